@@ -1,0 +1,172 @@
+// The game loop: map files, the world and its frame, spawners and enemies,
+// cannon and bullets, hits and effects, drawing, the course of a game,
+// experience, score and levels.
+#pragma once
+
+#include <SDL.h>
+
+// ------------------------------------------------------------ table sizes
+
+const int spawnmax = 256;
+const int vihumax = 256;
+const int ammusmax = 12;
+const int vihusplattermax = 64;
+const int vihusplatteremittermax = 8;
+const int partikkelimax = 128;
+const int explisaysmax = 25;
+
+// ---------------------------------------------------------------- records
+
+struct Spawneri {
+    char nimi[20];
+    short tila;
+    short type;
+    short value;
+    float speed;
+    float speedrandom;
+    short size;
+    short health;
+    int start;
+    int end;
+    float rate;
+    float raterandom;
+    float minrate;
+    float laskuri;
+    float progress;
+};
+
+struct Vihu {
+    char nimi[100];
+    short tila;
+    short type;
+    short value;
+    float speed;
+    float xnopeus;
+    float ynopeus;
+    float size;
+    float x, y;
+    short kuva;
+    short maxhealth;
+    short health;
+    bool ohi;
+};
+
+struct Ammus {
+    short tila;
+    float x, y;
+    float kulma;
+    float kohdex, kohdey;
+    short efektilaskuri;
+    bool crit;
+    short osumat;
+};
+
+struct Splatter { // also the emitter record
+    short tila;
+    short laskuri;
+    short type;
+    float nopeus;
+    float size;
+    float x, y;
+    float suunta;
+};
+
+struct Partikkeli {
+    short tila;
+    short tyyppi;
+    float nopeus;
+    float hidastus;
+    float x, y;
+    float suunta;
+};
+
+struct Explisays {
+    short tila;
+    short maara;
+    float x, y;
+    float nopeus;
+};
+
+// ------------------------------------------------------------------ maps
+
+extern char nykyinenkartta[20];
+
+void asetakartta(const char *nimi);
+bool avaakartta();
+// Reads the current map into the game state and the spawner table.
+// Reports every fault itself; returns false when the map was refused.
+bool lataakartta();
+
+// ------------------------------------------------------------ game state
+
+extern bool pois, gameover, voitto, peliloppu;
+extern short peliloppulaskuri;
+extern int pisteet;
+extern short vahinkolevu, tarkkuuslevu, nopeuslevu, hakeutuvuuslevu;
+extern int vahinkoexpa, tarkkuusexpa, nopeusexpa, hakeutuvuusexpa;
+extern short levu;
+extern int expa;
+extern short levurajoitus;
+extern short levuteksti;
+extern int levutekstilaskuri;
+extern short vahinko;
+extern float tarkkuusarvo;
+extern bool crittarkkuus;
+extern float tarkammukset, tarkosumat;
+extern float odotus, odotusmuutos;
+extern short nopeuslaskuri;
+extern int peliaika;
+extern bool onsurvival;
+extern short elamalkm;
+extern bool onelamat;
+extern bool ontutorial;
+extern short tutoriallaskuri;
+extern int aikalaskuri;
+extern bool menekauppaan, meneescmenuun;
+extern short valinta, prewvalinta; // the exit button, this and the previous frame
+extern Uint8 focus;
+extern int gameoverkohta;
+extern int tarkhiirix, tarkhiiriy, tarkhiiriprewx, tarkhiiriprewy;
+extern float tarkhiirikulma, tarkhiiriprewkulma, tarkhiirietaisyys;
+extern float tarkviivavx, tarkviivavy, tarkviivaox, tarkviivaoy;
+extern short tahtainkoko;
+extern short crittahtainkuva;
+extern float tykkitulilaskuri;
+extern short tykkitulikuva;
+extern float tykkitulisuunta;
+extern float ammuseptarksuunta, ammuseptarkmatka;
+
+extern const int levuraja[5];
+extern const int peruslevuraja[10];
+
+// The world of one game. Kept as globals so that tests and tools can look
+// at it; every game empties them before it starts.
+extern Spawneri spawn[spawnmax];
+extern Vihu vihu[vihumax];
+extern Ammus ammus[ammusmax];
+extern Splatter vihusplatter[vihusplattermax];
+extern Splatter vihusplatteremitter[vihusplatteremittermax];
+extern Partikkeli partikkeli[partikkelimax];
+extern Explisays explisays[explisaysmax];
+
+extern bool escvapaa, levunousu, levuaani, bosskartta, debugtappo, eivihuja;
+extern short loppuehdot;
+extern char aloitusviesti[32];
+
+// ------------------------------------------------------------- the loop
+
+// Plays one game on nykyinenkartta (screen code 100).
+void pelilooppi();
+
+// The start of a game up to its first frame; false when the map failed.
+bool aloitapeli();
+// One frame of the game, steps 1 to 25.
+void pelinframe();
+
+// The radius of an enemy of the given size.
+float vihusade(float size);
+
+void luolevupartikkeli(short y);
+
+// Frame step 18: the whole picture into piirtokohta.
+void piirrapeli();

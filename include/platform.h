@@ -1,0 +1,54 @@
+// The one seam between the game and the machine: clock, input sampling,
+// window events, message boxes, directory listing and the sound hook.
+// The game calls only these for those services; tests install their own
+// implementation (a clock that never sleeps, scripted input and answers).
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <string>
+#include <vector>
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Clock: SDL's millisecond counter and a wait.
+    virtual Uint32 ticks() = 0;
+    virtual void delay(Uint32 ms) = 0;
+
+    // Input, sampled once at the top of every frame of every screen.
+    // keys points at an array indexed by SDL key code (SDLK_LAST entries).
+    virtual void sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys) = 0;
+    // SDL_GetAppState bits (SDL_APPINPUTFOCUS = 2 is the one the game reads).
+    virtual Uint8 appState() = 0;
+
+    // Takes every pending window event off the queue and returns how many
+    // of them were requests to close the window.
+    virtual int takeQuitRequests() = 0;
+
+    // Modal boxes. yesNo false: an OK box, the result is true.
+    // yesNo true: true for Yes, false for No.
+    virtual bool messageBox(const char *title, const char *text, bool yesNo) = 0;
+
+    // Names in a folder (without "." and ".."), in the order the system
+    // gives them. Missing folder: empty list.
+    virtual std::vector<std::string> listDirectory(const char *path) = 0;
+
+    // Sound and music starts go through here so that tests see them.
+    // Return values as SDL_mixer's: channel or -1, 0 or -1.
+    virtual int playChannel(Mix_Chunk *chunk) = 0;
+    virtual int playMusic(Mix_Music *music, int loops) = 0;
+};
+
+// The real implementation over SDL, installed by default.
+Platform &realPlatform();
+
+// The implementation in use; never null.
+Platform &platform();
+void setPlatform(Platform *p); // null restores the real one
+
+// Message box drawn inside the game window (SDL 1.2 has none of its own).
+// Without a video surface it writes the message to standard error.
+bool windowMessageBox(const char *title, const char *text, bool yesNo);

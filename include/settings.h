@@ -1,0 +1,19 @@
+// Settings: the two settings files and the settings screen.
+#pragma once
+
+extern short fasterloading, nosplash, showloadingtime, showfpseverywhere;
+extern short mapdebug, mapdebugkeys, showexpgoals, fullscreen;
+extern short showparticles, sightsetting, aanenvoimakkuus, musiikinvoimakkuus;
+extern int gfxviivavari[3], gfxpistevari[3];
+
+void lataafsasetus();
+void lataaasetukset();
+void lataagfxasetukset();
+void luoasetustiedosto();
+void luogfxtiedosto();
+void tallennaasetukset();
+void naytaasetusvirhe();
+void naytagfxvirhe();
+
+// The settings screen (screen code 3).
+void asetusruutu();

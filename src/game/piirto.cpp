@@ -1,0 +1,4 @@
+// Frame drawing and the status panels.
+#include "game.h"
+
+void piirrapeli() {}

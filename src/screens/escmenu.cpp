@@ -1,0 +1,4 @@
+// The esc menu overlay.
+#include "screens.h"
+
+bool escmenu() { return false; }

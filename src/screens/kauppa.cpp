@@ -1,0 +1,4 @@
+// The shop overlay.
+#include "screens.h"
+
+short kauppa() { return 1; }

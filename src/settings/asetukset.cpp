@@ -1,0 +1,6 @@
+// TEMPORARY: the settings screen is not built yet; back to the main menu.
+#include "settings.h"
+
+#include "shell.h"
+
+void asetusruutu() { menuvalinta = 0; }

@@ -1,0 +1,259 @@
+#include "harness.h"
+
+#include "shell.h"
+#include "draw.h"
+#include "settings.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+// ------------------------------------------------------------ FakePlatform
+
+void FakePlatform::delay(Uint32 ms)
+{
+    delays.push_back(ms);
+    now += ms;
+}
+
+void FakePlatform::sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys)
+{
+    frameNo++;
+    now += workPerFrame;
+    if (script) {
+        script(frameNo, input);
+    }
+    memset(keystate, 0, sizeof keystate);
+    for (SDLKey k : input.keys) {
+        if (k > 0 && k < SDLK_LAST) {
+            keystate[k] = 1;
+        }
+    }
+    *x = input.x;
+    *y = input.y;
+    *leftButton = input.left;
+    *keys = keystate;
+}
+
+Uint8 FakePlatform::appState()
+{
+    return (Uint8)(SDL_APPACTIVE | SDL_APPMOUSEFOCUS | (input.focus ? SDL_APPINPUTFOCUS : 0));
+}
+
+int FakePlatform::takeQuitRequests()
+{
+    int n = input.quitRequests;
+    input.quitRequests = 0;
+    return n;
+}
+
+bool FakePlatform::messageBox(const char *title, const char *text, bool yesNo)
+{
+    bool answer = true;
+    if (yesNo) {
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        } else {
+            answer = defaultAnswer;
+        }
+    }
+    boxes.push_back({title, text, yesNo, answer});
+    return answer;
+}
+
+std::vector<std::string> FakePlatform::listDirectory(const char *path)
+{
+    return realPlatform().listDirectory(path);
+}
+
+int FakePlatform::playChannel(Mix_Chunk *chunk)
+{
+    sounds.push_back(chunk);
+    return chunk ? 0 : -1;
+}
+
+int FakePlatform::playMusic(Mix_Music *music, int)
+{
+    musics.push_back(music);
+    return music ? 0 : -1;
+}
+
+int FakePlatform::countSound(Mix_Chunk *chunk) const
+{
+    int n = 0;
+    for (Mix_Chunk *c : sounds) {
+        n += c == chunk;
+    }
+    return n;
+}
+
+std::vector<std::string> FakePlatform::boxTexts() const
+{
+    std::vector<std::string> t;
+    for (const Box &b : boxes) {
+        t.push_back(b.text);
+    }
+    return t;
+}
+
+FakePlatformScope::FakePlatformScope() { setPlatform(&fake); }
+FakePlatformScope::~FakePlatformScope() { setPlatform(nullptr); }
+
+// ------------------------------------------------------------- GameSandbox
+
+std::string gameDir() { return ORBITANE_GAME_DIR; }
+
+static void linkTree(const std::string &from, const std::string &to)
+{
+    mkdir(to.c_str(), 0755);
+    DIR *d = opendir(from.c_str());
+    if (!d) {
+        return;
+    }
+    while (dirent *e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        std::string src = from + "/" + name, dst = to + "/" + name;
+        struct stat st;
+        if (stat(src.c_str(), &st) != 0) {
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            linkTree(src, dst);
+        } else if (name.find("hiscores") == std::string::npos && name != "progress.dat" &&
+                   name != "graphic_settings.dat") {
+            if (symlink(src.c_str(), dst.c_str()) != 0) {
+                // already there: fine
+            }
+        }
+    }
+    closedir(d);
+}
+
+GameSandbox::GameSandbox(bool withAssets)
+{
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) {
+        oldCwd_ = cwd;
+    }
+    char templ[] = "/tmp/orbitane-test-XXXXXX";
+    if (!mkdtemp(templ)) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    dir_ = templ;
+    if (withAssets) {
+        linkTree(gameDir() + "/images", dir_ + "/images");
+        linkTree(gameDir() + "/sounds", dir_ + "/sounds");
+    } else {
+        mkdir((dir_ + "/images").c_str(), 0755);
+        mkdir((dir_ + "/sounds").c_str(), 0755);
+    }
+    mkdir((dir_ + "/maps").c_str(), 0755);
+    for (const char *sub : {"Tutorial", "Stages", "Survival"}) {
+        mkdir((dir_ + "/maps/" + sub).c_str(), 0755);
+        linkTree(std::string(ORBITANE_SOURCE_DIR) + "/maps/" + sub, dir_ + "/maps/" + sub);
+    }
+    if (chdir(dir_.c_str()) != 0) {
+        throw std::runtime_error("chdir failed");
+    }
+}
+
+GameSandbox::~GameSandbox()
+{
+    if (!oldCwd_.empty() && chdir(oldCwd_.c_str()) != 0) {
+        // nothing sensible to do in a destructor
+    }
+    std::string cmd = "chmod -R u+w '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'";
+    if (system(cmd.c_str()) != 0) {
+        // leave it behind
+    }
+}
+
+void GameSandbox::writeFile(const std::string &relative, const std::string &contents)
+{
+    std::string full = dir_ + "/" + relative;
+    unlink(full.c_str()); // never write through a link into the build
+    std::ofstream out(full, std::ios::binary);
+    out << contents;
+}
+
+std::string GameSandbox::readFile(const std::string &relative) const
+{
+    std::ifstream in(dir_ + "/" + relative, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool GameSandbox::exists(const std::string &relative) const
+{
+    struct stat st;
+    return lstat((dir_ + "/" + relative).c_str(), &st) == 0;
+}
+
+void GameSandbox::remove(const std::string &relative) { unlink((dir_ + "/" + relative).c_str()); }
+
+// -------------------------------------------------------------- headless SDL
+
+static SDL_Surface *workSurface(int w, int h)
+{
+    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0);
+    return optimoi(s);
+}
+
+void startHeadlessSdl()
+{
+    static bool started = false;
+    if (started) {
+        return;
+    }
+    started = true;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    ruutu = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    if (!ruutu) {
+        throw std::runtime_error(SDL_GetError());
+    }
+    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 1024) < 0) {
+        throw std::runtime_error(Mix_GetError());
+    }
+    Mix_AllocateChannels(16);
+    valkoinen = SDL_MapRGB(ruutu->format, 255, 255, 255);
+    tempruutu = workSurface(800, 600);
+    tempruutu2 = workSurface(800, 600);
+    tempruutuesc = workSurface(800, 600);
+    temptausta = workSurface(500, 550);
+    piirtokohta = ruutu;
+}
+
+void loadCatalogueOnce()
+{
+    static bool loaded = false;
+    startHeadlessSdl();
+    if (loaded) {
+        return;
+    }
+    loaded = true;
+    GameSandbox sandbox;
+    FakePlatformScope scope;
+    alustalatausruutu();
+    lataaasetukset();
+    lataagfxasetukset();
+    short vanha = fasterloading;
+    fasterloading = 1;
+    lataakaikki();
+    fasterloading = vanha;
+    piirtokohta = ruutu;
+}

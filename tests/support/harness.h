@@ -1,0 +1,93 @@
+// Test support: a platform that never sleeps, input scripted frame by frame,
+// message boxes answered from a script, every sound recorded; a sandbox copy
+// of the game folder; headless SDL.
+#pragma once
+
+#include "platform.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct InputFrame {
+    int x = 400, y = 300;
+    bool left = false;
+    std::vector<SDLKey> keys; // keys held in this frame
+    bool focus = true;        // the window has the keyboard
+    int quitRequests = 0;     // window close requests queued in this frame
+};
+
+class FakePlatform : public Platform {
+public:
+    struct Box {
+        std::string title, text;
+        bool yesNo;
+        bool answer;
+    };
+
+    // Called at every input sample (once per frame of any screen) with the
+    // frame number, from 0; it may change the input of this frame.
+    std::function<void(int frame, InputFrame &in)> script;
+    InputFrame input;         // persists between frames unless the script changes it
+    int frameNo = -1;         // frames sampled so far, minus one
+    Uint32 now = 0;           // the clock, ms
+    Uint32 workPerFrame = 0;  // ms that every input sample "costs", to model slow frames
+    std::deque<bool> answers; // answers of the next Yes/No boxes
+    bool defaultAnswer = false;
+    std::vector<Box> boxes;
+    std::vector<Mix_Chunk *> sounds;
+    std::vector<Mix_Music *> musics;
+    std::vector<Uint32> delays;
+    Uint8 keystate[SDLK_LAST] = {};
+
+    Uint32 ticks() override { return now; }
+    void delay(Uint32 ms) override;
+    void sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys) override;
+    Uint8 appState() override;
+    int takeQuitRequests() override;
+    bool messageBox(const char *title, const char *text, bool yesNo) override;
+    std::vector<std::string> listDirectory(const char *path) override;
+    int playChannel(Mix_Chunk *chunk) override;
+    int playMusic(Mix_Music *music, int loops) override;
+
+    int countSound(Mix_Chunk *chunk) const;
+    std::vector<std::string> boxTexts() const;
+};
+
+// Installs a FakePlatform for the lifetime of the object.
+class FakePlatformScope {
+public:
+    FakePlatformScope();
+    ~FakePlatformScope();
+    FakePlatform fake;
+};
+
+// A fresh folder laid out like the game folder: images/ and sounds/ as
+// folders of links to the built assets (so files written there stay in the
+// sandbox), maps/ with links to the shipped maps. The working folder is
+// changed to it and restored afterwards.
+class GameSandbox {
+public:
+    explicit GameSandbox(bool withAssets = true);
+    ~GameSandbox();
+    const std::string &path() const { return dir_; }
+    void writeFile(const std::string &relative, const std::string &contents);
+    std::string readFile(const std::string &relative) const;
+    bool exists(const std::string &relative) const;
+    void remove(const std::string &relative);
+
+private:
+    std::string dir_, oldCwd_;
+};
+
+// SDL with the dummy drivers, the 800 x 600 x 32 screen, the mixer and the
+// work surfaces, as start-up makes them (idempotent within a process).
+void startHeadlessSdl();
+
+// startHeadlessSdl, then the whole asset catalogue once per process, loaded
+// from the given sandbox with a fake platform (fasterloading on).
+void loadCatalogueOnce();
+
+// Path of the built game folder.
+std::string gameDir();
