@@ -38,6 +38,23 @@ int SDL_main(int argc, char *argv[]);
 int kaynnista();
 // One run of the dispatcher until kokonaanpois is set.
 void vaihtaja();
+// The screens the dispatcher calls; tests put recorders in their place.
+struct Ruudut {
+    void (*menu)(float);
+    void (*newgame)(float);
+    void (*asetusruutu)();
+    void (*tekijat)();
+    void (*staget)();
+    void (*survival)();
+    void (*custommap)();
+    void (*pelilooppi)();
+    void (*gameoverf)(bool);
+    void (*stats)(bool);
+    void (*newhiscore)();
+    void (*naytahiscoret)(bool);
+    void (*stageloppu)();
+};
+extern Ruudut ruudut;
 // Shut-down steps; returns 0.
 int sammuta();
 

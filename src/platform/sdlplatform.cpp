@@ -168,7 +168,11 @@ void setPlatform(Platform *p)
 bool windowMessageBox(const char *title, const char *text, bool yesNo)
 {
     SDL_Surface *ruutu = SDL_GetVideoSurface();
-    if (!ruutu) {
+    char ajuri[32] = "";
+    SDL_VideoDriverName(ajuri, sizeof ajuri);
+    // Without a window, or on the headless driver where nobody can answer,
+    // the message goes to standard error and the box takes its safe answer.
+    if (!ruutu || strcmp(ajuri, "dummy") == 0) {
         fprintf(stderr, "%s%s%s\n", title, title[0] ? ": " : "", text);
         return !yesNo;
     }

@@ -126,33 +126,37 @@ int kaynnista()
     return 0;
 }
 
+Ruudut ruudut = {menu,       newgame,   asetusruutu, tekijat,       staget,
+                 survival,   custommap, pelilooppi,  gameoverf,     stats,
+                 newhiscore, naytahiscoret, stageloppu};
+
 void vaihtaja()
 {
     while (!kokonaanpois) {
         short paikallinen = 0;
         if (menuvalinta == 0) {
-            menu(1000);
+            ruudut.menu(1000);
         } else if (menuvalinta != 1 && menuvalinta != 100) {
-            menu(0);
+            ruudut.menu(0);
         } else {
             paikallinen = 100;
         }
         // Tested in this fixed order: a screen that leaves with a code tested
         // later is entered in the same pass.
-        if (menuvalinta == 1) newgame((float)paikallinen);
-        if (menuvalinta == 3) asetusruutu();
-        if (menuvalinta == 4) tekijat();
-        if (menuvalinta == 10) staget();
-        if (menuvalinta == 11) survival();
-        if (menuvalinta == 12) custommap();
-        if (menuvalinta == 100) pelilooppi();
-        if (menuvalinta == 101) gameoverf(true);
-        if (menuvalinta == 102) stats(true);
-        if (menuvalinta == 103) newhiscore();
-        if (menuvalinta == 104) naytahiscoret(true);
-        if (menuvalinta == 105) gameoverf(false);
-        if (menuvalinta == 106) stats(false);
-        if (menuvalinta == 107) stageloppu();
+        if (menuvalinta == 1) ruudut.newgame((float)paikallinen);
+        if (menuvalinta == 3) ruudut.asetusruutu();
+        if (menuvalinta == 4) ruudut.tekijat();
+        if (menuvalinta == 10) ruudut.staget();
+        if (menuvalinta == 11) ruudut.survival();
+        if (menuvalinta == 12) ruudut.custommap();
+        if (menuvalinta == 100) ruudut.pelilooppi();
+        if (menuvalinta == 101) ruudut.gameoverf(true);
+        if (menuvalinta == 102) ruudut.stats(true);
+        if (menuvalinta == 103) ruudut.newhiscore();
+        if (menuvalinta == 104) ruudut.naytahiscoret(true);
+        if (menuvalinta == 105) ruudut.gameoverf(false);
+        if (menuvalinta == 106) ruudut.stats(false);
+        if (menuvalinta == 107) ruudut.stageloppu();
     }
 }
 

@@ -1,0 +1,24 @@
+# Shared by play.sh and test.sh: installs what is missing from Debian.
+ensure_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}"
+    echo "Install them with:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null \
+    || { echo "apt-get failed"; exit 1; }
+}
+
+BUILD_PACKAGES=(build-essential cmake pkg-config
+  libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev
+  libcairo2-dev libmp3lame-dev fonts-dejavu-core libx11-dev
+  libgtest-dev libbenchmark-dev)
+TEST_PACKAGES=(xvfb xdotool x11-utils)

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Starts the game in a virtual X server, waits until it has loaded, asks the
+# window to close, answers the quit question and checks how it ends.
+set -u
+game_dir=$1
+wmclose=$2
+work=$(mktemp -d /tmp/orbitane-e2e-XXXXXX)
+cleanup() {
+  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- log"; cat "$work/log.txt" 2>/dev/null; exit 1; }
+
+cp -r "$game_dir/." "$work/game"
+rm -f "$work/game/settings.dat" "$work/game/images/graphic_settings.dat"
+
+# A display number nobody uses.
+for n in $(seq 90 130); do
+  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { disp=:$n; break; }
+done
+Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do xdpyinfo -display "$disp" >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY=$disp
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+
+cd "$work/game"
+./orbitane > "$work/log.txt" 2>"$work/err.txt" &
+game_pid=$!
+
+for _ in $(seq 300); do grep -q '^Game loaded$' "$work/log.txt" && break; sleep 0.1; done
+grep -q '^Game loaded$' "$work/log.txt" || fail "never logged Game loaded"
+sleep 1
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself"
+
+win=$(xdotool search --name '^Orbitane$' | head -n 1)
+[ -n "$win" ] || fail "no window named Orbitane"
+
+# First request: answered No, the game goes on.
+"$wmclose" "$win"; sleep 0.5
+xdotool key --window "$win" n; sleep 0.8
+kill -0 "$game_pid" 2>/dev/null || fail "No did not keep the game running"
+grep -q 'Closing game' "$work/log.txt" && fail "closed after No"
+
+# Second request: answered Yes.
+"$wmclose" "$win"; sleep 0.5
+xdotool key --window "$win" y
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "Yes did not close the game"
+wait "$game_pid"; status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+
+mapfile -t lines < "$work/log.txt"
+n=${#lines[@]}
+[ "${lines[0]}" = "Game started" ] || fail "first line is not Game started"
+[ "${lines[n-1]}" = "Game closed" ] || fail "last line is not Game closed"
+[ "${lines[n-2]}" = "Closing game" ] || fail "Closing game is not the second-to-last line"
+[ "${lines[n-3]}" = "" ] || fail "no empty line before Closing game"
+order=$(grep -nE '^(Game started|SDL Initialized|Loading game|Game loaded)$' "$work/log.txt" | cut -d: -f2 | tr '\n' '|')
+[ "$order" = "Game started|SDL Initialized|Loading game|Game loaded|" ] || fail "start-up lines out of order: $order"
+echo "PASS"

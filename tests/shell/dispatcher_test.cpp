@@ -1,0 +1,115 @@
+#include "harness.h"
+#include "shell.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Each recorded screen logs its call and leaves with the next code from a
+// per-screen queue; when the queue is empty it quits.
+namespace {
+std::vector<std::string> calls;
+std::map<std::string, std::vector<short>> exits;
+
+void leave(const std::string &name)
+{
+    calls.push_back(name);
+    auto &q = exits[name];
+    if (q.empty()) {
+        kokonaanpois = true;
+        menuvalinta = -1;
+        return;
+    }
+    menuvalinta = q.front();
+    q.erase(q.begin());
+}
+
+void recMenu(float a) { leave("menu(" + std::to_string((int)a) + ")"); }
+void recNewgame(float a) { leave("newgame(" + std::to_string((int)a) + ")"); }
+void recSettings() { leave("settings"); }
+void recCredits() { leave("credits"); }
+void recStages() { leave("stages"); }
+void recSurvival() { leave("survival"); }
+void recCustom() { leave("custom"); }
+void recGame() { leave("game"); }
+void recGameover(bool s) { leave(s ? "gameover(true)" : "gameover(false)"); }
+void recStats(bool s) { leave(s ? "stats(true)" : "stats(false)"); }
+void recNewhiscore() { leave("newhiscore"); }
+void recHiscores(bool s) { leave(s ? "hiscores(true)" : "hiscores(false)"); }
+void recStageEnd() { leave("stageend"); }
+
+class Dispatcher : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = ruudut;
+        ruudut = {recMenu,   recNewgame, recSettings,   recCredits, recStages,   recSurvival, recCustom,
+                  recGame,   recGameover, recStats,     recNewhiscore, recHiscores, recStageEnd};
+        calls.clear();
+        exits.clear();
+        kokonaanpois = false;
+    }
+    void TearDown() override
+    {
+        ruudut = saved;
+        kokonaanpois = false;
+        menuvalinta = -1;
+    }
+    Ruudut saved;
+};
+} // namespace
+
+TEST_F(Dispatcher, ScreenSequences)
+{
+    struct Case {
+        const char *name;
+        short start;
+        std::map<std::string, std::vector<short>> exits;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"after the splash the menu plays its intro", -1, {}, {"menu(0)"}},
+        {"settings in the same pass, then the menu without intro",
+         -1,
+         {{"menu(0)", {3}}, {"settings", {0}}},
+         {"menu(0)", "settings", "menu(1000)"}},
+        {"new game from the menu is entered with 0 in the same pass",
+         -1,
+         {{"menu(0)", {1}}, {"newgame(0)", {0}}},
+         {"menu(0)", "newgame(0)", "menu(1000)"}},
+        {"a mode screen going back gives the new-game menu 100",
+         -1,
+         {{"menu(0)", {1}}, {"newgame(0)", {10}}, {"stages", {1}}},
+         {"menu(0)", "newgame(0)", "stages", "newgame(100)"}},
+        {"a lost survival game runs to the chosen hiscore screen in one pass",
+         100,
+         {{"game", {101}}, {"gameover(true)", {102}}, {"stats(true)", {103}}, {"newhiscore", {104}},
+          {"hiscores(true)", {0}}},
+         {"game", "gameover(true)", "stats(true)", "newhiscore", "hiscores(true)", "menu(1000)"}},
+        {"a won stage: stats then stage end; playing on starts the game next pass",
+         100,
+         {{"game", {106}}, {"stats(false)", {107}}, {"stageend", {100}}},
+         {"game", "stats(false)", "stageend", "game"}},
+        {"an unknown code shows the menu with its intro", 2, {}, {"menu(0)"}},
+        {"a game that returns -1 goes to the menu with intro", 100, {{"game", {-1}}}, {"game", "menu(0)"}},
+    };
+    for (const Case &c : cases) {
+        calls.clear();
+        exits = c.exits;
+        kokonaanpois = false;
+        menuvalinta = c.start;
+        vaihtaja();
+        EXPECT_EQ(calls, c.expected) << c.name;
+    }
+}
+
+TEST_F(Dispatcher, QuitStopsAtTheNextPass)
+{
+    // The menu confirms quitting: nothing else runs.
+    exits["menu(0)"] = {};
+    menuvalinta = -1;
+    vaihtaja();
+    EXPECT_EQ(calls, std::vector<std::string>{"menu(0)"});
+    EXPECT_TRUE(kokonaanpois);
+}
