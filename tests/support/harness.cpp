@@ -14,6 +14,9 @@
 #include <sstream>
 #include <stdexcept>
 
+// Tests never open a real window or sound device, however they are started.
+static const int headlessDrivers = (setenv("SDL_VIDEODRIVER", "dummy", 0), setenv("SDL_AUDIODRIVER", "dummy", 0), 0);
+
 // ------------------------------------------------------------ FakePlatform
 
 void FakePlatform::delay(Uint32 ms)

@@ -1,0 +1,49 @@
+#include "harness.h"
+#include "shell.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(Startup, MissingIconShowsOneBoxAndStartUpGoesOn)
+{
+    GameSandbox sandbox;
+    sandbox.remove("images/icon.bmp");
+    FakePlatformScope scope;
+    testing::internal::CaptureStdout();
+    int status = kaynnista();
+    std::string out = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(scope.fake.boxes.empty());
+    EXPECT_EQ(scope.fake.boxes[0].title, "Error");
+    EXPECT_NE(scope.fake.boxes[0].text.find("icon.bmp"), std::string::npos) << scope.fake.boxes[0].text;
+    // The icon's report comes right after the first line, and loading finishes.
+    EXPECT_EQ(out.rfind("Game started\n ERROR: ", 0), 0u) << out;
+    EXPECT_NE(out.find("\nSDL Initialized\n"), std::string::npos);
+    EXPECT_NE(out.find("\nLoading game\n"), std::string::npos);
+    EXPECT_NE(out.find("\nGame loaded\n"), std::string::npos);
+    EXPECT_NE(ruutu, nullptr);
+    EXPECT_NE(tempruutu, nullptr);
+    EXPECT_EQ(temptausta->w, 500);
+    EXPECT_EQ(temptausta->h, 550);
+}
+
+TEST(Sounds, FailuresAreReported)
+{
+    FakePlatformScope scope;
+    testing::internal::CaptureStdout();
+    soitaaani(nullptr);
+    std::string out = testing::internal::GetCapturedStdout();
+    // A sound that cannot play is logged only.
+    EXPECT_EQ(out.rfind(" ERROR: Mix_PlayChannel: ", 0), 0u) << out;
+    EXPECT_TRUE(scope.fake.boxes.empty());
+
+    testing::internal::CaptureStdout();
+    soitamusiikki(nullptr, -1);
+    out = testing::internal::GetCapturedStdout();
+    // Music that cannot start gets a box every time.
+    ASSERT_EQ(scope.fake.boxes.size(), 1u);
+    EXPECT_EQ(scope.fake.boxes[0].text.rfind("Mix_PlayMusic: ", 0), 0u);
+    EXPECT_EQ(out.rfind(" ERROR: Mix_PlayMusic: ", 0), 0u) << out;
+}
