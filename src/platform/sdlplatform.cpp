@@ -131,6 +131,12 @@ void piirraboksi(SDL_Surface *kohde, const char *title, const std::vector<std::s
         thickLineRGBA(kohde, x1 + 24, y1 + 46, x1 + 36, y1 + 58, 3, 255, 255, 255, 255);
         thickLineRGBA(kohde, x1 + 36, y1 + 46, x1 + 24, y1 + 58, 3, 255, 255, 255, 255);
         tx = x1 + 58;
+    } else if (!napit.empty() && napit.size() == 2) {
+        // The question mark of a Yes/No box.
+        filledCircleRGBA(kohde, x1 + 30, y1 + 52, 14, 60, 110, 210, 255);
+        aacircleRGBA(kohde, x1 + 30, y1 + 52, 14, 150, 190, 255, 255);
+        stringRGBA(kohde, x1 + 27, y1 + 48, "?", 255, 255, 255, 255);
+        tx = x1 + 58;
     }
     for (size_t n = 0; n < rivit.size(); n++) {
         stringRGBA(kohde, tx, y1 + 36 + (Sint16)(n * rivivali), rivit[n].c_str(), 235, 235, 240, 255);
@@ -183,9 +189,10 @@ bool windowMessageBox(const char *title, const char *text, bool yesNo)
         leveys = std::max(leveys, (int)r.size() * merkki);
     }
     bool virhe = !yesNo && strcmp(title, "Error") == 0;
-    int pw = std::max(leveys + (virhe ? 74 : 32), yesNo ? 240 : 180);
-    int ph = 36 + (int)rivit.size() * rivivali + (virhe ? 24 : 10) + 40;
-    if (virhe && ph < 120) {
+    bool ikoni = virhe || yesNo;
+    int pw = std::max(leveys + (ikoni ? 74 : 32), yesNo ? 260 : 180);
+    int ph = 36 + (int)rivit.size() * rivivali + (ikoni ? 24 : 10) + 40;
+    if (ikoni && ph < 120) {
         ph = 120;
     }
     SDL_Rect paneeli = {(Sint16)((ruutu->w - pw) / 2), (Sint16)((ruutu->h - ph) / 2), (Uint16)pw, (Uint16)ph};
