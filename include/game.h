@@ -170,3 +170,13 @@ void luolevupartikkeli(short y);
 
 // Frame step 18: the whole picture into piirtokohta.
 void piirrapeli();
+
+// Pieces of the frame's drawing that the shop and tests share.
+// The bar fill index 0-129 of experience within a level's band: level taso
+// fills from rajat[taso - 1] (0 for level 0) to rajat[taso]; rajoja is the
+// number of thresholds that lead somewhere.
+short palkkiindeksi(int kokemus, short taso, const int *rajat, int rajoja);
+// The clock of the right panel: minutes and seconds left, started seconds in full.
+void aikanaytto(int aika, int *minuutit, int *sekunnit);
+// Index 0-45 into a set of 46 pre-rendered directions for an angle in radians.
+short kulmaindeksi(float kulma);
