@@ -6,6 +6,10 @@ extern short mapdebug, mapdebugkeys, showexpgoals, fullscreen;
 extern short showparticles, sightsetting, aanenvoimakkuus, musiikinvoimakkuus;
 extern int gfxviivavari[3], gfxpistevari[3];
 
+// Set once a settings file could not be written and that was reported;
+// later write failures in the same run are only logged.
+extern bool asetuskirjoitusvirhe;
+
 void lataafsasetus();
 void lataaasetukset();
 void lataagfxasetukset();

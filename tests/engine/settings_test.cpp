@@ -1,0 +1,393 @@
+#include "harness.h"
+#include "settings.h"
+#include "shell.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+const char *const kExplanations[12] = {
+    "faster loading - disables the loading bar",
+    "no splash screen",
+    "show the time in seconds it took to load the game",
+    "show FPS:   1 = show in game   2 = show everywhere   else never show",
+    "map debug: show time in seconds in upper left corner and the enemies' names above them",
+    "enable map debug keys to change game speed: q = really slow, w = normal, e = fast, r = faster, "
+    "t = ultrafast, y/u = 'invincibility' on/off",
+    "show the experience goals for the next levels also in numbers",
+    "fullscreen",
+    "show particle effects",
+    "sight:   1 = only line   2 = only circle   else both",
+    "soundvolume",
+    "musicvolume",
+};
+
+// settings.dat with the given value lines, in file order.
+std::string settingsText(const std::vector<std::string> &values)
+{
+    std::string s;
+    for (int n = 0; n < 12; n++) {
+        if (n > 0) {
+            s += "\n";
+        }
+        s += std::string(kExplanations[n]) + "\n" + values[n] + "\n";
+    }
+    return s;
+}
+
+std::vector<std::string> defaultValues() { return {"0", "0", "0", "0", "0", "0", "0", "0", "1", "0", "128", "128"}; }
+
+const char *const kDefaultGfx = "sight line color RGB\n255 0 0\n\nsight circle color RGB\n255 0 0\n";
+
+// Every setting back to its value before loading.
+void resetSettings()
+{
+    fasterloading = nosplash = showloadingtime = showfpseverywhere = 0;
+    mapdebug = mapdebugkeys = showexpgoals = fullscreen = 0;
+    showparticles = 1;
+    sightsetting = 0;
+    aanenvoimakkuus = musiikinvoimakkuus = 128;
+    for (int i = 0; i < 3; i++) {
+        gfxviivavari[i] = gfxpistevari[i] = 0;
+    }
+    asetuskirjoitusvirhe = false;
+}
+
+void loadAll()
+{
+    lataafsasetus();
+    lataaasetukset();
+    lataagfxasetukset();
+}
+
+std::string snapshot()
+{
+    std::ostringstream o;
+    o << fasterloading << " " << nosplash << " " << showloadingtime << " " << showfpseverywhere << " " << mapdebug
+      << " " << mapdebugkeys << " " << showexpgoals << " " << fullscreen << " " << showparticles << " "
+      << sightsetting << " " << aanenvoimakkuus << " " << musiikinvoimakkuus << " |";
+    for (int i = 0; i < 3; i++) {
+        o << " " << gfxviivavari[i];
+    }
+    o << " |";
+    for (int i = 0; i < 3; i++) {
+        o << " " << gfxpistevari[i];
+    }
+    return o.str();
+}
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override { resetSettings(); }
+    void TearDown() override { resetSettings(); }
+    GameSandbox sandbox{false};
+    FakePlatformScope scope;
+    FakePlatform &fake = scope.fake;
+};
+
+} // namespace
+
+TEST_F(Settings, MissingFilesAreCreatedByteForByte)
+{
+    testing::internal::CaptureStdout();
+    loadAll();
+    std::string out = testing::internal::GetCapturedStdout();
+
+    std::string expected = settingsText(defaultValues());
+    EXPECT_EQ(sandbox.readFile("settings.dat"), expected);
+    EXPECT_EQ(sandbox.readFile("images/graphic_settings.dat"), kDefaultGfx);
+    EXPECT_EQ(std::string(kExplanations[5]).size(), 138u);
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 35);
+    EXPECT_NE(out.find("Created new settings file\n"), std::string::npos);
+    EXPECT_NE(out.find("Created new graphic settings file\n"), std::string::npos);
+    EXPECT_TRUE(fake.boxes.empty());
+    EXPECT_EQ(snapshot(), "0 0 0 0 0 0 0 0 1 0 128 128 | 255 0 0 | 255 0 0");
+}
+
+TEST_F(Settings, EveryValueComesFromItsOwnLine)
+{
+    sandbox.writeFile("settings.dat",
+                      settingsText({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+    sandbox.writeFile("images/graphic_settings.dat", "x\n1 2 3\n\ny\n4 5 6\n");
+    loadAll();
+    EXPECT_EQ(snapshot(), "1 2 3 4 5 6 7 8 9 10 11 12 | 1 2 3 | 4 5 6");
+    EXPECT_TRUE(fake.boxes.empty());
+}
+
+TEST_F(Settings, SaveWritesTheCurrentValues)
+{
+    sandbox.writeFile("settings.dat", settingsText(defaultValues()));
+    loadAll();
+    fullscreen = 5;
+    sightsetting = -3;
+    aanenvoimakkuus = 300; // written as it is; the reader is the one that checks
+    tallennaasetukset();
+    std::vector<std::string> v = defaultValues();
+    v[7] = "5";
+    v[9] = "-3";
+    v[10] = "300";
+    EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(v));
+}
+
+TEST_F(Settings, SoundVolume200AnsweredNoKeeps128AndTheFile)
+{
+    std::vector<std::string> v = defaultValues();
+    v[10] = "200";
+    v[11] = "64";
+    std::string file = settingsText(v);
+    sandbox.writeFile("settings.dat", file);
+    fake.answers = {false};
+    lataaasetukset();
+
+    ASSERT_EQ(fake.boxes.size(), 2u);
+    EXPECT_EQ(fake.boxes[0].title, "Error");
+    EXPECT_EQ(fake.boxes[0].text, "Error while loading settings");
+    EXPECT_FALSE(fake.boxes[0].yesNo);
+    EXPECT_EQ(fake.boxes[1].title, "");
+    EXPECT_EQ(fake.boxes[1].text, "Should I create new settings file?");
+    EXPECT_TRUE(fake.boxes[1].yesNo);
+    EXPECT_EQ(aanenvoimakkuus, 128);
+    EXPECT_EQ(musiikinvoimakkuus, 64);
+    EXPECT_EQ(sandbox.readFile("settings.dat"), file);
+
+    // Leaving the settings screen later writes the corrected value.
+    tallennaasetukset();
+    v[10] = "128";
+    EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(v));
+}
+
+TEST_F(Settings, BadVolumeAnsweredYesRecreatesAndReadsAgain)
+{
+    std::vector<std::string> v = defaultValues();
+    v[0] = "1";
+    v[11] = "-1";
+    sandbox.writeFile("settings.dat", settingsText(v));
+    fake.answers = {true};
+    lataaasetukset();
+    EXPECT_EQ(fake.boxes.size(), 2u);
+    EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(defaultValues()));
+    EXPECT_EQ(fasterloading, 0); // read again from the new file
+    EXPECT_EQ(musiikinvoimakkuus, 128);
+}
+
+TEST_F(Settings, BothVolumesBadGiveOneReportAndOneQuestion)
+{
+    std::vector<std::string> v = defaultValues();
+    v[10] = "129";
+    v[11] = "-5";
+    sandbox.writeFile("settings.dat", settingsText(v));
+    lataaasetukset();
+    EXPECT_EQ(fake.boxTexts(),
+              (std::vector<std::string>{"Error while loading settings", "Should I create new settings file?"}));
+    EXPECT_EQ(aanenvoimakkuus, 128);
+    EXPECT_EQ(musiikinvoimakkuus, 128);
+}
+
+TEST_F(Settings, ValueLinesReadLikeAtoi)
+{
+    struct Case {
+        const char *line;
+        short value;
+    } cases[] = {
+        {"5abc", 5}, {"abc", 0}, {"  -7", -7}, {"+3", 3}, {"", 0}, {"99999999999999", 32767}, {"0x1F", 0},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> v = defaultValues();
+        v[7] = c.line; // full screen, read alone and passed over by the full read
+        v[9] = c.line; // sight
+        sandbox.writeFile("settings.dat", settingsText(v));
+        fullscreen = sightsetting = 42;
+        lataafsasetus();
+        lataaasetukset();
+        EXPECT_EQ(fullscreen, c.value) << c.line;
+        EXPECT_EQ(sightsetting, c.value) << c.line;
+    }
+    EXPECT_TRUE(fake.boxes.empty());
+}
+
+TEST_F(Settings, HugeVolumeDoesNotWrapIntoRange)
+{
+    std::vector<std::string> v = defaultValues();
+    v[10] = "65664"; // 65536 + 128 would wrap to a valid volume in a short
+    sandbox.writeFile("settings.dat", settingsText(v));
+    lataaasetukset();
+    EXPECT_EQ(aanenvoimakkuus, 128);
+    EXPECT_EQ(fake.boxes.size(), 2u);
+}
+
+TEST_F(Settings, ShortOrOddFilesNeverCrash)
+{
+    struct Case {
+        std::string contents;
+        std::string expected;
+    } cases[] = {
+        // ends after the second value: the rest stays as it was
+        {"a\n3\n\nb\n4\n", "3 4 0 0 0 0 0 0 1 0 128 128"},
+        {"", "0 0 0 0 0 0 0 0 1 0 128 128"},
+        {std::string("\0\x01\xff\n7\n", 6), "7 0 0 0 0 0 0 0 1 0 128 128"},
+        // one line far longer than a read: values come from the wrong lines, but in range
+        {std::string(5000, 'x') + "\n" + settingsText(defaultValues()), ""},
+    };
+    for (const Case &c : cases) {
+        resetSettings();
+        sandbox.writeFile("settings.dat", c.contents);
+        lataaasetukset();
+        std::string s = snapshot();
+        if (!c.expected.empty()) {
+            EXPECT_EQ(s.substr(0, c.expected.size()), c.expected) << c.contents.size();
+        }
+        EXPECT_GE(aanenvoimakkuus, 0);
+        EXPECT_LE(aanenvoimakkuus, 128);
+    }
+}
+
+TEST_F(Settings, ColourComponentsOutOfRange)
+{
+    sandbox.writeFile("images/graphic_settings.dat", "sight line color RGB\n300 256 -1\n\nsight circle color RGB\n0x10 010 7\n");
+    fake.answers = {false};
+    lataagfxasetukset();
+    EXPECT_EQ(gfxviivavari[0], 255);
+    EXPECT_EQ(gfxviivavari[1], 0);
+    EXPECT_EQ(gfxviivavari[2], 0);
+    // "%i" reads the base from the prefix
+    EXPECT_EQ(gfxpistevari[0], 16);
+    EXPECT_EQ(gfxpistevari[1], 8);
+    EXPECT_EQ(gfxpistevari[2], 7);
+    EXPECT_EQ(fake.boxTexts(), (std::vector<std::string>{"Error while loading graphic settings",
+                                                         "Should I create new graphic settings file?"}));
+    EXPECT_EQ(fake.boxes[1].title, "");
+}
+
+TEST_F(Settings, BadColourAnsweredYesRecreatesTheFile)
+{
+    sandbox.writeFile("images/graphic_settings.dat", "l\n1 2 3\n\nc\n4 5 4294967296\n");
+    fake.answers = {true};
+    lataagfxasetukset();
+    EXPECT_EQ(sandbox.readFile("images/graphic_settings.dat"), kDefaultGfx);
+    EXPECT_EQ(snapshot().substr(snapshot().find('|')), "| 255 0 0 | 255 0 0");
+    EXPECT_EQ(fake.boxes.size(), 2u);
+}
+
+TEST_F(Settings, UnreadableColourKeepsItsValue)
+{
+    gfxviivavari[0] = 11;
+    gfxviivavari[1] = 12;
+    gfxviivavari[2] = 13;
+    gfxpistevari[2] = 99;
+    sandbox.writeFile("images/graphic_settings.dat", "l\n200 x 1\n\nc\n1 2\n");
+    lataagfxasetukset();
+    // the "x" stops the line colour; then three reads skip to the circle line
+    EXPECT_EQ(gfxviivavari[0], 200);
+    EXPECT_EQ(gfxviivavari[1], 12);
+    EXPECT_EQ(gfxviivavari[2], 13);
+    EXPECT_EQ(gfxpistevari[0], 1);
+    EXPECT_EQ(gfxpistevari[1], 2);
+    EXPECT_EQ(gfxpistevari[2], 99);
+}
+
+// ------------------------------------------------------- read-only folder
+
+namespace {
+
+// Runs body in a child process that can neither create nor rewrite files in
+// the sandbox (as an unprivileged user when the tests run as root) and
+// returns what the body printed into its result.
+std::string runReadOnly(GameSandbox &sandbox, const std::function<std::string()> &body)
+{
+    int pipefd[2];
+    if (pipe(pipefd) != 0) {
+        return "pipe failed";
+    }
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(pipefd[0]);
+        chmod((sandbox.path() + "/images").c_str(), 0555);
+        chmod(sandbox.path().c_str(), 0555);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(3);
+        }
+        std::string r = body();
+        if (write(pipefd[1], r.data(), r.size()) < 0) {
+            _exit(4);
+        }
+        _exit(0);
+    }
+    close(pipefd[1]);
+    std::string result;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(pipefd[0], buf, sizeof buf)) > 0) {
+        result.append(buf, (size_t)n);
+    }
+    close(pipefd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    chmod(sandbox.path().c_str(), 0700);
+    chmod((sandbox.path() + "/images").c_str(), 0755);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "child failed with status " + std::to_string(status);
+    }
+    return result;
+}
+
+std::string boxesOf(const FakePlatform &fake)
+{
+    std::string s;
+    for (const FakePlatform::Box &b : fake.boxes) {
+        s += "[" + b.text + "]";
+    }
+    return s;
+}
+
+} // namespace
+
+TEST_F(Settings, ReadOnlyFolderWithoutFilesRunsOnDefaultsAndReportsOnce)
+{
+    std::string r = runReadOnly(sandbox, [this] {
+        loadAll();
+        tallennaasetukset();
+        return boxesOf(fake) + " " + snapshot();
+    });
+    EXPECT_EQ(r, "[Couldn't write settings.dat: Permission denied] 0 0 0 0 0 0 0 0 1 0 128 128 | 255 0 0 | 255 0 0");
+    EXPECT_FALSE(sandbox.exists("settings.dat"));
+    EXPECT_FALSE(sandbox.exists("images/graphic_settings.dat"));
+}
+
+TEST_F(Settings, ReadOnlyFolderBadVolumeAnsweredYesDoesNotLoop)
+{
+    std::vector<std::string> v = defaultValues();
+    v[10] = "200";
+    v[1] = "1";
+    std::string file = settingsText(v);
+    sandbox.writeFile("settings.dat", file);
+    chmod((sandbox.path() + "/settings.dat").c_str(), 0444);
+    std::string r = runReadOnly(sandbox, [this] {
+        fake.defaultAnswer = true; // Yes to every question
+        lataaasetukset();
+        return boxesOf(fake) + " " + std::to_string(aanenvoimakkuus) + " " + std::to_string(nosplash);
+    });
+    EXPECT_EQ(r, "[Error while loading settings][Should I create new settings file?]"
+                 "[Couldn't write settings.dat: Permission denied] 128 1");
+    EXPECT_EQ(sandbox.readFile("settings.dat"), file);
+}
+
+TEST_F(Settings, ReadOnlyFolderBadColourAnsweredYesDoesNotLoop)
+{
+    sandbox.writeFile("images/graphic_settings.dat", "l\n1 2 3\n\nc\n4 500 6\n");
+    std::string r = runReadOnly(sandbox, [this] {
+        fake.defaultAnswer = true;
+        lataagfxasetukset();
+        return boxesOf(fake) + " " + snapshot().substr(snapshot().find('|'));
+    });
+    EXPECT_EQ(r, "[Error while loading graphic settings][Should I create new graphic settings file?]"
+                 "[Couldn't write images/graphic_settings.dat: Permission denied] | 1 2 3 | 4 0 6");
+}
