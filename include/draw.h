@@ -11,6 +11,9 @@ extern Uint32 viivavari;         // sight line colour, mapped on every line
 
 // Nearest integer, halves away from zero, as every position is rounded.
 int pyorista(double arvo);
+// The same as a rectangle coordinate, held to the 16-bit range so that a
+// far-away point stays far away instead of wrapping onto the screen.
+Sint16 koordinaatti(double arvo);
 
 void piirrakuva(SDL_Surface *kuvapinta, float x, float y);
 void piirrakuva2(SDL_Surface *kuvapinta, float x, float y);
@@ -19,6 +22,10 @@ void piirraanimoitukuva(SDL_Surface *kuvapinta, float x, float y, short leveys, 
 void piirraanimoitukuvataustaan(SDL_Surface *kuvapinta, float x, float y, short leveys, short korkeus, short kuvanumero);
 void piirraviiva(float x1, float y1, float x2, float y2);
 
+// Glyph cell sizes of the four font sizes.
+extern const short fonttileveys[4], fonttikorkeus[4];
+// Column and row of a byte's glyph on the font sheet.
+void fonttisolu(unsigned char merkki, int *sarake, int *rivi);
 
 void piirrateksti(const char *teksti, float x, float y, short koko, short tasaus);
 void piirraluku(int arvo, float x, float y, bool vasemmalle);
