@@ -171,6 +171,60 @@ void luolevupartikkeli(short y);
 // Frame step 18: the whole picture into piirtokohta.
 void piirrapeli();
 
+// ------------------------------------------------- hooks for tests and tools
+
+// False: frames leave out the drawing and the flip (steps 18 and 19), so the
+// rules can run headless and be timed alone.
+extern bool piirrapelia;
+// 0 or more: every game seeds rand() with this instead of the calendar time.
+extern int pakotettusiemen;
+
+// The lowest slot whose tila is 0 or 2, or -1 when the table is full.
+template <class T, int N>
+int vapaapaikka(T (&taulu)[N])
+{
+    for (int i = 0; i < N; i++) {
+        if (taulu[i].tila == 0 || taulu[i].tila == 2) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// ------------------------------------------------------ the frame's steps
+
+void pelinkellot();            // 1: clocks; closing sequence counter
+void pelinsyote();             // 2: input, debug keys, exit button, Esc, P, focus
+void ammu();                   // 3: firing
+void tahtaa();                 // 4: aim, spread, critical latch, sight
+void pelinlaskurit();          // 5: reload, speed counter, muzzle flash
+void liikutaammukset();        // 6: bullet flight and critical trails
+void tahtainkipinat();         // 7: aim sparks
+void liikutapartikkelit();     // 8: particles
+void aikajaboss();             // 9a: time-out and boss test (sets loppuehdot)
+void spawnerit();              // 9b: the spawners
+void liikutavihut();           // 10a: enemy motion, the ground, lives
+void lopputesti();             // 10b: completion test
+void liikutasplatterit();      // 11
+void liikutaemitterit();       // 12
+void liikutaexplisaykset();    // 13
+void ammuksetvihuja();         // 14: hits, kills, rewards, homing
+void tungos();                 // 15: crowding
+void johdetutarvot();          // 16: vahinko and odotusmuutos
+void levunnousut();            // 17: level gains
+void kauppakaynti();           // 22: the shop and its result
+void soitalevuaani();          // 23: the level-up sound
+void escmenukaynti();          // 24: the escape menu
+void lopetustesti();           // 25: quit and game-over exits
+
+// Parts of the steps, for tests.
+void vapautavihu(int s);                 // one enemy from spawner s
+void osuma(int b, int v);                // bullet b hits enemy v
+void tappopalkkio(int b, int v);         // rewards of the kill of v by b
+void naytaexplisays(int paikka, short maara, float y);
+void hakeudu(int b, int kohde);          // homing turn of bullet b toward enemy kohde
+void uusipartikkeli(short tyyppi, float x, float y, float nopeus, float hidastus, float suunta);
+
 // Pieces of the frame's drawing that the shop and tests share.
 // The bar fill index 0-129 of experience within a level's band: level taso
 // fills from rajat[taso - 1] (0 for level 0) to rajat[taso]; rajoja is the

@@ -1,7 +1,16 @@
-// The game loop: the state of one game and its frame.
+// The game loop: the state of one game, its start, its frame and the
+// course of a game (opening, pauses and exits, completion and loss).
 #include "game.h"
 
+#include "draw.h"
+#include "platform.h"
+#include "screens.h"
+#include "settings.h"
 #include "shell.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 bool pois = false, gameover = false, voitto = false, peliloppu = false;
 short peliloppulaskuri = 0;
@@ -55,17 +64,275 @@ bool escvapaa = true, levunousu = false, levuaani = false, bosskartta = false, d
 short loppuehdot = 0;
 char aloitusviesti[32] = "";
 
+bool piirrapelia = true;
+int pakotettusiemen = -1;
+
 float vihusade(float size)
 {
-    return ((size - 1) * 10.0f + 30.0f) / 2;
+    return ((size - 1) * vihukokokerroin + vihuminkoko) / 2;
 }
 
-void luolevupartikkeli(short) {}
-bool aloitapeli() { return false; }
-void pelinframe() {}
+// ------------------------------------------------------------ the start
+
+static void valitsealoitusviesti()
+{
+    static const char *const viestit[5] = {
+        "This is it!", "Here we go!", "Are you ready?", "Get ready!", "Here they come!",
+    };
+    const char *valinta_ = "boss";
+    if (!bosskartta) {
+        valinta_ = viestit[rand() % 5];
+        if (rand() % 50 == 0) {
+            valinta_ = "secret";
+        }
+    }
+    if (ontutorial) {
+        valinta_ = "tutorial";
+    }
+    snprintf(aloitusviesti, sizeof aloitusviesti, "%s", valinta_);
+}
+
+bool aloitapeli()
+{
+    srand(pakotettusiemen >= 0 ? (unsigned)pakotettusiemen : (unsigned)time(nullptr));
+
+    pois = gameover = voitto = false;
+    levurajoitus = 0;
+    pisteet = 0;
+    tarkkuusarvo = 25.0f;
+    crittarkkuus = false;
+    tarkammukset = tarkosumat = 0;
+    odotus = 60.0f;
+    nopeuslaskuri = 10000;
+    vahinkolevu = tarkkuuslevu = nopeuslevu = hakeutuvuuslevu = 0;
+    vahinkoexpa = tarkkuusexpa = nopeusexpa = hakeutuvuusexpa = 0;
+    levu = 0;
+    expa = 0;
+    peliloppu = false;
+    peliloppulaskuri = 0;
+    bosskartta = debugtappo = levunousu = levuaani = false;
+    escvapaa = true;
+    // A request left over from the frame that lost the previous game must
+    // not open the shop or the menu in this one.
+    menekauppaan = meneescmenuun = false;
+    piirtokohta = ruutu;
+
+    if (tausta) {
+        SDL_FreeSurface(tausta);
+    }
+    tausta = lataapng("images/background.png");
+
+    ontutorial = strcmp(nykyinenkartta, "Tutorial") == 0;
+    tutoriallaskuri = 0;
+
+    for (Spawneri &s : spawn) {
+        s.tila = 0;
+        s.laskuri = 1.0f;
+    }
+    for (Ammus &a : ammus) {
+        a.tila = 0;
+    }
+    for (Explisays &e : explisays) {
+        e.tila = 0;
+    }
+    for (Vihu &v : vihu) {
+        v.tila = 0;
+    }
+    for (Splatter &s : vihusplatter) {
+        s.tila = 0;
+    }
+    for (Splatter &s : vihusplatteremitter) {
+        s.tila = 0;
+    }
+    for (Partikkeli &p : partikkeli) {
+        p.tila = 0;
+    }
+
+    if (!lataakartta()) {
+        pois = true;
+        return false;
+    }
+    valitsealoitusviesti();
+    aikalaskuri = -1;
+    return true;
+}
+
+// ------------------------------------------------------------ the frame
+
+void pelinkellot()
+{
+    alkuaika = platform().ticks();
+    aikalaskuri++;
+    peliaika--;
+    if (peliloppu) {
+        peliloppulaskuri++;
+        if (peliloppulaskuri == 160) {
+            Mix_FadeOutMusic(2000);
+        }
+        if (peliloppulaskuri == 240) {
+            // The closing fade is white: on to the statistics.
+            pois = true;
+            menuvalinta = 106;
+            voitto = true;
+        }
+    }
+    levutekstilaskuri++;
+    if (aikalaskuri == 1) {
+        tarkkuusarvo = 25.0f;
+    }
+}
+
+static bool pidossa(SDLKey nappain)
+{
+    return pelaajaninputit && pelaajaninputit[nappain];
+}
+
+static void pyydaescmenu(bool aani)
+{
+    if (aani) {
+        soitaaani(nappi2);
+    }
+    meneescmenuun = true;
+    piirtokohta = tempruutuesc;
+}
+
+void pelinsyote()
+{
+    lueinput();
+
+    if (mapdebugkeys) {
+        if (pidossa(SDLK_q)) framerate = 200;
+        if (pidossa(SDLK_w)) framerate = 25;
+        if (pidossa(SDLK_e)) framerate = 18;
+        if (pidossa(SDLK_r)) framerate = 10;
+        if (pidossa(SDLK_t)) framerate = 2;
+        if (pidossa(SDLK_y)) debugtappo = true;
+        if (pidossa(SDLK_u)) debugtappo = false;
+    }
+
+    // The exit button reacts to the press, not the release.
+    valinta = (hiirix > 750 && hiiriy <= 21) ? 1 : 0;
+    if (valinta == 1 && hiiriekanappi && !hiiriprewekanappi) {
+        meneescmenuun = true;
+        piirtokohta = tempruutuesc;
+        soitaaani(nappi2);
+    } else if (valinta != prewvalinta && valinta == 1) {
+        soitaaani(nappion);
+    }
+
+    if (!escvapaa && !pidossa(SDLK_ESCAPE)) {
+        escvapaa = true;
+    }
+    if (pidossa(SDLK_ESCAPE) && escvapaa && !menekauppaan) {
+        pyydaescmenu(true);
+    }
+    if (pidossa(SDLK_p)) {
+        pyydaescmenu(true);
+    }
+
+    focus = platform().appState();
+    if (!(focus & SDL_APPINPUTFOCUS)) {
+        pyydaescmenu(false);
+    }
+}
+
+void aikajaboss()
+{
+    loppuehdot = 0;
+    if (!onsurvival && peliaika <= 0) {
+        loppuehdot = 1;
+    }
+    if (bosskartta && vihu[0].tila == 2) {
+        peliaika = 0;
+    }
+}
+
+void lopputesti()
+{
+    if (eivihuja) {
+        loppuehdot++;
+    }
+    if (loppuehdot == 2) {
+        peliloppu = true;
+    }
+}
+
+void escmenukaynti()
+{
+    if (meneescmenuun && !gameover) {
+        meneescmenuun = false;
+        escvapaa = false;
+        if (escmenu()) {
+            pois = true;
+            menuvalinta = -1;
+        }
+        piirtokohta = ruutu;
+    }
+}
+
+void lopetustesti()
+{
+    if (gameover) {
+        pois = true;
+        menuvalinta = onsurvival ? 101 : 105;
+    }
+    // A confirmed quit wins over the game-over screen.
+    if (kokonaanpois) {
+        pois = true;
+        menuvalinta = -1;
+    }
+}
+
+void pelinframe()
+{
+    pelinkellot();           // 1
+    pelinsyote();            // 2
+    ammu();                  // 3
+    tahtaa();                // 4
+    pelinlaskurit();         // 5
+    liikutaammukset();       // 6
+    tahtainkipinat();        // 7
+    liikutapartikkelit();    // 8
+    aikajaboss();            // 9
+    spawnerit();
+    liikutavihut();          // 10
+    lopputesti();
+    liikutasplatterit();     // 11
+    liikutaemitterit();      // 12
+    liikutaexplisaykset();   // 13
+    ammuksetvihuja();        // 14
+    tungos();                // 15
+    johdetutarvot();         // 16
+    levunnousut();           // 17
+    if (piirrapelia) {
+        piirrapeli();        // 18
+        if (ruutu) {
+            SDL_Flip(ruutu); // 19
+        }
+    }
+    tarkhiiriprewx = tarkhiirix; // 20
+    tarkhiiriprewy = tarkhiiriy;
+    tarkhiiriprewkulma = tarkhiirikulma;
+    hiiriprewekanappi = hiiriekanappi;
+    prewvalinta = valinta;
+    if (hoidatapahtumat()) { // 21
+        pois = true;
+    }
+    laskefps();
+    kauppakaynti();          // 22
+    soitalevuaani();         // 23
+    escmenukaynti();         // 24
+    lopetustesti();          // 25
+}
 
 void pelilooppi()
 {
-    // Stand-in until the game is built: back to the main menu.
-    menuvalinta = -1;
+    if (!aloitapeli()) {
+        // Never the same broken map again: back to the main menu.
+        menuvalinta = -1;
+        return;
+    }
+    while (!pois) {
+        pelinframe();
+    }
 }

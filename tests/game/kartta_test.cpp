@@ -1,0 +1,401 @@
+// The map reader: every refusal with its exact message in exactly one box,
+// the values a good map sets, and files that are not maps at all.
+#include "game_harness.h"
+
+#include "game.h"
+#include "shell.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+const std::string E = "Error while loading map.\n";
+
+struct Refusal {
+    const char *what;
+    std::string text;
+    std::string message;
+};
+
+MapText with(void (*change)(MapText &))
+{
+    MapText m;
+    change(m);
+    return m;
+}
+
+std::string replaced(std::string text, const std::string &from, const std::string &to)
+{
+    size_t at = text.find(from);
+    if (at != std::string::npos) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+MapText threeBlocks()
+{
+    MapText m;
+    m.spawners.resize(3);
+    return m;
+}
+
+std::vector<Refusal> refusals()
+{
+    const std::string good = MapText().str();
+    std::vector<Refusal> r = {
+        {"time with one tab", replaced(good, "time\t\t", "time\t"), E + "Declaration for 'time' missing or invalid."},
+        {"time capitalised", replaced(good, "time\t\t", "Time\t\t"), E + "Declaration for 'time' missing or invalid."},
+        {"empty file", "", E + "Declaration for 'time' missing or invalid."},
+        {"time value of 25 characters", replaced(good, "time\t\t120", "time\t\t1200000000000000000000000"),
+         E + "Declaration for 'lives' missing or invalid."},
+        {"lives missing", replaced(good, "lives\t\t3\n", ""), E + "Declaration for 'lives' missing or invalid."},
+        {"damage missing", replaced(good, "damage", "dmg"), E + "Declaration for 'damage' missing or invalid."},
+        {"damage 6", with([](MapText &m) { m.damage = "6"; }).str(), E + "Value for 'damage' must be an integer from 0 to 5."},
+        {"damage -1", with([](MapText &m) { m.damage = "-1"; }).str(), E + "Value for 'damage' must be an integer from 0 to 5."},
+        {"accuracy with a blank for its tab", replaced(good, "accuracy\t", "accuracy "), E + "Declaration for 'accuracy' missing or invalid."},
+        {"accuracy 9", with([](MapText &m) { m.accuracy = "9"; }).str(), E + "Value for 'accuracy' must be an integer from 0 to 5."},
+        {"speed missing", replaced(good, "speed\t\t0\nhoming", "homing"), E + "Declaration for 'speed' missing or invalid."},
+        {"speed 6", with([](MapText &m) { m.speed = "6"; }).str(), E + "Value for 'speed' must be an integer from 0 to 5."},
+        {"homing missing", replaced(good, "homing\t\t0\n", "\n"), E + "Declaration for 'homing' missing or invalid."},
+        {"homing -3", with([](MapText &m) { m.homing = "-3"; }).str(), E + "Value for 'homing' must be an integer from 0 to 5."},
+        {"level missing", replaced(good, "level\t\t0\n", ""), E + "Declaration for 'level' missing or invalid."},
+        {"level 10", with([](MapText &m) { m.level = "10"; }).str(),
+         E + "Value for 'level' must be an integer from 0 to 9 or -1 for auromatic level."},
+        {"level -2", with([](MapText &m) { m.level = "-2"; }).str(),
+         E + "Value for 'level' must be an integer from 0 to 9 or -1 for auromatic level."},
+        {"start missing", replaced(good, "start\t\t0\n", ""), E + "At spawner 1: declaration for 'start' missing or invalid."},
+        {"end missing", replaced(good, "end\t\t-1\n", "end\t-1\n"), E + "At spawner 1: declaration for 'end' missing or invalid."},
+        {"rate missing", replaced(good, "rate\t\t", "Rate\t\t"), E + "At spawner 1: declaration for 'rate' missing or invalid."},
+        {"rate 0", with([](MapText &m) { m.spawners[0].rate = "0"; }).str(),
+         E + "At spawner 1: value for 'rate' must be a float larger than 0."},
+        {"rate without a number", with([](MapText &m) { m.spawners[0].rate = "fast"; }).str(),
+         E + "At spawner 1: value for 'rate' must be a float larger than 0."},
+        {"rate nan", with([](MapText &m) { m.spawners[0].rate = "nan"; }).str(),
+         E + "At spawner 1: value for 'rate' must be a float larger than 0."},
+        {"raterandom missing", replaced(good, "raterandom\t", "raterandom "),
+         E + "At spawner 1: declaration for 'raterandom' missing or invalid."},
+        {"raterandom -1", with([](MapText &m) { m.spawners[0].raterandom = "-1"; }).str(),
+         E + "At spawner 1: value for 'raterandom' must be a float larger than or equal to 0."},
+        {"minrate missing", replaced(good, "minrate\t\t", "minrate\t"), E + "At spawner 1: declaration for 'minrate' missing or invalid."},
+        {"minrate 0", with([](MapText &m) { m.spawners[0].minrate = "0"; }).str(),
+         E + "At spawner 1: value for 'minrate' must be a float larger than 0."},
+        {"progress missing", replaced(good, "progress\t", "progres\t\t"),
+         E + "At spawner 1: declaration for 'progress' missing or invalid."},
+        {"type missing", replaced(good, "type\t\t", "type\t"), E + "At enemy 1: declaration for 'type' missing or invalid."},
+        {"type 8 in the third block", [] { MapText m = threeBlocks(); m.spawners[2].type = "8"; return m.str(); }(),
+         E + "At enemy 3: value for 'type' must be an integer from 0 to 7 or -1 for auromatic type."},
+        {"type -2", with([](MapText &m) { m.spawners[0].type = "-2"; }).str(),
+         E + "At enemy 1: value for 'type' must be an integer from 0 to 7 or -1 for auromatic type."},
+        {"value missing", replaced(good, "value\t\t", "worth\t\t"), E + "At enemy 1: declaration for 'value' missing or invalid."},
+        {"value -1", with([](MapText &m) { m.spawners[0].value = "-1"; }).str(),
+         E + "At enemy 1: value for 'value' must be an integer larger than or equal to 0."},
+        {"enemy speed missing", replaced(good, "speed\t\t1.2", "speed\t1.2"), E + "At enemy 1: declaration for 'speed' missing or invalid."},
+        {"enemy speed 0", with([](MapText &m) { m.spawners[0].speed = "0"; }).str(),
+         E + "At enemy 1: value for 'speed' must be a float larger than 0."},
+        {"speedrandom missing", replaced(good, "speedrandom\t", "speed random\t"),
+         E + "At enemy 1: declaration for 'speedrandom' missing or invalid."},
+        {"speedrandom -0.5", with([](MapText &m) { m.spawners[0].speedrandom = "-0.5"; }).str(),
+         E + "At enemy 1: value for 'speedrandom' must be a float larger than or equal to 0."},
+        {"size missing", replaced(good, "size\t\t", "size\n"), E + "At enemy 1: declaration for 'size' missing or invalid."},
+        {"size 0", with([](MapText &m) { m.spawners[0].size = "0"; }).str(),
+         E + "At enemy 1: value for 'size' must be an integer from 1 to 5."},
+        {"size 6", with([](MapText &m) { m.spawners[0].size = "6"; }).str(),
+         E + "At enemy 1: value for 'size' must be an integer from 1 to 5."},
+        {"health missing", replaced(good, "health\t\t2\n", ""), E + "At enemy 1: declaration for 'health' missing or invalid."},
+        {"health 0", with([](MapText &m) { m.spawners[0].health = "0"; }).str(),
+         E + "At enemy 1: value for 'health' must be an integer larger than 0."},
+        {"two blocks and no end line", [] { MapText m; m.spawners.resize(2); m.ending = ""; return m.str(); }(),
+         E + "At spawner 3: declaration for 'start' missing or invalid."},
+        {"the first of two faults is the one reported",
+         with([](MapText &m) { m.damage = "7"; m.spawners[0].size = "9"; }).str(),
+         E + "Value for 'damage' must be an integer from 0 to 5."},
+    };
+    return r;
+}
+
+class MapReader : public ::testing::Test {
+protected:
+    GameHarness h;
+};
+
+TEST_F(MapReader, EveryFaultShowsItsOwnMessageInExactlyOneBox)
+{
+    for (const Refusal &r : refusals()) {
+        SCOPED_TRACE(r.what);
+        h.fake.boxes.clear();
+        h.fake.musics.clear();
+        h.writeMap("Broken", r.text);
+        EXPECT_FALSE(h.start("Broken"));
+        EXPECT_TRUE(pois);
+        ASSERT_EQ(h.fake.boxes.size(), 1u);
+        EXPECT_EQ(h.fake.boxes[0].title, "Error");
+        EXPECT_EQ(h.fake.boxes[0].text, r.message);
+        EXPECT_TRUE(h.fake.musics.empty());
+        EXPECT_EQ(tiedosto, nullptr);
+    }
+}
+
+TEST_F(MapReader, MissingMapIsReportedAndTheGameGoesBackToTheMainMenu)
+{
+    h.play("Nowhere");
+    ASSERT_EQ(h.fake.boxes.size(), 1u);
+    EXPECT_EQ(h.fake.boxes[0].text, "Couldn't find map file 'Nowhere.txt'");
+    EXPECT_EQ(menuvalinta, -1);
+    EXPECT_EQ(h.fake.frameNo, -1); // not one frame was played
+}
+
+TEST_F(MapReader, RefusedMapLeavesForTheMainMenu)
+{
+    h.writeMap("Broken", with([](MapText &m) { m.spawners[0].health = "0"; }).str());
+    h.play("Broken");
+    EXPECT_EQ(menuvalinta, -1);
+    EXPECT_EQ(h.fake.boxes.size(), 1u);
+}
+
+TEST_F(MapReader, CanonicalMapSetsTheGameAndItsSpawner)
+{
+    MapText m;
+    m.spawners[0].start = "5";
+    h.writeMap("Good", m.str());
+    ASSERT_TRUE(h.start("Good"));
+    EXPECT_TRUE(h.fake.boxes.empty());
+    EXPECT_EQ(peliaika, 4800);
+    EXPECT_FALSE(onsurvival);
+    EXPECT_EQ(elamalkm, 3);
+    EXPECT_TRUE(onelamat);
+    EXPECT_FALSE(bosskartta);
+    const Spawneri &s = spawn[0];
+    EXPECT_EQ(s.tila, 1);
+    EXPECT_STREQ(s.nimi, "Basic enemies\n");
+    EXPECT_EQ(s.start, 200);
+    EXPECT_EQ(s.end, 1000000);
+    EXPECT_FLOAT_EQ(s.rate, 100.0f);
+    EXPECT_FLOAT_EQ(s.raterandom, 50.0f);
+    EXPECT_FLOAT_EQ(s.minrate, 20.0f);
+    EXPECT_FLOAT_EQ(s.progress, 0.001f);
+    EXPECT_FLOAT_EQ(s.laskuri, 1.0f);
+    EXPECT_EQ(s.type, 0);
+    EXPECT_EQ(s.value, 1);
+    EXPECT_FLOAT_EQ(s.speed, 1.2f);
+    EXPECT_FLOAT_EQ(s.speedrandom, 20.0f);
+    EXPECT_EQ(s.size, 2);
+    EXPECT_EQ(s.health, 2);
+    EXPECT_EQ(spawn[1].tila, 0);
+    ASSERT_EQ(h.fake.musics.size(), 1u);
+    EXPECT_EQ(h.fake.musics[0], pelimusiikki);
+}
+
+TEST_F(MapReader, HeaderValues)
+{
+    struct Case {
+        const char *what;
+        void (*change)(MapText &);
+        int peliaika;
+        bool survival, lives;
+        short vahinkolevu;
+        int vahinkoexpa;
+        short levu;
+        int expa;
+    };
+    const Case cases[] = {
+        {"damage 3", [](MapText &m) { m.damage = "3"; }, 4800, false, true, 3, 12000, 0, 0},
+        {"time 0 is survival", [](MapText &m) { m.time = "0"; }, 0, true, true, 0, 0, 0, 0},
+        {"negative time is survival", [](MapText &m) { m.time = "-10"; }, -400, true, true, 0, 0, 0, 0},
+        {"no lives", [](MapText &m) { m.lives = "0"; }, 4800, false, false, 0, 0, 0, 0},
+        {"level 4", [](MapText &m) { m.level = "4"; }, 4800, false, true, 0, 0, 4, 30000},
+        {"level 9", [](MapText &m) { m.level = "9"; }, 4800, false, true, 0, 0, 9, 135000},
+        // 96000 reaches 84000 (level 7) but not 108000 (level 8).
+        {"automatic level, skills at 4",
+         [](MapText &m) { m.damage = m.accuracy = m.speed = m.homing = "4"; m.level = "-1"; }, 4800, false, true, 4, 24000, 7, 96000},
+        {"automatic level exactly on a threshold",
+         [](MapText &m) { m.damage = m.accuracy = "3"; m.speed = "2"; m.level = "-1"; }, 4800, false, true, 3, 12000, 4, 30000},
+        {"automatic level, skills at 5",
+         [](MapText &m) { m.damage = m.accuracy = m.speed = m.homing = "5"; m.level = "-1"; }, 4800, false, true, 5, 50000, 9, 200000},
+        {"automatic level, skills at 2",
+         [](MapText &m) { m.damage = m.accuracy = m.speed = m.homing = "2"; m.level = "-1"; }, 4800, false, true, 2, 6000, 3, 24000},
+        {"automatic level below the first threshold",
+         [](MapText &m) { m.damage = "1"; m.level = "-1"; }, 4800, false, true, 1, 2000, 0, 2000},
+        {"a further tab belongs to the value", [](MapText &m) { m.time = "\t30"; }, 1200, false, true, 0, 0, 0, 0},
+        {"numbers ignore what follows them", [](MapText &m) { m.time = "  60 seconds"; m.damage = "2.9"; }, 2400, false, true, 2, 6000, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        h.writeMap("Header", with(c.change).str());
+        ASSERT_TRUE(h.start("Header"));
+        EXPECT_EQ(peliaika, c.peliaika);
+        EXPECT_EQ(onsurvival, c.survival);
+        EXPECT_EQ(onelamat, c.lives);
+        EXPECT_EQ(vahinkolevu, c.vahinkolevu);
+        EXPECT_EQ(vahinkoexpa, c.vahinkoexpa);
+        EXPECT_EQ(levu, c.levu);
+        EXPECT_EQ(expa, c.expa);
+    }
+    EXPECT_TRUE(h.fake.boxes.empty());
+}
+
+TEST_F(MapReader, BossRuleOverridesTheTimeLine)
+{
+    for (const char *rate : {"boss", "the boss", "bossfight 2"}) {
+        SCOPED_TRACE(rate);
+        MapText m;
+        m.time = "0";
+        m.spawners.resize(2);
+        m.spawners[1].rate = rate;
+        h.writeMap("Boss", m.str());
+        ASSERT_TRUE(h.start("Boss"));
+        EXPECT_TRUE(bosskartta);
+        EXPECT_EQ(peliaika, 1000000);
+        EXPECT_FALSE(onsurvival);
+        EXPECT_FLOAT_EQ(spawn[1].rate, 1000000.0f);
+        EXPECT_FLOAT_EQ(spawn[0].rate, 100.0f);
+        EXPECT_STREQ(aloitusviesti, "boss");
+    }
+    // Upper case is not the word.
+    MapText m;
+    m.spawners[0].rate = "BOSS";
+    h.writeMap("NotBoss", m.str());
+    EXPECT_FALSE(h.start("NotBoss"));
+    EXPECT_EQ(h.fake.boxes.back().text, E + "At spawner 1: value for 'rate' must be a float larger than 0.");
+}
+
+TEST_F(MapReader, LineEndsAndSeparators)
+{
+    // Carriage returns: numbers ignore them, names keep them.
+    std::string crlf;
+    for (char c : MapText().str()) {
+        if (c == '\n') {
+            crlf += '\r';
+        }
+        crlf += c;
+    }
+    h.writeMap("Crlf", crlf);
+    ASSERT_TRUE(h.start("Crlf"));
+    EXPECT_STREQ(spawn[0].nimi, "Basic enemies\r\n");
+    EXPECT_FLOAT_EQ(spawn[0].rate, 100.0f);
+    EXPECT_EQ(spawn[0].health, 2);
+
+    // A separator with text gives its characters after the third as the next name.
+    MapText dashes;
+    dashes.spawners.resize(2);
+    dashes.separator = "---Word\n";
+    h.writeMap("Dashes", replaced(dashes.str(), "---Word\nBasic enemies\n", "---Word\n"));
+    ASSERT_TRUE(h.start("Dashes"));
+    EXPECT_STREQ(spawn[1].nimi, "Word\n");
+
+    // Only three characters of the end line are compared.
+    MapText endless;
+    endless.ending = "endless fun after this\nrubbish";
+    h.writeMap("Endless", endless.str());
+    ASSERT_TRUE(h.start("Endless"));
+    EXPECT_EQ(spawn[1].tila, 0);
+
+    // A long name is cut to 19 characters.
+    MapText longName;
+    longName.spawners[0].name = std::string(90, 'x');
+    h.writeMap("LongName", longName.str());
+    ASSERT_TRUE(h.start("LongName"));
+    EXPECT_EQ(std::string(spawn[0].nimi), std::string(19, 'x'));
+    EXPECT_TRUE(h.fake.boxes.empty());
+}
+
+TEST_F(MapReader, LogsTheMapAndItsSpawnerCount)
+{
+    h.writeMap("Three", threeBlocks().str());
+    testing::internal::CaptureStdout();
+    bool ok = h.start("Three");
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(out, "Loading map\nThree loaded; 3 different spawners\n");
+}
+
+TEST_F(MapReader, TooManyBlocksAreRefusedWithoutWritingPastTheTable)
+{
+    MapText full;
+    full.spawners.resize(spawnmax);
+    h.writeMap("Full", full.str());
+    ASSERT_TRUE(h.start("Full"));
+    EXPECT_EQ(spawn[spawnmax - 1].tila, 1);
+
+    MapText over;
+    over.spawners.resize(spawnmax + 1);
+    h.writeMap("Over", over.str());
+    EXPECT_FALSE(h.start("Over"));
+    ASSERT_EQ(h.fake.boxes.size(), 1u);
+    EXPECT_EQ(h.fake.boxes[0].text, E + "Too many spawners: at most 256 are allowed.");
+}
+
+TEST_F(MapReader, FilesThatAreNotMapsAreRefusedSafely)
+{
+    std::string binary;
+    for (int i = 0; i < 5000; i++) {
+        binary += (char)((i * 7919 + 13) % 256);
+    }
+    std::string nulls = MapText().str();
+    nulls[2] = '\0';
+    const std::pair<const char *, std::string> files[] = {
+        {"binary", binary},
+        {"one line of 10000 characters", std::string(10000, 'a')},
+        {"10000 tabs after time", "time\t\t" + std::string(10000, '\t')},
+        {"no line ends", "time\t\t120lives\t\t3damage\t\t0"},
+        {"a NUL inside the keyword", nulls},
+        {"only line ends", std::string(3000, '\n')},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.first);
+        h.fake.boxes.clear();
+        h.writeMap("Junk", f.second);
+        EXPECT_FALSE(h.start("Junk"));
+        EXPECT_EQ(h.fake.boxes.size(), 1u);
+    }
+    // A good header followed by a block of junk.
+    h.fake.boxes.clear();
+    std::string half = MapText().str();
+    half = half.substr(0, half.find("Basic")) + std::string(20000, 'z');
+    h.writeMap("Half", half);
+    EXPECT_FALSE(h.start("Half"));
+    ASSERT_EQ(h.fake.boxes.size(), 1u);
+    EXPECT_EQ(h.fake.boxes[0].text, E + "At spawner 1: declaration for 'start' missing or invalid.");
+}
+
+TEST_F(MapReader, NameIsCutTo19AndTheFoldersAreSearchedInOrder)
+{
+    asetakartta("abcdefghijklmnopqrstuvwxyz");
+    EXPECT_STREQ(nykyinenkartta, "abcdefghijklmnopqrs");
+
+    MapText stage, custom;
+    stage.lives = "7";
+    custom.lives = "2";
+    h.writeMap("Same", custom.str());
+    h.writeMap("Same", stage.str(), "maps/Stages");
+    ASSERT_TRUE(h.start("Same"));
+    EXPECT_EQ(elamalkm, 7); // the built-in map shadows the custom one
+
+    MapText tutorial;
+    tutorial.lives = "9";
+    h.writeMap("Same", tutorial.str(), "maps/Tutorial");
+    ASSERT_TRUE(h.start("Same"));
+    EXPECT_EQ(elamalkm, 9);
+}
+
+TEST_F(MapReader, HugeNumbersStayInRange)
+{
+    MapText m;
+    m.time = "99999999999";
+    m.spawners[0].start = "-99999999999";
+    m.spawners[0].value = "70000";
+    m.spawners[0].health = "100000";
+    m.spawners[0].speed = "1e300";
+    h.writeMap("Huge", m.str());
+    ASSERT_TRUE(h.start("Huge"));
+    EXPECT_GT(peliaika, 0);
+    EXPECT_LT(spawn[0].start, 0);
+    EXPECT_EQ(spawn[0].value, 32767);
+    EXPECT_EQ(spawn[0].health, 32767);
+    EXPECT_TRUE(std::isfinite(spawn[0].speed));
+}
+
+} // namespace

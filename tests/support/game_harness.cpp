@@ -1,0 +1,137 @@
+#include "game_harness.h"
+
+#include "draw.h"
+#include "game.h"
+#include "settings.h"
+#include "shell.h"
+
+#include <SDL_mixer.h>
+
+namespace {
+
+// Distinct stand-ins for sounds that were not loaded: only their addresses
+// matter, the fake platform never plays them.
+Mix_Chunk aaniSijaiset[20];
+long long musiikkiSijainen[8];
+
+} // namespace
+
+GameHarness::GameHarness(bool withCatalogue, bool draw)
+    : sandbox(true), fake(scope.fake)
+{
+    if (withCatalogue) {
+        loadCatalogueOnce();
+    } else {
+        startHeadlessSdl();
+    }
+    if (!sandbox.exists("images/background.png")) {
+        // IMG_Load knows a BMP by its content whatever the file is called.
+        SDL_Surface *kuva = SDL_CreateRGBSurface(SDL_SWSURFACE, 500, 550, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+        SDL_FillRect(kuva, nullptr, SDL_MapRGB(kuva->format, 20, 30, 40));
+        SDL_SaveBMP(kuva, "images/background.png");
+        SDL_FreeSurface(kuva);
+    }
+    Mix_Chunk **aanet[] = {&ampu, &ampu2, &loppubasso, &gameoverhit, &tick, &splat1, &splat2, &splat3,
+                           &splat4, &hit, &hitzap, &levelup, &kauppaaani, &nappi1, &nappi2, &nappion};
+    int n = 0;
+    for (Mix_Chunk **a : aanet) {
+        if (!*a) {
+            *a = &aaniSijaiset[n];
+            standIns_.push_back({reinterpret_cast<void **>(a), *a});
+        }
+        n++;
+    }
+    if (!pelimusiikki) {
+        pelimusiikki = reinterpret_cast<Mix_Music *>(&musiikkiSijainen);
+        standIns_.push_back({reinterpret_cast<void **>(&pelimusiikki), pelimusiikki});
+    }
+    piirrapelia = draw;
+    piirtokohta = ruutu;
+}
+
+GameHarness::~GameHarness()
+{
+    for (auto &s : standIns_) {
+        if (*s.first == s.second) {
+            *s.first = nullptr;
+        }
+    }
+    if (tiedosto) {
+        fclose(tiedosto);
+        tiedosto = nullptr;
+    }
+    piirrapelia = true;
+    pakotettusiemen = -1;
+    framerate = 25;
+    kokonaanpois = false;
+    piirtokohta = ruutu;
+}
+
+void GameHarness::writeMap(const std::string &name, const std::string &text, const std::string &folder)
+{
+    sandbox.writeFile(folder + "/" + name + ".txt", text);
+}
+
+bool GameHarness::start(const std::string &name, int seed)
+{
+    asetakartta(name.c_str());
+    pakotettusiemen = seed;
+    fake.frameNo = -1;
+    return aloitapeli();
+}
+
+int GameHarness::frames(int n)
+{
+    int ajettu = 0;
+    while (ajettu < n && !pois) {
+        pelinframe();
+        ajettu++;
+    }
+    return ajettu;
+}
+
+int GameHarness::framesUntil(const std::function<bool()> &done, int limit)
+{
+    int ajettu = 0;
+    while (ajettu < limit && !pois) {
+        pelinframe();
+        ajettu++;
+        if (done()) {
+            break;
+        }
+    }
+    return ajettu;
+}
+
+void GameHarness::play(const std::string &name, int seed)
+{
+    asetakartta(name.c_str());
+    pakotettusiemen = seed;
+    fake.frameNo = -1;
+    menuvalinta = 100;
+    pelilooppi();
+}
+
+void GameHarness::mouse(int x, int y, bool left)
+{
+    fake.input.x = x;
+    fake.input.y = y;
+    fake.input.left = left;
+}
+
+std::string MapText::str() const
+{
+    std::string t = "time\t\t" + time + "\nlives\t\t" + lives + "\ndamage\t\t" + damage + "\naccuracy\t" + accuracy +
+                    "\nspeed\t\t" + speed + "\nhoming\t\t" + homing + "\nlevel\t\t" + level + "\n\n";
+    for (size_t i = 0; i < spawners.size(); i++) {
+        const MapSpawner &s = spawners[i];
+        if (i > 0) {
+            t += separator;
+        }
+        t += s.name + "\nstart\t\t" + s.start + "\nend\t\t" + s.end + "\nrate\t\t" + s.rate + "\nraterandom\t" +
+             s.raterandom + "\nminrate\t\t" + s.minrate + "\nprogress\t" + s.progress + "\n\ntype\t\t" + s.type +
+             "\nvalue\t\t" + s.value + "\nspeed\t\t" + s.speed + "\nspeedrandom\t" + s.speedrandom + "\nsize\t\t" +
+             s.size + "\nhealth\t\t" + s.health + "\n";
+    }
+    return t + ending;
+}

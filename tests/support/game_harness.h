@@ -1,0 +1,70 @@
+// A headless game for tests and benchmarks: a sandbox game folder, a fake
+// platform with scripted input, SDL on its dummy drivers, and the real game
+// loop run frame by frame without waiting.
+//
+//   GameHarness h;
+//   h.writeMap("Test", text);        // maps/Test.txt in the sandbox
+//   h.start("Test", 7);              // asetakartta + seeded aloitapeli()
+//   h.mouse(400, 200, true);         // hold the button at (400, 200)
+//   h.frames(100);                   // 100 calls of pelinframe()
+//   ... inspect vihu[], ammus[], pisteet, h.fake.sounds ...
+//
+// Or h.play("Test", 7) for one whole pelilooppi(); give it a script that
+// ends the game (a quit request, Escape with an esc menu that leaves, ...).
+#pragma once
+
+#include "harness.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class GameHarness {
+public:
+    // withCatalogue: load every image and sound (slow; for drawing tests).
+    // Without it each missing sound gets a distinct stand-in so that tests
+    // can tell the sounds apart, and the playfield picture is made if the
+    // asset build has not made it. draw: run frame steps 18 and 19.
+    explicit GameHarness(bool withCatalogue = false, bool draw = false);
+    ~GameHarness();
+
+    GameSandbox sandbox;
+    FakePlatformScope scope;
+    FakePlatform &fake;
+
+    // Writes maps/<name>.txt (folder: "maps", "maps/Stages", ...).
+    void writeMap(const std::string &name, const std::string &text, const std::string &folder = "maps");
+
+    // Chooses the map, seeds the games' generator and runs the start of a
+    // game. The script's frame numbers then equal aikalaskuri.
+    bool start(const std::string &name, int seed = 1);
+    // Up to n frames; stops after a frame that set pois. Frames run.
+    int frames(int n);
+    // Frames until the predicate holds after a frame (or limit); frames run.
+    int framesUntil(const std::function<bool()> &done, int limit);
+    // One whole game through pelilooppi().
+    void play(const std::string &name, int seed = 1);
+
+    // The same input in every following frame (the script may change it).
+    void mouse(int x, int y, bool left);
+    void script(std::function<void(int frame, InputFrame &in)> s) { fake.script = std::move(s); }
+
+    std::vector<std::string> boxTexts() const { return fake.boxTexts(); }
+
+private:
+    std::vector<std::pair<void **, void *>> standIns_;
+};
+
+// A canonical map text: header values and one or more blocks.
+struct MapSpawner {
+    std::string name = "Basic enemies";
+    std::string start = "0", end = "-1", rate = "2.5", raterandom = "50", minrate = "0.5", progress = "0.001";
+    std::string type = "0", value = "1", speed = "1.2", speedrandom = "20", size = "2", health = "2";
+};
+struct MapText {
+    std::string time = "120", lives = "3", damage = "0", accuracy = "0", speed = "0", homing = "0", level = "0";
+    std::vector<MapSpawner> spawners{MapSpawner()};
+    std::string separator = "\n"; // the line between blocks
+    std::string ending = "end\n";
+    std::string str() const;
+};
