@@ -1,0 +1,477 @@
+// The autoplayer. It sees what a player sees (the world tables and the
+// panels, read from the game's globals) and acts only through the pointer
+// and the left button, moving the pointer a limited distance per frame.
+#include "bot.h"
+
+#include "game.h"
+#include "shell.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const float pivotx = 400, pivoty = 550;
+const float muzzle = 30, bulletspeed = 15;
+const int horizon = 90; // frames of forecast
+
+struct Piste {
+    float x, y;
+};
+
+// Forecast of every enemy slot: positions after 0..horizon frames of motion.
+Piste polku[vihumax][horizon + 1];
+int maassa[vihumax];   // frames until it reaches the ground (a large number if never)
+float jaljella[vihumax]; // hit points left once the bullets in flight have landed
+int viimeinen = 0;     // slots in use: 0 .. viimeinen - 1
+
+bool elossa(int i) { return vihu[i].tila == 1 && !vihu[i].ohi; }
+
+// One frame of an enemy's motion without the random parts (crowding,
+// wandering): walls, ceiling, damping, cruising, move.
+void liiku(const Vihu &v, float &x, float &y, float &vx, float &vy)
+{
+    float r = vihusade(v.size);
+    if (x < r + 150) vx += 0.1f;
+    if (x > 650 - r) vx -= 0.1f;
+    if (y < -5 - r) vy += 0.1f;
+    vx *= 0.95f;
+    if (vy < v.speed) {
+        vy += 0.02f;
+    } else if (vy > v.speed) {
+        vy -= 0.02f;
+    }
+    y += vy;
+    x += vx;
+}
+
+// Share of a disc of radius R (uniform) whose offset across the line of fire
+// lies between a and b.
+float levyosuus(float R, float a, float b)
+{
+    auto F = [R](float z) {
+        if (z <= -R) return 0.0f;
+        if (z >= R) return 1.0f;
+        float u = z / R;
+        return 0.5f + (std::asin(u) + u * std::sqrt(1 - u * u)) / 3.14159265f;
+    };
+    return b <= a ? 0.0f : F(b) - F(a);
+}
+
+int vapaitaammuksia()
+{
+    int n = 0;
+    for (int i = 0; i < ammusmax; i++) {
+        n += ammus[i].tila != 1;
+    }
+    return n;
+}
+
+// Frames a still pointer needs until the critical shot is armed.
+int viritysaika()
+{
+    if (crittarkkuus) return 0;
+    if (tarkkuuslevu >= 5) return 1;
+    float f = tarkkuuslevu == 4 ? 0.965f : 0.99f - 0.005f * tarkkuuslevu;
+    float cap = tarkkuuslevu == 4 ? 14.0f : 25.0f - 2.5f * tarkkuuslevu;
+    float s = tarkkuusarvo > cap ? cap : tarkkuusarvo;
+    if (s < 1.5f) return 1;
+    return (int)std::ceil(std::log(1.5f / s) / std::log(f)) + 1;
+}
+
+bool voinousta(short taso) { return taso != 5 && !(taso == 3 && levurajoitus != 0); }
+
+} // namespace
+
+Bot::Bot(BotKind kind) : kind_(kind)
+{
+    step_ = kind == BotKind::Good ? 60.0f : 22.0f;
+    px_ = 400;
+    py_ = 300;
+    memset(seenTila_, 0, sizeof seenTila_);
+    memset(seenOhi_, 0, sizeof seenOhi_);
+}
+
+void Bot::moveToward(float tx, float ty)
+{
+    float dx = tx - px_, dy = ty - py_;
+    float d = std::sqrt(dx * dx + dy * dy);
+    if (d <= step_) {
+        px_ = tx;
+        py_ = ty;
+    } else {
+        px_ += dx / d * step_;
+        py_ += dy / d * step_;
+    }
+}
+
+bool Bot::at(float tx, float ty) const { return std::fabs(px_ - tx) < 0.5f && std::fabs(py_ - ty) < 0.5f; }
+
+void Bot::sample(int *x, int *y, bool *left)
+{
+    samples_++;
+    if (aikalaskuri != lastAika_) {
+        // A frame of the game: the clock moved since the last sample.
+        inGame_ = true;
+        gameFrames_++;
+        gameFrame(left);
+        lastAika_ = aikalaskuri;
+        lastLevu_ = levu;
+        lastTut_ = tutoriallaskuri;
+    } else {
+        if (inGame_) {
+            inGame_ = false;
+            startOverlays();
+        }
+        overlayFrame(left);
+    }
+    *x = (int)std::lround(px_);
+    *y = (int)std::lround(py_);
+    *left = button_;
+}
+
+// ------------------------------------------------------------- overlays
+
+void Bot::startOverlays()
+{
+    queued_ = current_ = 0;
+    overlayFrame_ = 0;
+    clicksDone_ = 0;
+    clicked_ = false;
+    // The tutorial's explanation pages open during the frame's drawing, the
+    // shop after it, so both can follow one frame in that order.
+    if (ontutorial && ((tutoriallaskuri == 450 && lastTut_ == 449) || (tutoriallaskuri == 453 && lastTut_ == 452))) {
+        queue_[queued_++] = Overlay::Tutorial;
+    }
+    if (levu > lastLevu_ && levurajoitus != 2 && !gameover) {
+        queue_[queued_++] = Overlay::Shop;
+    }
+}
+
+void Bot::overlayFrame(bool *)
+{
+    if (current_ >= queued_) {
+        button_ = false; // something we did not ask for: leave it alone
+        return;
+    }
+    overlayFrame_++;
+    if (queue_[current_] == Overlay::Tutorial) {
+        bool second = tutoriallaskuri == 453;
+        clicksWanted_ = second ? 1 : 5;
+        buttonX_ = 400;
+        buttonY_ = second ? 375 : 475;
+        if (overlayFrame_ == 1) {
+            // The page's click test still sees the button of the frame before
+            // last; holding it now makes every later release a counted one.
+            button_ = true;
+            return;
+        }
+        moveToward(buttonX_, buttonY_);
+        if (at(buttonX_, buttonY_)) {
+            if (button_) {
+                button_ = false;
+                if (++clicksDone_ >= clicksWanted_) {
+                    current_++;
+                    overlayFrame_ = 0;
+                    clicksDone_ = 0;
+                }
+            } else {
+                button_ = true;
+            }
+        }
+        return;
+    }
+
+    // The shop: buttons answer once its clock has passed 60.
+    if (overlayFrame_ == 1) {
+        choice_ = chooseSkill();
+        buttonX_ = 495;
+        buttonY_ = 48 + 100.0f * choice_;
+        button_ = false;
+    }
+    moveToward(buttonX_, buttonY_);
+    if (clicked_ || overlayFrame_ <= 62 || !at(buttonX_, buttonY_)) {
+        button_ = false;
+        return;
+    }
+    if (!button_) {
+        button_ = true;
+    } else {
+        button_ = false; // the release over the button is the click
+        clicked_ = true;
+        bought_[choice_]++;
+    }
+}
+
+// The shop plan. The good player builds rate of fire and accuracy first,
+// then damage and homing, and takes accuracy past 3: at 5 every bullet is
+// critical. The easy player evens its skills out.
+short Bot::chooseSkill() const
+{
+    short taso[5] = {0, vahinkolevu, tarkkuuslevu, nopeuslevu, hakeutuvuuslevu};
+    if (kind_ == BotKind::Good) {
+        static const short suunnitelma[][2] = {{3, 1}, {2, 1}, {3, 2}, {2, 2}, {1, 1}, {3, 3}, {2, 3}, {1, 2},
+                                               {4, 1}, {1, 3}, {2, 4}, {2, 5}, {4, 2}, {4, 3}, {1, 5}, {3, 5}, {4, 5}};
+        for (auto &s : suunnitelma) {
+            short k = s[0];
+            if (taso[k] < s[1] && voinousta(taso[k])) {
+                return k;
+            }
+        }
+    }
+    short paras = 0;
+    for (short k = 1; k <= 4; k++) {
+        if (voinousta(taso[k]) && (paras == 0 || taso[k] < taso[paras])) {
+            paras = k;
+        }
+    }
+    return paras != 0 ? paras : 1;
+}
+
+// ----------------------------------------------------------- game frames
+
+void Bot::countKills()
+{
+    for (int i = 0; i < vihumax; i++) {
+        if (seenTila_[i] == 1) {
+            const Vihu &v = vihu[i];
+            bool sama = v.tila == 1 && std::fabs(v.x - seenX_[i]) < 40 && std::fabs(v.y - seenY_[i]) < 40 &&
+                        v.maxhealth == seenMax_[i];
+            if (!sama && !seenOhi_[i] && seenY_[i] < 600) {
+                kills_++;
+            }
+        }
+        seenTila_[i] = vihu[i].tila;
+        seenX_[i] = vihu[i].x;
+        seenY_[i] = vihu[i].y;
+        seenOhi_[i] = vihu[i].ohi;
+        seenMax_[i] = vihu[i].maxhealth;
+    }
+}
+
+void Bot::forecast()
+{
+    viimeinen = 0;
+    for (int i = 0; i < vihumax && vihu[i].tila != 0; i++) {
+        viimeinen = i + 1;
+        const Vihu &v = vihu[i];
+        if (v.tila != 1) continue;
+        float x = v.x, y = v.y, vx = v.xnopeus, vy = v.ynopeus;
+        float r = vihusade(v.size);
+        maassa[i] = 100000;
+        polku[i][0] = {x, y};
+        for (int t = 1; t <= horizon; t++) {
+            liiku(v, x, y, vx, vy);
+            polku[i][t] = {x, y};
+            if (maassa[i] == 100000 && y > 555 - r) maassa[i] = t;
+        }
+        if (maassa[i] == 100000) {
+            float vy0 = vy > 0.05f ? vy : 0.05f;
+            maassa[i] = horizon + (int)((555 - r - y) / vy0);
+        }
+        jaljella[i] = v.health;
+    }
+}
+
+// The bullets in flight will land where they land: count their damage so
+// that no shot is wasted on an enemy that is dead already.
+void Bot::reserveInFlight()
+{
+    for (int b = 0; b < ammusmax && ammus[b].tila != 0; b++) {
+        const Ammus &a = ammus[b];
+        if (a.tila != 1) continue;
+        float c = std::cos(a.kulma), s = std::sin(a.kulma);
+        int isku = a.crit ? 2 * vahinko : vahinko;
+        bool loppu = false;
+        for (int k = 1; k <= horizon && !loppu; k++) {
+            float bx = a.x + bulletspeed * k * c, by = a.y - bulletspeed * k * s;
+            if (bx < 140 || bx > 660 || by < -10 || by > 600) break;
+            for (int i = 0; i < viimeinen; i++) {
+                if (!elossa(i) || jaljella[i] <= 0) continue;
+                float r = vihusade(vihu[i].size);
+                float dx = bx - polku[i][k].x, dy = by - polku[i][k].y;
+                if (dx * dx + dy * dy <= (r + 3) * (r + 3)) {
+                    jaljella[i] -= isku;
+                    if (!a.crit || jaljella[i] > 0) {
+                        loppu = true;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Chance that a shot toward (aimx, aimy), fired `delay` frames from now with
+// the current sight, hits enemy i; *frame gets the frame of the crossing.
+float Bot::hitChance(int i, float aimx, float aimy, int delay, int *frame) const
+{
+    float ux = aimx - pivotx, uy = aimy - pivoty;
+    float da = std::sqrt(ux * ux + uy * uy);
+    if (da < 1) return 0;
+    ux /= da;
+    uy /= da;
+    float r = vihusade(vihu[i].size);
+    for (int k = 1; delay + k <= horizon; k++) {
+        const Piste &e = polku[i][delay + k];
+        float ex = e.x - pivotx, ey = e.y - pivoty;
+        float along = ex * ux + ey * uy;
+        float dist = muzzle + bulletspeed * k;
+        if (along > dist + bulletspeed * 0.5f) continue; // the bullet has not got there yet
+        if (along < dist - bulletspeed * 1.5f) return 0;  // passed by
+        float across = ex * uy - ey * ux;
+        if (frame) *frame = delay + k;
+        float m = r * 0.85f;
+        if (crittarkkuus) {
+            return std::fabs(across) <= m ? 1.0f : 0.0f;
+        }
+        float R = tahtainkoko * (along / da);
+        if (R < 0.5f) {
+            return std::fabs(across) <= m ? 1.0f : 0.0f;
+        }
+        return levyosuus(R, -m - across, m - across);
+    }
+    return 0;
+}
+
+// Where to point so that a bullet fired `delay` frames from now meets enemy i.
+bool Bot::leadPoint(int i, int delay, float *ax, float *ay) const
+{
+    if (delay > horizon - 1) delay = horizon - 1;
+    Piste e = polku[i][delay];
+    if (kind_ == BotKind::Good) {
+        for (int k = 1; delay + k <= horizon; k++) {
+            e = polku[i][delay + k];
+            float d = std::sqrt((e.x - pivotx) * (e.x - pivotx) + (e.y - pivoty) * (e.y - pivoty));
+            if (muzzle + bulletspeed * k >= d) break;
+        }
+    } else {
+        e = polku[i][0]; // the easy player shoots where the enemy is
+    }
+    float x = e.x, y = e.y;
+    if (y < 5) {
+        // Above the top edge: the same direction, on screen.
+        float t = (pivoty - 5) / (pivoty - y);
+        x = pivotx + (x - pivotx) * t;
+        y = 5;
+    }
+    if (x < 151) x = 151;
+    if (x > 649) x = 649;
+    if (y > 549) y = 549;
+    *ax = x;
+    *ay = y;
+    return true;
+}
+
+int Bot::chooseTarget()
+{
+    int paras = -1;
+    float parasavain = 1e9f;
+    float nykyavain = 1e9f;
+    for (int i = 0; i < viimeinen; i++) {
+        if (!elossa(i) || jaljella[i] <= 0) continue;
+        const Vihu &v = vihu[i];
+        float r = vihusade(v.size);
+        if (v.y < -r - 20) continue; // not in sight yet
+        float avain = (float)maassa[i];
+        if (v.type == 4) avain *= 0.5f; // one of these through and the game is lost
+        if (avain < parasavain) {
+            parasavain = avain;
+            paras = i;
+        }
+        if (i == target_) nykyavain = avain;
+    }
+    // Stay on the current target unless another one is clearly more urgent.
+    if (target_ >= 0 && target_ < viimeinen && elossa(target_) && jaljella[target_] > 0 &&
+        nykyavain < parasavain + 40) {
+        return target_;
+    }
+    return paras;
+}
+
+void Bot::gameFrame(bool *)
+{
+    countKills();
+    forecast();
+    reserveInFlight();
+
+    bool good = kind_ == BotKind::Good;
+    int urgent = 100000;
+    int live = 0;
+    for (int i = 0; i < viimeinen; i++) {
+        if (!elossa(i) || jaljella[i] <= 0) continue;
+        live++;
+        int t = vihu[i].type == 4 ? maassa[i] / 2 : maassa[i];
+        if (t < urgent) urgent = t;
+    }
+
+    target_ = chooseTarget();
+
+    // Firing: this frame's shot uses the aim and sight the last frame left.
+    bool fire = false;
+    bool ready = odotus <= 0 && vapaitaammuksia() > 0;
+    int arm = viritysaika();
+    bool holdForCrit = good && !crittarkkuus &&
+                       (arm <= (odotus > 0 ? (int)odotus : 0) + 15 || (urgent > arm + 160 && live <= 3));
+    if (ready && !gameover && !peliloppu) {
+        if (good) {
+            float best = 0;
+            int bestI = -1, bestFrame = 0;
+            for (int i = 0; i < viimeinen; i++) {
+                if (!elossa(i) || jaljella[i] <= 0) continue;
+                int f = 0;
+                float p = hitChance(i, (float)tarkhiirix, (float)tarkhiiriy, 0, &f);
+                if (p > best) {
+                    best = p;
+                    bestI = i;
+                    bestFrame = f;
+                }
+            }
+            float need = 0.55f;
+            if (urgent < 160) need = 0.3f;
+            if (urgent < 70) need = 0.08f;
+            if (holdForCrit && urgent >= 160) need = 2; // wait for the critical shot
+            if (bestI >= 0 && best >= need) {
+                fire = true;
+                if (best > 0.6f) {
+                    jaljella[bestI] -= crittarkkuus ? 2 * vahinko : vahinko;
+                    if (bestI == target_ && jaljella[bestI] <= 0) target_ = chooseTarget();
+                }
+                (void)bestFrame;
+            }
+        } else if (target_ >= 0) {
+            // The easy player fires when the pointer is on the enemy.
+            const Vihu &v = vihu[target_];
+            float r = vihusade(v.size);
+            float dx = tarkhiirix - v.x, dy = tarkhiiriy - v.y;
+            fire = dx * dx + dy * dy <= r * r;
+        }
+    }
+    button_ = fire;
+
+    // The pointer: toward the lead point for the next possible shot.
+    if (target_ < 0) {
+        return; // nothing to shoot: stay still, the sight settles
+    }
+    int wait = odotus > 0 ? (int)std::ceil(odotus) : 0;
+    if (fire) wait = (int)std::ceil(odotusmuutos);
+    if (holdForCrit) wait = wait > arm ? wait : arm;
+    float ax = px_, ay = py_;
+    int delay = wait;
+    for (int n = 0; n < 3; n++) {
+        leadPoint(target_, delay, &ax, &ay);
+        float d = std::sqrt((ax - px_) * (ax - px_) + (ay - py_) * (ay - py_));
+        int move = (int)std::ceil(d / step_);
+        delay = wait > move ? wait : move;
+    }
+    if (holdForCrit && !crittarkkuus) {
+        // Hold still while the sight settles; a long way off is worth one
+        // move first, the settling then starts over from there.
+        float d = std::sqrt((ax - px_) * (ax - px_) + (ay - py_) * (ay - py_));
+        if (d > 3 * vihusade(vihu[target_].size)) {
+            moveToward(ax, ay);
+        }
+        return;
+    }
+    moveToward(ax, ay);
+}
