@@ -1,0 +1,335 @@
+// The game's frame picture: the panel figures and where things land.
+// Pictures under test are swapped for small surfaces of a colour no real
+// picture uses, and the frame is drawn into a cleared work surface.
+#include "screen_fixture.h"
+
+#include "game.h"
+
+#include <cstring>
+
+namespace {
+
+const Uint8 kMark[3] = {1, 254, 3};
+
+SDL_Surface *markSurface(int w, int h)
+{
+    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, kMark[0], kMark[1], kMark[2]));
+    return s;
+}
+
+Uint32 pixel(SDL_Surface *s, int x, int y)
+{
+    return *(Uint32 *)((Uint8 *)s->pixels + y * s->pitch + x * 4);
+}
+
+bool marked(SDL_Surface *s, int x, int y)
+{
+    return pixel(s, x, y) == SDL_MapRGB(s->format, kMark[0], kMark[1], kMark[2]);
+}
+
+// Left edges of the marked runs on row y.
+std::vector<int> markedRuns(SDL_Surface *s, int y)
+{
+    std::vector<int> runs;
+    for (int x = 0; x < s->w; x++) {
+        if (marked(s, x, y) && (x == 0 || !marked(s, x - 1, y))) {
+            runs.push_back(x);
+        }
+    }
+    return runs;
+}
+
+// Swaps one picture pointer for the length of a test.
+class Swap {
+public:
+    Swap(SDL_Surface *&slot, SDL_Surface *with) : slot_(slot), old_(slot) { slot_ = with; }
+    ~Swap()
+    {
+        SDL_FreeSurface(slot_);
+        slot_ = old_;
+    }
+
+private:
+    SDL_Surface *&slot_;
+    SDL_Surface *old_;
+};
+
+} // namespace
+
+class GameDrawing : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        memset(vihu, 0, sizeof vihu);
+        memset(ammus, 0, sizeof ammus);
+        memset(vihusplatter, 0, sizeof vihusplatter);
+        memset(vihusplatteremitter, 0, sizeof vihusplatteremitter);
+        memset(partikkeli, 0, sizeof partikkeli);
+        memset(explisays, 0, sizeof explisays);
+        aikalaskuri = 100;
+        peliloppulaskuri = 0;
+        gameover = ontutorial = onsurvival = bosskartta = onelamat = false;
+        levutekstilaskuri = 1000;
+        hiirix = hiiriy = -200; // the cursor out of the way
+        tarkkuusarvo = 25;
+        skillsAt(0, 0);
+        levu = 0;
+        expa = 0;
+        levurajoitus = 0;
+        savedSight_ = sightsetting;
+        savedExpGoals_ = showexpgoals;
+        savedMapdebug_ = mapdebug;
+        mapdebug = 0;
+        showexpgoals = 1;
+        strcpy(aloitusviesti, "Get ready!");
+    }
+    void TearDown() override
+    {
+        sightsetting = savedSight_;
+        showexpgoals = savedExpGoals_;
+        mapdebug = savedMapdebug_;
+        ScreenTest::TearDown();
+    }
+
+    static void skillsAt(short taso, int kokemus)
+    {
+        vahinkolevu = tarkkuuslevu = nopeuslevu = hakeutuvuuslevu = taso;
+        vahinkoexpa = tarkkuusexpa = nopeusexpa = hakeutuvuusexpa = kokemus;
+    }
+
+    // The frame into a black work surface.
+    SDL_Surface *draw()
+    {
+        SDL_FillRect(tempruutu, nullptr, 0);
+        piirtokohta = tempruutu;
+        piirrapeli();
+        piirtokohta = ruutu;
+        return tempruutu;
+    }
+
+private:
+    short savedSight_ = 0, savedExpGoals_ = 0, savedMapdebug_ = 0;
+};
+
+TEST(TimeDisplay, WholeSecondsLeftWithStartedSecondsInFull)
+{
+    struct Case {
+        int peliaika, minutes, seconds;
+    } cases[] = {
+        {2400, 1, 0}, {2399, 1, 0}, {2361, 1, 0}, {2360, 0, 59}, {2321, 0, 59},
+        {41, 0, 2},   {40, 0, 1},   {1, 0, 1},    {0, 0, 0},     {-500, 0, 0},
+        {4800, 2, 0}, {4761, 2, 0}, {4760, 1, 59}, {144000, 60, 0},
+    };
+    for (const Case &c : cases) {
+        int m = -1, s = -1;
+        aikanaytto(c.peliaika, &m, &s);
+        EXPECT_EQ(m, c.minutes) << c.peliaika;
+        EXPECT_EQ(s, c.seconds) << c.peliaika;
+    }
+}
+
+TEST(BarFill, IndexWithinTheLevelsBand)
+{
+    struct Case {
+        int kokemus;
+        short taso;
+        bool common;
+        short expected;
+    } cases[] = {
+        {4000, 1, false, 65},    // (4000 - 2000) / (6000 - 2000) x 130
+        {2000, 1, false, 0},     // just risen
+        {1999, 0, false, 129},
+        {0, 0, false, 0},
+        {49999, 4, false, 129},
+        {7000, 1, false, 129},   // beyond the band for a frame: held at the end
+        {1000, 2, false, 0},     // a map's start below the band
+        {3000, 1, true, 0},
+        {8999, 1, true, 129},
+        {134999, 8, true, 129},
+        {73500, 6, true, 65},    // band 63000-84000
+    };
+    for (const Case &c : cases) {
+        short n = c.common ? palkkiindeksi(c.kokemus, c.taso, peruslevuraja, 9)
+                           : palkkiindeksi(c.kokemus, c.taso, levuraja, 5);
+        EXPECT_EQ(n, c.expected) << c.kokemus << " at " << c.taso;
+    }
+    // Levels without a band never index past the table.
+    EXPECT_EQ(palkkiindeksi(60000, 5, levuraja, 5), 0);
+    EXPECT_EQ(palkkiindeksi(200000, 9, peruslevuraja, 9), 0);
+}
+
+TEST(AngleIndex, FortySixDirections)
+{
+    const float aste4 = 3.14159265f / 45; // one step of the set
+    EXPECT_EQ(kulmaindeksi(0), 0);
+    EXPECT_EQ(kulmaindeksi(10.4f * aste4), 10);
+    EXPECT_EQ(kulmaindeksi(10.6f * aste4), 11);
+    EXPECT_EQ(kulmaindeksi(3.14159265f), 45);
+    EXPECT_EQ(kulmaindeksi(3.3f), 45);   // a little below the left horizon
+    EXPECT_EQ(kulmaindeksi(6.2f), 0);    // a little below the right horizon
+}
+
+TEST_F(GameDrawing, LivesFromTheRightHeartInwards)
+{
+    Swap heart(elamakuva, markSurface(12, 10));
+    onelamat = true;
+    struct Case {
+        short lives;
+        std::vector<int> lefts;
+    } cases[] = {
+        {3, {718, 738, 758}},
+        {1, {718}},
+        {0, {}},
+        {5, {718, 738, 758, 778, 798}},
+        {30000, {718, 738, 758, 778, 798}}, // the rest would lie off the screen
+    };
+    for (const Case &c : cases) {
+        elamalkm = c.lives;
+        SDL_Surface *s = draw();
+        EXPECT_EQ(markedRuns(s, 268), c.lefts) << c.lives;
+        EXPECT_TRUE(markedRuns(s, 267).empty()) << c.lives;
+    }
+    onelamat = false;
+    elamalkm = 3;
+    EXPECT_TRUE(markedRuns(draw(), 268).empty()); // a map without lives shows none
+}
+
+TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
+{
+    Swap fill(levelipalkki[65], markSurface(66, 4));
+    vahinkolevu = 1;
+    vahinkoexpa = 4000;        // 65
+    tarkkuuslevu = 0;
+    tarkkuusexpa = 1000;       // 65
+    nopeuslevu = 5;
+    nopeusexpa = 50000;        // top level: no fill
+    hakeutuvuuslevu = 3;
+    hakeutuvuusexpa = 18000;   // 65 in its band, but held at 3 by the limit
+    levurajoitus = 1;
+    levu = 9;
+    expa = 3000 + 3000;        // level 9 has no fill even where the index would be 65
+    SDL_Surface *s = draw();
+    EXPECT_TRUE(marked(s, 15, 110));
+    EXPECT_TRUE(marked(s, 80, 113));
+    EXPECT_FALSE(marked(s, 81, 110));
+    EXPECT_TRUE(marked(s, 15, 210));
+    EXPECT_FALSE(marked(s, 15, 310));
+    EXPECT_FALSE(marked(s, 15, 410));
+    EXPECT_FALSE(marked(s, 15, 510));
+
+    levurajoitus = 0; // the homing skill may rise again
+    levu = 1;         // common: (6000 - 3000) / 6000 x 130 = 65
+    s = draw();
+    EXPECT_TRUE(marked(s, 15, 410));
+    EXPECT_TRUE(marked(s, 15, 510));
+}
+
+TEST_F(GameDrawing, SightBySetting)
+{
+    Swap circle(tahtain[40], markSurface(9, 9));
+    Uint8 strip[3] = {200, 0, 200};
+    SDL_Surface *crit = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 160, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    SDL_FillRect(crit, nullptr, SDL_MapRGB(crit->format, strip[0], strip[1], strip[2]));
+    Swap critical(crittahtain, crit);
+    int savedLine[3] = {gfxviivavari[0], gfxviivavari[1], gfxviivavari[2]};
+    gfxviivavari[0] = 3;
+    gfxviivavari[1] = 250;
+    gfxviivavari[2] = 7;
+
+    tahtainkoko = 40;
+    tarkhiirix = 300;
+    tarkhiiriy = 200;
+    // The two sight lines run from the cannon to points either side of the aim.
+    tarkviivavx = 290;
+    tarkviivavy = 100;
+    tarkviivaox = 310;
+    tarkviivaoy = 100;
+    crittahtainkuva = 20;
+
+    auto linePixels = [](SDL_Surface *s) {
+        Uint32 c = SDL_MapRGB(s->format, 3, 250, 7);
+        int n = 0;
+        for (int y = 100; y < 550; y++)
+            for (int x = 250; x < 420; x++)
+                n += pixel(s, x, y) == c;
+        return n;
+    };
+    auto critShown = [&](SDL_Surface *s) {
+        return pixel(s, 300, 200) == SDL_MapRGB(s->format, strip[0], strip[1], strip[2]);
+    };
+
+    struct Case {
+        short setting;
+        bool armed;
+        int lines;       // 0, 1 or 2 lines
+        bool circleShown, critSightShown;
+    } cases[] = {
+        {0, false, 2, true, false}, {1, false, 2, false, false}, {2, false, 0, true, false},
+        {0, true, 1, false, true},  {1, true, 1, false, false},  {2, true, 0, false, true},
+    };
+    for (const Case &c : cases) {
+        sightsetting = c.setting;
+        tarkkuusarvo = c.armed ? 0.0f : 25.0f;
+        if (c.armed) {
+            tarkviivaox = tarkviivavx; // at spread 0 both lines coincide
+            tarkviivaoy = tarkviivavy;
+        } else {
+            tarkviivaox = 310;
+            tarkviivaoy = 100;
+        }
+        SDL_Surface *s = draw();
+        int n = linePixels(s);
+        if (c.lines == 0) {
+            EXPECT_EQ(n, 0) << c.setting << c.armed;
+        } else if (c.lines == 1) {
+            EXPECT_GT(n, 440) << c.setting << c.armed; // about 464 pixels long
+            EXPECT_LT(n, 480) << c.setting << c.armed;
+        } else {
+            EXPECT_GT(n, 520) << c.setting << c.armed;
+        }
+        EXPECT_EQ(marked(s, 300, 200), c.circleShown) << c.setting << c.armed;
+        EXPECT_EQ(critShown(s), c.critSightShown) << c.setting << c.armed;
+    }
+    for (int k = 0; k < 3; k++) gfxviivavari[k] = savedLine[k];
+}
+
+TEST_F(GameDrawing, FadesFromAndToWhite)
+{
+    struct Case {
+        int aika;
+        short loppu;
+        int alpha; // -1: not drawn, the alpha stays at its marker value
+    } cases[] = {
+        {0, 0, 255}, {1, 0, 249}, {39, 0, 6}, {40, 0, -1},
+        {500, 160, -1}, {500, 161, 3}, {500, 200, 128}, {500, 240, 255},
+    };
+    for (const Case &c : cases) {
+        SDL_SetAlpha(valkoinenfade, SDL_SRCALPHA, 77);
+        aikalaskuri = c.aika;
+        peliloppulaskuri = c.loppu;
+        draw();
+        EXPECT_EQ(alpha(valkoinenfade), c.alpha < 0 ? 77 : c.alpha) << c.aika << " " << c.loppu;
+    }
+}
+
+TEST_F(GameDrawing, BrokenGroundAfterALoss)
+{
+    Swap line(taustaala2, markSurface(500, 5));
+    gameover = true;
+    gameoverkohta = 150;
+    SDL_Surface *s = draw();
+    // Left part from -400 (clipped) to 99, the gap 100-199, the right part from 200.
+    EXPECT_TRUE(marked(s, 0, 546));
+    EXPECT_TRUE(marked(s, 99, 546));
+    EXPECT_FALSE(marked(s, 100, 546));
+    EXPECT_FALSE(marked(s, 199, 546));
+    EXPECT_TRUE(marked(s, 200, 546));
+
+    gameover = false;
+    s = draw();
+    EXPECT_FALSE(marked(s, 149, 546));
+    EXPECT_TRUE(marked(s, 150, 546));
+    EXPECT_TRUE(marked(s, 649, 546));
+}

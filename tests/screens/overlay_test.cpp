@@ -1,0 +1,228 @@
+// The shop and the esc menu, run as the game runs them: from inside a
+// frame, with the draw target already pointing at the screenshot.
+#include "screen_fixture.h"
+
+#include "game.h"
+
+namespace {
+
+// A point on the buy button of skill row k (1-4) with the panel at rest.
+int buyX() { return 490; }
+int buyY(int k) { return 150 + 100 * (k - 1); }
+
+void skills(short d, short a, short s, short h, short raja = 0)
+{
+    vahinkolevu = d;
+    tarkkuuslevu = a;
+    nopeuslevu = s;
+    hakeutuvuuslevu = h;
+    vahinkoexpa = tarkkuusexpa = nopeusexpa = hakeutuvuusexpa = 0;
+    levurajoitus = raja;
+}
+
+// Frames from a choice until the shop has slid away (60 down by 1.75 to below 1.75).
+const int kShopClosing = 34;
+
+} // namespace
+
+class Shop : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        skills(0, 0, 0, 0);
+        piirtokohta = tempruutu;
+    }
+    short run()
+    {
+        piirtokohta = tempruutu;
+        short tulos = kauppa();
+        EXPECT_EQ(piirtokohta, ruutu);
+        return tulos;
+    }
+};
+
+TEST_F(Shop, ClicksCountOnlyAfter60Frames)
+{
+    struct Case {
+        int release;   // frame of the release (frame f has kello f + 1)
+        bool accepted;
+    } cases[] = {{59, false}, {60, true}, {10, false}};
+    for (const Case &c : cases) {
+        reset();
+        script([&c](int f, InputFrame &in) {
+            in.x = buyX();
+            in.y = buyY(2);
+            in.left = f == c.release - 1 || f == 99;
+        });
+        short tulos = run();
+        EXPECT_EQ(tulos, 2) << c.release;
+        int choice = c.accepted ? c.release : 100;
+        EXPECT_EQ(frames(), choice + 1 + kShopClosing) << c.release;
+        EXPECT_EQ(count(kauppaaani), 1);
+        EXPECT_EQ(count(nappi2), 1) << c.release;
+    }
+}
+
+TEST_F(Shop, SkillsThatCannotLevelCannotBeChosen)
+{
+    // Damage at 5, accuracy held at 3 by the skill limit; speed is free.
+    skills(5, 3, 2, 4, 1);
+    nopeusexpa = 7000;
+    script([](int f, InputFrame &in) {
+        in.x = buyX();
+        in.y = f < 75 ? buyY(1) : f < 85 ? buyY(2) : buyY(3);
+        in.left = f == 70 || f == 80 || f == 90;
+    });
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(frames(), 92 + kShopClosing);
+    EXPECT_EQ(count(nappion), 1); // only the speed row lit up
+}
+
+TEST_F(Shop, EscHeldIntoTheShopOpensTheEscMenuOnce)
+{
+    // Frame 0: the shop sees Esc (its latch starts set) and the esc menu
+    // opens after it. The esc menu ignores the held key until frames 4-5
+    // let it go, and continues on the Esc of frame 6. Back in the shop the
+    // still-held Esc (7-9) must not reopen it.
+    script([](int f, InputFrame &in) {
+        if (f <= 3 || within(f, 6, 9)) keys(in, {SDLK_ESCAPE});
+        in.x = buyX();
+        in.y = buyY(4);
+        in.left = f == 69;
+    });
+    EXPECT_EQ(run(), 4);
+    // Shop frames: 0 and 7 on (kello = f - 5); the release at 70 has kello 65.
+    EXPECT_EQ(frames(), 71 + kShopClosing);
+    EXPECT_EQ(count(nappi2), 3); // shop Esc, esc menu Esc, the purchase
+}
+
+TEST_F(Shop, QuitAndMainMenuResults)
+{
+    struct Case {
+        const char *what;
+        std::function<void(int, InputFrame &)> input;
+        short expected;
+        int expectedFrames;
+        bool quits;
+    } cases[] = {
+        {"window closed in the shop", [](int f, InputFrame &in) { in.quitRequests = f == 10 ? 1 : 0; }, 5, 11,
+         true},
+        {"main menu from the esc menu",
+         [](int f, InputFrame &in) {
+             if (f == 2) keys(in, {SDLK_ESCAPE});
+             if (f == 4) keys(in, {SDLK_RETURN});
+         },
+         6, 5 + 40, false},
+        {"window closed in the esc menu",
+         [](int f, InputFrame &in) {
+             if (f == 2) keys(in, {SDLK_ESCAPE});
+             in.quitRequests = f == 6 ? 1 : 0;
+         },
+         5, 7, true},
+    };
+    for (const Case &c : cases) {
+        reset();
+        script(c.input);
+        fake.answers = {true};
+        EXPECT_EQ(run(), c.expected) << c.what;
+        EXPECT_EQ(frames(), c.expectedFrames) << c.what;
+        EXPECT_EQ(kokonaanpois, c.quits) << c.what;
+    }
+}
+
+class EscMenu : public ScreenTest {
+protected:
+    bool run()
+    {
+        piirtokohta = tempruutuesc;
+        bool tulos = escmenu();
+        EXPECT_EQ(piirtokohta, ruutu);
+        return tulos;
+    }
+};
+
+TEST_F(EscMenu, TheOpeningKeyMustBeLetGoOfFirst)
+{
+    struct Case {
+        const char *what;
+        std::function<void(int, InputFrame &)> input;
+        bool toMainMenu;
+        int expectedFrames;
+    } cases[] = {
+        {"Esc held, let go, pressed again: continue",
+         [](int f, InputFrame &in) {
+             if (f <= 5 || f == 8) keys(in, {SDLK_ESCAPE});
+         },
+         false, 9},
+        {"Enter held at first delays Esc as well",
+         [](int f, InputFrame &in) {
+             if (f <= 5) keys(in, {SDLK_RETURN});
+             if (within(f, 3, 4)) keys(in, {SDLK_RETURN, SDLK_ESCAPE});
+             if (f == 7) keys(in, {SDLK_ESCAPE});
+         },
+         false, 8},
+        {"Enter after both were up: main menu through a 40-frame fade",
+         [](int f, InputFrame &in) {
+             if (f <= 1) keys(in, {SDLK_ESCAPE});
+             if (f == 3) keys(in, {SDLK_RETURN});
+         },
+         true, 4 + 40},
+    };
+    for (const Case &c : cases) {
+        reset();
+        script(c.input);
+        EXPECT_EQ(run(), c.toMainMenu) << c.what;
+        EXPECT_EQ(frames(), c.expectedFrames) << c.what;
+        EXPECT_EQ(count(nappi2), 1) << c.what;
+        if (c.toMainMenu) {
+            EXPECT_EQ(alpha(valkoinenfade), 255) << c.what;
+        }
+    }
+}
+
+TEST_F(EscMenu, ContinueReturnsAtOnce)
+{
+    script([](int f, InputFrame &in) {
+        in.x = 400;
+        in.y = 261;
+        in.left = f == 0;
+    });
+    EXPECT_FALSE(run());
+    EXPECT_EQ(frames(), 2);
+}
+
+TEST_F(EscMenu, DuringTheFadeNothingReacts)
+{
+    // Main menu clicked; then a click on continue and Esc during the fade.
+    script([](int f, InputFrame &in) {
+        in.x = 400;
+        in.y = f <= 1 ? 339 : 261;
+        in.left = f == 0 || f == 5;
+        if (f == 10) keys(in, {SDLK_ESCAPE});
+    });
+    EXPECT_TRUE(run());
+    EXPECT_EQ(frames(), 2 + 40);
+    EXPECT_EQ(count(nappi2), 1);
+    EXPECT_EQ(count(nappion), 0); // the pointer over continue stays unheard
+}
+
+TEST_F(EscMenu, WindowCloseResultDependsOnThePointer)
+{
+    struct Case {
+        int y;
+        bool toMainMenu;
+    } cases[] = {{261, false}, {339, true}, {100, true}};
+    for (const Case &c : cases) {
+        reset();
+        script([&c](int f, InputFrame &in) {
+            in.x = 400;
+            in.y = c.y;
+            in.quitRequests = f == 3 ? 1 : 0;
+        });
+        fake.answers = {true};
+        EXPECT_EQ(run(), c.toMainMenu) << c.y;
+        EXPECT_EQ(frames(), 4) << c.y;
+        EXPECT_TRUE(kokonaanpois);
+    }
+}

@@ -1,0 +1,116 @@
+// Shared set-up for the screen tests: headless SDL, a fake platform with a
+// scripted frame input, distinct stand-in sounds so that every button sound
+// can be told apart, and fade surfaces whose alpha can be read back.
+#pragma once
+
+#include "harness.h"
+#include "screens.h"
+#include "settings.h"
+#include "shell.h"
+#include "draw.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+
+class ScreenTest : public ::testing::Test {
+protected:
+    FakePlatform &fake = scope_.fake;
+
+    // Frames after which a test that lost its way is ended with a
+    // confirmed window close, instead of hanging.
+    static constexpr int kGuardFrame = 5000;
+
+    void SetUp() override
+    {
+        startHeadlessSdl();
+        saved_ = {nappi1, nappi2, nappion, kauppaaani};
+        nappi1 = &chunks_[0];
+        nappi2 = &chunks_[1];
+        nappion = &chunks_[2];
+        kauppaaani = &chunks_[3];
+        savedMusic_ = menumusiikki;
+        menumusiikki = reinterpret_cast<Mix_Music *>(&musicStandIn_); // never played, only recorded
+        savedWhite_ = valkoinenfade;
+        savedBlack_ = mustafade;
+        valkoinenfade = fadeSurface(255, 255, 255);
+        mustafade = fadeSurface(0, 0, 0);
+        savedFps_ = showfpseverywhere;
+        showfpseverywhere = 0;
+        reset();
+    }
+
+    // A fresh start for the next case of a table.
+    void reset()
+    {
+        menuvalinta = -1;
+        kokonaanpois = false;
+        hiiriekanappi = hiiriprewekanappi = false;
+        piirtokohta = ruutu;
+        fake.frameNo = -1;
+        fake.sounds.clear();
+        fake.musics.clear();
+        fake.boxes.clear();
+        fake.answers.clear();
+        fake.defaultAnswer = true;
+        fake.input = InputFrame();
+        fake.script = nullptr;
+        SDL_SetAlpha(valkoinenfade, SDL_SRCALPHA, 255);
+        SDL_SetAlpha(mustafade, SDL_SRCALPHA, 255);
+    }
+
+    void TearDown() override
+    {
+        nappi1 = saved_[0];
+        nappi2 = saved_[1];
+        nappion = saved_[2];
+        kauppaaani = saved_[3];
+        menumusiikki = savedMusic_;
+        SDL_FreeSurface(valkoinenfade);
+        SDL_FreeSurface(mustafade);
+        valkoinenfade = savedWhite_;
+        mustafade = savedBlack_;
+        showfpseverywhere = savedFps_;
+        kokonaanpois = false;
+        menuvalinta = -1;
+        piirtokohta = ruutu;
+    }
+
+    // Input for every frame; frames are numbered from 0 across all the
+    // screens the test runs.
+    void script(std::function<void(int, InputFrame &)> f)
+    {
+        fake.script = [f](int frame, InputFrame &in) {
+            in = InputFrame();
+            f(frame, in);
+            if (frame == kGuardFrame) {
+                in.quitRequests = 1;
+            }
+        };
+    }
+
+    int frames() const { return fake.frameNo + 1; }
+    int count(Mix_Chunk *c) const { return fake.countSound(c); }
+    static int alpha(SDL_Surface *s) { return s->format->alpha; }
+
+    static bool within(int frame, int from, int to) { return frame >= from && frame <= to; }
+    static void keys(InputFrame &in, std::initializer_list<SDLKey> k) { in.keys = k; }
+
+private:
+    static SDL_Surface *fadeSurface(Uint8 r, Uint8 g, Uint8 b)
+    {
+        SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
+        SDL_SetAlpha(s, SDL_SRCALPHA, 255);
+        return s;
+    }
+
+    FakePlatformScope scope_;
+    Mix_Chunk chunks_[4] = {};
+    int musicStandIn_ = 0;
+    Mix_Music *savedMusic_ = nullptr;
+    std::vector<Mix_Chunk *> saved_;
+    SDL_Surface *savedWhite_ = nullptr, *savedBlack_ = nullptr;
+    short savedFps_ = 0;
+};
