@@ -7,6 +7,8 @@
 #include "shell.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -80,6 +82,9 @@ int viritysaika()
 }
 
 bool voinousta(short taso) { return taso != 5 && !(taso == 3 && levurajoitus != 0); }
+
+// ORBITANE_SIM_TRACE=1 tells on standard error what the bot does in overlays.
+const bool jalki = getenv("ORBITANE_SIM_TRACE") != nullptr;
 
 } // namespace
 
@@ -170,6 +175,7 @@ void Bot::overlayFrame(bool *)
         if (at(buttonX_, buttonY_)) {
             if (button_) {
                 button_ = false;
+                if (jalki) fprintf(stderr, "bot: frame %ld: continue clicked on a tutorial page\n", gameFrames_);
                 if (++clicksDone_ >= clicksWanted_) {
                     current_++;
                     overlayFrame_ = 0;
@@ -200,6 +206,8 @@ void Bot::overlayFrame(bool *)
         button_ = false; // the release over the button is the click
         clicked_ = true;
         bought_[choice_]++;
+        if (jalki) fprintf(stderr, "bot: frame %ld: shop, skill %d bought (levels %d,%d,%d,%d)\n", gameFrames_, choice_,
+                           vahinkolevu, tarkkuuslevu, nopeuslevu, hakeutuvuuslevu);
     }
 }
 

@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
         if (strcmp(a, "--map") == 0) {
             kartta = arvo;
         } else if (strcmp(a, "--seed") == 0) {
-            if (!luku(arvo, 0, &siemen) || siemen > 4294967295L) {
+            if (!luku(arvo, 0, &siemen) || siemen > 2147483647L) {
                 fprintf(stderr, "orbitane-sim: bad seed '%s'\n", arvo);
                 return 2;
             }
@@ -234,7 +234,7 @@ int main(int argc, char *argv[])
     lataakaikki();
     piirtokohta = ruutu;
 
-    srand((unsigned)siemen);
+    pakotettusiemen = (int)siemen; // every game start seeds rand() with it
     asetakartta(kartta);
     menuvalinta = 100;
     alusta.inGame = true;

@@ -1,0 +1,87 @@
+#!/bin/bash
+# orbitane-sim as a map author uses it, in a throw-away copy of the game
+# folder (links to the built images and sounds, the shipped maps and the
+# fixtures of this folder).
+#   sim_test.sh CASE SIM GAME_DIR FIXTURES
+set -u
+case_=$1 sim=$2 game=$3 fixtures=$4
+
+dir=$(mktemp -d /tmp/orbitane-sim-test-XXXXXX)
+trap 'rm -rf "$dir"' EXIT
+ln -s "$game/images" "$dir/images"
+ln -s "$game/sounds" "$dir/sounds"
+mkdir -p "$dir/maps"
+cp -r "$game/maps/Tutorial" "$game/maps/Stages" "$game/maps/Survival" "$dir/maps/" 2>/dev/null
+rm -f "$dir"/maps/*/*.dat
+cp "$fixtures"/*.txt "$dir/maps/"
+cd "$dir" || exit 1
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# run ARGS...: sets out, err, rc
+run() {
+    "$sim" "$@" >"$dir/out" 2>"$dir/err"
+    rc=$?
+    out=$(cat "$dir/out")
+    err=$(cat "$dir/err")
+}
+
+result_line() { tail -n 1 <<<"$out"; }
+field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$2"; }
+
+case $case_ in
+determinism)
+    # The same seed plays the same game: every field but the speed agrees.
+    run --map SimFixture --seed 7 --max-frames 2500
+    [ $rc -eq 0 ] || fail "first run exited $rc: $err"
+    first=$(result_line | sed 's/ fps=[0-9]*$//')
+    grep -q '^RESULT map=SimFixture outcome=\(won\|lost\|timeout\) score=[0-9]* frames=[0-9]* lives=[0-9]* levels=[0-5],[0-5],[0-5],[0-5],[0-9]$' <<<"$first" ||
+        fail "bad RESULT line: $(result_line)"
+    run --map SimFixture --seed 7 --max-frames 2500
+    [ $rc -eq 0 ] || fail "second run exited $rc"
+    second=$(result_line | sed 's/ fps=[0-9]*$//')
+    [ "$first" = "$second" ] || fail "same seed, different games:
+$first
+$second"
+    [ "$(field score "$first")" -gt 0 ] || fail "the fixture game scored nothing: $first"
+    ;;
+missing_map)
+    run --map NoSuchMap
+    [ $rc -eq 2 ] || fail "a missing map exited $rc"
+    grep -q "Couldn't find map file 'NoSuchMap.txt'" <<<"$err" || fail "no message on stderr: $err"
+    grep -q '^RESULT' <<<"$out" && fail "a RESULT line for a map that was not played"
+    ;;
+broken_map)
+    run --map SimBroken
+    [ $rc -eq 2 ] || fail "a refused map exited $rc"
+    grep -q "At enemy 1: value for 'size' must be an integer from 1 to 5." <<<"$err" || fail "no message on stderr: $err"
+    ;;
+bad_arguments)
+    for args in "" "--map" "--map Stage1 --bot hard" "--map Stage1 --seed x" "--map Stage1 --max-frames 0" \
+        "--map Stage1 --speed 3" "--map ThisNameIsFarTooLongForAMap"; do
+        # shellcheck disable=SC2086
+        run $args
+        [ $rc -eq 2 ] || fail "'$args' exited $rc"
+        [ -n "$err" ] || fail "'$args' said nothing"
+    done
+    ;;
+stage1_bot)
+    # A short game of the first stage: the bot hits, kills, scores and buys
+    # a skill through the shop's buttons.
+    run --map Stage1 --seed 3 --max-frames 3000 --bot good
+    [ $rc -eq 0 ] || fail "exited $rc: $err"
+    res=$(result_line)
+    stats=$(grep '^STATS' <<<"$out")
+    [ "$(field outcome "$res")" != lost ] || fail "lost the first 75 seconds of Stage1: $res"
+    [ "$(field score "$res")" -gt 1000 ] || fail "hardly scored: $res"
+    [ "$(field kills "$stats")" -ge 10 ] || fail "hardly killed: $stats"
+    [ "$(field hits "$stats")" -ge 10 ] || fail "hardly hit: $stats"
+    bought=$(field bought "$stats" | tr ',' '+')
+    [ $((bought)) -ge 1 ] || fail "bought nothing in the shop: $stats"
+    [ "$(field frames "$res")" -le 3000 ] || fail "ran past its frame limit: $res"
+    ;;
+*)
+    fail "unknown case $case_"
+    ;;
+esac
+echo "ok: $case_"
