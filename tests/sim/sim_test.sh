@@ -37,12 +37,16 @@ determinism)
     first=$(result_line | sed 's/ fps=[0-9]*$//')
     grep -q '^RESULT map=SimFixture outcome=\(won\|lost\|timeout\) score=[0-9]* frames=[0-9]* lives=[0-9]* levels=[0-5],[0-5],[0-5],[0-5],[0-9]$' <<<"$first" ||
         fail "bad RESULT line: $(result_line)"
+    sleep 1 # a game seeded from the calendar would now differ
     run --map SimFixture --seed 7 --max-frames 2500
     [ $rc -eq 0 ] || fail "second run exited $rc"
     second=$(result_line | sed 's/ fps=[0-9]*$//')
     [ "$first" = "$second" ] || fail "same seed, different games:
 $first
 $second"
+    run --map SimFixture --seed 8 --max-frames 2500
+    third=$(result_line | sed 's/ fps=[0-9]*$//')
+    [ "$first" != "$third" ] || fail "seeds 7 and 8 played the same game: the seed is not used"
     [ "$(field score "$first")" -gt 0 ] || fail "the fixture game scored nothing: $first"
     ;;
 missing_map)
