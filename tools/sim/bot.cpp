@@ -240,6 +240,14 @@ short Bot::chooseSkill() const
 
 void Bot::countKills()
 {
+    if (jalki) {
+        for (int i = 0; i < vihumax; i++) {
+            if (vihu[i].tila == 1 && vihu[i].ohi && seenTila_[i] == 1 && !seenOhi_[i]) {
+                fprintf(stderr, "bot: frame %ld: %.*s (type %d, health %d/%d) got through at x %.0f; target was %d\n",
+                        gameFrames_, (int)strcspn(vihu[i].nimi, "\r\n"), vihu[i].nimi, vihu[i].type, vihu[i].health, vihu[i].maxhealth, vihu[i].x, target_);
+            }
+        }
+    }
     for (int i = 0; i < vihumax; i++) {
         if (seenTila_[i] == 1) {
             const Vihu &v = vihu[i];
@@ -419,33 +427,33 @@ void Bot::gameFrame(bool *)
     bool fire = false;
     bool ready = odotus <= 0 && vapaitaammuksia() > 0;
     int arm = viritysaika();
-    bool holdForCrit = good && !crittarkkuus &&
-                       (arm <= (odotus > 0 ? (int)odotus : 0) + 15 || (urgent > arm + 160 && live <= 3));
+    int reload = odotus > 0 ? (int)std::ceil(odotus) : 0;
+    // Hold still for the critical shot while nothing comes near the ground
+    // before it is armed; wait for it anyway when it comes with the reload.
+    bool holdForCrit = good && !crittarkkuus && urgent > arm + 120 && live <= 2;
+    bool cheapCrit = good && !crittarkkuus && arm <= reload + 10;
     if (ready && !gameover && !peliloppu) {
         if (good) {
             float best = 0;
-            int bestI = -1, bestFrame = 0;
+            int bestI = -1;
             for (int i = 0; i < viimeinen; i++) {
                 if (!elossa(i) || jaljella[i] <= 0) continue;
-                int f = 0;
-                float p = hitChance(i, (float)tarkhiirix, (float)tarkhiiriy, 0, &f);
+                float p = hitChance(i, (float)tarkhiirix, (float)tarkhiiriy, 0, nullptr);
                 if (p > best) {
                     best = p;
                     bestI = i;
-                    bestFrame = f;
                 }
             }
-            float need = 0.55f;
-            if (urgent < 160) need = 0.3f;
-            if (urgent < 70) need = 0.08f;
-            if (holdForCrit && urgent >= 160) need = 2; // wait for the critical shot
+            float need = 0.45f;
+            if (urgent < 200) need = 0.25f;
+            if (urgent < 80) need = 0.05f;
+            if (crittarkkuus || holdForCrit || (cheapCrit && urgent >= 120)) need = 0.95f;
             if (bestI >= 0 && best >= need) {
                 fire = true;
                 if (best > 0.6f) {
                     jaljella[bestI] -= crittarkkuus ? 2 * vahinko : vahinko;
                     if (bestI == target_ && jaljella[bestI] <= 0) target_ = chooseTarget();
                 }
-                (void)bestFrame;
             }
         } else if (target_ >= 0) {
             // The easy player fires when the pointer is on the enemy.
@@ -456,14 +464,30 @@ void Bot::gameFrame(bool *)
         }
     }
     button_ = fire;
+    if (getenv("ORBITANE_SIM_DUMP") && ready && live > 0 && target_ >= 0) {
+        int f = -1;
+        float p = hitChance(target_, (float)tarkhiirix, (float)tarkhiiriy, 0, &f);
+        const Vihu &v = vihu[target_];
+        fprintf(stderr, "dump %ld: aim %d,%d ptr %.0f,%.0f tgt %d at %.0f,%.0f v %.2f,%.2f tg %d chance %.2f@%d sight %d spread %.1f crit %d hold %d urgent %d fire %d\n",
+                gameFrames_, tarkhiirix, tarkhiiriy, px_, py_, target_, v.x, v.y, v.xnopeus, v.ynopeus, maassa[target_], p, f,
+                tahtainkoko, tarkkuusarvo, crittarkkuus, holdForCrit, urgent, fire);
+    }
+    if (jalki && ready && live > 0) {
+        static long valmiina = 0, ammuttu = 0, pidatetty = 0;
+        valmiina++;
+        ammuttu += fire;
+        pidatetty += holdForCrit;
+        if (valmiina % 200 == 0) {
+            fprintf(stderr, "bot: frame %ld: ready with enemies in %ld frames, fired in %ld, holding for critical in %ld\n",
+                    gameFrames_, valmiina, ammuttu, pidatetty);
+        }
+    }
 
     // The pointer: toward the lead point for the next possible shot.
-    if (target_ < 0) {
-        return; // nothing to shoot: stay still, the sight settles
+    if (target_ < 0 || holdForCrit) {
+        return; // stay still: the sight settles
     }
-    int wait = odotus > 0 ? (int)std::ceil(odotus) : 0;
-    if (fire) wait = (int)std::ceil(odotusmuutos);
-    if (holdForCrit) wait = wait > arm ? wait : arm;
+    int wait = fire ? (int)std::ceil(odotusmuutos) : reload;
     float ax = px_, ay = py_;
     int delay = wait;
     for (int n = 0; n < 3; n++) {
@@ -471,15 +495,6 @@ void Bot::gameFrame(bool *)
         float d = std::sqrt((ax - px_) * (ax - px_) + (ay - py_) * (ay - py_));
         int move = (int)std::ceil(d / step_);
         delay = wait > move ? wait : move;
-    }
-    if (holdForCrit && !crittarkkuus) {
-        // Hold still while the sight settles; a long way off is worth one
-        // move first, the settling then starts over from there.
-        float d = std::sqrt((ax - px_) * (ax - px_) + (ay - py_) * (ay - py_));
-        if (d > 3 * vihusade(vihu[target_].size)) {
-            moveToward(ax, ay);
-        }
-        return;
     }
     moveToward(ax, ay);
 }
