@@ -428,7 +428,7 @@ void flame_tongue(cairo_t *cr, double x, double base_y, double w, double h, doub
     cairo_close_path(cr);
 }
 
-Image enemy_comet() {  // type 5: falls fast, stretched by its speed
+Image enemy_comet() {  // type 5: an ice comet that falls fast, stretched by its speed
     Image img(100, 100, true);
     cairo_t *cr = img.cr();
     RGBA c = enemy_colour(5);
@@ -440,9 +440,9 @@ Image enemy_comet() {  // type 5: falls fast, stretched by its speed
     for (auto &t : tongues) {
         flame_tongue(cr, t.x, cy - 10, t.w, t.h, t.bend);
         cairo_pattern_t *p = cairo_pattern_create_linear(0, cy - 10 - t.h, 0, cy - 10);
-        add_stop(p, 0, hex(0xfff3a0));
-        add_stop(p, 0.45, hex(0xffb22a));
-        add_stop(p, 1, hex(0xff5a14));
+        add_stop(p, 0, hex(0xffffff));
+        add_stop(p, 0.45, hex(0xa8e4ff));
+        add_stop(p, 1, hex(0x3a7cff));
         cairo_set_source(cr, p);
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(p);
@@ -638,6 +638,7 @@ Image enemy_boss() {
 RGBA goo_colour(int type) {
     switch (type) {
         case 4: return hex(0x241a33);
+        case 5: return hex(0xa6c8ff);  // icy slush
         default: return darker(enemy_colour(type), 0.12);
     }
 }
@@ -844,7 +845,7 @@ Image dead_void_chunk() {
     return img;
 }
 
-// The fast one after its last skid: flattened, with a scorched trail.
+// The fast one after its last skid: flattened, with a trail of frost.
 // Turned by (36 r - 110) degrees like the chunks above.
 Image dead_comet() {
     Image img(100, 100, true);
@@ -854,14 +855,14 @@ Image dead_comet() {
     cairo_save(cr);
     cairo_translate(cr, 50, 50);
     cairo_rotate(cr, -(110 - 90) * M_PI / 180);  // leading edge toward 110 degrees
-    // scorched skid behind it
+    // frosted skid behind it
     cairo_move_to(cr, -14, 8);
     cairo_curve_to(cr, -12, 30, -6, 44, 0, 48);
     cairo_curve_to(cr, 6, 44, 12, 30, 14, 8);
     cairo_close_path(cr);
     cairo_pattern_t *s = cairo_pattern_create_linear(0, 8, 0, 48);
-    add_stop(s, 0, with_alpha(hex(0x2a1208), 0.85));
-    add_stop(s, 1, with_alpha(hex(0x2a1208), 0.0));
+    add_stop(s, 0, with_alpha(hex(0xb8d8ff), 0.8));
+    add_stop(s, 1, with_alpha(hex(0xb8d8ff), 0.0));
     cairo_set_source(cr, s);
     cairo_fill(cr);
     cairo_pattern_destroy(s);
@@ -1240,7 +1241,7 @@ RGBA enemy_colour(int type) {
         case 2: return hex(0xd8383c);  // crimson
         case 3: return hex(0xffcc2e);  // yellow
         case 4: return hex(0x1a1424);  // black
-        case 5: return hex(0xff8424);  // orange
+        case 5: return hex(0xdde8ff);  // frost white
         case 6: return hex(0xb35cf0);  // violet
         default: return hex(0x2fd0d8);  // the boss: teal, kin of the skitters it sheds
     }
