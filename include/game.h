@@ -178,6 +178,10 @@ void piirrapeli();
 extern bool piirrapelia;
 // 0 or more: every game seeds rand() with this instead of the calendar time.
 extern int pakotettusiemen;
+// The overlays the frame opens (steps 22 and 24): kauppa and escmenu unless
+// a test puts its own in their place.
+extern short (*kauppakutsu)();
+extern bool (*escmenukutsu)();
 
 // The lowest slot whose tila is 0 or 2, or -1 when the table is full.
 template <class T, int N>

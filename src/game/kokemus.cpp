@@ -150,7 +150,7 @@ void kauppakaynti()
         return;
     }
     menekauppaan = false;
-    switch (kauppa()) {
+    switch (kauppakutsu()) {
     case 1:
         vahinkoexpa += 1000;
         break;

@@ -66,6 +66,8 @@ char aloitusviesti[32] = "";
 
 bool piirrapelia = true;
 int pakotettusiemen = -1;
+short (*kauppakutsu)() = kauppa;
+bool (*escmenukutsu)() = escmenu;
 
 float vihusade(float size)
 {
@@ -262,7 +264,7 @@ void escmenukaynti()
     if (meneescmenuun && !gameover) {
         meneescmenuun = false;
         escvapaa = false;
-        if (escmenu()) {
+        if (escmenukutsu()) {
             pois = true;
             menuvalinta = -1;
         }

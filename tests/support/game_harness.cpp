@@ -2,6 +2,7 @@
 
 #include "draw.h"
 #include "game.h"
+#include "screens.h"
 #include "settings.h"
 #include "shell.h"
 
@@ -14,11 +15,34 @@ namespace {
 Mix_Chunk aaniSijaiset[20];
 long long musiikkiSijainen[8];
 
+short kauppaSijainen()
+{
+    GameHarness::shopVisits++;
+    return GameHarness::shopResult;
+}
+
+bool escmenuSijainen()
+{
+    GameHarness::escVisits++;
+    return GameHarness::escResult;
+}
+
 } // namespace
 
-GameHarness::GameHarness(bool withCatalogue, bool draw)
+short GameHarness::shopResult = 1;
+bool GameHarness::escResult = false;
+int GameHarness::shopVisits = 0, GameHarness::escVisits = 0;
+
+GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays)
     : sandbox(true), fake(scope.fake)
 {
+    shopResult = 1;
+    escResult = false;
+    shopVisits = escVisits = 0;
+    if (!realOverlays) {
+        kauppakutsu = kauppaSijainen;
+        escmenukutsu = escmenuSijainen;
+    }
     if (withCatalogue) {
         loadCatalogueOnce();
     } else {
@@ -62,6 +86,8 @@ GameHarness::~GameHarness()
     }
     piirrapelia = true;
     pakotettusiemen = -1;
+    kauppakutsu = kauppa;
+    escmenukutsu = escmenu;
     framerate = 25;
     kokonaanpois = false;
     piirtokohta = ruutu;

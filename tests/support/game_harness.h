@@ -25,7 +25,9 @@ public:
     // Without it each missing sound gets a distinct stand-in so that tests
     // can tell the sounds apart, and the playfield picture is made if the
     // asset build has not made it. draw: run frame steps 18 and 19.
-    explicit GameHarness(bool withCatalogue = false, bool draw = false);
+    // realOverlays: the real shop and esc menu; otherwise the frame calls
+    // stand-ins that answer shopResult and escResult and count the visits.
+    explicit GameHarness(bool withCatalogue = false, bool draw = false, bool realOverlays = false);
     ~GameHarness();
 
     GameSandbox sandbox;
@@ -50,6 +52,11 @@ public:
     void script(std::function<void(int frame, InputFrame &in)> s) { fake.script = std::move(s); }
 
     std::vector<std::string> boxTexts() const { return fake.boxTexts(); }
+
+    // The stand-in overlays (shared: the frame calls plain functions).
+    static short shopResult; // 1-4 a skill, 5 quit, 6 main menu
+    static bool escResult;   // true: main menu
+    static int shopVisits, escVisits;
 
 private:
     std::vector<std::pair<void **, void *>> standIns_;

@@ -1,0 +1,73 @@
+// Small helpers for building a world by hand inside a started game.
+#pragma once
+
+#include "game_harness.h"
+
+#include "game.h"
+
+#include <cstring>
+
+// A map whose one spawner never starts: the world stays as a test builds it.
+inline MapText quietMap()
+{
+    MapText m;
+    m.spawners[0].start = "100000";
+    return m;
+}
+
+inline bool startQuiet(GameHarness &h, MapText m = quietMap(), int seed = 1)
+{
+    h.writeMap("Quiet", m.str());
+    bool ok = h.start("Quiet", seed);
+    johdetutarvot(); // vahinko and odotusmuutos from the map's levels
+    return ok;
+}
+
+inline Vihu &putEnemy(int slot, short type, float size, float x, float y, short health)
+{
+    Vihu &v = vihu[slot];
+    memset(&v, 0, sizeof v);
+    v.tila = 1;
+    v.type = type;
+    v.value = 1;
+    v.size = size;
+    v.x = x;
+    v.y = y;
+    v.maxhealth = v.health = health;
+    return v;
+}
+
+inline Ammus &putBullet(int slot, float x, float y, float kulma, bool crit)
+{
+    Ammus &a = ammus[slot];
+    memset(&a, 0, sizeof a);
+    a.tila = 1;
+    a.x = x;
+    a.y = y;
+    a.kulma = kulma;
+    a.crit = crit;
+    a.efektilaskuri = 16;
+    return a;
+}
+
+template <class T, int N>
+int countLive(T (&table)[N])
+{
+    int n = 0;
+    for (const T &t : table) {
+        n += t.tila == 1;
+    }
+    return n;
+}
+
+template <class T, int N>
+int countUsed(T (&table)[N])
+{
+    int n = 0;
+    for (const T &t : table) {
+        n += t.tila != 0;
+    }
+    return n;
+}
+
+const float straightUp = 1.5707964f;
