@@ -1,0 +1,583 @@
+#include "draw.h"
+#include "harness.h"
+#include "settings.h"
+#include "shell.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace {
+
+// An opaque 32-bit surface in the screen's format.
+SDL_Surface *surface(int w, int h, Uint8 r = 0, Uint8 g = 0, Uint8 b = 0)
+{
+    startHeadlessSdl();
+    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
+    return s;
+}
+
+Uint32 pixel(SDL_Surface *s, int x, int y) { return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x]; }
+
+void setPixel(SDL_Surface *s, int x, int y, Uint32 v) { ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x] = v; }
+
+struct Box {
+    int x0, y0, x1, y1; // inclusive; x0 > x1 when empty
+};
+
+// Bounding box of the pixels that differ from black.
+Box painted(SDL_Surface *s)
+{
+    Box b{s->w, s->h, -1, -1};
+    for (int y = 0; y < s->h; y++) {
+        for (int x = 0; x < s->w; x++) {
+            if (pixel(s, x, y) & 0xFFFFFF) {
+                b.x0 = std::min(b.x0, x);
+                b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x);
+                b.y1 = std::max(b.y1, y);
+            }
+        }
+    }
+    return b;
+}
+
+std::set<std::pair<int, int>> paintedSet(SDL_Surface *s)
+{
+    std::set<std::pair<int, int>> p;
+    for (int y = 0; y < s->h; y++) {
+        for (int x = 0; x < s->w; x++) {
+            if (pixel(s, x, y) & 0xFFFFFF) {
+                p.insert({x, y});
+            }
+        }
+    }
+    return p;
+}
+
+// Restores the drawing target and the background after a test.
+struct TargetScope {
+    SDL_Surface *oldTarget = piirtokohta, *oldTausta = tausta;
+    ~TargetScope()
+    {
+        piirtokohta = oldTarget;
+        tausta = oldTausta;
+    }
+};
+
+} // namespace
+
+TEST(Piirrakuva, PixelPlacementOfCentredAndCornerImages)
+{
+    TargetScope keep;
+    SDL_Surface *five = surface(5, 5, 255, 255, 255), *four = surface(4, 4, 255, 255, 255);
+    struct Case {
+        bool centred;
+        SDL_Surface *img;
+        float x, y;
+        Box expected;
+    } cases[] = {
+        {true, five, 10.0f, 10.0f, {8, 8, 12, 12}},
+        {true, five, 10.5f, 10.5f, {9, 9, 13, 13}}, // 8.5 goes to 9
+        {true, five, 10.49f, 9.5f, {8, 8, 12, 12}},
+        {true, four, 10.0f, 10.0f, {8, 8, 11, 11}}, // even: one more to the left and above
+        {true, five, 1.0f, 1.0f, {0, 0, 3, 3}},     // clipped by the target
+        {false, five, -0.5f, 0.0f, {0, 0, 3, 4}},   // corner at -1, halves away from zero
+        {false, five, 3.5f, 2.4f, {4, 2, 8, 6}},
+        {false, five, -1.5f, -0.4f, {0, 0, 2, 4}},
+    };
+    for (const Case &c : cases) {
+        SDL_Surface *target = surface(40, 40);
+        piirtokohta = target;
+        if (c.centred) {
+            piirrakuva(c.img, c.x, c.y);
+        } else {
+            piirrakuva2(c.img, c.x, c.y);
+        }
+        Box b = painted(target);
+        EXPECT_EQ(b.x0, c.expected.x0) << c.x << "," << c.y;
+        EXPECT_EQ(b.y0, c.expected.y0) << c.x << "," << c.y;
+        EXPECT_EQ(b.x1, c.expected.x1) << c.x << "," << c.y;
+        EXPECT_EQ(b.y1, c.expected.y1) << c.x << "," << c.y;
+        SDL_FreeSurface(target);
+    }
+    SDL_FreeSurface(five);
+    SDL_FreeSurface(four);
+}
+
+TEST(Piirrakuva, FarAwayPointsDoNotWrapOntoTheTarget)
+{
+    TargetScope keep;
+    SDL_Surface *img = surface(5, 5, 255, 255, 255), *target = surface(40, 40);
+    piirtokohta = target;
+    piirrakuva(img, 65536 + 10, 10);  // would land on 8..12 if wrapped to 16 bits
+    piirrakuva2(img, 10, -65536 + 10);
+    piirrakuva(img, NAN, 10);
+    piirrakuva(nullptr, 10, 10); // a missing image draws nothing
+    piirrakuva2(nullptr, 10, 10);
+    EXPECT_TRUE(paintedSet(target).empty());
+    SDL_FreeSurface(img);
+    SDL_FreeSurface(target);
+}
+
+TEST(Piirrakuva, BackgroundVariantsPaintIntoTausta)
+{
+    TargetScope keep;
+    SDL_Surface *img = surface(5, 5, 255, 255, 255), *bg = surface(500, 550), *screen = surface(40, 40);
+    tausta = bg;
+    piirtokohta = screen;
+    piirrakuvataustaan(img, 150, 0); // centred on the background's corner
+    Box b = painted(bg);
+    EXPECT_EQ(b.x0, 0);
+    EXPECT_EQ(b.y0, 0);
+    EXPECT_EQ(b.x1, 2);
+    EXPECT_EQ(b.y1, 2);
+    EXPECT_TRUE(paintedSet(screen).empty());
+    SDL_FreeSurface(img);
+    SDL_FreeSurface(bg);
+    SDL_FreeSurface(screen);
+}
+
+TEST(Piirraanimoitukuva, CopiesTheRowsOfTheFrame)
+{
+    TargetScope keep;
+    // A strip of five 20 x 20 frames, each row marked with its source row.
+    SDL_Surface *strip = surface(20, 100);
+    for (int y = 0; y < 100; y++) {
+        for (int x = 0; x < 20; x++) {
+            setPixel(strip, x, y, SDL_MapRGB(strip->format, (Uint8)(y + 1), 7, 9));
+        }
+    }
+    SDL_Surface *target = surface(100, 100), *bg = surface(500, 550);
+    piirtokohta = target;
+    tausta = bg;
+    piirraanimoitukuva(strip, 50, 50, 20, 20, 3);
+    Box b = painted(target);
+    EXPECT_EQ(b.x0, 40);
+    EXPECT_EQ(b.y0, 40);
+    EXPECT_EQ(b.x1, 59);
+    EXPECT_EQ(b.y1, 59);
+    Uint8 r, g, bl;
+    SDL_GetRGB(pixel(target, 45, 40), target->format, &r, &g, &bl);
+    EXPECT_EQ(r, 61); // source row 60
+    SDL_GetRGB(pixel(target, 45, 59), target->format, &r, &g, &bl);
+    EXPECT_EQ(r, 80); // source row 79
+
+    // Past the end of the strip, and far past the 16-bit offset: nothing.
+    SDL_FillRect(target, nullptr, 0);
+    piirraanimoitukuva(strip, 50, 50, 20, 20, 5);
+    piirraanimoitukuva(strip, 50, 50, 20, 20, 3277); // 65540 would wrap to row 4
+    piirraanimoitukuva(nullptr, 50, 50, 20, 20, 0);
+    EXPECT_TRUE(paintedSet(target).empty());
+
+    piirraanimoitukuvataustaan(strip, 160, 10, 20, 20, 1);
+    b = painted(bg);
+    EXPECT_EQ(b.x0, 0);
+    EXPECT_EQ(b.y0, 0);
+    EXPECT_EQ(b.x1, 19);
+    EXPECT_EQ(b.y1, 19);
+    SDL_GetRGB(pixel(bg, 0, 0), bg->format, &r, &g, &bl);
+    EXPECT_EQ(r, 21);
+    SDL_FreeSurface(strip);
+    SDL_FreeSurface(target);
+    SDL_FreeSurface(bg);
+}
+
+// ------------------------------------------------------------ sight line
+
+namespace {
+
+// The sight line as plainly described: every step from n down to 1.
+std::set<std::pair<int, int>> referenceLine(float x1, float y1, float x2, float y2, int w, int h)
+{
+    std::set<std::pair<int, int>> p;
+    long n = (long)ceil((double)laskeetaisyys(x1, y1, x2, y2));
+    float a = laskekulma(x1, y1, x2, y2);
+    float c = cosf(a), s = sinf(a);
+    for (long i = n; i >= 1; i--) {
+        int px = pyorista(x1 + (float)i * c), py = pyorista(y1 - (float)i * s);
+        if (px >= 0 && px <= 799 && py >= 0 && py <= 599 && px < w && py < h) {
+            p.insert({px, py});
+        }
+    }
+    return p;
+}
+
+struct LineScope : TargetScope {
+    int old[3] = {gfxviivavari[0], gfxviivavari[1], gfxviivavari[2]};
+    ~LineScope()
+    {
+        for (int i = 0; i < 3; i++) {
+            gfxviivavari[i] = old[i];
+        }
+    }
+};
+
+} // namespace
+
+TEST(Piirraviiva, ExactPixels)
+{
+    LineScope keep;
+    gfxviivavari[0] = 255 + 256; // only the low byte counts
+    gfxviivavari[1] = 0;
+    gfxviivavari[2] = 0;
+    SDL_Surface *target = surface(800, 600);
+    piirtokohta = target;
+
+    piirraviiva(400, 550, 403, 546);
+    std::set<std::pair<int, int>> expected = {{403, 546}, {402, 547}, {402, 548}, {401, 548}, {401, 549}};
+    EXPECT_EQ(paintedSet(target), expected);
+    EXPECT_EQ(pixel(target, 403, 546), SDL_MapRGB(target->format, 255, 0, 0));
+
+    SDL_FillRect(target, nullptr, 0);
+    piirraviiva(400, 550, 400, 500);
+    expected.clear();
+    for (int y = 500; y <= 549; y++) {
+        expected.insert({400, y});
+    }
+    EXPECT_EQ(paintedSet(target), expected);
+
+    SDL_FillRect(target, nullptr, 0);
+    piirraviiva(10, 10, 10, 10); // identical points: nothing
+    EXPECT_TRUE(paintedSet(target).empty());
+    SDL_FreeSurface(target);
+}
+
+TEST(Piirraviiva, StopsAtThe800By600AreaEvenOnALargerSurface)
+{
+    LineScope keep;
+    gfxviivavari[0] = gfxviivavari[1] = gfxviivavari[2] = 255;
+    SDL_Surface *target = surface(1000, 700);
+    piirtokohta = target;
+    piirraviiva(790, 300, 810, 300);
+    std::set<std::pair<int, int>> expected;
+    for (int x = 791; x <= 799; x++) {
+        expected.insert({x, 300});
+    }
+    EXPECT_EQ(paintedSet(target), expected);
+    SDL_FreeSurface(target);
+}
+
+TEST(Piirraviiva, FarEndsDrawWhatTheFullWalkWould)
+{
+    LineScope keep;
+    gfxviivavari[0] = 255;
+    struct Case {
+        float x1, y1, x2, y2;
+        int w, h;
+    } cases[] = {
+        {400, 550, 100000, -90000, 800, 600}, {400, 550, -250000, 550, 800, 600},
+        {-300000, -1000, 900, 700, 800, 600}, {400, 550, 401, -600000, 800, 600},
+        {20, 20, 5000, 3000, 300, 200},       {900, 900, 1000, 1000, 800, 600},
+        {0.5f, 0.5f, 799.4f, 599.6f, 800, 600},
+        // starting off the area: the entry pixels at its edge count too
+        {-100000, 300, 900, 310, 800, 600},   {400, -200000, 410, 700, 800, 600},
+        {200000, 300, -10, 290, 800, 600},    {400.3f, 300000, 390, -10, 800, 600},
+        {-5000.5f, -5000.5f, 900, 900, 800, 600},
+    };
+    for (const Case &c : cases) {
+        SDL_Surface *target = surface(c.w, c.h);
+        piirtokohta = target;
+        piirraviiva(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(paintedSet(target), referenceLine(c.x1, c.y1, c.x2, c.y2, c.w, c.h))
+            << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
+        SDL_FreeSurface(target);
+    }
+}
+
+// ------------------------------------------------------------------ text
+
+namespace {
+
+// Colour of cell (col, row) on the test sheets: each cell is one flat colour.
+Uint32 cellColour(SDL_Surface *s, int col, int row) { return SDL_MapRGB(s->format, (Uint8)(col * 8 + 1), (Uint8)(row * 60 + 1), 200); }
+
+SDL_Surface *cellSheet(int cols, int rows, int w, int h)
+{
+    SDL_Surface *s = surface(cols * w, rows * h);
+    for (int r = 0; r < rows; r++) {
+        for (int c = 0; c < cols; c++) {
+            SDL_Rect rect = {(Sint16)(c * w), (Sint16)(r * h), (Uint16)w, (Uint16)h};
+            SDL_FillRect(s, &rect, cellColour(s, c, r));
+        }
+    }
+    return s;
+}
+
+// Swaps test sheets into the catalogue globals for one test.
+struct SheetScope : TargetScope {
+    SDL_Surface *oldFont[4], *oldNumerot = numerot, *oldExp = expnumerot, *oldRed = expnumerot_red;
+    SDL_Surface *oldExp2 = expnumerot2, *oldDebug = debugnumerot, *oldKauppa = kauppakuva, *oldBar = exppalkki[0];
+    SDL_Surface *old1 = expnumerot_1, *old100 = expnumerot_100, *old400 = expnumerot_400;
+    SheetScope()
+    {
+        for (int i = 0; i < 4; i++) {
+            oldFont[i] = fontti[i];
+            fontti[i] = cellSheet(29, 3, fonttileveys[i], fonttikorkeus[i]);
+        }
+        numerot = cellSheet(10, 1, 11, 13);
+        expnumerot = cellSheet(10, 1, 11, 13);
+        expnumerot_red = cellSheet(10, 2, 11, 13); // row 1 below the strip, so its cells differ
+        SDL_Rect top = {0, 0, 110, 13};
+        SDL_FillRect(expnumerot_red, &top, 0);
+        for (int c = 0; c < 10; c++) {
+            SDL_Rect r = {(Sint16)(11 * c), 0, 11, 13};
+            SDL_FillRect(expnumerot_red, &r, SDL_MapRGB(expnumerot_red->format, 250, (Uint8)(c * 8 + 1), 3));
+        }
+        expnumerot2 = cellSheet(11, 1, 11, 12);
+    }
+    ~SheetScope()
+    {
+        for (int i = 0; i < 4; i++) {
+            SDL_FreeSurface(fontti[i]);
+            fontti[i] = oldFont[i];
+        }
+        SDL_FreeSurface(numerot);
+        SDL_FreeSurface(expnumerot);
+        SDL_FreeSurface(expnumerot_red);
+        SDL_FreeSurface(expnumerot2);
+        numerot = oldNumerot;
+        expnumerot = oldExp;
+        expnumerot_red = oldRed;
+        expnumerot2 = oldExp2;
+        debugnumerot = oldDebug;
+        kauppakuva = oldKauppa;
+        exppalkki[0] = oldBar;
+        expnumerot_1 = old1;
+        expnumerot_100 = old100;
+        expnumerot_400 = old400;
+    }
+};
+
+Uint32 redDigit(int d) { return SDL_MapRGB(expnumerot_red->format, 250, (Uint8)(d * 8 + 1), 3); }
+
+} // namespace
+
+TEST(Piirrateksti, CellPositionsForTheThreeAlignments)
+{
+    SheetScope sheets;
+    SDL_Surface *target = surface(800, 200);
+    piirtokohta = target;
+    struct Case {
+        short align;
+        int xA, xB;
+    } cases[] = {{0, 100, 129}, {1, 71, 100}, {2, 42, 71}, {7, 42, 71}};
+    for (const Case &c : cases) {
+        SDL_FillRect(target, nullptr, 0);
+        piirrateksti("AB", 100, 50, 0, c.align);
+        EXPECT_EQ(pixel(target, c.xA, 50), cellColour(target, 0, 0)) << c.align;
+        EXPECT_EQ(pixel(target, c.xA + 28, 97), cellColour(target, 0, 0)) << c.align;
+        EXPECT_EQ(pixel(target, c.xB, 50), cellColour(target, 1, 0)) << c.align;
+        EXPECT_EQ(pixel(target, c.xB + 28, 97), cellColour(target, 1, 0)) << c.align;
+        Box b = painted(target);
+        EXPECT_EQ(b.x0, c.xA);
+        EXPECT_EQ(b.x1, c.xB + 28);
+        EXPECT_EQ(b.y0, 50);
+        EXPECT_EQ(b.y1, 97);
+    }
+    SDL_FreeSurface(target);
+}
+
+TEST(Piirrateksti, GlyphCellsOfTheSheet)
+{
+    SheetScope sheets;
+    SDL_Surface *target = surface(800, 100);
+    piirtokohta = target;
+    struct Case {
+        const char *text;
+        int col, row; // of the last character
+    } cases[] = {
+        {"1 0", 9, 2},   {"1 ", 27, 2},   {"1", 0, 2},        {"\xE4", 27, 1}, {"\xC5", 26, 0}, {"\xF6", 28, 1},
+        {"\t", 28, 2},   {"#", 28, 2},    {"\xE9", 28, 2},    {"z", 25, 1},    {")", 19, 2},    {"'", 16, 2},
+        {"\n", 27, 2},   {"\r", 27, 2},   {"Q", 16, 0},       {"?", 14, 2},
+    };
+    for (const Case &c : cases) {
+        SDL_FillRect(target, nullptr, 0);
+        piirrateksti(c.text, 0, 0, 2, 0);
+        int last = (int)strlen(c.text) - 1;
+        EXPECT_EQ(pixel(target, 7 * last + 3, 5), cellColour(target, c.col, c.row)) << c.text;
+    }
+    // "1 0" uses cells (0, 24), (189, 24) and (63, 24) of the 7 x 12 sheet
+    SDL_FillRect(target, nullptr, 0);
+    piirrateksti("1 0", 0, 0, 2, 0);
+    EXPECT_EQ(pixel(target, 0, 0), cellColour(target, 0, 2));
+    EXPECT_EQ(pixel(target, 7, 0), cellColour(target, 27, 2));
+    EXPECT_EQ(pixel(target, 14, 11), cellColour(target, 9, 2));
+    SDL_FreeSurface(target);
+}
+
+TEST(Piirrateksti, AtMost119Characters)
+{
+    SheetScope sheets;
+    SDL_Surface *target = surface(1000, 20);
+    piirtokohta = target;
+    std::string text(130, 'B');
+    piirrateksti(text.c_str(), 0, 0, 2, 0);
+    EXPECT_EQ(painted(target).x1, 7 * 119 - 1);
+    SDL_FillRect(target, nullptr, 0);
+    piirrateksti(text.c_str(), 900, 0, 2, 2); // right-aligned on the first 119
+    EXPECT_EQ(painted(target).x0, 900 - 7 * 119);
+    EXPECT_EQ(painted(target).x1, 899);
+    piirrateksti(nullptr, 0, 0, 0, 0);
+    piirrateksti("A", 0, 0, 4, 0); // no such size
+    SDL_FreeSurface(target);
+}
+
+TEST(Piirraluku, RightAlignedNegativeNumber)
+{
+    SheetScope sheets;
+    SDL_Surface *target = surface(200, 20);
+    piirtokohta = target;
+    piirraluku(-5, 100, 0, false);
+    Box b = painted(target);
+    EXPECT_EQ(b.x0, 89); // the minus keeps 78..88 and draws nothing
+    EXPECT_EQ(b.x1, 99);
+    EXPECT_EQ(pixel(target, 89, 0), cellColour(target, 5, 0));
+    SDL_FillRect(target, nullptr, 0);
+    piirraluku(307, 10.5f, 2.5f, true);
+    EXPECT_EQ(pixel(target, 11, 3), cellColour(target, 3, 0));
+    EXPECT_EQ(pixel(target, 22, 3), cellColour(target, 0, 0));
+    EXPECT_EQ(pixel(target, 33, 3), cellColour(target, 7, 0));
+    EXPECT_EQ(painted(target).x1, 43);
+    SDL_FreeSurface(target);
+}
+
+TEST(Piirraexpluku, SlotPositions)
+{
+    SheetScope sheets;
+    SDL_Surface *target = surface(800, 600), *shop = surface(400, 400);
+    kauppakuva = shop;
+    struct Case {
+        int value;
+        short slot;
+        bool onShop;
+        int x, y;       // corner of the figure
+        int firstDigit;
+        bool red;
+    } cases[] = {
+        {7, 9, false, 732, 218, 0, false},    // two-digit seconds
+        {12, 9, false, 732, 218, 1, false},
+        {12, 7, false, 672, 168, 1, true},     // the frame rate in red
+        {39, 7, false, 672, 168, 3, true},
+        {40, 7, false, 672, 168, 4, false},
+        {123, 6, false, 747, 118, 1, false},
+        {5, 8, false, 713, 218, 5, false},
+        {4500, 1, false, 22, 118, 4, false},
+        {4500, 5, false, 22, 518, 4, false},
+        {4500, 1, true, 82, 70, 4, false},     // the shop's slots
+        {4500, 4, true, 82, 370, 4, false},
+        {2000, 12, false, 82, 9, 2, false},
+    };
+    for (const Case &c : cases) {
+        SDL_Surface *t = c.onShop ? shop : target;
+        SDL_FillRect(t, nullptr, 0);
+        piirtokohta = t;
+        piirraexpluku(c.value, c.slot);
+        Box b = painted(t);
+        EXPECT_EQ(b.x0, c.x) << c.value << " slot " << c.slot;
+        EXPECT_EQ(b.y0, c.y) << c.value << " slot " << c.slot;
+        EXPECT_EQ(b.y1, c.y + 12) << c.value << " slot " << c.slot;
+        Uint32 want = c.red ? redDigit(c.firstDigit) : cellColour(t, c.firstDigit, 0);
+        EXPECT_EQ(pixel(t, c.x, c.y), want) << c.value << " slot " << c.slot;
+    }
+    SDL_FreeSurface(target);
+    SDL_FreeSurface(shop);
+}
+
+TEST(Piirraexpluku, LabelsGoOntoTheBarsAndSixDigitsFit)
+{
+    SheetScope sheets;
+    SDL_Surface *bar = surface(150, 30), *target = surface(800, 600);
+    exppalkki[0] = bar;
+    piirtokohta = target;
+    piirraexpluku(2000, 20);
+    Box b = painted(bar);
+    EXPECT_EQ(b.x0, 82);
+    EXPECT_EQ(b.x1, 125); // ends at x 126
+    EXPECT_EQ(b.y0, 9);
+    EXPECT_TRUE(paintedSet(target).empty());
+    piirraexpluku(1, 35); // past the fifteen bars: nothing, no crash
+
+    // Seven digits: the seventh is cut at the assembly surface's 75 pixels.
+    piirraexpluku(1234567, 6);
+    b = painted(target);
+    EXPECT_EQ(b.x0, 780 - 77);
+    EXPECT_EQ(b.x1, 780 - 77 + 74);
+    EXPECT_EQ(pixel(target, 780 - 77 + 66, 118), cellColour(target, 7, 0));
+    SDL_FreeSurface(bar);
+    SDL_FreeSurface(target);
+}
+
+TEST(Piirraexplisays, PlusSignAndDigits)
+{
+    SheetScope sheets;
+    SDL_Surface *target = surface(800, 600), *hundred = surface(48, 20, 9, 9, 9);
+    expnumerot_100 = hundred;
+    piirtokohta = target;
+    piirraexplisays(35, 200, 300);
+    EXPECT_EQ(pixel(target, 200, 294), cellColour(target, 10, 0)); // plus
+    EXPECT_EQ(pixel(target, 211, 294), cellColour(target, 3, 0));
+    EXPECT_EQ(pixel(target, 222, 305), cellColour(target, 5, 0));
+    Box b = painted(target);
+    EXPECT_EQ(b.x1, 232);
+    EXPECT_EQ(b.y0, 294);
+    EXPECT_EQ(b.y1, 305);
+
+    SDL_FillRect(target, nullptr, 0);
+    piirraexplisays(100, 200, 525); // from the strip at this height
+    EXPECT_EQ(pixel(target, 211, 519), cellColour(target, 1, 0));
+    EXPECT_EQ(pixel(target, 222, 519), cellColour(target, 0, 0));
+    EXPECT_EQ(pixel(target, 233, 519), cellColour(target, 0, 0));
+
+    SDL_FillRect(target, nullptr, 0);
+    piirraexplisays(100, 200, 300); // the whole-figure image centred at (224, 300)
+    b = painted(target);
+    EXPECT_EQ(b.x0, 200);
+    EXPECT_EQ(b.y0, 290);
+    EXPECT_EQ(b.x1, 247);
+
+    SDL_FillRect(target, nullptr, 0);
+    piirraexplisays(1234, 100, 100); // four places rather than a digit past the strip
+    EXPECT_EQ(pixel(target, 111, 94), cellColour(target, 1, 0));
+    EXPECT_EQ(pixel(target, 144, 94), cellColour(target, 4, 0));
+    SDL_FreeSurface(target);
+    SDL_FreeSurface(hundred);
+}
+
+TEST(Piirrafloatluku, TwoDecimalsWithThePointInTheGap)
+{
+    SheetScope sheets;
+    // Debug digits: white (the colour key) except column 0 of each digit
+    // cell and column 1 of the point cell.
+    SDL_Surface *digits = surface(77, 10, 255, 255, 255);
+    for (int d = 0; d <= 10; d++) {
+        SDL_Rect r = {(Sint16)(7 * d + (d == 10 ? 1 : 0)), 0, 1, 10};
+        SDL_FillRect(digits, &r, SDL_MapRGB(digits->format, (Uint8)(20 * d + 5), 1, 1));
+    }
+    SDL_SetColorKey(digits, SDL_SRCCOLORKEY, SDL_MapRGB(digits->format, 255, 255, 255));
+    debugnumerot = digits;
+    SDL_Surface *target = surface(200, 50);
+    piirtokohta = target;
+    auto colour = [&](int d) { return SDL_MapRGB(target->format, (Uint8)(20 * d + 5), 1, 1); };
+
+    piirrafloatluku(12, 10, 10); // 12.00
+    EXPECT_EQ(pixel(target, 10, 10), colour(1));
+    EXPECT_EQ(pixel(target, 17, 10), colour(2));
+    EXPECT_EQ(pixel(target, 22, 10), colour(10)); // the point, in the gap after the 2
+    EXPECT_EQ(pixel(target, 24, 10), colour(0));
+    EXPECT_EQ(pixel(target, 31, 19), colour(0));
+    EXPECT_EQ(paintedSet(target).size(), 50u); // five one-pixel columns, nothing white
+
+    SDL_FillRect(target, nullptr, 0);
+    piirrafloatluku(0.5f, 10, 10); // "50": no point
+    EXPECT_EQ(paintedSet(target).size(), 20u);
+    EXPECT_EQ(pixel(target, 10, 10), colour(5));
+    EXPECT_EQ(pixel(target, 17, 10), colour(0));
+
+    piirrafloatluku(3.4e38f, 0, 0); // an infinite figure draws letters: nothing
+    SDL_FreeSurface(target);
+    SDL_FreeSurface(digits);
+}
