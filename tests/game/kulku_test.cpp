@@ -1,0 +1,344 @@
+// The course of a game: first frames, completion and its closing sequence,
+// boss maps, loss, pauses and exits, map-debugging keys, whole games.
+#include "maailma.h"
+
+#include "draw.h"
+#include "settings.h"
+#include "shell.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace {
+
+class Course : public ::testing::Test {
+protected:
+    GameHarness h;
+    void TearDown() override { mapdebugkeys = 0; }
+};
+
+MapText emptyTimed(const char *seconds)
+{
+    MapText m = quietMap();
+    m.time = seconds;
+    return m;
+}
+
+TEST_F(Course, FirstFrames)
+{
+    ASSERT_TRUE(startQuiet(h));
+    EXPECT_EQ(aikalaskuri, -1);
+    h.mouse(400, 300, false);
+    tarkhiiriprewkulma = straightUp;
+    tarkkuusarvo = 3; // whatever the previous game left
+    h.frames(1);
+    EXPECT_EQ(aikalaskuri, 0);
+    EXPECT_EQ(peliaika, 4800 - 1);
+    EXPECT_FLOAT_EQ(tarkkuusarvo, 3 * 0.99f);
+    h.frames(1);
+    // Frame 1 starts again from 25 whatever the aim did in frame 0.
+    EXPECT_FLOAT_EQ(tarkkuusarvo, 25.0f * 0.99f);
+}
+
+TEST_F(Course, TimedMapCompletesWhenTheTimeIsUpAndTheFieldIsClear)
+{
+    ASSERT_TRUE(startQuiet(h, emptyTimed("1")));
+    h.frames(39); // frames 0-38
+    EXPECT_FALSE(peliloppu);
+    h.frames(1); // frame 39: peliaika 0
+    EXPECT_TRUE(peliloppu);
+
+    // An enemy alive at the time-out holds the completion back.
+    ASSERT_TRUE(startQuiet(h, emptyTimed("1")));
+    Vihu &v = putEnemy(0, 0, 1, 400, 100, 5);
+    v.speed = 0.01f;
+    h.frames(45);
+    EXPECT_FALSE(peliloppu);
+    v.tila = 2;
+    h.frames(1);
+    EXPECT_TRUE(peliloppu);
+}
+
+TEST_F(Course, ClosingSequenceEndsWithStatisticsAfter240Frames)
+{
+    h.writeMap("Short", emptyTimed("1").str());
+    h.play("Short");
+    EXPECT_EQ(menuvalinta, 106);
+    EXPECT_TRUE(voitto);
+    EXPECT_EQ(peliloppulaskuri, 240);
+    EXPECT_EQ(aikalaskuri, 39 + 240); // completed in frame 39
+    EXPECT_EQ(h.fake.musics.size(), 1u);
+}
+
+TEST_F(Course, SurvivalMapIsNeverCompleted)
+{
+    ASSERT_TRUE(startQuiet(h, emptyTimed("0")));
+    h.frames(500);
+    EXPECT_FALSE(peliloppu);
+    EXPECT_FALSE(pois);
+}
+
+TEST_F(Course, BossMapIsCompletedTwoFramesAfterTheBossDies)
+{
+    MapText m;
+    m.time = "0";
+    m.spawners[0].rate = "boss";
+    m.spawners[0].type = "7";
+    m.spawners[0].health = "500";
+    m.spawners[0].speed = "0.1";
+    h.writeMap("Boss", m.str());
+    ASSERT_TRUE(h.start("Boss"));
+    h.frames(10);
+    ASSERT_EQ(vihu[0].tila, 1);
+    ASSERT_EQ(vihu[0].type, 7);
+    h.frames(100);
+    EXPECT_EQ(countUsed(vihu), 1); // released once only
+    vihu[0].tila = 2;               // killed in this frame
+    h.frames(1);
+    EXPECT_EQ(peliaika, 0);
+    EXPECT_FALSE(peliloppu);
+    h.frames(1);
+    EXPECT_TRUE(peliloppu);
+}
+
+TEST_F(Course, LossLeavesWithTheGameOverCode)
+{
+    const std::pair<const char *, short> cases[] = {{"0", 101}, {"60", 105}};
+    for (const auto &c : cases) {
+        MapText m;
+        m.time = c.first;
+        m.lives = "0";
+        m.spawners[0].speed = "20";
+        m.spawners[0].rate = "0.1";
+        h.writeMap("Lost", m.str());
+        h.play("Lost");
+        EXPECT_TRUE(gameover);
+        EXPECT_EQ(menuvalinta, c.second);
+        EXPECT_EQ(piirtokohta, tempruutu); // the game over screen's still
+    }
+}
+
+TEST_F(Course, LossInTheFrameOfALevelGainOpensNoOverlay)
+{
+    MapText m = quietMap();
+    m.lives = "0";
+    ASSERT_TRUE(startQuiet(h, m));
+    putEnemy(0, 0, 1, 400, 545, 5);
+    expa = 3000;
+    h.fake.input.keys = {SDLK_p};
+    h.frames(1);
+    EXPECT_TRUE(pois);
+    EXPECT_EQ(GameHarness::shopVisits, 0);
+    EXPECT_EQ(GameHarness::escVisits, 0);
+
+    // The next game does not inherit the requests.
+    h.fake.input.keys.clear();
+    ASSERT_TRUE(startQuiet(h));
+    EXPECT_FALSE(menekauppaan);
+    EXPECT_FALSE(meneescmenuun);
+    EXPECT_EQ(piirtokohta, ruutu);
+    h.frames(3);
+    EXPECT_EQ(GameHarness::shopVisits, 0);
+    EXPECT_EQ(GameHarness::escVisits, 0);
+}
+
+TEST_F(Course, EscapeOpensTheMenuOncePerPress)
+{
+    ASSERT_TRUE(startQuiet(h));
+    // Held for frames 5-20, released, pressed again at 30.
+    h.script([](int frame, InputFrame &in) {
+        in.keys.clear();
+        if ((frame >= 5 && frame <= 20) || frame == 30) {
+            in.keys.push_back(SDLK_ESCAPE);
+        }
+    });
+    h.frames(5);
+    EXPECT_EQ(GameHarness::escVisits, 0);
+    h.frames(1);
+    EXPECT_EQ(GameHarness::escVisits, 1);
+    EXPECT_EQ(piirtokohta, ruutu);
+    h.frames(30);
+    EXPECT_EQ(GameHarness::escVisits, 2);
+    EXPECT_EQ(h.fake.countSound(nappi2), 2);
+}
+
+TEST_F(Course, HoldingPReopensTheMenuEveryFrame)
+{
+    ASSERT_TRUE(startQuiet(h));
+    h.fake.input.keys = {SDLK_p};
+    h.frames(10);
+    EXPECT_EQ(GameHarness::escVisits, 10);
+}
+
+TEST_F(Course, LosingFocusOpensTheMenuWithoutASound)
+{
+    ASSERT_TRUE(startQuiet(h));
+    h.fake.input.focus = false;
+    h.frames(1);
+    EXPECT_EQ(GameHarness::escVisits, 1);
+    EXPECT_TRUE(h.fake.sounds.empty());
+}
+
+TEST_F(Course, ExitButtonReactsToThePressAndHoverSoundsOnce)
+{
+    ASSERT_TRUE(startQuiet(h));
+    h.script([](int frame, InputFrame &in) {
+        in.x = frame >= 3 ? 770 : 500;
+        in.y = 10;
+        in.left = frame >= 8;
+    });
+    h.frames(8);
+    EXPECT_EQ(h.fake.countSound(nappion), 1);
+    EXPECT_EQ(GameHarness::escVisits, 0);
+    h.frames(1);
+    EXPECT_EQ(GameHarness::escVisits, 1);
+    EXPECT_EQ(h.fake.countSound(nappi2), 1);
+    EXPECT_EQ(countUsed(ammus), 0);
+    h.frames(3); // still held: no new press
+    EXPECT_EQ(GameHarness::escVisits, 1);
+}
+
+TEST_F(Course, EscapeMenuToTheMainMenu)
+{
+    GameHarness::escResult = true;
+    h.writeMap("Esc", quietMap().str());
+    h.script([](int frame, InputFrame &in) {
+        in.keys.clear();
+        if (frame == 12) {
+            in.keys.push_back(SDLK_ESCAPE);
+        }
+    });
+    h.play("Esc");
+    EXPECT_EQ(menuvalinta, -1);
+    EXPECT_EQ(aikalaskuri, 12);
+}
+
+TEST_F(Course, ConfirmedQuitLeavesForTheMainMenuAndQuits)
+{
+    h.writeMap("Quit", quietMap().str());
+    h.fake.answers = {true};
+    h.script([](int frame, InputFrame &in) { in.quitRequests = frame == 7 ? 1 : 0; });
+    h.play("Quit");
+    EXPECT_EQ(menuvalinta, -1);
+    EXPECT_TRUE(kokonaanpois);
+    EXPECT_EQ(aikalaskuri, 7);
+}
+
+TEST_F(Course, MapDebuggingKeys)
+{
+    ASSERT_TRUE(startQuiet(h));
+    h.fake.input.keys = {SDLK_t};
+    h.frames(1);
+    EXPECT_EQ(framerate, 25); // the keys are off by default
+    mapdebugkeys = 1;
+    h.frames(1);
+    EXPECT_EQ(framerate, 2);
+    h.fake.input.keys = {SDLK_w, SDLK_y};
+    h.frames(1);
+    EXPECT_EQ(framerate, 25);
+    EXPECT_TRUE(debugtappo);
+
+    putEnemy(0, 0, 1, 400, 451, 5).speed = 0;
+    h.fake.input.keys.clear();
+    h.frames(1);
+    EXPECT_EQ(vihu[0].tila, 2);
+    EXPECT_EQ(vahinkoexpa, 75);
+    EXPECT_EQ(expa, 300);
+    EXPECT_EQ(pisteet, 0);
+    h.fake.input.keys = {SDLK_u};
+    h.frames(1);
+    EXPECT_FALSE(debugtappo);
+}
+
+TEST_F(Course, OpeningMessage)
+{
+    std::set<std::string> seen;
+    for (int seed = 0; seed < 300; seed++) {
+        ASSERT_TRUE(startQuiet(h, quietMap(), seed));
+        seen.insert(aloitusviesti);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"This is it!", "Here we go!", "Are you ready?", "Get ready!",
+                                           "Here they come!", "secret"}));
+    h.writeMap("Tutorial", quietMap().str(), "maps/Tutorial");
+    ASSERT_TRUE(h.start("Tutorial"));
+    EXPECT_TRUE(ontutorial);
+    EXPECT_STREQ(aloitusviesti, "tutorial");
+}
+
+TEST_F(Course, NewGameStartsClean)
+{
+    ASSERT_TRUE(startQuiet(h));
+    for (Partikkeli &p : partikkeli) {
+        p.tila = 1;
+    }
+    putEnemy(3, 0, 1, 300, 300, 5);
+    pisteet = 999;
+    ASSERT_TRUE(startQuiet(h));
+    EXPECT_EQ(countUsed(partikkeli), 0);
+    EXPECT_EQ(countUsed(vihu), 0);
+    EXPECT_EQ(pisteet, 0);
+    EXPECT_FLOAT_EQ(odotus, 60.0f);
+    EXPECT_EQ(nopeuslaskuri, 10000);
+}
+
+TEST_F(Course, SameSeedSameGame)
+{
+    auto run = [this] {
+        EXPECT_TRUE(h.start("Stage3", 42));
+        h.script([](int frame, InputFrame &in) {
+            in.x = 200 + (frame * 7) % 400;
+            in.y = 150;
+            in.left = true;
+        });
+        h.frames(1500);
+        return std::to_string(pisteet) + " " + std::to_string(expa) + " " + std::to_string(elamalkm) + " " +
+               std::to_string(countUsed(vihu));
+    };
+    std::string first = run();
+    EXPECT_EQ(run(), first);
+}
+
+// A simple player: aims at the lowest enemy and holds the button.
+void aimAtLowest(int, InputFrame &in)
+{
+    int best = -1;
+    for (int i = 0; i < vihumax && vihu[i].tila != 0; i++) {
+        if (vihu[i].tila == 1 && vihu[i].y > 0 && (best < 0 || vihu[i].y > vihu[best].y)) {
+            best = i;
+        }
+    }
+    in.keys.clear();
+    in.left = best >= 0;
+    if (best >= 0) {
+        in.x = (int)vihu[best].x;
+        in.y = (int)vihu[best].y + 20;
+    }
+}
+
+TEST_F(Course, ShippedMapsPlayToTheirEnd)
+{
+    for (const char *name : {"Stage1", "Stage5", "Stage10"}) {
+        SCOPED_TRACE(name);
+        h.fake.boxes.clear();
+        h.script(aimAtLowest);
+        h.play(name, 3);
+        EXPECT_TRUE(h.fake.boxes.empty());
+        EXPECT_TRUE(menuvalinta == 106 || menuvalinta == 105) << menuvalinta;
+        EXPECT_GT(pisteet, 0);
+        EXPECT_LE(tarkosumat, tarkammukset);
+        EXPECT_GE(expa, vahinkoexpa + tarkkuusexpa + nopeusexpa + hakeutuvuusexpa - 1000 * levu);
+    }
+}
+
+TEST_F(Course, SurvivalMapIsPlayedUntilLost)
+{
+    h.script(aimAtLowest);
+    h.play("Survival3", 5);
+    EXPECT_EQ(menuvalinta, 101);
+    EXPECT_GT(pisteet, 0);
+}
+
+} // namespace
