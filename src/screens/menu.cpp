@@ -64,6 +64,7 @@ void aloitalopetus(Ruututila &r)
 void menu(float alku)
 {
     Ruututila r(alku);
+    piirtokohta = ruutu; // a lost game leaves its screenshot surface as the target
     if (!Mix_PlayingMusic()) {
         soitamusiikki(menumusiikki, -1);
     }
@@ -129,6 +130,7 @@ void menu(float alku)
 void newgame(float alku)
 {
     Ruututila r(alku);
+    piirtokohta = ruutu;
     asetakartta("");
 
     while (!r.loppu) {

@@ -183,6 +183,22 @@ TEST_F(MainMenu, WindowCloseEndsAtOnceButNotDuringTheExitFade)
     EXPECT_EQ(alpha(valkoinenfade), 255);
 }
 
+TEST_F(MainMenu, DrawsOnTheScreenWhateverTheLastGameLeftAsTarget)
+{
+    // A lost game ends with its frame drawn into the screenshot surface.
+    script([](int f, InputFrame &in) {
+        if (f == 2) keys(in, {SDLK_RETURN});
+        if (f >= 4) keys(in, {SDLK_ESCAPE});
+    });
+    piirtokohta = tempruutu;
+    menu(1000);
+    EXPECT_EQ(piirtokohta, ruutu);
+    piirtokohta = tempruutu;
+    newgame(100);
+    EXPECT_EQ(piirtokohta, ruutu);
+    EXPECT_LT(frames(), 100);
+}
+
 using NewGameMenu = ScreenTest;
 
 TEST_F(NewGameMenu, EnterEnterStartsTheTutorialAfterTheFade)
