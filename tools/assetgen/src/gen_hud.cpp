@@ -175,11 +175,11 @@ Image panel_left() {
     set_rgba(cr, with_alpha(pal::steel2, 0.8));
     cairo_fill(cr);
     header_strip(img, 0, 0, 146, 40, "SKILLS");
-    skill_section(img, 55, "DAMAGE", "critical + multi kills");
+    skill_section(img, 55, "DAMAGE", "crits, multi kills");
     skill_section(img, 155, "ACCURACY", "hit ratio");
     skill_section(img, 255, "SPEED", "quick kills");
-    skill_section(img, 355, "HOMING", "far-away kills");
-    skill_section(img, 455, "LEVEL", "total experience");
+    skill_section(img, 355, "HOMING", "far kills");
+    skill_section(img, 455, "LEVEL", "all experience");
     for (int i = 1; i < 5; ++i) groove(cr, 8, 50 + 100 * i - 2, 134);
     groove(cr, 8, 48, 134);
     groove(cr, 8, 548, 134);
@@ -530,7 +530,10 @@ Image font_sheet() {
     for (auto s : kRow1) measure(s);
     for (auto s : kRow2) measure(s);
     double room_h = kFontCellH - 2 - 2 * outline - 1, room_w = kFontCellW - 2 - 2 * outline - 1;
-    double size = 100 * std::min(room_h / (up + down), room_w / wide);
+    // Height sets the size; the glyphs are then widened to fill the fixed
+    // advance, so words do not fall apart into letters.
+    double size = 100 * room_h / (up + down);
+    double stretch = std::min(1.35, room_w / (wide * size / 100));
     double baseline = 1 + outline + 0.5 + up * size / 100;
     TextStyle st;
     st.font = Font::Mono;
@@ -540,7 +543,11 @@ Image font_sheet() {
     st.outline = outline;
     auto put = [&](const char *s, int col, int row) {
         double cx = col * kFontCellW + kFontCellW / 2.0;
-        glyph_at_baseline(img, s, cx, row * kFontCellH + baseline, st);
+        cairo_save(cr);
+        cairo_translate(cr, cx, 0);
+        cairo_scale(cr, stretch, 1);
+        glyph_at_baseline(img, s, 0, row * kFontCellH + baseline, st);
+        cairo_restore(cr);
     };
     for (int c = 0; c < 29; ++c) put(kRow0[c], c, 0);
     for (int c = 0; c < 29; ++c) put(kRow1[c], c, 1);
@@ -574,7 +581,7 @@ Image exp_bar(bool with_scale) {  // 130 x 30: current figure at (7, 8), goal en
         for (int i = 1; i < 10; ++i) {
             double x = 2 + i * 12.6;
             cairo_rectangle(cr, std::floor(x), 3, 1, i == 5 ? 3 : 2);
-            set_rgba(cr, with_alpha(pal::cyan, 0.35));
+            set_rgba(cr, with_alpha(pal::lcd_digit, 0.3));
             cairo_fill(cr);
             cairo_rectangle(cr, std::floor(x), 25, 1, i == 5 ? 3 : 2);
             cairo_fill(cr);

@@ -363,7 +363,6 @@ Image shop_background() {
         TextStyle lv = d;
         lv.top = lv.bottom = with_alpha(pal::cyan, 0.8);
         lv.size = 10;
-        draw_text(img, "LEVEL", 158, y + 27, 2, lv);
         draw_text(img, "EXP", 68, y + 77, 2, lv);
         socket(cr, 163, y + 5, 44, 44);
         socket(cr, 73, y + 60, 134, 34);
@@ -631,15 +630,15 @@ Image spotlight() {  // white is the see-through hole of the game-over shade
     Image img(300, 300, false);
     cairo_t *cr = img.cr();
     img.fill({0, 0, 0, 1});
-    cairo_pattern_t *p = cairo_pattern_create_radial(150, 150, 100, 150, 150, 116);
-    add_stop(p, 0, {1, 1, 1, 1});
-    add_stop(p, 0.15, {0.55, 0.55, 0.6, 1});
+    // only pure white is see-through; a thin dim rim softens the edge
+    cairo_pattern_t *p = cairo_pattern_create_radial(150, 150, 108, 150, 150, 116);
+    add_stop(p, 0, {0.32, 0.3, 0.34, 1});
     add_stop(p, 1, {0, 0, 0, 1});
     cairo_arc(cr, 150, 150, 116, 0, kTau);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    cairo_arc(cr, 150, 150, 100, 0, kTau);
+    cairo_arc(cr, 150, 150, 108, 0, kTau);
     set_rgba(cr, {1, 1, 1, 1});
     cairo_fill(cr);
     return img;

@@ -37,15 +37,15 @@ inline const RGBA cyan = {0.31, 0.89, 1.0, 1};          // #4fe3ff, the main acc
 inline const RGBA amber = {1.0, 0.71, 0.28, 1};         // #ffb548, highlight / hover
 inline const RGBA amber_dark = {0.85, 0.38, 0.10, 1};
 inline const RGBA crit = {1.0, 0.27, 0.42, 1};          // critical shots
-inline const RGBA lcd = {0.039, 0.071, 0.137, 1};       // digit windows #0a1223
-inline const RGBA lcd_digit = {0.5, 0.95, 1.0, 1};
-inline const RGBA lcd_red = {1.0, 0.33, 0.27, 1};
+inline const RGBA lcd_digit = {0.03, 0.09, 0.2, 1};     // dark figures on the pale read-outs
+inline const RGBA lcd_red = {0.78, 0.08, 0.1, 1};
 inline const RGBA white = {1, 1, 1, 1};
 }  // namespace pal
 
 // Exact 8-bit colour of the digit windows: the opaque digit strips are
-// copied cell by cell onto the bars and panels, so these must match.
-inline constexpr unsigned kLcdRGB = 0x0a1223;
+// copied cell by cell onto the bars and panels, so these must match. Pale, so
+// that the game's translucent blue bar fill shows clearly over it.
+inline constexpr unsigned kLcdRGB = 0xb4d6e0;
 
 // Body colour of each enemy type 0..7.
 RGBA enemy_colour(int type);

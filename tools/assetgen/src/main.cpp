@@ -1,7 +1,7 @@
 // orbitane-assetgen: draws and synthesises every image, sound and piece of
 // music of the game into a game folder.
 //
-//   orbitane-assetgen [--contact-sheet FILE] [--only TEXT] GAME_DIR
+//   orbitane-assetgen [--contact-sheet FILE] [--mockup FILE] [--only TEXT] GAME_DIR
 //
 // Pictures are drawn on one thread and sounds on another; the output is the
 // same byte for byte on every run.
@@ -17,6 +17,7 @@
 
 #include "audio.h"
 #include "contact_sheet.h"
+#include "mockup.h"
 #include "generators.h"
 #include "manifest.h"
 
@@ -78,12 +79,14 @@ void make_sounds(const Registry &reg, const std::string &dir, const std::string 
 }  // namespace
 
 int main(int argc, char **argv) {
-    std::string dir, sheet_path, only;
+    std::string dir, sheet_path, mockup_path, only;
     int zoom = 1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--contact-sheet" && i + 1 < argc)
             sheet_path = argv[++i];
+        else if (arg == "--mockup" && i + 1 < argc)
+            mockup_path = argv[++i];
         else if (arg == "--zoom" && i + 1 < argc)
             zoom = std::atoi(argv[++i]);
         else if (arg == "--only" && i + 1 < argc)
@@ -91,12 +94,12 @@ int main(int argc, char **argv) {
         else if (!arg.empty() && arg[0] != '-' && dir.empty())
             dir = arg;
         else {
-            std::fprintf(stderr, "usage: %s [--contact-sheet FILE] [--only TEXT] GAME_DIR\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--contact-sheet FILE] [--mockup FILE] [--only TEXT] GAME_DIR\n", argv[0]);
             return 2;
         }
     }
     if (dir.empty()) {
-        std::fprintf(stderr, "usage: %s [--contact-sheet FILE] [--only TEXT] GAME_DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--contact-sheet FILE] [--mockup FILE] [--only TEXT] GAME_DIR\n", argv[0]);
         return 2;
     }
     auto t0 = std::chrono::steady_clock::now();
@@ -118,9 +121,10 @@ int main(int argc, char **argv) {
 
     std::vector<SheetEntry> sheet;
     std::thread sounds([&] { make_sounds(reg, dir, only); });
-    make_images(reg, dir, only, sheet_path.empty() ? nullptr : &sheet);
+    make_images(reg, dir, only, sheet_path.empty() && mockup_path.empty() ? nullptr : &sheet);
     sounds.join();
 
+    if (!mockup_path.empty() && !write_mockup(sheet, mockup_path)) fail("cannot write " + mockup_path);
     if (!sheet_path.empty() && !write_contact_sheet(sheet, sheet_path, zoom < 1 ? 1 : zoom)) fail("cannot write " + sheet_path);
 
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

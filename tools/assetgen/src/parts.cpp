@@ -192,12 +192,14 @@ void glyph_at_baseline(Image &img, const std::string &s, double cx, double basel
     double left = cx - e.x_advance / 2;
     cairo_move_to(cr, left, baseline);
     cairo_text_path(cr, s.c_str());
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    // stroke in device space: a widened glyph keeps a round outline
+    cairo_identity_matrix(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     set_rgba(cr, st.outline_col);
     cairo_set_line_width(cr, 2 * st.outline);
     cairo_stroke_preserve(cr);
-    cairo_font_extents_t fe;
-    cairo_font_extents(cr, &fe);
     cairo_pattern_t *p = cairo_pattern_create_linear(0, baseline - fe.ascent * 0.75, 0, baseline);
     add_stop(p, 0, st.top);
     add_stop(p, 1, st.bottom);
