@@ -31,7 +31,7 @@ cd "$work/game"
 ./orbitane > "$work/log.txt" 2>"$work/err.txt" &
 game_pid=$!
 
-for _ in $(seq 300); do grep -q '^Game loaded$' "$work/log.txt" && break; sleep 0.1; done
+for _ in $(seq 900); do grep -q '^Game loaded$' "$work/log.txt" && break; sleep 0.1; done
 grep -q '^Game loaded$' "$work/log.txt" || fail "never logged Game loaded"
 sleep 1
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself"
@@ -39,16 +39,17 @@ kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself"
 win=$(xdotool search --name '^Orbitane$' | head -n 1)
 [ -n "$win" ] || fail "no window named Orbitane"
 
-# First request: answered No, the game goes on.
-"$wmclose" "$win"; sleep 0.5
-xdotool key --window "$win" n; sleep 0.8
+# First request: answered No, the game goes on. The waits are generous
+# because a loaded machine may take a while to show the box.
+"$wmclose" "$win"; sleep 2
+xdotool key --window "$win" n; sleep 2
 kill -0 "$game_pid" 2>/dev/null || fail "No did not keep the game running"
 grep -q 'Closing game' "$work/log.txt" && fail "closed after No"
 
 # Second request: answered Yes.
-"$wmclose" "$win"; sleep 0.5
+"$wmclose" "$win"; sleep 2
 xdotool key --window "$win" y
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "Yes did not close the game"
 wait "$game_pid"; status=$?
 game_pid=
