@@ -158,17 +158,25 @@ void tungos()
             if (B.tila != 1) {
                 continue;
             }
-            if (laskeetaisyys(A.x, A.y, B.x, B.y) >= ra + vihusade(B.size)) {
+            float rr = ra + vihusade(B.size);
+            // Far apart along either axis is far apart: the distance is at
+            // least that, so most pairs are settled without a square root.
+            float dx = A.x - B.x, dy = A.y - B.y;
+            if (dx >= rr || -dx >= rr || dy >= rr || -dy >= rr) {
+                continue;
+            }
+            if (laskeetaisyys(A.x, A.y, B.x, B.y) >= rr) {
                 continue;
             }
             float k = laskekulma(A.x, A.y, B.x, B.y);
+            double sini = sin(k), kosini = cos(k);
             if (aliikkuu) {
-                A.ynopeus += 0.03 * sin(k);
-                A.xnopeus -= 0.05 * cos(k);
+                A.ynopeus += 0.03 * sini;
+                A.xnopeus -= 0.05 * kosini;
             }
             if (B.type != 4 && B.type != 7) {
-                B.ynopeus -= 0.03 * sin(k);
-                B.xnopeus += 0.05 * cos(k);
+                B.ynopeus -= 0.03 * sini;
+                B.xnopeus += 0.05 * kosini;
             }
         }
     }

@@ -45,6 +45,7 @@ GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays)
     }
     if (withCatalogue) {
         loadCatalogueOnce();
+        setPlatform(&fake); // the catalogue load puts the real platform back
     } else {
         startHeadlessSdl();
     }
