@@ -15,6 +15,9 @@ namespace assetgen {
 
 namespace {
 
+// Music sits a little under the effects, which peak at about 0.7 to 0.86.
+constexpr double kMusicPeak = 0.78;
+
 // ------------------------------------------------------------------ notes
 
 int note(const std::string &name) {
@@ -404,7 +407,7 @@ Pcm render_song(const Song &song, double tail_secs, bool loop) {
         out.resize(length);
     }
     soft_clip(out, 1.1);
-    normalise_peak(out, 0.89);
+    normalise_peak(out, kMusicPeak);
     return out;
 }
 
@@ -442,7 +445,7 @@ Pcm game_track() {
     riser(r, 0, 8 * spb, 0.35);
     mix_into(p, r.buf, start);
     p.resize(static_cast<size_t>(std::llround(52 * 4 * spb * kSr)));
-    normalise_peak(p, 0.89);
+    normalise_peak(p, kMusicPeak);
     return p;
 }
 
@@ -511,7 +514,7 @@ Pcm intro_sting() {
         out[i] = dry + verb.process(tone.buf[i] * 0.6f + drums.buf[i] * 0.2f) * 0.5f;
     }
     soft_clip(out, 1.1);
-    normalise_peak(out, 0.89);
+    normalise_peak(out, kMusicPeak);
     fade_edges(out, 5, 900);
     return out;
 }

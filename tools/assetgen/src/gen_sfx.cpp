@@ -69,7 +69,7 @@ Pcm hit() {
                              double slap = lp.lp(n.next(), 1400, 0.9) * env_exp(t, 0.025) * 1.8;
                              return thud + slap;
                          }),
-                  0.55, 25);
+                  0.66, 25);
 }
 
 Pcm hit_zap() {

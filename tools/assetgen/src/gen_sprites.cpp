@@ -906,12 +906,12 @@ Image cannon() {  // pointing up; the pivot is the centre of the picture
     cairo_t *cr = img.cr();
     const double cx = 13.5, py = 48.5;
     // barrel
-    cairo_move_to(cr, cx - 6, py);
-    cairo_line_to(cr, cx - 5, 10);
-    cairo_line_to(cr, cx + 5, 10);
-    cairo_line_to(cr, cx + 6, py);
+    cairo_move_to(cr, cx - 8, py);
+    cairo_line_to(cr, cx - 6.5, 10);
+    cairo_line_to(cr, cx + 6.5, 10);
+    cairo_line_to(cr, cx + 8, py);
     cairo_close_path(cr);
-    cairo_pattern_t *b = cairo_pattern_create_linear(cx - 6, 0, cx + 6, 0);
+    cairo_pattern_t *b = cairo_pattern_create_linear(cx - 8, 0, cx + 8, 0);
     add_stop(b, 0, hex(0x5d6a86));
     add_stop(b, 0.3, hex(0xd8e2f2));
     add_stop(b, 0.6, hex(0x7a88a6));
@@ -922,15 +922,20 @@ Image cannon() {  // pointing up; the pivot is the centre of the picture
     // cyan power line
     cairo_move_to(cr, cx, 14);
     cairo_line_to(cr, cx, py - 10);
-    ink_stroke(cr, 2.2, pal::cyan);
-    // muzzle ring
-    rounded_rect(cr, cx - 7.5, 3, 15, 8, 2);
+    ink_stroke(cr, 2.6, pal::cyan);
+    // barrel bands and the muzzle ring
+    for (double y : {22.0, 32.0}) {
+        cairo_rectangle(cr, cx - 7.6, y, 15.2, 2.2);
+        set_rgba(cr, with_alpha(pal::ink, 0.55));
+        cairo_fill(cr);
+    }
+    rounded_rect(cr, cx - 9.5, 3, 19, 9, 2.5);
     cairo_set_source(cr, b);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(b);
     ink_stroke(cr, 1.6);
-    cairo_move_to(cr, cx - 7, 7);
-    cairo_line_to(cr, cx + 7, 7);
+    cairo_move_to(cr, cx - 9, 7.5);
+    cairo_line_to(cr, cx + 9, 7.5);
     ink_stroke(cr, 1, with_alpha(pal::ink, 0.6));
     // hub
     orb(cr, cx, py, 11, hex(0x56627e), 1.8);

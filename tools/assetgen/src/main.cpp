@@ -60,10 +60,14 @@ void make_images(const Registry &reg, const std::string &dir, const std::string 
     }
 }
 
-void make_sounds(const Registry &reg, const std::string &dir, const std::string &only) {
+// The game track is the longest job; the menu music goes to the picture
+// thread so that both threads finish at about the same time.
+bool on_picture_thread(const Asset &a) { return std::strcmp(a.path, "sounds/menu.mp3") == 0; }
+
+void make_sounds(const Registry &reg, const std::string &dir, const std::string &only, bool picture_thread) {
     for (const Asset &a : kManifest) {
         if (a.kind != Kind::Wav && a.kind != Kind::Mp3) continue;
-        if (!wanted(a.path, only)) continue;
+        if (!wanted(a.path, only) || on_picture_thread(a) != picture_thread) continue;
         auto it = reg.sounds.find(a.path);
         if (it == reg.sounds.end()) {
             fail(std::string("no generator for ") + a.path);
@@ -72,6 +76,8 @@ void make_sounds(const Registry &reg, const std::string &dir, const std::string 
         std::vector<float> pcm = it->second();
         std::string out = dir + "/" + a.path;
         bool ok = a.kind == Kind::Wav ? write_wav(pcm, out) : write_mp3(pcm, out);
+        // for listening to or measuring the music before encoding
+        if (a.kind == Kind::Mp3 && std::getenv("ASSETGEN_KEEP_PCM")) write_wav(pcm, out + ".wav");
         if (!ok) fail("cannot write " + out);
     }
 }
@@ -120,8 +126,9 @@ int main(int argc, char **argv) {
     add_music(reg);
 
     std::vector<SheetEntry> sheet;
-    std::thread sounds([&] { make_sounds(reg, dir, only); });
+    std::thread sounds([&] { make_sounds(reg, dir, only, false); });
     make_images(reg, dir, only, sheet_path.empty() && mockup_path.empty() ? nullptr : &sheet);
+    make_sounds(reg, dir, only, true);
     sounds.join();
 
     if (!mockup_path.empty() && !write_mockup(sheet, mockup_path)) fail("cannot write " + mockup_path);
