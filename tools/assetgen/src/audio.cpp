@@ -59,9 +59,10 @@ double Osc::tri(double hz) {
 // ---------------------------------------------------------------- filters
 
 void Svf::step(double in, double cutoff_hz, double q, double &lp, double &bp, double &hp) {
-    double f = 2.0 * std::sin(kPi * std::min(cutoff_hz, kSr / 6.5) / kSr);
+    // run at twice the sample rate: two passes per sample keep it stable up
+    // to about a third of the sample rate
+    double f = 2.0 * std::sin(kPi * std::min(cutoff_hz, kSr * 0.3) / (2.0 * kSr));
     double damp = 1.0 / std::max(q, 0.5);
-    // two passes per sample keep the filter stable at higher cut-offs
     for (int i = 0; i < 2; ++i) {
         low += f * band;
         double high = in - low - damp * band;
