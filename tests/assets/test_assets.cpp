@@ -355,6 +355,13 @@ TEST(Strips, AnimationFramesAreAllDrawnAndTheBossMoves) {
         ASSERT_GE(p.h, s.cell_h * s.cells) << s.file;
         for (int f = 0; f < s.cells; ++f) EXPECT_GT(ink_in(p, 0, f * s.cell_h, s.cell_w, s.cell_h), 0) << s.file << " frame " << f;
     }
+    // a frame that runs into its neighbour shows a sliver of it when drawn
+    for (const Strip &s : {Strip{"images/critcrosshair.png", 20, 20, 8}, Strip{"images/enemy8.png", 120, 120, 12}}) {
+        Pixels p = load_pixels(s.file);
+        for (int f = 0; f < s.cells; ++f)
+            EXPECT_EQ(ink_in(p, 0, f * s.cell_h, s.cell_w, 1) + ink_in(p, 0, f * s.cell_h + s.cell_h - 1, s.cell_w, 1), 0)
+                << s.file << " frame " << f << " touches the frame's top or bottom row";
+    }
     Pixels boss = load_pixels("images/enemy8.png");
     auto frame = [&](int f) {
         std::vector<uint8_t> v;

@@ -539,12 +539,12 @@ void boss_frame(cairo_t *cr, double ox, double oy, int k, bool dead) {
     double t = k / 12.0;
     double cx = ox + 60, cy = oy + 60;
     double pulse = dead ? 0 : std::sin(kTau * t);
-    double r = dead ? 50 : 52 + 2.6 * pulse;
+    double r = dead ? 50 : 49.5 + 2.4 * pulse;
     RGBA c = enemy_colour(7);
     if (dead) c = darker(c, 0.3);
     auto edge = [&](double a) {
         if (dead) return r * (1 + 0.07 * std::sin(5 * a + 1.3) + 0.05 * std::sin(11 * a));
-        return r + 2.4 * std::sin(9 * a + kTau * t) + 1.2 * std::sin(4 * a - kTau * t);
+        return r + 1.8 * std::sin(9 * a + kTau * t) + 0.8 * std::sin(4 * a - kTau * t);
     };
     auto membrane = [&](cairo_t *c2, double scale, double sy) {
         cairo_new_sub_path(c2);
@@ -561,6 +561,23 @@ void boss_frame(cairo_t *cr, double ox, double oy, int k, bool dead) {
         cairo_close_path(c2);
     };
     double sy = dead ? 0.78 : 1.0;
+    if (!dead) {
+        // cilia rowing around the rim, a wave running once round per loop
+        for (int i = 0; i < 22; ++i) {
+            double a = kTau * i / 22 + 0.07;
+            double rr = edge(a);
+            double wave = std::sin(kTau * t * 2 + i * 1.7);
+            double len = 3.2 + 1.0 * wave;
+            double bx = cx + std::cos(a) * (rr - 2), by = cy + std::sin(a) * (rr - 2);
+            double tx = cx + std::cos(a + 0.05 * wave) * (rr + len), ty = cy + std::sin(a + 0.05 * wave) * (rr + len);
+            cairo_move_to(cr, bx, by);
+            cairo_line_to(cr, tx, ty);
+            ink_stroke(cr, 5.2);
+            cairo_move_to(cr, bx, by);
+            cairo_line_to(cr, tx, ty);
+            ink_stroke(cr, 2.6, lighter(c, 0.25));
+        }
+    }
     // outer membrane
     membrane(cr, 1, sy);
     cairo_pattern_t *p = cairo_pattern_create_radial(cx - 20, cy - 24, 4, cx, cy, r + 4);
@@ -1125,13 +1142,14 @@ Image crit_crosshair() {
         cairo_clip(cr);
         cairo_translate(cr, 10, 20 * f + 10);
         double dist, rot, alpha;
+        // every bracket, outline included, stays a pixel inside its frame
         if (f < 4) {
-            dist = 9 - f * 1.5;
-            rot = (3 - f) * 0.25;
+            dist = 7.2 - f * 0.85;
+            rot = 0;
             alpha = 0.55 + f * 0.15;
         } else {
             int k = f - 4;
-            dist = 5 + (k % 2 ? 0.9 : 0);
+            dist = 4.4 + (k % 2 ? 0.6 : 0);
             rot = k * M_PI / 8;
             alpha = 1;
         }
