@@ -7,8 +7,17 @@
 #include "settings.h"
 
 #include <SDL_rotozoom.h>
+#include <SDL_thread.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 const float vihuminkoko = 30.0f, vihukokokerroin = 10.0f;
 
@@ -169,6 +178,38 @@ static void nappib(SDL_Surface *&normaali, SDL_Surface **nappi, const char *norm
     normaali = a(normaalikuva);
     nappi[0] = a(korostus);
     heiluvat(nappi[0], nappi[1], nappi[2]);
+}
+
+// Some 150 MB of small surfaces are made and first touched here. With the
+// heap grown in one large step and backed by large pages, that costs one
+// page fault per 2 MB instead of one per 4 KB, which roughly halves the
+// loading time. Anything that fails here only leaves the default behaviour.
+static void suurethakusivut(bool paalle)
+{
+#if defined(__linux__) && defined(__GLIBC__)
+    if (!paalle) {
+        mallopt(M_TOP_PAD, 128 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        return;
+    }
+    const uintptr_t suuri = 2 << 20;
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // surfaces stay in the heap
+    mallopt(M_ARENA_MAX, 1);             // also those of the splatter worker
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_TOP_PAD, 256 << 20);
+    // Asking for more than all the free space in the heap grows it by the
+    // pad (it stays below the mmap threshold).
+    char *alku = (char *)sbrk(0);
+    void *volatile kasvu = malloc(mallinfo2().fordblks + (1 << 20)); // volatile: kept by the compiler
+    free(kasvu);
+    char *loppu = (char *)sbrk(0);
+    uintptr_t a = ((uintptr_t)alku + suuri - 1) & ~(suuri - 1);
+    if (alku != (char *)-1 && (uintptr_t)loppu > a + suuri) {
+        madvise((void *)a, (uintptr_t)loppu - a, MADV_HUGEPAGE);
+    }
+#else
+    (void)paalle;
+#endif
 }
 
 // ------------------------------------------------------------------ blocks
@@ -627,23 +668,35 @@ static void roiskeet(SDL_Surface *lahde, int m, double q, SDL_Surface **kaannety
     vapauta(litistetty);
 }
 
-static void roiskeet()
+// The splatters (blocks 11 and 12) are more than half of the whole work and
+// need nothing made after block 3, so a second thread starts on them while
+// this one makes the circles, bars, cannon and enemies; then both finish
+// them together. Every image goes to its own slot, so the result is the
+// same as one thread working in order, and the bar still takes the steps of
+// the two blocks after them.
+static const int roisketoita = 5 * 5 * 5 + 5 * 2;
+static std::atomic<int> roiskeseuraava(0);
+
+static void teeroiske(int k)
 {
-    for (int t = 0; t < 5; t++) {
-        for (int s = 0; s < 5; s++) {
-            for (int m = 0; m < 5; m++) {
-                roiskeet(splatterkuva2[t], m, kokokerroin(s), splatterkuva[t][s][m]);
-            }
-        }
+    if (k < 125) {
+        int t = k / 25, s = k / 5 % 5, m = k % 5;
+        roiskeet(splatterkuva2[t], m, kokokerroin(s), splatterkuva[t][s][m]);
+    } else if (k % 2 == 1) {
+        int m = (k - 125) / 2;
+        roiskeet(splatterkuva2musta, m, 1 - 2 * vihukokokerroin / 100, splatterkuvamusta[m]);
+    } else {
+        int m = (k - 125) / 2;
+        roiskeet(splatterkuva2nopea, m, kokokerroin(3), splatterkuvanopea[m]);
     }
 }
 
-static void erikoisroiskeet()
+static int roisketyo(void *)
 {
-    for (int m = 0; m < 5; m++) {
-        roiskeet(splatterkuva2musta, m, 1 - 2 * vihukokokerroin / 100, splatterkuvamusta[m]);
-        roiskeet(splatterkuva2nopea, m, kokokerroin(3), splatterkuvanopea[m]);
+    for (int k; (k = roiskeseuraava.fetch_add(1)) < roisketoita;) {
+        teeroiske(k);
     }
+    return 0;
 }
 
 // Sources that only fed the sets above.
@@ -692,12 +745,15 @@ static void vapautukset()
 
 void lataakaikki()
 {
+    suurethakusivut(true);
     generoidut();
     latausruutu(2);
     aanet();
     latausruutu(5);
     kuvat();
     latausruutu(10);
+    roiskeseuraava = 0;
+    SDL_Thread *roiskija = SDL_CreateThread(roisketyo, nullptr);
     tahtaimet(); // 81 steps of its own
     tilastopalkit();
     latausruutu(6);
@@ -711,10 +767,13 @@ void lataakaikki()
     latausruutu(2);
     kuolleet();
     latausruutu(2);
-    roiskeet();
+    roisketyo(nullptr); // whatever the worker has not taken yet, or all of it
+    if (roiskija) {
+        SDL_WaitThread(roiskija, nullptr);
+    }
     latausruutu(4);
-    erikoisroiskeet();
     latausruutu(4);
     vapautukset();
     latausruutu(1);
+    suurethakusivut(false);
 }
