@@ -420,16 +420,7 @@ Image fps_box() {  // at (655, 160); the digits end at x 694, y 168..181
     cairo_rectangle(cr, 14, 5, 28, 19);
     set_rgba(cr, kLcd);
     cairo_fill(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 8, 14.5);
-    cairo_rotate(cr, -M_PI / 2);
-    TextStyle t;
-    t.font = Font::SansCond;
-    t.size = 8.5;
-    t.top = t.bottom = pal::cyan;
-    Image tmp(45, 29, true);
-    cairo_restore(cr);
-    // rotated label drawn through a path so it stays crisp
+    // the label runs up the left edge
     cairo_save(cr);
     set_font(cr, Font::SansCond, 9);
     cairo_text_extents_t e;

@@ -673,7 +673,6 @@ Image type_prompt() {
     t.size = 20;
     t.top = t.bottom = with_alpha(hex(0x9fd8f0), 0.75);
     draw_text(img, "Type your name...", 12, 25, 0, t);
-    cairo_rectangle(img.cr(), 10, 36, 2, 0);
     return img;
 }
 
