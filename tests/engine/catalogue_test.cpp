@@ -1,0 +1,498 @@
+#include "draw.h"
+#include "forked.h"
+#include "harness.h"
+#include "settings.h"
+#include "shell.h"
+
+#include <SDL_image.h>
+#include <SDL_rotozoom.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+Uint32 pixel(SDL_Surface *s, int x, int y) { return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x]; }
+
+void rgba(SDL_Surface *s, int x, int y, Uint8 &r, Uint8 &g, Uint8 &b, Uint8 &a)
+{
+    SDL_GetRGBA(pixel(s, x, y), s->format, &r, &g, &b, &a);
+}
+
+// Same size and the same pixels.
+bool samePixels(SDL_Surface *a, SDL_Surface *b)
+{
+    if (!a || !b || a->w != b->w || a->h != b->h || a->format->BitsPerPixel != 32 ||
+        b->format->BitsPerPixel != 32) {
+        return false;
+    }
+    for (int y = 0; y < a->h; y++) {
+        for (int x = 0; x < a->w; x++) {
+            if (pixel(a, x, y) != pixel(b, x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+float z(int s) { return vihuminkoko / 100 + s * vihukokokerroin / 100; }
+
+bool inBuild(const std::string &relative)
+{
+    struct stat st;
+    return stat((gameDir() + "/" + relative).c_str(), &st) == 0;
+}
+
+// A source image as the catalogue loaded it, straight from the built files.
+SDL_Surface *source(const char *file) { return lataapngalpha((gameDir() + "/" + file).c_str()); }
+
+} // namespace
+
+TEST(Catalogue, GeneratedSets)
+{
+    loadCatalogueOnce();
+    // The aiming circle of radius 0: one solid pixel in the point colour;
+    // the smoothed 45-degree turn leaves only faint traces around it.
+    ASSERT_NE(tahtain[0], nullptr);
+    int solid = 0, faint = 0;
+    for (int y = 0; y < tahtain[0]->h; y++) {
+        for (int x = 0; x < tahtain[0]->w; x++) {
+            Uint8 r, g, b, a;
+            rgba(tahtain[0], x, y, r, g, b, a);
+            if (a == 255) {
+                solid++;
+                EXPECT_EQ(r, (Uint8)gfxpistevari[0]);
+                EXPECT_EQ(g, (Uint8)gfxpistevari[1]);
+                EXPECT_EQ(b, (Uint8)gfxpistevari[2]);
+            } else if (a > 0) {
+                faint++;
+                EXPECT_LT(a, 64);
+            }
+        }
+    }
+    EXPECT_EQ(solid, 1);
+    EXPECT_LE(faint, 8);
+    for (int i = 1; i < 110; i++) {
+        ASSERT_NE(tahtain[i], nullptr);
+        EXPECT_GT(tahtain[i]->w, tahtain[i - 1]->w);
+        EXPECT_NE(tahtain[i]->format->Amask, 0u);
+    }
+    // a ring of radius 163.5 turned 45 degrees: the 331-pixel square's diagonal
+    EXPECT_NEAR(tahtain[109]->w, 331 * std::sqrt(2.0), 3);
+
+    // Statistics bars: width 2 i + 2, the colour ramp, a black frame.
+    struct Bar {
+        int i;
+        Uint8 rg, b;
+    } bars[] = {{2, 2, 211}, {10, 9, 212}, {100, 81, 230}, {224, 180, 255}};
+    for (const Bar &c : bars) {
+        SDL_Surface *s = statspalkki[c.i];
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->w, 2 * c.i + 2);
+        EXPECT_EQ(s->h, 30);
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel(s, 2, 15), s->format, &r, &g, &b);
+        EXPECT_EQ(r, c.rg) << c.i;
+        EXPECT_EQ(g, c.rg) << c.i;
+        EXPECT_EQ(b, c.b) << c.i;
+        for (int x : {0, 1, s->w - 2, s->w - 1}) {
+            EXPECT_EQ(pixel(s, x, 15) & 0xFFFFFF, 0u) << c.i << " x " << x;
+        }
+        EXPECT_EQ(pixel(s, 5, 0) & 0xFFFFFF, 0u);
+        EXPECT_EQ(pixel(s, 5, 29) & 0xFFFFFF, 0u);
+    }
+    EXPECT_EQ(statspalkki[0]->w, 2);
+    for (int y = 0; y < 30; y++) {
+        EXPECT_EQ(pixel(statspalkki[0], 0, y) & 0xFFFFFF, 0u);
+        EXPECT_EQ(pixel(statspalkki[0], 1, y) & 0xFFFFFF, 0u);
+    }
+
+    for (int i = 0; i < 130; i++) {
+        ASSERT_NE(levelipalkki[i], nullptr);
+        EXPECT_EQ(levelipalkki[i]->w, i + 1);
+        EXPECT_EQ(levelipalkki[i]->h, 30);
+        EXPECT_EQ(levelipalkki[i]->format->alpha, 64);
+        EXPECT_TRUE(levelipalkki[i]->flags & SDL_SRCALPHA);
+    }
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel(levelipalkki[129], 129, 29), levelipalkki[129]->format, &r, &g, &b);
+    EXPECT_EQ(r + g, 0);
+    EXPECT_EQ(b, 255);
+
+    ASSERT_NE(mustafade, nullptr);
+    EXPECT_EQ(mustafade->w, 800);
+    EXPECT_TRUE(mustafade->flags & SDL_SRCALPHA);
+    ASSERT_NE(kauppakuva, nullptr);
+    EXPECT_EQ(kauppakuva->w, 400);
+    EXPECT_EQ(kauppakuva->h, 400);
+}
+
+TEST(Catalogue, FontSizesFallOnTheirGrids)
+{
+    loadCatalogueOnce();
+    if (!inBuild("images/font.png")) {
+        GTEST_SKIP() << "font sheet not generated";
+    }
+    for (int k = 0; k < 4; k++) {
+        ASSERT_NE(fontti[k], nullptr);
+        EXPECT_EQ(fontti[k]->w, 29 * fonttileveys[k]) << k;
+        EXPECT_EQ(fontti[k]->h, 3 * fonttikorkeus[k]) << k;
+    }
+}
+
+TEST(Catalogue, ExperienceBarsCarryTheirGoals)
+{
+    loadCatalogueOnce();
+    if (!inBuild("images/expbar.png") || !inBuild("images/expnumbers.png")) {
+        GTEST_SKIP() << "experience bar not generated";
+    }
+    SDL_Surface *plain = lataapng((gameDir() + "/images/expbar.png").c_str());
+    SDL_Surface *empty = lataapng((gameDir() + "/images/expbar_empty.png").c_str());
+    ASSERT_NE(plain, nullptr);
+    // Where each bar differs from the plain image: the label, ending at x 126.
+    struct Label {
+        int bar, digits;
+    } labels[] = {{0, 4}, {4, 5}, {7, 5}, {13, 6}};
+    for (const Label &c : labels) {
+        ASSERT_NE(exppalkki[c.bar], nullptr);
+        int x0 = 1000, x1 = -1, y0 = 1000, y1 = -1;
+        for (int y = 0; y < plain->h; y++) {
+            for (int x = 0; x < plain->w; x++) {
+                if (pixel(exppalkki[c.bar], x, y) != pixel(plain, x, y)) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+            }
+        }
+        EXPECT_LE(x1, 125) << "bar " << c.bar;
+        EXPECT_GE(x1, 126 - 11) << "bar " << c.bar; // the last digit shows something
+        EXPECT_GE(x0, 126 - 11 * c.digits) << "bar " << c.bar;
+        EXPECT_LT(x0, 126 - 11 * (c.digits - 1)) << "bar " << c.bar;
+        EXPECT_GE(y0, 9);
+        EXPECT_LE(y1, 21);
+    }
+    // 18000 on bar 7: its "1" in the first of five cells
+    EXPECT_TRUE(samePixels(exppalkki[14], empty));
+    EXPECT_TRUE(samePixels(exppalkkityhja, empty));
+    SDL_FreeSurface(plain);
+    SDL_FreeSurface(empty);
+}
+
+TEST(Catalogue, PreRenderedSetsFollowTheirRecipes)
+{
+    loadCatalogueOnce();
+    struct Check {
+        const char *file;
+        std::function<SDL_Surface *(SDL_Surface *)> make;
+        SDL_Surface *built;
+        const char *what;
+    };
+    auto turn = [](double angle, double zoom) {
+        return [=](SDL_Surface *s) { return rotozoomSurface(s, angle, zoom, SMOOTHING_ON); };
+    };
+    auto splat = [](double across, double down, double angle) {
+        return [=](SDL_Surface *s) {
+            SDL_Surface *squeezed = zoomSurface(s, across, down, SMOOTHING_ON);
+            SDL_Surface *r = rotozoomSurface(squeezed, angle, 1, SMOOTHING_ON);
+            SDL_FreeSurface(squeezed);
+            return r;
+        };
+    };
+    std::vector<Check> checks = {
+        {"images/cannon.png", turn(-90, 1), tykki[0], "tykki[0]"},
+        {"images/cannon.png", turn(2, 1), tykki[23], "tykki[23]"},
+        {"images/bulletcrit.png", turn(86, 1), panoscrit[44], "panoscrit[44]"},
+        {"images/flame2.png", turn(-2, 1), tykkituli[1][0][22], "tykkituli[1][0][22]"},
+        {"images/enemy4.png", turn(36 * 7, z(2)), vihukuvakeltainen[2][7], "vihukuvakeltainen[2][7]"},
+        {"images/deadenemy7.png", turn(36 * 9, z(4)), vihukuollutkuva[4][4][9], "vihukuollutkuva[4][4][9]"},
+        {"images/deadenemy5.png", turn(36 * 3 - 110, 1), vihukuollutkuvamusta[3], "vihukuollutkuvamusta[3]"},
+        {"images/deadenemy6.png", turn(-110, z(3)), vihukuollutkuvanopea[0], "vihukuollutkuvanopea[0]"},
+        {"images/enemysplatter1.png", splat(2 * z(0), 0.5 * z(0), 0), splatterkuva[0][0][0][0], "splatter 0 0 0 0"},
+        {"images/enemysplatter4.png", splat((2 - 0.2 * 3) * z(2), (0.5 + 0.075 * 3) * z(2), 12 * 17),
+         splatterkuva[3][2][3][17], "splatter 3 2 3 17"},
+        {"images/enemysplatter7.png", splat((2 - 0.2 * 4) * z(4), (0.5 + 0.075 * 4) * z(4), 12 * 29),
+         splatterkuva[4][4][4][29], "splatter 4 4 4 29"},
+        {"images/enemysplatter5.png", splat((2 - 0.2) * (1 - 2 * vihukokokerroin / 100), (0.5 + 0.075) * (1 - 2 * vihukokokerroin / 100), 12 * 5), splatterkuvamusta[1][5],
+         "splatterkuvamusta[1][5]"},
+        {"images/enemysplatter6.png", splat((2 - 0.2 * 2) * z(3), (0.5 + 0.075 * 2) * z(3), 12 * 29),
+         splatterkuvanopea[2][29], "splatterkuvanopea[2][29]"},
+        {"images/enemy6.png",
+         [](SDL_Surface *s) { return zoomSurface(s, (1 - 0.04 * 4) * z(3), (1 + 0.04 * 4) * z(3), SMOOTHING_ON); },
+         vihukuvanopea[4], "vihukuvanopea[4]"},
+        {"images/yelloweffect.png", [](SDL_Surface *s) { return zoomSurface(s, 0.2 * 3, 0.2 * 3, SMOOTHING_ON); },
+         efektikuvakeltainen[2], "efektikuvakeltainen[2]"},
+    };
+    int checked = 0;
+    for (const Check &c : checks) {
+        if (!inBuild(c.file)) {
+            continue;
+        }
+        FakePlatformScope scope;
+        SDL_Surface *src = source(c.file);
+        ASSERT_NE(src, nullptr) << c.file;
+        SDL_Surface *expected = c.make(src);
+        EXPECT_TRUE(samePixels(c.built, expected)) << c.what;
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(src);
+        checked++;
+    }
+    EXPECT_GT(checked, 0);
+
+    // Flame mirrors: left to right, without smoothing.
+    if (inBuild("images/flame1.png")) {
+        SDL_Surface *src = source("images/flame1.png");
+        SDL_Surface *mirror = zoomSurface(src, -1, 1, SMOOTHING_OFF);
+        SDL_Surface *expected = rotozoomSurface(mirror, 30, 1, SMOOTHING_ON);
+        EXPECT_TRUE(samePixels(tykkituli[0][1][30], expected));
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(mirror);
+        SDL_FreeSurface(src);
+    }
+
+    // Living enemies scale to 30, 40, 50, 60 and 70 percent.
+    if (inBuild("images/enemy2.png")) {
+        SDL_Surface *src = source("images/enemy2.png");
+        for (int s = 0; s < 5; s++) {
+            ASSERT_NE(vihukuva[1][s], nullptr);
+            EXPECT_EQ(vihukuva[1][s]->w, (int)floor(src->w * (double)z(s) + 0.5)) << s;
+        }
+        SDL_FreeSurface(src);
+    }
+}
+
+TEST(Catalogue, EverySetIsFilledAndTheSourcesAreFreed)
+{
+    loadCatalogueOnce();
+    int missing = 0;
+    auto count = [&](SDL_Surface *s) { missing += s == nullptr; };
+    for (auto &a : splatterkuva)
+        for (auto &b : a)
+            for (auto &c : b)
+                for (SDL_Surface *d : c)
+                    count(d);
+    for (auto &a : splatterkuvamusta)
+        for (SDL_Surface *d : a)
+            count(d);
+    for (auto &a : splatterkuvanopea)
+        for (SDL_Surface *d : a)
+            count(d);
+    for (auto &a : vihukuollutkuva)
+        for (auto &b : a)
+            for (SDL_Surface *d : b)
+                count(d);
+    for (auto &a : tykkituli)
+        for (auto &b : a)
+            for (SDL_Surface *d : b)
+                count(d);
+    for (SDL_Surface *d : tykki)
+        count(d);
+    for (SDL_Surface *d : panos)
+        count(d);
+    bool sourcesBuilt = true;
+    for (const char *f : {"images/enemysplatter1.png", "images/enemysplatter2.png", "images/enemysplatter3.png",
+                          "images/enemysplatter4.png", "images/enemysplatter5.png", "images/enemysplatter6.png",
+                          "images/enemysplatter7.png", "images/deadenemy1.png", "images/deadenemy2.png",
+                          "images/deadenemy3.png", "images/deadenemy4.png", "images/deadenemy7.png",
+                          "images/flame1.png", "images/flame2.png", "images/flame3.png", "images/cannon.png",
+                          "images/bullet.png"}) {
+        sourcesBuilt = sourcesBuilt && inBuild(f);
+    }
+    if (sourcesBuilt) {
+        EXPECT_EQ(missing, 0);
+    }
+
+    // Nothing uses the sources after loading; the play button's highlight stays.
+    SDL_Surface *freed[] = {lataus, latauspalkki, tykkikuva1, tykkitulikuva1[0][0], tykkitulikuva1[2][1], panoskuva,
+                            panoscritkuva, efektikuvakeltainen2, efektikuvapunainen2, vihukuva2[0], vihukuva2[3],
+                            vihukuva2keltainen, vihukuva2nopea, vihukuollutkuva2[4], vihukuollutkuva2musta,
+                            vihukuollutkuva2nopea, splatterkuva2[0], splatterkuva2musta, splatterkuva2nopea,
+                            nappitakaisin2, nappiscores2, statscontinue2, tutorialcontinue2, nappimored2, nappimoreu2,
+                            stageyes2, stageno2, stageok2, newhspalkki, newhsteksti};
+    for (SDL_Surface *s : freed) {
+        EXPECT_EQ(s, nullptr);
+    }
+    if (inBuild("images/button_play2.png")) {
+        EXPECT_NE(nappipelaa2, nullptr);
+    }
+    if (inBuild("images/enemy5.png")) {
+        EXPECT_NE(vihukuvamusta, nullptr); // used as loaded
+    }
+    if (inBuild("images/circle.png")) {
+        ASSERT_NE(gameoverfade, nullptr);
+        EXPECT_EQ(gameoverfade->w, 1300);
+        EXPECT_EQ(gameoverfade->h, 600);
+        EXPECT_TRUE(gameoverfade->flags & SDL_SRCCOLORKEY);
+        EXPECT_EQ(pixel(gameoverfade, 0, 0) & 0xFFFFFF, 0u);
+    }
+}
+
+// ------------------------------------------------------- whole loads
+
+namespace {
+
+// Where a loader's message names a file of the game folder, that file.
+std::string fileOf(const std::string &text)
+{
+    size_t a = text.find("images/");
+    if (a == std::string::npos) {
+        a = text.find("sounds/");
+    }
+    if (a == std::string::npos) {
+        return "";
+    }
+    size_t e = text.find_first_of("'\n", a);
+    return text.substr(a, e == std::string::npos ? std::string::npos : e - a);
+}
+
+} // namespace
+
+TEST(Catalogue, MissingImageAndSoundEachGiveOneReportAndLoadingFinishes)
+{
+    startHeadlessSdl();
+    std::string r = runInChild([] {
+        GameSandbox sandbox;
+        FakePlatformScope scope;
+        // Files the sandbox lacks anyway are reported too; any other report
+        // is a fault.
+        sandbox.remove("images/enemy6.png");
+        sandbox.remove("sounds/soundeffects/tick.wav");
+        fasterloading = 0;
+        alustalatausruutu();
+        latausvaihe = 0;
+        testing::internal::CaptureStdout();
+        lataakaikki();
+        std::string log = testing::internal::GetCapturedStdout();
+        std::ostringstream o;
+        o << "steps " << latausvaihe;
+        int enemy6 = 0, tickwav = 0;
+        for (const FakePlatform::Box &b : scope.fake.boxes) {
+            std::string f = fileOf(b.text);
+            if (f == "images/enemy6.png") {
+                enemy6++;
+            } else if (f == "sounds/soundeffects/tick.wav") {
+                tickwav++;
+            } else if (f.empty() || sandbox.exists(f)) {
+                o << " unexpected[" << b.text << "]";
+            }
+        }
+        o << " enemy6 " << enemy6 << " tick " << tickwav << " tickptr " << (tick != nullptr);
+        int fast = 0;
+        for (SDL_Surface *s : vihukuvanopea) {
+            fast += s != nullptr;
+        }
+        o << " fast " << fast;
+        if (log.find(" ERROR: ") == std::string::npos) {
+            o << " nolog";
+        }
+        return o.str();
+    });
+    EXPECT_EQ(r, "steps 125 enemy6 1 tick 1 tickptr 0 fast 0");
+}
+
+namespace {
+
+void writeImage(const std::string &path, int w, int h, Uint32 seed)
+{
+    // Asymmetric content, so that a turn the wrong way shows.
+    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x] =
+                SDL_MapRGB(s->format, (Uint8)(x * 5 + seed), (Uint8)(y * 9), (Uint8)(x < w / 3 ? 250 : 20));
+        }
+    }
+    SDL_SaveBMP(s, path.c_str());
+    SDL_FreeSurface(s);
+}
+
+} // namespace
+
+TEST(Catalogue, WobblesDrawTheirAnglesInOrderAndLabelsSitOnTheBars)
+{
+    startHeadlessSdl();
+    std::string r = runInChild([] {
+        GameSandbox sandbox(false);
+        FakePlatformScope scope;
+        const std::string img = sandbox.path() + "/images/";
+        writeImage(img + "button_back2.png", 40, 20, 1);
+        writeImage(img + "button_hiscores2.png", 30, 24, 2);
+        writeImage(img + "menu_button_new2.png", 60, 16, 3);
+        writeImage(img + "menu_button_custom2.png", 50, 30, 4);
+        writeImage(img + "expbar.png", 150, 30, 0);
+        // The digit strip: every digit cell its own colour.
+        SDL_Surface *digits = SDL_CreateRGBSurface(SDL_SWSURFACE, 110, 13, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+        for (int d = 0; d < 10; d++) {
+            SDL_Rect cell = {(Sint16)(11 * d), 0, 11, 13};
+            SDL_FillRect(digits, &cell, SDL_MapRGB(digits->format, 7, (Uint8)(d * 20 + 1), 7));
+        }
+        SDL_SaveBMP(digits, (img + "expnumbers.png").c_str());
+        fasterloading = 1;
+        srand(4242);
+        lataakaikki();
+
+        // The same draws again: two per variant, [1] before [2], buttons in order.
+        srand(4242);
+        double angle[19][2];
+        for (auto &button : angle) {
+            for (double &a : button) {
+                int k = rand() % 11;
+                a = 1 + k / 5.0;
+                if (rand() % 2) {
+                    a = -a;
+                }
+            }
+        }
+        std::ostringstream o;
+        struct Wobble {
+            const char *file;
+            int index;
+            SDL_Surface **variants;
+        } wobbles[] = {{"button_back2.png", 0, nappitakaisin},
+                       {"button_hiscores2.png", 4, nappiscores},
+                       {"menu_button_new2.png", 10, menunappinew2},
+                       {"menu_button_custom2.png", 18, menunappicustommap2}};
+        for (const Wobble &w : wobbles) {
+            SDL_Surface *src = lataapngalpha((img + w.file).c_str());
+            for (int v = 0; v < 2; v++) {
+                SDL_Surface *expected = rotozoomSurface(src, angle[w.index][v], v == 0 ? 1.1 : 0.9, SMOOTHING_ON);
+                if (!samePixels(w.variants[1 + v], expected)) {
+                    o << w.file << "[" << 1 + v << "] differs; ";
+                }
+                SDL_FreeSurface(expected);
+            }
+            SDL_FreeSurface(src);
+        }
+        if (!menunappinew2[0] || nappitakaisin[0] || nappitakaisin2) {
+            o << "wrong images kept; ";
+        }
+
+        // 18000 on bar 7: five cells ending at x 126, the "1" first.
+        SDL_Surface *bar = exppalkki[7];
+        auto digitAt = [&](int x) {
+            Uint8 r, g, b;
+            SDL_GetRGB(pixel(bar, x, 15), bar->format, &r, &g, &b);
+            return r == 7 && b == 7 ? (g - 1) / 20 : -1;
+        };
+        std::string label;
+        for (int x = 60; x < 140; x++) {
+            int d = digitAt(x);
+            if (d >= 0 && (label.empty() || x % 11 == 5)) {
+                label += (char)('0' + d);
+            }
+        }
+        o << "label " << label << " first " << (digitAt(71) == 1) << " before " << digitAt(70) << " last "
+          << digitAt(125) << " after " << digitAt(126);
+        return o.str();
+    });
+    EXPECT_EQ(r, "label 18000 first 1 before -1 last 0 after -1");
+}

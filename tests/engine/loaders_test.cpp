@@ -1,0 +1,249 @@
+#include "draw.h"
+#include "harness.h"
+#include "settings.h"
+#include "shell.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Uint32 pixel(SDL_Surface *s, int x, int y) { return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x]; }
+
+void rgb(SDL_Surface *s, int x, int y, Uint8 &r, Uint8 &g, Uint8 &b) { SDL_GetRGB(pixel(s, x, y), s->format, &r, &g, &b); }
+
+struct BarScope {
+    SDL_Surface *oldTarget = piirtokohta;
+    int oldStep = latausvaihe;
+    short oldFaster = fasterloading;
+    ~BarScope()
+    {
+        piirtokohta = oldTarget;
+        latausvaihe = oldStep;
+        fasterloading = oldFaster;
+    }
+};
+
+// A 32-bit picture written as BMP under a .png name: the image library
+// goes by the contents, so it stands in for a generated file.
+void writeImage(const std::string &path, int w, int h, Uint8 r, Uint8 g, Uint8 b)
+{
+    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
+    SDL_SaveBMP(s, path.c_str());
+    SDL_FreeSurface(s);
+}
+
+} // namespace
+
+TEST(Latausruutu, StripOfEachStep)
+{
+    startHeadlessSdl();
+    FakePlatformScope scope;
+    BarScope keep;
+    fasterloading = 0;
+    SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    piirtokohta = target;
+    struct Case {
+        int step, a, b; // a > b: nothing drawn
+    } cases[] = {{0, 153, 153},   {29, 153, 296},  {30, 153, 301},  {31, 156, 306}, {99, 492, 642},
+                 {100, 497, 646}, {129, 641, 646}, {130, 646, 646}, {131, 1, 0},    {500, 1, 0}};
+    for (const Case &c : cases) {
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 255, 255, 255));
+        latausvaihe = c.step;
+        latausruutu(1);
+        EXPECT_EQ(latausvaihe, c.step + 1);
+        int first = -1, last = -1, rows = 0;
+        for (int x = 0; x < 800; x++) {
+            Uint8 r, g, b;
+            rgb(target, x, 370, r, g, b);
+            if (b != 255) {
+                if (first < 0) {
+                    first = x;
+                }
+                last = x;
+                EXPECT_EQ(r, 255);
+                EXPECT_LT(b, 255);
+                EXPECT_GT(b, 200); // a faint layer of yellow
+            }
+        }
+        for (int y = 0; y < 600; y++) {
+            Uint8 r, g, b;
+            rgb(target, c.a <= c.b ? c.a : 400, y, r, g, b);
+            rows += b != 255;
+        }
+        if (c.a <= c.b) {
+            EXPECT_EQ(first, c.a) << "step " << c.step;
+            EXPECT_EQ(last, c.b) << "step " << c.step;
+            EXPECT_EQ(rows, 44) << "step " << c.step;
+            Uint8 r, g, b;
+            rgb(target, c.a, 353, r, g, b);
+            EXPECT_NE(b, 255);
+            rgb(target, c.a, 396, r, g, b);
+            EXPECT_NE(b, 255);
+        } else {
+            EXPECT_EQ(first, -1) << "step " << c.step;
+            EXPECT_EQ(rows, 0);
+        }
+    }
+    SDL_FreeSurface(target);
+}
+
+TEST(Latausruutu, NoStepsOrFasterLoadingDrawNothing)
+{
+    startHeadlessSdl();
+    FakePlatformScope scope;
+    BarScope keep;
+    SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    piirtokohta = target;
+    latausvaihe = 40;
+    fasterloading = 0;
+    latausruutu(0);
+    EXPECT_EQ(latausvaihe, 40);
+    fasterloading = 1;
+    latausruutu(10);
+    EXPECT_EQ(latausvaihe, 40);
+    for (int x = 0; x < 800; x++) {
+        ASSERT_EQ(pixel(target, x, 370), 0u);
+    }
+    fasterloading = 0;
+    latausruutu(3);
+    EXPECT_EQ(latausvaihe, 43);
+    SDL_FreeSurface(target);
+}
+
+TEST(Latausruutu, CloseRequestsWhileLoadingAreDropped)
+{
+    startHeadlessSdl();
+    FakePlatformScope scope;
+    BarScope keep;
+    fasterloading = 0;
+    SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    piirtokohta = target;
+    scope.fake.input.quitRequests = 2;
+    latausruutu(1);
+    EXPECT_EQ(scope.fake.input.quitRequests, 0);
+    EXPECT_TRUE(scope.fake.boxes.empty()); // no quit question
+    EXPECT_FALSE(kokonaanpois);
+    SDL_FreeSurface(target);
+}
+
+TEST(Loaders, MissingOrBrokenImageGivesOneReportAndNoImage)
+{
+    startHeadlessSdl();
+    GameSandbox sandbox(false);
+    FakePlatformScope scope;
+    sandbox.writeFile("images/broken.png", "\x89PNG\r\n\x1a\n but nothing after");
+    struct Case {
+        const char *file;
+        bool alpha;
+    } cases[] = {{"images/missing.png", false}, {"images/missing.png", true}, {"images/broken.png", false}};
+    for (const Case &c : cases) {
+        scope.fake.boxes.clear();
+        SDL_Surface *s = c.alpha ? lataapngalpha(c.file) : lataapng(c.file);
+        EXPECT_EQ(s, nullptr) << c.file;
+        ASSERT_EQ(scope.fake.boxes.size(), 1u) << c.file;
+        EXPECT_EQ(scope.fake.boxes[0].title, "Error");
+        // the library's text alone
+        EXPECT_EQ(scope.fake.boxes[0].text, SDL_GetError());
+        EXPECT_FALSE(scope.fake.boxes[0].text.empty());
+    }
+}
+
+TEST(Loaders, ImagesComeInTheDisplayFormat)
+{
+    startHeadlessSdl();
+    GameSandbox sandbox(false);
+    FakePlatformScope scope;
+    writeImage(sandbox.path() + "/images/picture.png", 7, 5, 10, 20, 30);
+    SDL_Surface *opaque = lataapng("images/picture.png");
+    SDL_Surface *alpha = lataapngalpha("images/picture.png");
+    ASSERT_NE(opaque, nullptr);
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(opaque->w, 7);
+    EXPECT_EQ(opaque->h, 5);
+    EXPECT_EQ(opaque->format->BitsPerPixel, ruutu->format->BitsPerPixel);
+    EXPECT_EQ(opaque->format->Rmask, ruutu->format->Rmask);
+    EXPECT_EQ(opaque->format->Amask, 0u);
+    EXPECT_NE(alpha->format->Amask, 0u);
+    Uint8 r, g, b;
+    rgb(alpha, 3, 2, r, g, b);
+    EXPECT_EQ(r, 10);
+    EXPECT_EQ(g, 20);
+    EXPECT_EQ(b, 30);
+    EXPECT_TRUE(scope.fake.boxes.empty());
+    EXPECT_EQ(optimoi(nullptr), nullptr);
+    EXPECT_EQ(optimoialpha(nullptr), nullptr);
+    EXPECT_TRUE(scope.fake.boxes.empty());
+    SDL_FreeSurface(opaque);
+    SDL_FreeSurface(alpha);
+}
+
+TEST(Loaders, MissingOrBrokenSoundReportsTextAndPath)
+{
+    startHeadlessSdl();
+    GameSandbox sandbox(false);
+    FakePlatformScope scope;
+    sandbox.writeFile("sounds/broken.wav", "RIFF\x10\0\0\0WAVEjunk");
+    for (const char *file : {"sounds/missing.wav", "sounds/broken.wav"}) {
+        scope.fake.boxes.clear();
+        EXPECT_EQ(lataaaani(file), nullptr);
+        ASSERT_EQ(scope.fake.boxes.size(), 1u) << file;
+        EXPECT_EQ(scope.fake.boxes[0].title, "Error");
+        std::string expected = std::string(SDL_GetError()) + "\nCouldn't open " + file;
+        EXPECT_EQ(scope.fake.boxes[0].text, expected.substr(0, 99)) << file;
+    }
+    scope.fake.boxes.clear();
+    EXPECT_EQ(lataamusiikki("sounds/missing.mp3"), nullptr);
+    ASSERT_EQ(scope.fake.boxes.size(), 1u);
+    EXPECT_EQ(scope.fake.boxes[0].text, SDL_GetError());
+    EXPECT_NE(scope.fake.boxes[0].text.find("missing.mp3"), std::string::npos);
+}
+
+TEST(Alustalatausruutu, CompletedPictureAndEmptyBar)
+{
+    startHeadlessSdl();
+    GameSandbox sandbox(false);
+    FakePlatformScope scope;
+    SDL_Surface *oldTarget = piirtokohta;
+    // Without its images the screen is white but for the bar's yellow.
+    alustalatausruutu();
+    EXPECT_EQ(scope.fake.boxes.size(), 2u);
+    EXPECT_EQ(lataus, nullptr);
+    EXPECT_EQ(latauspalkki, nullptr);
+    EXPECT_EQ(piirtokohta, ruutu);
+    struct Probe {
+        int x, y;
+        bool yellow;
+    } probes[] = {{153, 353, true}, {646, 396, true}, {400, 375, true}, {152, 353, false},
+                  {647, 375, false}, {400, 352, false}, {400, 397, false}, {0, 0, false}};
+    for (const Probe &p : probes) {
+        Uint8 r, g, b;
+        rgb(tempruutu, p.x, p.y, r, g, b);
+        EXPECT_EQ(r, 255);
+        EXPECT_EQ(g, 255);
+        EXPECT_EQ(b, p.yellow ? 65 : 255) << p.x << "," << p.y;
+        rgb(ruutu, p.x, p.y, r, g, b);
+        EXPECT_EQ(b, 255) << "screen " << p.x << "," << p.y;
+    }
+
+    // With them: the title centred at (400, 200) and the bar image at (400, 375).
+    writeImage(sandbox.path() + "/images/loading.png", 101, 51, 0, 0, 200);
+    writeImage(sandbox.path() + "/images/loadingbar.png", 21, 11, 0, 200, 0);
+    scope.fake.boxes.clear();
+    alustalatausruutu();
+    EXPECT_TRUE(scope.fake.boxes.empty());
+    Uint8 r, g, b;
+    rgb(ruutu, 350, 175, r, g, b);
+    EXPECT_EQ(b, 200);
+    rgb(ruutu, 349, 175, r, g, b);
+    EXPECT_EQ(b, 255);
+    rgb(ruutu, 390, 370, r, g, b);
+    EXPECT_EQ(g, 200);
+    EXPECT_EQ(r, 0);
+    rgb(tempruutu, 390, 370, r, g, b); // the yellow lies over the bar image
+    EXPECT_EQ(b, 65);
+    SDL_FreeSurface(lataus);
+    SDL_FreeSurface(latauspalkki);
+    lataus = latauspalkki = nullptr;
+    piirtokohta = oldTarget;
+}
