@@ -190,6 +190,7 @@ static void suurethakusivut(bool paalle)
     if (!paalle) {
         mallopt(M_TOP_PAD, 128 * 1024);
         mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
         return;
     }
     const uintptr_t suuri = 2 << 20;
