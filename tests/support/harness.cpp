@@ -132,7 +132,7 @@ static void linkTree(const std::string &from, const std::string &to)
         }
         if (S_ISDIR(st.st_mode)) {
             linkTree(src, dst);
-        } else if (name.find("hiscores") == std::string::npos && name != "progress.dat" &&
+        } else if (name.find("_hiscores.dat") == std::string::npos && name != "progress.dat" &&
                    name != "graphic_settings.dat") {
             if (symlink(src.c_str(), dst.c_str()) != 0) {
                 // already there: fine
