@@ -2,22 +2,26 @@
 # Installs what is missing, builds, and runs the whole test suite twice:
 # a release build, then a build under AddressSanitizer and UBSan.
 set -u
-cd "$(dirname "$0")"
-. ./.scripts-common.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-jobs=$(nproc)
-start=$(date +%s)
+# The whole script is read before it runs, so editing it meanwhile is safe.
+main() {
+  cd "$(dirname "$0")"
+  . ./.scripts-common.sh
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  jobs=$(nproc)
+  start=$(date +%s)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-cmake --build build -j"$jobs" || exit 1
-ctest --test-dir build --output-on-failure -j"$jobs" || exit 1
-tests/e2e/rebuild_keeps_player_files.sh build || exit 1
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+  cmake --build build -j"$jobs" || exit 1
+  ctest --test-dir build --output-on-failure -j"$jobs" || exit 1
+  tests/e2e/rebuild_keeps_player_files.sh build || exit 1
 
-# Assets are never freed by design, so leak reports would be noise.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBITANE_SANITIZE=ON -DORBITANE_BENCH=OFF >/dev/null || exit 1
-cmake --build build-asan -j"$jobs" || exit 1
-ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^e2e_' || exit 1
+  # Assets are never freed by design, so leak reports would be noise.
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBITANE_SANITIZE=ON -DORBITANE_BENCH=OFF >/dev/null || exit 1
+  cmake --build build-asan -j"$jobs" || exit 1
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^e2e_' || exit 1
 
-echo "All tests passed in $(( $(date +%s) - start )) s"
+  echo "All tests passed in $(( $(date +%s) - start )) s"
+}
+main "$@"; exit $?
