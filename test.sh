@@ -18,7 +18,7 @@ main() {
   # Assets are never freed by design, so leak reports would be noise.
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBITANE_SANITIZE=ON -DORBITANE_BENCH=OFF >/dev/null || exit 1
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DORBITANE_SANITIZE=ON -DORBITANE_BENCH=OFF >/dev/null || exit 1
   cmake --build build-asan -j"$jobs" || exit 1
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^e2e_' || exit 1
 
