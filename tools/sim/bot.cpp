@@ -90,7 +90,7 @@ const bool jalki = getenv("ORBITANE_SIM_TRACE") != nullptr;
 
 Bot::Bot(BotKind kind) : kind_(kind)
 {
-    step_ = kind == BotKind::Good ? 60.0f : 22.0f;
+    step_ = kind == BotKind::Good ? 60.0f : 15.0f;
     px_ = 400;
     py_ = 300;
     memset(seenTila_, 0, sizeof seenTila_);
@@ -304,9 +304,11 @@ void Bot::reserveInFlight()
             if (bx < 140 || bx > 660 || by < -10 || by > 600) break;
             for (int i = 0; i < viimeinen; i++) {
                 if (!elossa(i) || jaljella[i] <= 0) continue;
+                // The game's own test: near enough, and the line of flight
+                // within the radius.
                 float r = vihusade(vihu[i].size);
-                float dx = bx - polku[i][k].x, dy = by - polku[i][k].y;
-                if (dx * dx + dy * dy <= (r + 3) * (r + 3)) {
+                float dx = polku[i][k].x - bx, dy = polku[i][k].y - by;
+                if (dx * dx + dy * dy <= (r + 5) * (r + 5) && std::fabs(dx * s + dy * c) <= r - 1) {
                     jaljella[i] -= isku;
                     if (!a.crit || jaljella[i] > 0) {
                         loppu = true;
@@ -391,6 +393,12 @@ int Bot::chooseTarget()
         if (v.y < -r - 20) continue; // not in sight yet
         float avain = (float)maassa[i];
         if (v.type == 4) avain *= 0.5f; // one of these through and the game is lost
+        // Turning the cannon widens the sight: among enemies about as urgent,
+        // the one nearer the present aim comes first.
+        avain += 60 * std::fabs(laskekulma(pivotx, pivoty, v.x, v.y) - tarkhiirikulma);
+        if (bosskartta && i == 0 && kind_ == BotKind::Good && muutkiire_ > 240) {
+            avain = 0; // nothing else pressing: work on the boss, whose fall ends the map
+        }
         if (avain < parasavain) {
             parasavain = avain;
             paras = i;
@@ -414,11 +422,13 @@ void Bot::gameFrame(bool *)
     bool good = kind_ == BotKind::Good;
     int urgent = 100000;
     int live = 0;
+    muutkiire_ = 100000;
     for (int i = 0; i < viimeinen; i++) {
         if (!elossa(i) || jaljella[i] <= 0) continue;
         live++;
         int t = vihu[i].type == 4 ? maassa[i] / 2 : maassa[i];
         if (t < urgent) urgent = t;
+        if (!(bosskartta && i == 0) && t < muutkiire_) muutkiire_ = t;
     }
 
     target_ = chooseTarget();
@@ -456,21 +466,22 @@ void Bot::gameFrame(bool *)
                 }
             }
         } else if (target_ >= 0) {
-            // The easy player fires when the pointer is on the enemy.
+            // The easy player keeps firing while the pointer is anywhere
+            // near the enemy, and never waits for the sight to settle.
             const Vihu &v = vihu[target_];
             float r = vihusade(v.size);
             float dx = tarkhiirix - v.x, dy = tarkhiiriy - v.y;
-            fire = dx * dx + dy * dy <= r * r;
+            fire = dx * dx + dy * dy <= 4 * r * r;
         }
     }
     button_ = fire;
-    if (getenv("ORBITANE_SIM_DUMP") && ready && live > 0 && target_ >= 0) {
+    if (getenv("ORBITANE_SIM_DUMP") && live > 0 && target_ >= 0) {
         int f = -1;
         float p = hitChance(target_, (float)tarkhiirix, (float)tarkhiiriy, 0, &f);
         const Vihu &v = vihu[target_];
-        fprintf(stderr, "dump %ld: aim %d,%d ptr %.0f,%.0f tgt %d at %.0f,%.0f v %.2f,%.2f tg %d chance %.2f@%d sight %d spread %.1f crit %d hold %d urgent %d fire %d\n",
+        fprintf(stderr, "dump %ld: aim %d,%d ptr %.0f,%.0f tgt %d at %.0f,%.0f v %.2f,%.2f tg %d chance %.2f@%d sight %d spread %.1f crit %d hold %d urgent %d fire %d odotus %.0f live %d\n",
                 gameFrames_, tarkhiirix, tarkhiiriy, px_, py_, target_, v.x, v.y, v.xnopeus, v.ynopeus, maassa[target_], p, f,
-                tahtainkoko, tarkkuusarvo, crittarkkuus, holdForCrit, urgent, fire);
+                tahtainkoko, tarkkuusarvo, crittarkkuus, holdForCrit, urgent, fire, odotus, live);
     }
     if (jalki && ready && live > 0) {
         static long valmiina = 0, ammuttu = 0, pidatetty = 0;

@@ -65,4 +65,5 @@ private:
     short choice_ = 0;
 
     int target_ = -1;
+    int muutkiire_ = 0; // frames until something other than the boss reaches the ground
 };

@@ -6,6 +6,9 @@
 //
 // Run it from the game folder. The game's log goes to standard error;
 // standard output gets one line of counts and, last, the RESULT line.
+// ORBITANE_SIM_TRACE=1 adds the bot's story to standard error;
+// ORBITANE_SIM_NODRAW=1 leaves the game's drawing out (quicker balancing;
+// the games are the same, the fps figure is then not the game's).
 #include "bot.h"
 
 #include "draw.h"
@@ -235,6 +238,9 @@ int main(int argc, char *argv[])
     piirtokohta = ruutu;
 
     pakotettusiemen = (int)siemen; // every game start seeds rand() with it
+    if (getenv("ORBITANE_SIM_NODRAW")) {
+        piirrapelia = false;
+    }
     asetakartta(kartta);
     menuvalinta = 100;
     alusta.inGame = true;
