@@ -55,6 +55,8 @@ struct Ruudut {
     void (*stageloppu)();
 };
 extern Ruudut ruudut;
+// White in the display format and the four work surfaces; needs the video mode.
+void luotyopinnat();
 // Shut-down steps; returns 0.
 int sammuta();
 

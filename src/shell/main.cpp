@@ -56,6 +56,15 @@ static SDL_Surface *luotyopinta(int leveys, int korkeus)
     return pinta ? optimoi(pinta) : nullptr;
 }
 
+void luotyopinnat()
+{
+    valkoinen = SDL_MapRGB(ruutu->format, 255, 255, 255);
+    tempruutu = luotyopinta(800, 600);
+    tempruutu2 = luotyopinta(800, 600);
+    tempruutuesc = luotyopinta(800, 600);
+    temptausta = luotyopinta(500, 550);
+}
+
 static void sdlvirhe(const char *muoto)
 {
     snprintf(viesti, sizeof viesti, muoto, SDL_GetError());
@@ -112,11 +121,7 @@ int kaynnista()
     log("Loading game");
     srand((unsigned)time(nullptr));
 
-    valkoinen = SDL_MapRGB(ruutu->format, 255, 255, 255);
-    tempruutu = luotyopinta(800, 600);
-    tempruutu2 = luotyopinta(800, 600);
-    tempruutuesc = luotyopinta(800, 600);
-    temptausta = luotyopinta(500, 550);
+    luotyopinnat();
 
     alustalatausruutu();
     lataaasetukset();

@@ -207,12 +207,6 @@ void GameSandbox::remove(const std::string &relative) { unlink((dir_ + "/" + rel
 
 // -------------------------------------------------------------- headless SDL
 
-static SDL_Surface *workSurface(int w, int h)
-{
-    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0);
-    return optimoi(s);
-}
-
 void startHeadlessSdl()
 {
     static bool started = false;
@@ -233,11 +227,7 @@ void startHeadlessSdl()
         throw std::runtime_error(Mix_GetError());
     }
     Mix_AllocateChannels(16);
-    valkoinen = SDL_MapRGB(ruutu->format, 255, 255, 255);
-    tempruutu = workSurface(800, 600);
-    tempruutu2 = workSurface(800, 600);
-    tempruutuesc = workSurface(800, 600);
-    temptausta = workSurface(500, 550);
+    luotyopinnat();
     piirtokohta = ruutu;
 }
 
