@@ -84,6 +84,14 @@ stage1_bot)
     [ $((bought)) -ge 1 ] || fail "bought nothing in the shop: $stats"
     [ "$(field frames "$res")" -le 3000 ] || fail "ran past its frame limit: $res"
     ;;
+tutorial)
+    # The tutorial's explanation pages and its waits must not trap the bot:
+    # it plays the map to its end.
+    run --map Tutorial --seed 2 --max-frames 12000 --bot easy
+    [ $rc -eq 0 ] || fail "exited $rc: $err"
+    res=$(result_line)
+    [ "$(field outcome "$res")" = won ] || fail "the tutorial was not completed: $res"
+    ;;
 *)
     fail "unknown case $case_"
     ;;

@@ -85,6 +85,8 @@ bool voinousta(short taso) { return taso != 5 && !(taso == 3 && levurajoitus != 
 
 // ORBITANE_SIM_TRACE=1 tells on standard error what the bot does in overlays.
 const bool jalki = getenv("ORBITANE_SIM_TRACE") != nullptr;
+// ORBITANE_SIM_DUMP=1: a line for every frame of play, for tuning the bot.
+const bool vedos = getenv("ORBITANE_SIM_DUMP") != nullptr;
 
 } // namespace
 
@@ -115,11 +117,18 @@ bool Bot::at(float tx, float ty) const { return std::fabs(px_ - tx) < 0.5f && st
 void Bot::sample(int *x, int *y, bool *left)
 {
     samples_++;
+    // The tutorial holds its clock by setting it back from 241 to 200 while
+    // the frame is drawn; an explanation page opened in that same frame
+    // then sees 200 although no game frame has passed.
+    bool takaisin = ontutorial && aikalaskuri == 200 && lastAika_ == 241;
+    if (takaisin) {
+        lastAika_ = aikalaskuri;
+    }
     if (aikalaskuri != lastAika_) {
         // A frame of the game: the clock moved since the last sample.
         inGame_ = true;
         gameFrames_++;
-        gameFrame(left);
+        gameFrame();
         lastAika_ = aikalaskuri;
         lastLevu_ = levu;
         lastTut_ = tutoriallaskuri;
@@ -128,7 +137,7 @@ void Bot::sample(int *x, int *y, bool *left)
             inGame_ = false;
             startOverlays();
         }
-        overlayFrame(left);
+        overlayFrame();
     }
     *x = (int)std::lround(px_);
     *y = (int)std::lround(py_);
@@ -153,7 +162,7 @@ void Bot::startOverlays()
     }
 }
 
-void Bot::overlayFrame(bool *)
+void Bot::overlayFrame()
 {
     if (current_ >= queued_) {
         button_ = false; // something we did not ask for: leave it alone
@@ -413,7 +422,7 @@ int Bot::chooseTarget()
     return paras;
 }
 
-void Bot::gameFrame(bool *)
+void Bot::gameFrame()
 {
     countKills();
     forecast();
@@ -475,7 +484,7 @@ void Bot::gameFrame(bool *)
         }
     }
     button_ = fire;
-    if (getenv("ORBITANE_SIM_DUMP") && live > 0 && target_ >= 0) {
+    if (vedos && live > 0 && target_ >= 0) {
         int f = -1;
         float p = hitChance(target_, (float)tarkhiirix, (float)tarkhiiriy, 0, &f);
         const Vihu &v = vihu[target_];

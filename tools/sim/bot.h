@@ -19,12 +19,11 @@ public:
     int purchases(int skill) const { return bought_[skill]; } // skill 1..4
 
 private:
-    struct Ennuste; // forecast of one enemy's path
 
     enum class Overlay { None, Tutorial, Shop };
 
-    void gameFrame(bool *left);
-    void overlayFrame(bool *left);
+    void gameFrame();
+    void overlayFrame();
     void startOverlays();
     void moveToward(float tx, float ty);
     bool at(float tx, float ty) const;

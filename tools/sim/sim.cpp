@@ -46,9 +46,13 @@ public:
     void sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys) override
     {
         bool left = false;
+        long ennen = bot_.gameFrames();
         bot_.sample(x, y, &left);
         *leftButton = left;
         *keys = keys_;
+        if (jalki_ && bot_.gameFrames() != ennen) {
+            minuutti();
+        }
         // A game that has run its course is ended like a player would end
         // it: by closing the window. So is one stuck in an overlay.
         if (!timedOut && (bot_.gameFrames() >= maxFrames || bot_.samples() > bot_.gameFrames() + 20000)) {
@@ -86,6 +90,33 @@ public:
     int playMusic(Mix_Music *music, int) override { return music ? 0 : -1; }
 
 private:
+    // With the trace on: the pace of every minute of game time and how
+    // crowded the field was, to see the cost of a busy field.
+    void minuutti()
+    {
+        if (bot_.gameFrames() == 1) {
+            minuutinalku_ = std::chrono::steady_clock::now();
+        }
+        int elossa = 0;
+        for (int i = 0; i < vihumax && vihu[i].tila != 0; i++) {
+            elossa += vihu[i].tila == 1;
+        }
+        if (elossa > enintaan_) {
+            enintaan_ = elossa;
+        }
+        if (bot_.gameFrames() % 2400 == 0) {
+            auto nyt = std::chrono::steady_clock::now();
+            double s = std::chrono::duration<double>(nyt - minuutinalku_).count();
+            fprintf(stderr, "sim: minute %ld: %.0f fps, up to %d enemies on the field\n", bot_.gameFrames() / 2400,
+                    s > 0 ? 2400 / s : 0.0, enintaan_);
+            minuutinalku_ = nyt;
+            enintaan_ = 0;
+        }
+    }
+
+    bool jalki_ = getenv("ORBITANE_SIM_TRACE") != nullptr;
+    std::chrono::steady_clock::time_point minuutinalku_ = std::chrono::steady_clock::now();
+    int enintaan_ = 0;
     Bot &bot_;
     Uint32 now_ = 0;
     bool quitPending_ = false;
