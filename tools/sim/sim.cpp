@@ -166,13 +166,6 @@ void gamefolder()
     }
 }
 
-SDL_Surface *tyopinta(int leveys, int korkeus)
-{
-    SDL_Surface *pinta =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, leveys, korkeus, 32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0);
-    return pinta ? optimoi(pinta) : nullptr;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -254,11 +247,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     Mix_AllocateChannels(16);
-    valkoinen = SDL_MapRGB(ruutu->format, 255, 255, 255);
-    tempruutu = tyopinta(800, 600);
-    tempruutu2 = tyopinta(800, 600);
-    tempruutuesc = tyopinta(800, 600);
-    temptausta = tyopinta(500, 550);
+    luotyopinnat();
     piirtokohta = ruutu;
 
     alustalatausruutu();
