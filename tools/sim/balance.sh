@@ -5,7 +5,9 @@
 #   tools/sim/balance.sh [BUILD_DIR] [SEEDS]
 #
 # BUILD_DIR defaults to build, SEEDS to 5. JOBS=2 runs two games at a time.
-# MAPS="Stage1 Stage2" limits the run (the table then holds only those).
+# MAPS="Stage1 Stage2" limits the run (the table then holds only those);
+# MAX_FRAMES caps every game (default 72000, 30 minutes of game time);
+# OUT writes the table elsewhere.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
