@@ -16,78 +16,6 @@
 
 namespace {
 
-struct Maailma {
-    Vihu vihut[vihumax];
-    Ammus ammukset[ammusmax];
-    Splatter splatterit[vihusplattermax];
-    Splatter emitterit[vihusplatteremittermax];
-    Partikkeli partikkelit[partikkelimax];
-    Explisays figuurit[explisaysmax];
-    Spawneri spawnerit_[spawnmax];
-};
-
-void talleta(Maailma &m)
-{
-    memcpy(m.vihut, vihu, sizeof vihu);
-    memcpy(m.ammukset, ammus, sizeof ammus);
-    memcpy(m.splatterit, vihusplatter, sizeof vihusplatter);
-    memcpy(m.emitterit, vihusplatteremitter, sizeof vihusplatteremitter);
-    memcpy(m.partikkelit, partikkeli, sizeof partikkeli);
-    memcpy(m.figuurit, explisays, sizeof explisays);
-    memcpy(m.spawnerit_, spawn, sizeof spawn);
-}
-
-void palauta(const Maailma &m)
-{
-    memcpy(vihu, m.vihut, sizeof vihu);
-    memcpy(ammus, m.ammukset, sizeof ammus);
-    memcpy(vihusplatter, m.splatterit, sizeof vihusplatter);
-    memcpy(vihusplatteremitter, m.emitterit, sizeof vihusplatteremitter);
-    memcpy(partikkeli, m.partikkelit, sizeof partikkeli);
-    memcpy(explisays, m.figuurit, sizeof explisays);
-    memcpy(spawn, m.spawnerit_, sizeof spawn);
-}
-
-// The scalar state a frame changes, put back with the tables.
-struct Tila {
-    int aikalaskuri, peliaika, pisteet, expa, ve, te, ne, he;
-    short levu, vl, tl, nl, hl, nopeuslaskuri, elamalkm;
-    float tarkkuusarvo, odotus, tarkammukset, tarkosumat;
-    bool crit;
-};
-
-Tila talletatila()
-{
-    return {aikalaskuri, peliaika, pisteet, expa, vahinkoexpa, tarkkuusexpa, nopeusexpa, hakeutuvuusexpa,
-            levu, vahinkolevu, tarkkuuslevu, nopeuslevu, hakeutuvuuslevu, nopeuslaskuri, elamalkm,
-            tarkkuusarvo, odotus, tarkammukset, tarkosumat, crittarkkuus};
-}
-
-void palautatila(const Tila &t)
-{
-    aikalaskuri = t.aikalaskuri;
-    peliaika = t.peliaika;
-    pisteet = t.pisteet;
-    expa = t.expa;
-    vahinkoexpa = t.ve;
-    tarkkuusexpa = t.te;
-    nopeusexpa = t.ne;
-    hakeutuvuusexpa = t.he;
-    levu = t.levu;
-    vahinkolevu = t.vl;
-    tarkkuuslevu = t.tl;
-    nopeuslevu = t.nl;
-    hakeutuvuuslevu = t.hl;
-    nopeuslaskuri = t.nopeuslaskuri;
-    elamalkm = t.elamalkm;
-    tarkkuusarvo = t.tarkkuusarvo;
-    odotus = t.odotus;
-    tarkammukset = t.tarkammukset;
-    tarkosumat = t.tarkosumat;
-    crittarkkuus = t.crit;
-    pois = gameover = peliloppu = menekauppaan = meneescmenuun = false;
-}
-
 void rakennaraskasmaailma(GameHarness &h)
 {
     MapText m;
@@ -158,13 +86,10 @@ void ajaaskel(benchmark::State &state, void (*askel)())
 {
     GameHarness &h = harness();
     rakennaraskasmaailma(h);
-    auto maailma = std::make_unique<Maailma>();
-    talleta(*maailma);
-    Tila tila = talletatila();
+    WorldSnapshot maailma;
     for (auto _ : state) {
         state.PauseTiming();
-        palauta(*maailma);
-        palautatila(tila);
+        maailma.restore();
         h.fake.sounds.clear();
         state.ResumeTiming();
         askel();
@@ -177,14 +102,11 @@ void BM_PelinLogiikkaIlmanMaalausta(benchmark::State &state)
 {
     GameHarness &h = harness();
     rakennaraskasmaailma(h);
-    auto maailma = std::make_unique<Maailma>();
-    talleta(*maailma);
-    Tila tila = talletatila();
+    WorldSnapshot maailma;
     SDL_Surface *kuva = tausta;
     for (auto _ : state) {
         state.PauseTiming();
-        palauta(*maailma);
-        palautatila(tila);
+        maailma.restore();
         h.fake.sounds.clear();
         h.fake.delays.clear();
         tausta = nullptr;
@@ -200,15 +122,12 @@ void BM_PelinLogiikkaRaskaimmillaan(benchmark::State &state)
     GameHarness &hh = harness();
     GameHarness *h = &hh;
     rakennaraskasmaailma(hh);
-    auto maailma = std::make_unique<Maailma>();
-    talleta(*maailma);
-    Tila tila = talletatila();
+    WorldSnapshot maailma;
     int tapot = 0;
 
     for (auto _ : state) {
         state.PauseTiming();
-        palauta(*maailma);
-        palautatila(tila);
+        maailma.restore();
         h->fake.sounds.clear();
         h->fake.delays.clear();
         state.ResumeTiming();

@@ -16,90 +16,6 @@
 
 namespace {
 
-struct Maailma {
-    Spawneri spawn[spawnmax];
-    Vihu vihu[vihumax];
-    Ammus ammus[ammusmax];
-    Splatter splatter[vihusplattermax];
-    Splatter emitter[vihusplatteremittermax];
-    Partikkeli partikkeli[partikkelimax];
-    Explisays explisays[explisaysmax];
-    int aikalaskuri, peliaika, pisteet, expa, levutekstilaskuri;
-    int kokemus[4];
-    short tasot[4], levu, elamalkm, nopeuslaskuri, crittahtainkuva;
-    float odotus, tarkkuusarvo, tykkitulilaskuri, tarkammukset, tarkosumat;
-};
-
-void tallenna(Maailma &m)
-{
-    memcpy(m.spawn, spawn, sizeof spawn);
-    memcpy(m.vihu, vihu, sizeof vihu);
-    memcpy(m.ammus, ammus, sizeof ammus);
-    memcpy(m.splatter, vihusplatter, sizeof vihusplatter);
-    memcpy(m.emitter, vihusplatteremitter, sizeof vihusplatteremitter);
-    memcpy(m.partikkeli, partikkeli, sizeof partikkeli);
-    memcpy(m.explisays, explisays, sizeof explisays);
-    m.aikalaskuri = aikalaskuri;
-    m.peliaika = peliaika;
-    m.pisteet = pisteet;
-    m.expa = expa;
-    m.levutekstilaskuri = levutekstilaskuri;
-    m.kokemus[0] = vahinkoexpa;
-    m.kokemus[1] = tarkkuusexpa;
-    m.kokemus[2] = nopeusexpa;
-    m.kokemus[3] = hakeutuvuusexpa;
-    m.tasot[0] = vahinkolevu;
-    m.tasot[1] = tarkkuuslevu;
-    m.tasot[2] = nopeuslevu;
-    m.tasot[3] = hakeutuvuuslevu;
-    m.levu = levu;
-    m.elamalkm = elamalkm;
-    m.nopeuslaskuri = nopeuslaskuri;
-    m.crittahtainkuva = crittahtainkuva;
-    m.odotus = odotus;
-    m.tarkkuusarvo = tarkkuusarvo;
-    m.tykkitulilaskuri = tykkitulilaskuri;
-    m.tarkammukset = tarkammukset;
-    m.tarkosumat = tarkosumat;
-}
-
-void palauta(const Maailma &m)
-{
-    memcpy(spawn, m.spawn, sizeof spawn);
-    memcpy(vihu, m.vihu, sizeof vihu);
-    memcpy(ammus, m.ammus, sizeof ammus);
-    memcpy(vihusplatter, m.splatter, sizeof vihusplatter);
-    memcpy(vihusplatteremitter, m.emitter, sizeof vihusplatteremitter);
-    memcpy(partikkeli, m.partikkeli, sizeof partikkeli);
-    memcpy(explisays, m.explisays, sizeof explisays);
-    aikalaskuri = m.aikalaskuri;
-    peliaika = m.peliaika;
-    pisteet = m.pisteet;
-    expa = m.expa;
-    levutekstilaskuri = m.levutekstilaskuri;
-    vahinkoexpa = m.kokemus[0];
-    tarkkuusexpa = m.kokemus[1];
-    nopeusexpa = m.kokemus[2];
-    hakeutuvuusexpa = m.kokemus[3];
-    vahinkolevu = m.tasot[0];
-    tarkkuuslevu = m.tasot[1];
-    nopeuslevu = m.tasot[2];
-    hakeutuvuuslevu = m.tasot[3];
-    levu = m.levu;
-    elamalkm = m.elamalkm;
-    nopeuslaskuri = m.nopeuslaskuri;
-    crittahtainkuva = m.crittahtainkuva;
-    odotus = m.odotus;
-    tarkkuusarvo = m.tarkkuusarvo;
-    tykkitulilaskuri = m.tykkitulilaskuri;
-    tarkammukset = m.tarkammukset;
-    tarkosumat = m.tarkosumat;
-    pois = gameover = peliloppu = false;
-    menekauppaan = meneescmenuun = false;
-    levunousu = levuaani = false;
-    piirtokohta = tempruutu;
-}
-
 // Enemies spread over the field in rows, every type and size in turn.
 void taytavihut(int maara)
 {
@@ -232,11 +148,11 @@ void ajaframeja(benchmark::State &state, void (*kuorma)(), bool vainpiirto)
     h.frames(1);
     kuorma();
     h.mouse(330, 260, false);
-    Maailma alku;
-    tallenna(alku);
+    WorldSnapshot alku;
     for (auto _ : state) {
         state.PauseTiming();
-        palauta(alku);
+        alku.restore();
+        piirtokohta = tempruutu; // off screen, as the frame would draw behind an overlay
         state.ResumeTiming();
         if (vainpiirto) {
             piirrapeli();

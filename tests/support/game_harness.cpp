@@ -8,6 +8,8 @@
 
 #include <SDL_mixer.h>
 
+#include <cstring>
+
 namespace {
 
 // Distinct stand-ins for sounds that were not loaded: only their addresses
@@ -161,4 +163,95 @@ std::string MapText::str() const
              s.size + "\nhealth\t\t" + s.health + "\n";
     }
     return t + ending;
+}
+
+// ------------------------------------------------------------ WorldSnapshot
+
+struct WorldSnapshot::Data {
+    Spawneri spawn[spawnmax];
+    Vihu vihu[vihumax];
+    Ammus ammus[ammusmax];
+    Splatter splatter[vihusplattermax];
+    Splatter emitter[vihusplatteremittermax];
+    Partikkeli partikkeli[partikkelimax];
+    Explisays explisays[explisaysmax];
+    int aikalaskuri, peliaika, pisteet, expa, levutekstilaskuri;
+    int kokemus[4];
+    short tasot[4], levu, elamalkm, nopeuslaskuri, crittahtainkuva;
+    float odotus, tarkkuusarvo, tykkitulilaskuri, tarkammukset, tarkosumat;
+    bool crittarkkuus;
+};
+
+WorldSnapshot::WorldSnapshot()
+{
+    auto d = std::make_shared<Data>();
+    memcpy(d->spawn, spawn, sizeof spawn);
+    memcpy(d->vihu, vihu, sizeof vihu);
+    memcpy(d->ammus, ammus, sizeof ammus);
+    memcpy(d->splatter, vihusplatter, sizeof vihusplatter);
+    memcpy(d->emitter, vihusplatteremitter, sizeof vihusplatteremitter);
+    memcpy(d->partikkeli, partikkeli, sizeof partikkeli);
+    memcpy(d->explisays, explisays, sizeof explisays);
+    d->aikalaskuri = aikalaskuri;
+    d->peliaika = peliaika;
+    d->pisteet = pisteet;
+    d->expa = expa;
+    d->levutekstilaskuri = levutekstilaskuri;
+    d->kokemus[0] = vahinkoexpa;
+    d->kokemus[1] = tarkkuusexpa;
+    d->kokemus[2] = nopeusexpa;
+    d->kokemus[3] = hakeutuvuusexpa;
+    d->tasot[0] = vahinkolevu;
+    d->tasot[1] = tarkkuuslevu;
+    d->tasot[2] = nopeuslevu;
+    d->tasot[3] = hakeutuvuuslevu;
+    d->levu = levu;
+    d->elamalkm = elamalkm;
+    d->nopeuslaskuri = nopeuslaskuri;
+    d->crittahtainkuva = crittahtainkuva;
+    d->odotus = odotus;
+    d->tarkkuusarvo = tarkkuusarvo;
+    d->tykkitulilaskuri = tykkitulilaskuri;
+    d->tarkammukset = tarkammukset;
+    d->tarkosumat = tarkosumat;
+    d->crittarkkuus = crittarkkuus;
+    data_ = d;
+}
+
+void WorldSnapshot::restore() const
+{
+    const Data &d = *data_;
+    memcpy(spawn, d.spawn, sizeof spawn);
+    memcpy(vihu, d.vihu, sizeof vihu);
+    memcpy(ammus, d.ammus, sizeof ammus);
+    memcpy(vihusplatter, d.splatter, sizeof vihusplatter);
+    memcpy(vihusplatteremitter, d.emitter, sizeof vihusplatteremitter);
+    memcpy(partikkeli, d.partikkeli, sizeof partikkeli);
+    memcpy(explisays, d.explisays, sizeof explisays);
+    aikalaskuri = d.aikalaskuri;
+    peliaika = d.peliaika;
+    pisteet = d.pisteet;
+    expa = d.expa;
+    levutekstilaskuri = d.levutekstilaskuri;
+    vahinkoexpa = d.kokemus[0];
+    tarkkuusexpa = d.kokemus[1];
+    nopeusexpa = d.kokemus[2];
+    hakeutuvuusexpa = d.kokemus[3];
+    vahinkolevu = d.tasot[0];
+    tarkkuuslevu = d.tasot[1];
+    nopeuslevu = d.tasot[2];
+    hakeutuvuuslevu = d.tasot[3];
+    levu = d.levu;
+    elamalkm = d.elamalkm;
+    nopeuslaskuri = d.nopeuslaskuri;
+    crittahtainkuva = d.crittahtainkuva;
+    odotus = d.odotus;
+    tarkkuusarvo = d.tarkkuusarvo;
+    tykkitulilaskuri = d.tykkitulilaskuri;
+    tarkammukset = d.tarkammukset;
+    tarkosumat = d.tarkosumat;
+    crittarkkuus = d.crittarkkuus;
+    pois = gameover = peliloppu = false;
+    menekauppaan = meneescmenuun = false;
+    levunousu = levuaani = false;
 }

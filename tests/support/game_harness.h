@@ -16,6 +16,7 @@
 #include "harness.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,4 +75,16 @@ struct MapText {
     std::string separator = "\n"; // the line between blocks
     std::string ending = "end\n";
     std::string str() const;
+};
+
+// Everything a frame changes: the world tables and the game's counters.
+// Benchmarks put it back before every timed frame so each does the same work.
+class WorldSnapshot {
+public:
+    WorldSnapshot(); // takes the world as it is now
+    void restore() const;
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> data_;
 };
