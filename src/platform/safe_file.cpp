@@ -1,0 +1,132 @@
+#include "safe_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#ifndef NAME_MAX
+#define NAME_MAX 255
+#endif
+
+namespace {
+
+SafeFileOps ops = {};
+
+ssize_t callWrite(int fd, const void *buf, size_t count) {
+    return ops.writeFn ? ops.writeFn(fd, buf, count) : write(fd, buf, count);
+}
+int callFsync(int fd) { return ops.fsyncFn ? ops.fsyncFn(fd) : fsync(fd); }
+int callClose(int fd) { return ops.closeFn ? ops.closeFn(fd) : close(fd); }
+int callRename(const char *from, const char *to) {
+    return ops.renameFn ? ops.renameFn(from, to) : rename(from, to);
+}
+
+void report(char *error, size_t errorSize, const char *what, const char *path, int err) {
+    if (error && errorSize > 0)
+        snprintf(error, errorSize, "could not %s '%s': %s", what, path, strerror(err));
+}
+
+// The mode fopen(path, "w") ends with: an existing file keeps its own,
+// a new one gets 0666 less the umask. umask can only be read by setting it.
+mode_t modeFor(const char *path) {
+    struct stat st;
+    if (stat(path, &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool writeAll(int fd, const char *data, size_t length) {
+    while (length > 0) {
+        ssize_t n = callWrite(fd, data, length);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            // A write that makes no progress would loop forever.
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void setSafeFileOpsForTests(const SafeFileOps *replacement) {
+    ops = replacement ? *replacement : SafeFileOps{};
+}
+
+bool replaceFile(const char *path, const char *data, size_t length, char *error, size_t errorSize) {
+    std::string target = path ? path : "";
+    size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+
+    // The temporary file must sit in the same folder so that the rename is
+    // atomic; its name is cut so that a name near the limit still fits.
+    static const char suffix[] = ".tmp-XXXXXX";
+    size_t room = NAME_MAX - (sizeof suffix - 1);
+    std::string temp = folder + name.substr(0, room) + suffix;
+
+    int fd = mkostemp(&temp[0], O_CLOEXEC);
+    if (fd < 0) {
+        report(error, errorSize, "create a temporary file for", target.c_str(), errno);
+        return false;
+    }
+
+    const char *what = nullptr;
+    if (fchmod(fd, modeFor(target.c_str())) != 0)
+        what = "set the mode of";
+    else if (!writeAll(fd, data, length))
+        what = "write";
+    else if (callFsync(fd) != 0)
+        what = "sync";
+    if (what) {
+        int err = errno;
+        callClose(fd);
+        unlink(temp.c_str());
+        report(error, errorSize, what, target.c_str(), err);
+        return false;
+    }
+    // Some file systems only report a failed write back at close.
+    if (callClose(fd) != 0) {
+        int err = errno;
+        unlink(temp.c_str());
+        report(error, errorSize, "close", target.c_str(), err);
+        return false;
+    }
+    if (callRename(temp.c_str(), target.c_str()) != 0) {
+        int err = errno;
+        unlink(temp.c_str());
+        report(error, errorSize, "replace", target.c_str(), err);
+        return false;
+    }
+
+    // Makes the rename itself survive a power cut. The new file is in place
+    // by now, so a failure here is not reported: false would claim the old
+    // file is still there.
+    int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        callFsync(dir);
+        close(dir);
+    }
+    if (error && errorSize > 0)
+        error[0] = '\0';
+    return true;
+}
+
+bool replaceFile(const char *path, const std::string &data, char *error, size_t errorSize) {
+    return replaceFile(path, data.data(), data.size(), error, errorSize);
+}
