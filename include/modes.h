@@ -2,13 +2,13 @@
 // campaign, the survival and custom map selections, the tutorial.
 #pragma once
 
-void naytahiscoret(bool pelinjalkeen); // code 104, or a pop-up from the map screens
-void newhiscore();                     // code 103
-void staget();                         // code 10
-void stageloppu();                     // code 107
+void showHiscores(bool afterGame); // code 104, or a pop-up from the map screens
+void newHiscore();                     // code 103
+void stageSelect();                         // code 10
+void stageEnd();                     // code 107
 void survival();                       // code 11
-void custommap();                      // code 12
+void customMap();                      // code 12
 
-// The tutorial overlay, called from the game frame with vihu[0].tila:
+// The tutorial overlay, called from the game frame with enemies[0].state:
 // 0 nothing, 1 make a practice enemy, 2 the player left the game.
-short tutorial(short vihutila);
+short tutorial(short firstEnemyState);

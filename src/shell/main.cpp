@@ -13,164 +13,164 @@
 #include <cstdlib>
 #include <ctime>
 
-short menuvalinta = -1;
-bool kokonaanpois = false;
-SDL_Surface *ruutu = nullptr;
-Uint32 valkoinen = 0;
-char viesti[100] = "";
-SDL_Surface *tempruutu = nullptr, *tempruutu2 = nullptr, *tempruutuesc = nullptr;
-SDL_Surface *temptausta = nullptr;
+short nextScreen = -1;
+bool quitRequested = false;
+SDL_Surface *display = nullptr;
+Uint32 whitePixel = 0;
+char messageBuffer[100] = "";
+SDL_Surface *screenshot = nullptr, *composedScreenshot = nullptr, *escMenuScreenshot = nullptr;
+SDL_Surface *playfieldScreenshot = nullptr;
 
-char tiedostorivi[128] = "";
-FILE *tiedosto = nullptr;
+char lineBuffer[128] = "";
+FILE *fileStream = nullptr;
 
-int hiirix = 0, hiiriy = 0;
-bool hiiriekanappi = false, hiiriprewekanappi = false;
-Uint8 *pelaajaninputit = nullptr;
+int mouseX = 0, mouseY = 0;
+bool leftButtonDown = false, previousLeftButtonDown = false;
+Uint8 *keyState = nullptr;
 
-void log(const char *teksti)
+void log(const char *text)
 {
-    printf("%s\n", teksti);
+    printf("%s\n", text);
     fflush(stdout);
 }
 
-void naytavirhe(const char *teksti)
+void showError(const char *text)
 {
-    char rivi[120];
-    snprintf(rivi, sizeof rivi, " ERROR: %s", teksti);
-    log(rivi);
-    platform().messageBox("Error", teksti, false);
+    char line[120];
+    snprintf(line, sizeof line, " ERROR: %s", text);
+    log(line);
+    platform().messageBox("Error", text, false);
 }
 
-void lueinput()
+void readInput()
 {
-    bool nappi = false;
-    platform().sampleInput(&hiirix, &hiiriy, &nappi, &pelaajaninputit);
-    hiiriekanappi = nappi;
+    bool button = false;
+    platform().sampleInput(&mouseX, &mouseY, &button, &keyState);
+    leftButtonDown = button;
 }
 
-static SDL_Surface *luotyopinta(int leveys, int korkeus)
+static SDL_Surface *createWorkSurface(int width, int height)
 {
-    SDL_Surface *pinta = SDL_CreateRGBSurface(SDL_SWSURFACE, leveys, korkeus, 32,
+    SDL_Surface *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32,
                                               0xFF000000, 0x00FF0000, 0x0000FF00, 0);
-    return pinta ? optimoi(pinta) : nullptr;
+    return surface ? toDisplayFormat(surface) : nullptr;
 }
 
-void luotyopinnat()
+void createWorkSurfaces()
 {
-    valkoinen = SDL_MapRGB(ruutu->format, 255, 255, 255);
-    tempruutu = luotyopinta(800, 600);
-    tempruutu2 = luotyopinta(800, 600);
-    tempruutuesc = luotyopinta(800, 600);
-    temptausta = luotyopinta(500, 550);
+    whitePixel = SDL_MapRGB(display->format, 255, 255, 255);
+    screenshot = createWorkSurface(800, 600);
+    composedScreenshot = createWorkSurface(800, 600);
+    escMenuScreenshot = createWorkSurface(800, 600);
+    playfieldScreenshot = createWorkSurface(500, 550);
 }
 
-static void sdlvirhe(const char *muoto)
+static void reportSdlError(const char *format)
 {
-    snprintf(viesti, sizeof viesti, muoto, SDL_GetError());
-    naytavirhe(viesti);
+    snprintf(messageBuffer, sizeof messageBuffer, format, SDL_GetError());
+    showError(messageBuffer);
 }
 
-int kaynnista()
+int startUp()
 {
     log("Game started");
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {
-        sdlvirhe("Couldn't initialize SDL: %s\n");
+        reportSdlError("Couldn't initialize SDL: %s\n");
         return 1;
     }
     atexit(SDL_Quit);
 
     // The icon is read through a stream like every BMP of the program.
-    SDL_Surface *ikoni = SDL_LoadBMP_RW(SDL_RWFromFile("images/icon.bmp", "rb"), 1);
-    if (ikoni) {
-        SDL_WM_SetIcon(ikoni, nullptr);
-        SDL_FreeSurface(ikoni);
+    SDL_Surface *icon = SDL_LoadBMP_RW(SDL_RWFromFile("images/icon.bmp", "rb"), 1);
+    if (icon) {
+        SDL_WM_SetIcon(icon, nullptr);
+        SDL_FreeSurface(icon);
     } else {
-        sdlvirhe("%s");
+        reportSdlError("%s");
     }
 
-    lataafsasetus();
+    loadFullScreenSetting();
 
-    Uint32 liput = SDL_HWSURFACE | SDL_DOUBLEBUF;
-    if (fullscreen != 0) {
-        liput |= SDL_FULLSCREEN;
+    Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
+    if (fullScreen != 0) {
+        flags |= SDL_FULLSCREEN;
     }
-    ruutu = SDL_SetVideoMode(800, 600, 32, liput);
-    if (!ruutu) {
-        sdlvirhe("Couldn't set 800x600x32 video mode: %s\n");
+    display = SDL_SetVideoMode(800, 600, 32, flags);
+    if (!display) {
+        reportSdlError("Couldn't set 800x600x32 video mode: %s\n");
         return 2;
     }
     SDL_WM_SetCaption("Orbitane", "Orbitane");
 
     if (Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 1024) < 0) {
-        sdlvirhe("Couldn't initialize SDL_Mixer: %s\n");
+        reportSdlError("Couldn't initialize SDL_Mixer: %s\n");
         return 1;
     }
-    int taajuus = 0, kanavat = 0;
-    Uint16 muoto = 0;
-    if (!Mix_QuerySpec(&taajuus, &muoto, &kanavat)) {
-        sdlvirhe("Mix_QuerySpec: %s\n");
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&frequency, &format, &channels)) {
+        reportSdlError("Mix_QuerySpec: %s\n");
         return 1;
     }
     Mix_AllocateChannels(16);
     log("SDL Initialized");
 
     SDL_ShowCursor(SDL_DISABLE);
-    alkuaika = platform().ticks();
+    frameStartTicks = platform().ticks();
     log("Loading game");
     srand((unsigned)time(nullptr));
 
-    luotyopinnat();
+    createWorkSurfaces();
 
-    alustalatausruutu();
-    lataaasetukset();
-    lataagfxasetukset();
-    lataakaikki();
+    showLoadingScreen();
+    loadSettings();
+    loadGraphicSettings();
+    loadAllAssets();
     log("Game loaded");
     return 0;
 }
 
-Ruudut ruudut = {menu,       newgame,   asetusruutu, tekijat,       staget,
-                 survival,   custommap, pelilooppi,  gameoverf,     stats,
-                 newhiscore, naytahiscoret, stageloppu};
+ScreenTable screenTable = {menu,       newGame,   settingsScreen, credits,       stageSelect,
+                 survival,   customMap, gameLoop,  gameOverScreen,     stats,
+                 newHiscore, showHiscores, stageEnd};
 
-void vaihtaja()
+void runDispatcher()
 {
-    while (!kokonaanpois) {
-        short paikallinen = 0;
-        if (menuvalinta == 0) {
-            ruudut.menu(1000);
-        } else if (menuvalinta != 1 && menuvalinta != 100) {
-            ruudut.menu(0);
+    while (!quitRequested) {
+        short newGameClockStart = 0;
+        if (nextScreen == 0) {
+            screenTable.menu(1000);
+        } else if (nextScreen != 1 && nextScreen != 100) {
+            screenTable.menu(0);
         } else {
-            paikallinen = 100;
+            newGameClockStart = 100;
         }
         // Tested in this fixed order: a screen that leaves with a code tested
         // later is entered in the same pass.
-        if (menuvalinta == 1) ruudut.newgame((float)paikallinen);
-        if (menuvalinta == 3) ruudut.asetusruutu();
-        if (menuvalinta == 4) ruudut.tekijat();
-        if (menuvalinta == 10) ruudut.staget();
-        if (menuvalinta == 11) ruudut.survival();
-        if (menuvalinta == 12) ruudut.custommap();
-        if (menuvalinta == 100) ruudut.pelilooppi();
-        if (menuvalinta == 101) ruudut.gameoverf(true);
-        if (menuvalinta == 102) ruudut.stats(true);
-        if (menuvalinta == 103) ruudut.newhiscore();
-        if (menuvalinta == 104) ruudut.naytahiscoret(true);
-        if (menuvalinta == 105) ruudut.gameoverf(false);
-        if (menuvalinta == 106) ruudut.stats(false);
-        if (menuvalinta == 107) ruudut.stageloppu();
+        if (nextScreen == 1) screenTable.newGame((float)newGameClockStart);
+        if (nextScreen == 3) screenTable.settingsScreen();
+        if (nextScreen == 4) screenTable.credits();
+        if (nextScreen == 10) screenTable.stageSelect();
+        if (nextScreen == 11) screenTable.survival();
+        if (nextScreen == 12) screenTable.customMap();
+        if (nextScreen == 100) screenTable.gameLoop();
+        if (nextScreen == 101) screenTable.gameOverScreen(true);
+        if (nextScreen == 102) screenTable.stats(true);
+        if (nextScreen == 103) screenTable.newHiscore();
+        if (nextScreen == 104) screenTable.showHiscores(true);
+        if (nextScreen == 105) screenTable.gameOverScreen(false);
+        if (nextScreen == 106) screenTable.stats(false);
+        if (nextScreen == 107) screenTable.stageEnd();
     }
 }
 
-int sammuta()
+int shutDown()
 {
     log("\nClosing game");
-    if (ruutu) {
-        SDL_FillRect(ruutu, nullptr, valkoinen);
-        SDL_Flip(ruutu);
+    if (display) {
+        SDL_FillRect(display, nullptr, whitePixel);
+        SDL_Flip(display);
     }
     platform().delay(100);
     Mix_CloseAudio();
@@ -181,11 +181,11 @@ int sammuta()
 
 int SDL_main(int, char *[])
 {
-    int tila = kaynnista();
-    if (tila != 0) {
-        return tila;
+    int startUpStatus = startUp();
+    if (startUpStatus != 0) {
+        return startUpStatus;
     }
-    splashruutu();
-    vaihtaja();
-    return sammuta();
+    splashScreen();
+    runDispatcher();
+    return shutDown();
 }

@@ -43,7 +43,7 @@ bool samePixels(SDL_Surface *a, SDL_Surface *b)
     return true;
 }
 
-float z(int s) { return vihuminkoko / 100 + s * vihukokokerroin / 100; }
+float z(int s) { return minEnemySize / 100 + s * enemySizeStep / 100; }
 
 bool inBuild(const std::string &relative)
 {
@@ -52,7 +52,7 @@ bool inBuild(const std::string &relative)
 }
 
 // A source image as the catalogue loaded it, straight from the built files.
-SDL_Surface *source(const char *file) { return lataapngalpha((gameDir() + "/" + file).c_str()); }
+SDL_Surface *source(const char *file) { return loadPngAlpha((gameDir() + "/" + file).c_str()); }
 
 } // namespace
 
@@ -61,17 +61,17 @@ TEST(Catalogue, GeneratedSets)
     loadCatalogueOnce();
     // The aiming circle of radius 0: one solid pixel in the point colour;
     // the smoothed 45-degree turn leaves only faint traces around it.
-    ASSERT_NE(tahtain[0], nullptr);
+    ASSERT_NE(sightCircles[0], nullptr);
     int solid = 0, faint = 0;
-    for (int y = 0; y < tahtain[0]->h; y++) {
-        for (int x = 0; x < tahtain[0]->w; x++) {
+    for (int y = 0; y < sightCircles[0]->h; y++) {
+        for (int x = 0; x < sightCircles[0]->w; x++) {
             Uint8 r, g, b, a;
-            rgba(tahtain[0], x, y, r, g, b, a);
+            rgba(sightCircles[0], x, y, r, g, b, a);
             if (a == 255) {
                 solid++;
-                EXPECT_EQ(r, (Uint8)gfxpistevari[0]);
-                EXPECT_EQ(g, (Uint8)gfxpistevari[1]);
-                EXPECT_EQ(b, (Uint8)gfxpistevari[2]);
+                EXPECT_EQ(r, (Uint8)sightCircleColour[0]);
+                EXPECT_EQ(g, (Uint8)sightCircleColour[1]);
+                EXPECT_EQ(b, (Uint8)sightCircleColour[2]);
             } else if (a > 0) {
                 faint++;
                 EXPECT_LT(a, 64);
@@ -81,12 +81,12 @@ TEST(Catalogue, GeneratedSets)
     EXPECT_EQ(solid, 1);
     EXPECT_LE(faint, 8);
     for (int i = 1; i < 110; i++) {
-        ASSERT_NE(tahtain[i], nullptr);
-        EXPECT_GT(tahtain[i]->w, tahtain[i - 1]->w);
-        EXPECT_NE(tahtain[i]->format->Amask, 0u);
+        ASSERT_NE(sightCircles[i], nullptr);
+        EXPECT_GT(sightCircles[i]->w, sightCircles[i - 1]->w);
+        EXPECT_NE(sightCircles[i]->format->Amask, 0u);
     }
     // a ring of radius 163.5 turned 45 degrees: the 331-pixel square's diagonal
-    EXPECT_NEAR(tahtain[109]->w, 331 * std::sqrt(2.0), 3);
+    EXPECT_NEAR(sightCircles[109]->w, 331 * std::sqrt(2.0), 3);
 
     // Statistics bars: width 2 i + 2, the colour ramp, a black frame.
     struct Bar {
@@ -94,7 +94,7 @@ TEST(Catalogue, GeneratedSets)
         Uint8 rg, b;
     } bars[] = {{2, 2, 211}, {10, 9, 212}, {100, 81, 230}, {224, 180, 255}};
     for (const Bar &c : bars) {
-        SDL_Surface *s = statspalkki[c.i];
+        SDL_Surface *s = statsBars[c.i];
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->w, 2 * c.i + 2);
         EXPECT_EQ(s->h, 30);
@@ -109,30 +109,30 @@ TEST(Catalogue, GeneratedSets)
         EXPECT_EQ(pixel(s, 5, 0) & 0xFFFFFF, 0u);
         EXPECT_EQ(pixel(s, 5, 29) & 0xFFFFFF, 0u);
     }
-    EXPECT_EQ(statspalkki[0]->w, 2);
+    EXPECT_EQ(statsBars[0]->w, 2);
     for (int y = 0; y < 30; y++) {
-        EXPECT_EQ(pixel(statspalkki[0], 0, y) & 0xFFFFFF, 0u);
-        EXPECT_EQ(pixel(statspalkki[0], 1, y) & 0xFFFFFF, 0u);
+        EXPECT_EQ(pixel(statsBars[0], 0, y) & 0xFFFFFF, 0u);
+        EXPECT_EQ(pixel(statsBars[0], 1, y) & 0xFFFFFF, 0u);
     }
 
     for (int i = 0; i < 130; i++) {
-        ASSERT_NE(levelipalkki[i], nullptr);
-        EXPECT_EQ(levelipalkki[i]->w, i + 1);
-        EXPECT_EQ(levelipalkki[i]->h, 30);
-        EXPECT_EQ(levelipalkki[i]->format->alpha, 64);
-        EXPECT_TRUE(levelipalkki[i]->flags & SDL_SRCALPHA);
+        ASSERT_NE(levelBarFills[i], nullptr);
+        EXPECT_EQ(levelBarFills[i]->w, i + 1);
+        EXPECT_EQ(levelBarFills[i]->h, 30);
+        EXPECT_EQ(levelBarFills[i]->format->alpha, 64);
+        EXPECT_TRUE(levelBarFills[i]->flags & SDL_SRCALPHA);
     }
     Uint8 r, g, b;
-    SDL_GetRGB(pixel(levelipalkki[129], 129, 29), levelipalkki[129]->format, &r, &g, &b);
+    SDL_GetRGB(pixel(levelBarFills[129], 129, 29), levelBarFills[129]->format, &r, &g, &b);
     EXPECT_EQ(r + g, 0);
     EXPECT_EQ(b, 255);
 
-    ASSERT_NE(mustafade, nullptr);
-    EXPECT_EQ(mustafade->w, 800);
-    EXPECT_TRUE(mustafade->flags & SDL_SRCALPHA);
-    ASSERT_NE(kauppakuva, nullptr);
-    EXPECT_EQ(kauppakuva->w, 400);
-    EXPECT_EQ(kauppakuva->h, 400);
+    ASSERT_NE(blackFade, nullptr);
+    EXPECT_EQ(blackFade->w, 800);
+    EXPECT_TRUE(blackFade->flags & SDL_SRCALPHA);
+    ASSERT_NE(shopPanel, nullptr);
+    EXPECT_EQ(shopPanel->w, 400);
+    EXPECT_EQ(shopPanel->h, 400);
 }
 
 TEST(Catalogue, FontSizesFallOnTheirGrids)
@@ -142,9 +142,9 @@ TEST(Catalogue, FontSizesFallOnTheirGrids)
         GTEST_SKIP() << "font sheet not generated";
     }
     for (int k = 0; k < 4; k++) {
-        ASSERT_NE(fontti[k], nullptr);
-        EXPECT_EQ(fontti[k]->w, 29 * fonttileveys[k]) << k;
-        EXPECT_EQ(fontti[k]->h, 3 * fonttikorkeus[k]) << k;
+        ASSERT_NE(fontSheets[k], nullptr);
+        EXPECT_EQ(fontSheets[k]->w, 29 * glyphWidths[k]) << k;
+        EXPECT_EQ(fontSheets[k]->h, 3 * glyphHeights[k]) << k;
     }
 }
 
@@ -154,19 +154,19 @@ TEST(Catalogue, ExperienceBarsCarryTheirGoals)
     if (!inBuild("images/expbar.png") || !inBuild("images/expnumbers.png")) {
         GTEST_SKIP() << "experience bar not generated";
     }
-    SDL_Surface *plain = lataapng((gameDir() + "/images/expbar.png").c_str());
-    SDL_Surface *empty = lataapng((gameDir() + "/images/expbar_empty.png").c_str());
+    SDL_Surface *plain = loadPng((gameDir() + "/images/expbar.png").c_str());
+    SDL_Surface *empty = loadPng((gameDir() + "/images/expbar_empty.png").c_str());
     ASSERT_NE(plain, nullptr);
     // Where each bar differs from the plain image: the label, ending at x 126.
     struct Label {
         int bar, digits;
     } labels[] = {{0, 4}, {4, 5}, {7, 5}, {13, 6}};
     for (const Label &c : labels) {
-        ASSERT_NE(exppalkki[c.bar], nullptr);
+        ASSERT_NE(expBarImages[c.bar], nullptr);
         int x0 = 1000, x1 = -1, y0 = 1000, y1 = -1;
         for (int y = 0; y < plain->h; y++) {
             for (int x = 0; x < plain->w; x++) {
-                if (pixel(exppalkki[c.bar], x, y) != pixel(plain, x, y)) {
+                if (pixel(expBarImages[c.bar], x, y) != pixel(plain, x, y)) {
                     x0 = std::min(x0, x);
                     x1 = std::max(x1, x);
                     y0 = std::min(y0, y);
@@ -182,8 +182,8 @@ TEST(Catalogue, ExperienceBarsCarryTheirGoals)
         EXPECT_LE(y1, 21);
     }
     // 18000 on bar 7: its "1" in the first of five cells
-    EXPECT_TRUE(samePixels(exppalkki[14], empty));
-    EXPECT_TRUE(samePixels(exppalkkityhja, empty));
+    EXPECT_TRUE(samePixels(expBarImages[14], empty));
+    EXPECT_TRUE(samePixels(expBarEmptyImage, empty));
     SDL_FreeSurface(plain);
     SDL_FreeSurface(empty);
 }
@@ -209,28 +209,28 @@ TEST(Catalogue, PreRenderedSetsFollowTheirRecipes)
         };
     };
     std::vector<Check> checks = {
-        {"images/cannon.png", turn(-90, 1), tykki[0], "tykki[0]"},
-        {"images/cannon.png", turn(2, 1), tykki[23], "tykki[23]"},
-        {"images/bulletcrit.png", turn(86, 1), panoscrit[44], "panoscrit[44]"},
-        {"images/flame2.png", turn(-2, 1), tykkituli[1][0][22], "tykkituli[1][0][22]"},
-        {"images/enemy4.png", turn(36 * 7, z(2)), vihukuvakeltainen[2][7], "vihukuvakeltainen[2][7]"},
-        {"images/deadenemy7.png", turn(36 * 9, z(4)), vihukuollutkuva[4][4][9], "vihukuollutkuva[4][4][9]"},
-        {"images/deadenemy5.png", turn(36 * 3 - 110, 1), vihukuollutkuvamusta[3], "vihukuollutkuvamusta[3]"},
-        {"images/deadenemy6.png", turn(-110, z(3)), vihukuollutkuvanopea[0], "vihukuollutkuvanopea[0]"},
-        {"images/enemysplatter1.png", splat(2 * z(0), 0.5 * z(0), 0), splatterkuva[0][0][0][0], "splatter 0 0 0 0"},
+        {"images/cannon.png", turn(-90, 1), cannonImages[0], "tykki[0]"},
+        {"images/cannon.png", turn(2, 1), cannonImages[23], "tykki[23]"},
+        {"images/bulletcrit.png", turn(86, 1), critBulletImages[44], "panoscrit[44]"},
+        {"images/flame2.png", turn(-2, 1), muzzleFlashImages[1][0][22], "tykkituli[1][0][22]"},
+        {"images/enemy4.png", turn(36 * 7, z(2)), splitterEnemyImages[2][7], "vihukuvakeltainen[2][7]"},
+        {"images/deadenemy7.png", turn(36 * 9, z(4)), deadEnemyImages[4][4][9], "vihukuollutkuva[4][4][9]"},
+        {"images/deadenemy5.png", turn(36 * 3 - 110, 1), deadFatalEnemyImages[3], "vihukuollutkuvamusta[3]"},
+        {"images/deadenemy6.png", turn(-110, z(3)), deadFastEnemyImages[0], "vihukuollutkuvanopea[0]"},
+        {"images/enemysplatter1.png", splat(2 * z(0), 0.5 * z(0), 0), splatterImages[0][0][0][0], "splatter 0 0 0 0"},
         {"images/enemysplatter4.png", splat((2 - 0.2 * 3) * z(2), (0.5 + 0.075 * 3) * z(2), 12 * 17),
-         splatterkuva[3][2][3][17], "splatter 3 2 3 17"},
+         splatterImages[3][2][3][17], "splatter 3 2 3 17"},
         {"images/enemysplatter7.png", splat((2 - 0.2 * 4) * z(4), (0.5 + 0.075 * 4) * z(4), 12 * 29),
-         splatterkuva[4][4][4][29], "splatter 4 4 4 29"},
-        {"images/enemysplatter5.png", splat((2 - 0.2) * (1 - 2 * vihukokokerroin / 100), (0.5 + 0.075) * (1 - 2 * vihukokokerroin / 100), 12 * 5), splatterkuvamusta[1][5],
+         splatterImages[4][4][4][29], "splatter 4 4 4 29"},
+        {"images/enemysplatter5.png", splat((2 - 0.2) * (1 - 2 * enemySizeStep / 100), (0.5 + 0.075) * (1 - 2 * enemySizeStep / 100), 12 * 5), fatalSplatterImages[1][5],
          "splatterkuvamusta[1][5]"},
         {"images/enemysplatter6.png", splat((2 - 0.2 * 2) * z(3), (0.5 + 0.075 * 2) * z(3), 12 * 29),
-         splatterkuvanopea[2][29], "splatterkuvanopea[2][29]"},
+         fastSplatterImages[2][29], "splatterkuvanopea[2][29]"},
         {"images/enemy6.png",
          [](SDL_Surface *s) { return zoomSurface(s, (1 - 0.04 * 4) * z(3), (1 + 0.04 * 4) * z(3), SMOOTHING_ON); },
-         vihukuvanopea[4], "vihukuvanopea[4]"},
+         fastEnemyImages[4], "vihukuvanopea[4]"},
         {"images/yelloweffect.png", [](SDL_Surface *s) { return zoomSurface(s, 0.2 * 3, 0.2 * 3, SMOOTHING_ON); },
-         efektikuvakeltainen[2], "efektikuvakeltainen[2]"},
+         impactMarkerImages[2], "efektikuvakeltainen[2]"},
     };
     int checked = 0;
     for (const Check &c : checks) {
@@ -253,7 +253,7 @@ TEST(Catalogue, PreRenderedSetsFollowTheirRecipes)
         SDL_Surface *src = source("images/flame1.png");
         SDL_Surface *mirror = zoomSurface(src, -1, 1, SMOOTHING_OFF);
         SDL_Surface *expected = rotozoomSurface(mirror, 30, 1, SMOOTHING_ON);
-        EXPECT_TRUE(samePixels(tykkituli[0][1][30], expected));
+        EXPECT_TRUE(samePixels(muzzleFlashImages[0][1][30], expected));
         SDL_FreeSurface(expected);
         SDL_FreeSurface(mirror);
         SDL_FreeSurface(src);
@@ -263,8 +263,8 @@ TEST(Catalogue, PreRenderedSetsFollowTheirRecipes)
     if (inBuild("images/enemy2.png")) {
         SDL_Surface *src = source("images/enemy2.png");
         for (int s = 0; s < 5; s++) {
-            ASSERT_NE(vihukuva[1][s], nullptr);
-            EXPECT_EQ(vihukuva[1][s]->w, (int)floor(src->w * (double)z(s) + 0.5)) << s;
+            ASSERT_NE(enemyImages[1][s], nullptr);
+            EXPECT_EQ(enemyImages[1][s]->w, (int)floor(src->w * (double)z(s) + 0.5)) << s;
         }
         SDL_FreeSurface(src);
     }
@@ -275,28 +275,28 @@ TEST(Catalogue, EverySetIsFilledAndTheSourcesAreFreed)
     loadCatalogueOnce();
     int missing = 0;
     auto count = [&](SDL_Surface *s) { missing += s == nullptr; };
-    for (auto &a : splatterkuva)
+    for (auto &a : splatterImages)
         for (auto &b : a)
             for (auto &c : b)
                 for (SDL_Surface *d : c)
                     count(d);
-    for (auto &a : splatterkuvamusta)
+    for (auto &a : fatalSplatterImages)
         for (SDL_Surface *d : a)
             count(d);
-    for (auto &a : splatterkuvanopea)
+    for (auto &a : fastSplatterImages)
         for (SDL_Surface *d : a)
             count(d);
-    for (auto &a : vihukuollutkuva)
+    for (auto &a : deadEnemyImages)
         for (auto &b : a)
             for (SDL_Surface *d : b)
                 count(d);
-    for (auto &a : tykkituli)
+    for (auto &a : muzzleFlashImages)
         for (auto &b : a)
             for (SDL_Surface *d : b)
                 count(d);
-    for (SDL_Surface *d : tykki)
+    for (SDL_Surface *d : cannonImages)
         count(d);
-    for (SDL_Surface *d : panos)
+    for (SDL_Surface *d : bulletImages)
         count(d);
     bool sourcesBuilt = true;
     for (const char *f : {"images/enemysplatter1.png", "images/enemysplatter2.png", "images/enemysplatter3.png",
@@ -312,27 +312,27 @@ TEST(Catalogue, EverySetIsFilledAndTheSourcesAreFreed)
     }
 
     // Nothing uses the sources after loading; the play button's highlight stays.
-    SDL_Surface *freed[] = {lataus, latauspalkki, tykkikuva1, tykkitulikuva1[0][0], tykkitulikuva1[2][1], panoskuva,
-                            panoscritkuva, efektikuvakeltainen2, efektikuvapunainen2, vihukuva2[0], vihukuva2[3],
-                            vihukuva2keltainen, vihukuva2nopea, vihukuollutkuva2[4], vihukuollutkuva2musta,
-                            vihukuollutkuva2nopea, splatterkuva2[0], splatterkuva2musta, splatterkuva2nopea,
-                            nappitakaisin2, nappiscores2, statscontinue2, tutorialcontinue2, nappimored2, nappimoreu2,
-                            stageyes2, stageno2, stageok2, newhspalkki, newhsteksti};
+    SDL_Surface *freed[] = {loadingTitleImage, loadingBarImage, cannonSource, flameSources[0][0], flameSources[2][1], bulletSource,
+                            critBulletSource, impactMarkerSource, critImpactMarkerSource, enemySources[0], enemySources[3],
+                            splitterEnemySource, fastEnemySource, deadEnemySources[4], deadFatalEnemySource,
+                            deadFastEnemySource, splatterSources[0], fatalSplatterSource, fastSplatterSource,
+                            backButtonHover, hiscoresButtonHover, statsContinueButtonHover, tutorialContinueButtonHover, pageDownButtonHover, pageUpButtonHover,
+                            stageYesButtonHover, stageNoButtonHover, stageOkButtonHover, newHiscoreBarImage, newHiscoreTitle};
     for (SDL_Surface *s : freed) {
         EXPECT_EQ(s, nullptr);
     }
     if (inBuild("images/button_play2.png")) {
-        EXPECT_NE(nappipelaa2, nullptr);
+        EXPECT_NE(playButtonHover, nullptr);
     }
     if (inBuild("images/enemy5.png")) {
-        EXPECT_NE(vihukuvamusta, nullptr); // used as loaded
+        EXPECT_NE(fatalEnemyImage, nullptr); // used as loaded
     }
     if (inBuild("images/circle.png")) {
-        ASSERT_NE(gameoverfade, nullptr);
-        EXPECT_EQ(gameoverfade->w, 1300);
-        EXPECT_EQ(gameoverfade->h, 600);
-        EXPECT_TRUE(gameoverfade->flags & SDL_SRCCOLORKEY);
-        EXPECT_EQ(pixel(gameoverfade, 0, 0) & 0xFFFFFF, 0u);
+        ASSERT_NE(gameOverSpotlight, nullptr);
+        EXPECT_EQ(gameOverSpotlight->w, 1300);
+        EXPECT_EQ(gameOverSpotlight->h, 600);
+        EXPECT_TRUE(gameOverSpotlight->flags & SDL_SRCCOLORKEY);
+        EXPECT_EQ(pixel(gameOverSpotlight, 0, 0) & 0xFFFFFF, 0u);
     }
 }
 
@@ -366,14 +366,14 @@ TEST(Catalogue, MissingImageAndSoundEachGiveOneReportAndLoadingFinishes)
         // is a fault.
         sandbox.remove("images/enemy6.png");
         sandbox.remove("sounds/soundeffects/tick.wav");
-        fasterloading = 0;
-        alustalatausruutu();
-        latausvaihe = 0;
+        fasterLoading = 0;
+        showLoadingScreen();
+        loadingBarStep = 0;
         testing::internal::CaptureStdout();
-        lataakaikki();
+        loadAllAssets();
         std::string log = testing::internal::GetCapturedStdout();
         std::ostringstream o;
-        o << "steps " << latausvaihe;
+        o << "steps " << loadingBarStep;
         int enemy6 = 0, tickwav = 0;
         for (const FakePlatform::Box &b : scope.fake.boxes) {
             std::string f = fileOf(b.text);
@@ -385,9 +385,9 @@ TEST(Catalogue, MissingImageAndSoundEachGiveOneReportAndLoadingFinishes)
                 o << " unexpected[" << b.text << "]";
             }
         }
-        o << " enemy6 " << enemy6 << " tick " << tickwav << " tickptr " << (tick != nullptr);
+        o << " enemy6 " << enemy6 << " tick " << tickwav << " tickptr " << (tickSound != nullptr);
         int fast = 0;
-        for (SDL_Surface *s : vihukuvanopea) {
+        for (SDL_Surface *s : fastEnemyImages) {
             fast += s != nullptr;
         }
         o << " fast " << fast;
@@ -436,9 +436,9 @@ TEST(Catalogue, WobblesDrawTheirAnglesInOrderAndLabelsSitOnTheBars)
             SDL_FillRect(digits, &cell, SDL_MapRGB(digits->format, 7, (Uint8)(d * 20 + 1), 7));
         }
         SDL_SaveBMP(digits, (img + "expnumbers.png").c_str());
-        fasterloading = 1;
+        fasterLoading = 1;
         srand(4242);
-        lataakaikki();
+        loadAllAssets();
 
         // The same draws again: two per variant, [1] before [2], buttons in order.
         srand(4242);
@@ -457,12 +457,12 @@ TEST(Catalogue, WobblesDrawTheirAnglesInOrderAndLabelsSitOnTheBars)
             const char *file;
             int index;
             SDL_Surface **variants;
-        } wobbles[] = {{"button_back2.png", 0, nappitakaisin},
-                       {"button_hiscores2.png", 4, nappiscores},
-                       {"menu_button_new2.png", 10, menunappinew2},
-                       {"menu_button_custom2.png", 18, menunappicustommap2}};
+        } wobbles[] = {{"button_back2.png", 0, backButton},
+                       {"button_hiscores2.png", 4, hiscoresButton},
+                       {"menu_button_new2.png", 10, menuNewGameButtonHover},
+                       {"menu_button_custom2.png", 18, menuCustomMapsButtonHover}};
         for (const Wobble &w : wobbles) {
-            SDL_Surface *src = lataapngalpha((img + w.file).c_str());
+            SDL_Surface *src = loadPngAlpha((img + w.file).c_str());
             for (int v = 0; v < 2; v++) {
                 SDL_Surface *expected = rotozoomSurface(src, angle[w.index][v], v == 0 ? 1.1 : 0.9, SMOOTHING_ON);
                 if (!samePixels(w.variants[1 + v], expected)) {
@@ -472,12 +472,12 @@ TEST(Catalogue, WobblesDrawTheirAnglesInOrderAndLabelsSitOnTheBars)
             }
             SDL_FreeSurface(src);
         }
-        if (!menunappinew2[0] || nappitakaisin[0] || nappitakaisin2) {
+        if (!menuNewGameButtonHover[0] || backButton[0] || backButtonHover) {
             o << "wrong images kept; ";
         }
 
         // 18000 on bar 7: five cells ending at x 126, the "1" first.
-        SDL_Surface *bar = exppalkki[7];
+        SDL_Surface *bar = expBarImages[7];
         auto digitAt = [&](int x) {
             Uint8 r, g, b;
             SDL_GetRGB(pixel(bar, x, 15), bar->format, &r, &g, &b);

@@ -60,17 +60,17 @@ std::set<std::pair<int, int>> paintedSet(SDL_Surface *s)
 
 // Restores the drawing target and the background after a test.
 struct TargetScope {
-    SDL_Surface *oldTarget = piirtokohta, *oldTausta = tausta;
+    SDL_Surface *oldTarget = drawTarget, *oldPlayfieldImage = playfieldImage;
     ~TargetScope()
     {
-        piirtokohta = oldTarget;
-        tausta = oldTausta;
+        drawTarget = oldTarget;
+        playfieldImage = oldPlayfieldImage;
     }
 };
 
 } // namespace
 
-TEST(Piirrakuva, PixelPlacementOfCentredAndCornerImages)
+TEST(DrawImage, PixelPlacementOfCentredAndCornerImages)
 {
     TargetScope keep;
     SDL_Surface *five = surface(5, 5, 255, 255, 255), *four = surface(4, 4, 255, 255, 255);
@@ -91,11 +91,11 @@ TEST(Piirrakuva, PixelPlacementOfCentredAndCornerImages)
     };
     for (const Case &c : cases) {
         SDL_Surface *target = surface(40, 40);
-        piirtokohta = target;
+        drawTarget = target;
         if (c.centred) {
-            piirrakuva(c.img, c.x, c.y);
+            drawImage(c.img, c.x, c.y);
         } else {
-            piirrakuva2(c.img, c.x, c.y);
+            drawImageTopLeft(c.img, c.x, c.y);
         }
         Box b = painted(target);
         EXPECT_EQ(b.x0, c.expected.x0) << c.x << "," << c.y;
@@ -108,28 +108,28 @@ TEST(Piirrakuva, PixelPlacementOfCentredAndCornerImages)
     SDL_FreeSurface(four);
 }
 
-TEST(Piirrakuva, FarAwayPointsDoNotWrapOntoTheTarget)
+TEST(DrawImage, FarAwayPointsDoNotWrapOntoTheTarget)
 {
     TargetScope keep;
     SDL_Surface *img = surface(5, 5, 255, 255, 255), *target = surface(40, 40);
-    piirtokohta = target;
-    piirrakuva(img, 65536 + 10, 10);  // would land on 8..12 if wrapped to 16 bits
-    piirrakuva2(img, 10, -65536 + 10);
-    piirrakuva(img, NAN, 10);
-    piirrakuva(nullptr, 10, 10); // a missing image draws nothing
-    piirrakuva2(nullptr, 10, 10);
+    drawTarget = target;
+    drawImage(img, 65536 + 10, 10);  // would land on 8..12 if wrapped to 16 bits
+    drawImageTopLeft(img, 10, -65536 + 10);
+    drawImage(img, NAN, 10);
+    drawImage(nullptr, 10, 10); // a missing image draws nothing
+    drawImageTopLeft(nullptr, 10, 10);
     EXPECT_TRUE(paintedSet(target).empty());
     SDL_FreeSurface(img);
     SDL_FreeSurface(target);
 }
 
-TEST(Piirrakuva, BackgroundVariantsPaintIntoTausta)
+TEST(DrawImage, BackgroundVariantsPaintIntoPlayfield)
 {
     TargetScope keep;
     SDL_Surface *img = surface(5, 5, 255, 255, 255), *bg = surface(500, 550), *screen = surface(40, 40);
-    tausta = bg;
-    piirtokohta = screen;
-    piirrakuvataustaan(img, 150, 0); // centred on the background's corner
+    playfieldImage = bg;
+    drawTarget = screen;
+    paintImageOnPlayfield(img, 150, 0); // centred on the background's corner
     Box b = painted(bg);
     EXPECT_EQ(b.x0, 0);
     EXPECT_EQ(b.y0, 0);
@@ -141,7 +141,7 @@ TEST(Piirrakuva, BackgroundVariantsPaintIntoTausta)
     SDL_FreeSurface(screen);
 }
 
-TEST(Piirraanimoitukuva, CopiesTheRowsOfTheFrame)
+TEST(DrawAnimationFrame, CopiesTheRowsOfTheFrame)
 {
     TargetScope keep;
     // A strip of five 20 x 20 frames, each row marked with its source row.
@@ -152,9 +152,9 @@ TEST(Piirraanimoitukuva, CopiesTheRowsOfTheFrame)
         }
     }
     SDL_Surface *target = surface(100, 100), *bg = surface(500, 550);
-    piirtokohta = target;
-    tausta = bg;
-    piirraanimoitukuva(strip, 50, 50, 20, 20, 3);
+    drawTarget = target;
+    playfieldImage = bg;
+    drawAnimationFrame(strip, 50, 50, 20, 20, 3);
     Box b = painted(target);
     EXPECT_EQ(b.x0, 40);
     EXPECT_EQ(b.y0, 40);
@@ -168,12 +168,12 @@ TEST(Piirraanimoitukuva, CopiesTheRowsOfTheFrame)
 
     // Past the end of the strip, and far past the 16-bit offset: nothing.
     SDL_FillRect(target, nullptr, 0);
-    piirraanimoitukuva(strip, 50, 50, 20, 20, 5);
-    piirraanimoitukuva(strip, 50, 50, 20, 20, 3277); // 65540 would wrap to row 4
-    piirraanimoitukuva(nullptr, 50, 50, 20, 20, 0);
+    drawAnimationFrame(strip, 50, 50, 20, 20, 5);
+    drawAnimationFrame(strip, 50, 50, 20, 20, 3277); // 65540 would wrap to row 4
+    drawAnimationFrame(nullptr, 50, 50, 20, 20, 0);
     EXPECT_TRUE(paintedSet(target).empty());
 
-    piirraanimoitukuvataustaan(strip, 160, 10, 20, 20, 1);
+    paintAnimationFrameOnPlayfield(strip, 160, 10, 20, 20, 1);
     b = painted(bg);
     EXPECT_EQ(b.x0, 0);
     EXPECT_EQ(b.y0, 0);
@@ -194,11 +194,11 @@ namespace {
 std::set<std::pair<int, int>> referenceLine(float x1, float y1, float x2, float y2, int w, int h)
 {
     std::set<std::pair<int, int>> p;
-    long n = (long)ceil((double)laskeetaisyys(x1, y1, x2, y2));
-    float a = laskekulma(x1, y1, x2, y2);
+    long n = (long)ceil((double)distanceBetween(x1, y1, x2, y2));
+    float a = angleBetween(x1, y1, x2, y2);
     float c = cosf(a), s = sinf(a);
     for (long i = n; i >= 1; i--) {
-        int px = pyorista(x1 + (float)i * c), py = pyorista(y1 - (float)i * s);
+        int px = roundHalfAway(x1 + (float)i * c), py = roundHalfAway(y1 - (float)i * s);
         if (px >= 0 && px <= 799 && py >= 0 && py <= 599 && px < w && py < h) {
             p.insert({px, py});
         }
@@ -207,33 +207,33 @@ std::set<std::pair<int, int>> referenceLine(float x1, float y1, float x2, float 
 }
 
 struct LineScope : TargetScope {
-    int old[3] = {gfxviivavari[0], gfxviivavari[1], gfxviivavari[2]};
+    int old[3] = {sightLineColour[0], sightLineColour[1], sightLineColour[2]};
     ~LineScope()
     {
         for (int i = 0; i < 3; i++) {
-            gfxviivavari[i] = old[i];
+            sightLineColour[i] = old[i];
         }
     }
 };
 
 } // namespace
 
-TEST(Piirraviiva, ExactPixels)
+TEST(DrawSightLine, ExactPixels)
 {
     LineScope keep;
-    gfxviivavari[0] = 255 + 256; // only the low byte counts
-    gfxviivavari[1] = 0;
-    gfxviivavari[2] = 0;
+    sightLineColour[0] = 255 + 256; // only the low byte counts
+    sightLineColour[1] = 0;
+    sightLineColour[2] = 0;
     SDL_Surface *target = surface(800, 600);
-    piirtokohta = target;
+    drawTarget = target;
 
-    piirraviiva(400, 550, 403, 546);
+    drawSightLine(400, 550, 403, 546);
     std::set<std::pair<int, int>> expected = {{403, 546}, {402, 547}, {402, 548}, {401, 548}, {401, 549}};
     EXPECT_EQ(paintedSet(target), expected);
     EXPECT_EQ(pixel(target, 403, 546), SDL_MapRGB(target->format, 255, 0, 0));
 
     SDL_FillRect(target, nullptr, 0);
-    piirraviiva(400, 550, 400, 500);
+    drawSightLine(400, 550, 400, 500);
     expected.clear();
     for (int y = 500; y <= 549; y++) {
         expected.insert({400, y});
@@ -241,18 +241,18 @@ TEST(Piirraviiva, ExactPixels)
     EXPECT_EQ(paintedSet(target), expected);
 
     SDL_FillRect(target, nullptr, 0);
-    piirraviiva(10, 10, 10, 10); // identical points: nothing
+    drawSightLine(10, 10, 10, 10); // identical points: nothing
     EXPECT_TRUE(paintedSet(target).empty());
     SDL_FreeSurface(target);
 }
 
-TEST(Piirraviiva, StopsAtThe800By600AreaEvenOnALargerSurface)
+TEST(DrawSightLine, StopsAtThe800By600AreaEvenOnALargerSurface)
 {
     LineScope keep;
-    gfxviivavari[0] = gfxviivavari[1] = gfxviivavari[2] = 255;
+    sightLineColour[0] = sightLineColour[1] = sightLineColour[2] = 255;
     SDL_Surface *target = surface(1000, 700);
-    piirtokohta = target;
-    piirraviiva(790, 300, 810, 300);
+    drawTarget = target;
+    drawSightLine(790, 300, 810, 300);
     std::set<std::pair<int, int>> expected;
     for (int x = 791; x <= 799; x++) {
         expected.insert({x, 300});
@@ -261,10 +261,10 @@ TEST(Piirraviiva, StopsAtThe800By600AreaEvenOnALargerSurface)
     SDL_FreeSurface(target);
 }
 
-TEST(Piirraviiva, FarEndsDrawWhatTheFullWalkWould)
+TEST(DrawSightLine, FarEndsDrawWhatTheFullWalkWould)
 {
     LineScope keep;
-    gfxviivavari[0] = 255;
+    sightLineColour[0] = 255;
     struct Case {
         float x1, y1, x2, y2;
         int w, h;
@@ -280,8 +280,8 @@ TEST(Piirraviiva, FarEndsDrawWhatTheFullWalkWould)
     };
     for (const Case &c : cases) {
         SDL_Surface *target = surface(c.w, c.h);
-        piirtokohta = target;
-        piirraviiva(c.x1, c.y1, c.x2, c.y2);
+        drawTarget = target;
+        drawSightLine(c.x1, c.y1, c.x2, c.y2);
         EXPECT_EQ(paintedSet(target), referenceLine(c.x1, c.y1, c.x2, c.y2, c.w, c.h))
             << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
         SDL_FreeSurface(target);
@@ -309,65 +309,65 @@ SDL_Surface *cellSheet(int cols, int rows, int w, int h)
 
 // Swaps test sheets into the catalogue globals for one test.
 struct SheetScope : TargetScope {
-    SDL_Surface *oldFont[4], *oldNumerot = numerot, *oldExp = expnumerot, *oldRed = expnumerot_red;
-    SDL_Surface *oldExp2 = expnumerot2, *oldDebug = debugnumerot, *oldKauppa = kauppakuva, *oldBar = exppalkki[0];
-    SDL_Surface *old1 = expnumerot_1, *old100 = expnumerot_100, *old400 = expnumerot_400;
+    SDL_Surface *oldFont[4], *oldCommonDigits = commonDigits, *oldExp = expDigits, *oldRed = expDigitsRed;
+    SDL_Surface *oldExp2 = expPopupDigits, *oldDebug = debugDigits, *oldShopPanel = shopPanel, *oldBar = expBarImages[0];
+    SDL_Surface *old1 = levelUpPopupImage, *old100 = expPopup100Image, *old400 = expPopup400Image;
     SheetScope()
     {
         for (int i = 0; i < 4; i++) {
-            oldFont[i] = fontti[i];
-            fontti[i] = cellSheet(29, 3, fonttileveys[i], fonttikorkeus[i]);
+            oldFont[i] = fontSheets[i];
+            fontSheets[i] = cellSheet(29, 3, glyphWidths[i], glyphHeights[i]);
         }
-        numerot = cellSheet(10, 1, 11, 13);
-        expnumerot = cellSheet(10, 1, 11, 13);
-        expnumerot_red = cellSheet(10, 2, 11, 13); // row 1 below the strip, so its cells differ
+        commonDigits = cellSheet(10, 1, 11, 13);
+        expDigits = cellSheet(10, 1, 11, 13);
+        expDigitsRed = cellSheet(10, 2, 11, 13); // row 1 below the strip, so its cells differ
         SDL_Rect top = {0, 0, 110, 13};
-        SDL_FillRect(expnumerot_red, &top, 0);
+        SDL_FillRect(expDigitsRed, &top, 0);
         for (int c = 0; c < 10; c++) {
             SDL_Rect r = {(Sint16)(11 * c), 0, 11, 13};
-            SDL_FillRect(expnumerot_red, &r, SDL_MapRGB(expnumerot_red->format, 250, (Uint8)(c * 8 + 1), 3));
+            SDL_FillRect(expDigitsRed, &r, SDL_MapRGB(expDigitsRed->format, 250, (Uint8)(c * 8 + 1), 3));
         }
-        expnumerot2 = cellSheet(11, 1, 11, 12);
+        expPopupDigits = cellSheet(11, 1, 11, 12);
     }
     ~SheetScope()
     {
         for (int i = 0; i < 4; i++) {
-            SDL_FreeSurface(fontti[i]);
-            fontti[i] = oldFont[i];
+            SDL_FreeSurface(fontSheets[i]);
+            fontSheets[i] = oldFont[i];
         }
-        SDL_FreeSurface(numerot);
-        SDL_FreeSurface(expnumerot);
-        SDL_FreeSurface(expnumerot_red);
-        SDL_FreeSurface(expnumerot2);
-        numerot = oldNumerot;
-        expnumerot = oldExp;
-        expnumerot_red = oldRed;
-        expnumerot2 = oldExp2;
-        debugnumerot = oldDebug;
-        kauppakuva = oldKauppa;
-        exppalkki[0] = oldBar;
-        expnumerot_1 = old1;
-        expnumerot_100 = old100;
-        expnumerot_400 = old400;
+        SDL_FreeSurface(commonDigits);
+        SDL_FreeSurface(expDigits);
+        SDL_FreeSurface(expDigitsRed);
+        SDL_FreeSurface(expPopupDigits);
+        commonDigits = oldCommonDigits;
+        expDigits = oldExp;
+        expDigitsRed = oldRed;
+        expPopupDigits = oldExp2;
+        debugDigits = oldDebug;
+        shopPanel = oldShopPanel;
+        expBarImages[0] = oldBar;
+        levelUpPopupImage = old1;
+        expPopup100Image = old100;
+        expPopup400Image = old400;
     }
 };
 
-Uint32 redDigit(int d) { return SDL_MapRGB(expnumerot_red->format, 250, (Uint8)(d * 8 + 1), 3); }
+Uint32 redDigit(int d) { return SDL_MapRGB(expDigitsRed->format, 250, (Uint8)(d * 8 + 1), 3); }
 
 } // namespace
 
-TEST(Piirrateksti, CellPositionsForTheThreeAlignments)
+TEST(DrawText, CellPositionsForTheThreeAlignments)
 {
     SheetScope sheets;
     SDL_Surface *target = surface(800, 200);
-    piirtokohta = target;
+    drawTarget = target;
     struct Case {
         short align;
         int xA, xB;
     } cases[] = {{0, 100, 129}, {1, 71, 100}, {2, 42, 71}, {7, 42, 71}};
     for (const Case &c : cases) {
         SDL_FillRect(target, nullptr, 0);
-        piirrateksti("AB", 100, 50, 0, c.align);
+        drawText("AB", 100, 50, 0, c.align);
         EXPECT_EQ(pixel(target, c.xA, 50), cellColour(target, 0, 0)) << c.align;
         EXPECT_EQ(pixel(target, c.xA + 28, 97), cellColour(target, 0, 0)) << c.align;
         EXPECT_EQ(pixel(target, c.xB, 50), cellColour(target, 1, 0)) << c.align;
@@ -381,11 +381,11 @@ TEST(Piirrateksti, CellPositionsForTheThreeAlignments)
     SDL_FreeSurface(target);
 }
 
-TEST(Piirrateksti, GlyphCellsOfTheSheet)
+TEST(DrawText, GlyphCellsOfTheSheet)
 {
     SheetScope sheets;
     SDL_Surface *target = surface(800, 100);
-    piirtokohta = target;
+    drawTarget = target;
     struct Case {
         const char *text;
         int col, row; // of the last character
@@ -396,48 +396,48 @@ TEST(Piirrateksti, GlyphCellsOfTheSheet)
     };
     for (const Case &c : cases) {
         SDL_FillRect(target, nullptr, 0);
-        piirrateksti(c.text, 0, 0, 2, 0);
+        drawText(c.text, 0, 0, 2, 0);
         int last = (int)strlen(c.text) - 1;
         EXPECT_EQ(pixel(target, 7 * last + 3, 5), cellColour(target, c.col, c.row)) << c.text;
     }
     // "1 0" uses cells (0, 24), (189, 24) and (63, 24) of the 7 x 12 sheet
     SDL_FillRect(target, nullptr, 0);
-    piirrateksti("1 0", 0, 0, 2, 0);
+    drawText("1 0", 0, 0, 2, 0);
     EXPECT_EQ(pixel(target, 0, 0), cellColour(target, 0, 2));
     EXPECT_EQ(pixel(target, 7, 0), cellColour(target, 27, 2));
     EXPECT_EQ(pixel(target, 14, 11), cellColour(target, 9, 2));
     SDL_FreeSurface(target);
 }
 
-TEST(Piirrateksti, AtMost119Characters)
+TEST(DrawText, AtMost119Characters)
 {
     SheetScope sheets;
     SDL_Surface *target = surface(1000, 20);
-    piirtokohta = target;
+    drawTarget = target;
     std::string text(130, 'B');
-    piirrateksti(text.c_str(), 0, 0, 2, 0);
+    drawText(text.c_str(), 0, 0, 2, 0);
     EXPECT_EQ(painted(target).x1, 7 * 119 - 1);
     SDL_FillRect(target, nullptr, 0);
-    piirrateksti(text.c_str(), 900, 0, 2, 2); // right-aligned on the first 119
+    drawText(text.c_str(), 900, 0, 2, 2); // right-aligned on the first 119
     EXPECT_EQ(painted(target).x0, 900 - 7 * 119);
     EXPECT_EQ(painted(target).x1, 899);
-    piirrateksti(nullptr, 0, 0, 0, 0);
-    piirrateksti("A", 0, 0, 4, 0); // no such size
+    drawText(nullptr, 0, 0, 0, 0);
+    drawText("A", 0, 0, 4, 0); // no such size
     SDL_FreeSurface(target);
 }
 
-TEST(Piirraluku, RightAlignedNegativeNumber)
+TEST(DrawNumber, RightAlignedNegativeNumber)
 {
     SheetScope sheets;
     SDL_Surface *target = surface(200, 20);
-    piirtokohta = target;
-    piirraluku(-5, 100, 0, false);
+    drawTarget = target;
+    drawNumber(-5, 100, 0, false);
     Box b = painted(target);
     EXPECT_EQ(b.x0, 89); // the minus keeps 78..88 and draws nothing
     EXPECT_EQ(b.x1, 99);
     EXPECT_EQ(pixel(target, 89, 0), cellColour(target, 5, 0));
     SDL_FillRect(target, nullptr, 0);
-    piirraluku(307, 10.5f, 2.5f, true);
+    drawNumber(307, 10.5f, 2.5f, true);
     EXPECT_EQ(pixel(target, 11, 3), cellColour(target, 3, 0));
     EXPECT_EQ(pixel(target, 22, 3), cellColour(target, 0, 0));
     EXPECT_EQ(pixel(target, 33, 3), cellColour(target, 7, 0));
@@ -445,11 +445,11 @@ TEST(Piirraluku, RightAlignedNegativeNumber)
     SDL_FreeSurface(target);
 }
 
-TEST(Piirraexpluku, SlotPositions)
+TEST(DrawSlotNumber, SlotPositions)
 {
     SheetScope sheets;
     SDL_Surface *target = surface(800, 600), *shop = surface(400, 400);
-    kauppakuva = shop;
+    shopPanel = shop;
     struct Case {
         int value;
         short slot;
@@ -474,8 +474,8 @@ TEST(Piirraexpluku, SlotPositions)
     for (const Case &c : cases) {
         SDL_Surface *t = c.onShop ? shop : target;
         SDL_FillRect(t, nullptr, 0);
-        piirtokohta = t;
-        piirraexpluku(c.value, c.slot);
+        drawTarget = t;
+        drawSlotNumber(c.value, c.slot);
         Box b = painted(t);
         EXPECT_EQ(b.x0, c.x) << c.value << " slot " << c.slot;
         EXPECT_EQ(b.y0, c.y) << c.value << " slot " << c.slot;
@@ -487,22 +487,22 @@ TEST(Piirraexpluku, SlotPositions)
     SDL_FreeSurface(shop);
 }
 
-TEST(Piirraexpluku, LabelsGoOntoTheBarsAndSixDigitsFit)
+TEST(DrawSlotNumber, LabelsGoOntoTheBarsAndSixDigitsFit)
 {
     SheetScope sheets;
     SDL_Surface *bar = surface(150, 30), *target = surface(800, 600);
-    exppalkki[0] = bar;
-    piirtokohta = target;
-    piirraexpluku(2000, 20);
+    expBarImages[0] = bar;
+    drawTarget = target;
+    drawSlotNumber(2000, 20);
     Box b = painted(bar);
     EXPECT_EQ(b.x0, 82);
     EXPECT_EQ(b.x1, 125); // ends at x 126
     EXPECT_EQ(b.y0, 9);
     EXPECT_TRUE(paintedSet(target).empty());
-    piirraexpluku(1, 35); // past the fifteen bars: nothing, no crash
+    drawSlotNumber(1, 35); // past the fifteen bars: nothing, no crash
 
     // Seven digits: the seventh is cut at the assembly surface's 75 pixels.
-    piirraexpluku(1234567, 6);
+    drawSlotNumber(1234567, 6);
     b = painted(target);
     EXPECT_EQ(b.x0, 780 - 77);
     EXPECT_EQ(b.x1, 780 - 77 + 74);
@@ -511,13 +511,13 @@ TEST(Piirraexpluku, LabelsGoOntoTheBarsAndSixDigitsFit)
     SDL_FreeSurface(target);
 }
 
-TEST(Piirraexplisays, PlusSignAndDigits)
+TEST(DrawExpPopup, PlusSignAndDigits)
 {
     SheetScope sheets;
     SDL_Surface *target = surface(800, 600), *hundred = surface(48, 20, 9, 9, 9);
-    expnumerot_100 = hundred;
-    piirtokohta = target;
-    piirraexplisays(35, 200, 300);
+    expPopup100Image = hundred;
+    drawTarget = target;
+    drawExpPopup(35, 200, 300);
     EXPECT_EQ(pixel(target, 200, 294), cellColour(target, 10, 0)); // plus
     EXPECT_EQ(pixel(target, 211, 294), cellColour(target, 3, 0));
     EXPECT_EQ(pixel(target, 222, 305), cellColour(target, 5, 0));
@@ -527,27 +527,27 @@ TEST(Piirraexplisays, PlusSignAndDigits)
     EXPECT_EQ(b.y1, 305);
 
     SDL_FillRect(target, nullptr, 0);
-    piirraexplisays(100, 200, 525); // from the strip at this height
+    drawExpPopup(100, 200, 525); // from the strip at this height
     EXPECT_EQ(pixel(target, 211, 519), cellColour(target, 1, 0));
     EXPECT_EQ(pixel(target, 222, 519), cellColour(target, 0, 0));
     EXPECT_EQ(pixel(target, 233, 519), cellColour(target, 0, 0));
 
     SDL_FillRect(target, nullptr, 0);
-    piirraexplisays(100, 200, 300); // the whole-figure image centred at (224, 300)
+    drawExpPopup(100, 200, 300); // the whole-figure image centred at (224, 300)
     b = painted(target);
     EXPECT_EQ(b.x0, 200);
     EXPECT_EQ(b.y0, 290);
     EXPECT_EQ(b.x1, 247);
 
     SDL_FillRect(target, nullptr, 0);
-    piirraexplisays(1234, 100, 100); // four places rather than a digit past the strip
+    drawExpPopup(1234, 100, 100); // four places rather than a digit past the strip
     EXPECT_EQ(pixel(target, 111, 94), cellColour(target, 1, 0));
     EXPECT_EQ(pixel(target, 144, 94), cellColour(target, 4, 0));
     SDL_FreeSurface(target);
     SDL_FreeSurface(hundred);
 }
 
-TEST(Piirrafloatluku, TwoDecimalsWithThePointInTheGap)
+TEST(DrawDecimalNumber, TwoDecimalsWithThePointInTheGap)
 {
     SheetScope sheets;
     // Debug digits: white (the colour key) except column 0 of each digit
@@ -558,12 +558,12 @@ TEST(Piirrafloatluku, TwoDecimalsWithThePointInTheGap)
         SDL_FillRect(digits, &r, SDL_MapRGB(digits->format, (Uint8)(20 * d + 5), 1, 1));
     }
     SDL_SetColorKey(digits, SDL_SRCCOLORKEY, SDL_MapRGB(digits->format, 255, 255, 255));
-    debugnumerot = digits;
+    debugDigits = digits;
     SDL_Surface *target = surface(200, 50);
-    piirtokohta = target;
+    drawTarget = target;
     auto colour = [&](int d) { return SDL_MapRGB(target->format, (Uint8)(20 * d + 5), 1, 1); };
 
-    piirrafloatluku(12, 10, 10); // 12.00
+    drawDecimalNumber(12, 10, 10); // 12.00
     EXPECT_EQ(pixel(target, 10, 10), colour(1));
     EXPECT_EQ(pixel(target, 17, 10), colour(2));
     EXPECT_EQ(pixel(target, 22, 10), colour(10)); // the point, in the gap after the 2
@@ -572,12 +572,12 @@ TEST(Piirrafloatluku, TwoDecimalsWithThePointInTheGap)
     EXPECT_EQ(paintedSet(target).size(), 50u); // five one-pixel columns, nothing white
 
     SDL_FillRect(target, nullptr, 0);
-    piirrafloatluku(0.5f, 10, 10); // "50": no point
+    drawDecimalNumber(0.5f, 10, 10); // "50": no point
     EXPECT_EQ(paintedSet(target).size(), 20u);
     EXPECT_EQ(pixel(target, 10, 10), colour(5));
     EXPECT_EQ(pixel(target, 17, 10), colour(0));
 
-    piirrafloatluku(3.4e38f, 0, 0); // an infinite figure draws letters: nothing
+    drawDecimalNumber(3.4e38f, 0, 0); // an infinite figure draws letters: nothing
     SDL_FreeSurface(target);
     SDL_FreeSurface(digits);
 }

@@ -12,14 +12,14 @@ Uint32 pixel(SDL_Surface *s, int x, int y) { return ((Uint32 *)((Uint8 *)s->pixe
 void rgb(SDL_Surface *s, int x, int y, Uint8 &r, Uint8 &g, Uint8 &b) { SDL_GetRGB(pixel(s, x, y), s->format, &r, &g, &b); }
 
 struct BarScope {
-    SDL_Surface *oldTarget = piirtokohta;
-    int oldStep = latausvaihe;
-    short oldFaster = fasterloading;
+    SDL_Surface *oldTarget = drawTarget;
+    int oldStep = loadingBarStep;
+    short oldFaster = fasterLoading;
     ~BarScope()
     {
-        piirtokohta = oldTarget;
-        latausvaihe = oldStep;
-        fasterloading = oldFaster;
+        drawTarget = oldTarget;
+        loadingBarStep = oldStep;
+        fasterLoading = oldFaster;
     }
 };
 
@@ -35,23 +35,23 @@ void writeImage(const std::string &path, int w, int h, Uint8 r, Uint8 g, Uint8 b
 
 } // namespace
 
-TEST(Latausruutu, StripOfEachStep)
+TEST(AdvanceLoadingBar, StripOfEachStep)
 {
     startHeadlessSdl();
     FakePlatformScope scope;
     BarScope keep;
-    fasterloading = 0;
+    fasterLoading = 0;
     SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
-    piirtokohta = target;
+    drawTarget = target;
     struct Case {
         int step, a, b; // a > b: nothing drawn
     } cases[] = {{0, 153, 153},   {29, 153, 296},  {30, 153, 301},  {31, 156, 306}, {99, 492, 642},
                  {100, 497, 646}, {129, 641, 646}, {130, 646, 646}, {131, 1, 0},    {500, 1, 0}};
     for (const Case &c : cases) {
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 255, 255, 255));
-        latausvaihe = c.step;
-        latausruutu(1);
-        EXPECT_EQ(latausvaihe, c.step + 1);
+        loadingBarStep = c.step;
+        advanceLoadingBar(1);
+        EXPECT_EQ(loadingBarStep, c.step + 1);
         int first = -1, last = -1, rows = 0;
         for (int x = 0; x < 800; x++) {
             Uint8 r, g, b;
@@ -88,42 +88,42 @@ TEST(Latausruutu, StripOfEachStep)
     SDL_FreeSurface(target);
 }
 
-TEST(Latausruutu, NoStepsOrFasterLoadingDrawNothing)
+TEST(AdvanceLoadingBar, NoStepsOrFasterLoadingDrawNothing)
 {
     startHeadlessSdl();
     FakePlatformScope scope;
     BarScope keep;
     SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
-    piirtokohta = target;
-    latausvaihe = 40;
-    fasterloading = 0;
-    latausruutu(0);
-    EXPECT_EQ(latausvaihe, 40);
-    fasterloading = 1;
-    latausruutu(10);
-    EXPECT_EQ(latausvaihe, 40);
+    drawTarget = target;
+    loadingBarStep = 40;
+    fasterLoading = 0;
+    advanceLoadingBar(0);
+    EXPECT_EQ(loadingBarStep, 40);
+    fasterLoading = 1;
+    advanceLoadingBar(10);
+    EXPECT_EQ(loadingBarStep, 40);
     for (int x = 0; x < 800; x++) {
         ASSERT_EQ(pixel(target, x, 370), 0u);
     }
-    fasterloading = 0;
-    latausruutu(3);
-    EXPECT_EQ(latausvaihe, 43);
+    fasterLoading = 0;
+    advanceLoadingBar(3);
+    EXPECT_EQ(loadingBarStep, 43);
     SDL_FreeSurface(target);
 }
 
-TEST(Latausruutu, CloseRequestsWhileLoadingAreDropped)
+TEST(AdvanceLoadingBar, CloseRequestsWhileLoadingAreDropped)
 {
     startHeadlessSdl();
     FakePlatformScope scope;
     BarScope keep;
-    fasterloading = 0;
+    fasterLoading = 0;
     SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
-    piirtokohta = target;
+    drawTarget = target;
     scope.fake.input.quitRequests = 2;
-    latausruutu(1);
+    advanceLoadingBar(1);
     EXPECT_EQ(scope.fake.input.quitRequests, 0);
     EXPECT_TRUE(scope.fake.boxes.empty()); // no quit question
-    EXPECT_FALSE(kokonaanpois);
+    EXPECT_FALSE(quitRequested);
     SDL_FreeSurface(target);
 }
 
@@ -139,7 +139,7 @@ TEST(Loaders, MissingOrBrokenImageGivesOneReportAndNoImage)
     } cases[] = {{"images/missing.png", false}, {"images/missing.png", true}, {"images/broken.png", false}};
     for (const Case &c : cases) {
         scope.fake.boxes.clear();
-        SDL_Surface *s = c.alpha ? lataapngalpha(c.file) : lataapng(c.file);
+        SDL_Surface *s = c.alpha ? loadPngAlpha(c.file) : loadPng(c.file);
         EXPECT_EQ(s, nullptr) << c.file;
         ASSERT_EQ(scope.fake.boxes.size(), 1u) << c.file;
         EXPECT_EQ(scope.fake.boxes[0].title, "Error");
@@ -155,14 +155,14 @@ TEST(Loaders, ImagesComeInTheDisplayFormat)
     GameSandbox sandbox(false);
     FakePlatformScope scope;
     writeImage(sandbox.path() + "/images/picture.png", 7, 5, 10, 20, 30);
-    SDL_Surface *opaque = lataapng("images/picture.png");
-    SDL_Surface *alpha = lataapngalpha("images/picture.png");
+    SDL_Surface *opaque = loadPng("images/picture.png");
+    SDL_Surface *alpha = loadPngAlpha("images/picture.png");
     ASSERT_NE(opaque, nullptr);
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ(opaque->w, 7);
     EXPECT_EQ(opaque->h, 5);
-    EXPECT_EQ(opaque->format->BitsPerPixel, ruutu->format->BitsPerPixel);
-    EXPECT_EQ(opaque->format->Rmask, ruutu->format->Rmask);
+    EXPECT_EQ(opaque->format->BitsPerPixel, display->format->BitsPerPixel);
+    EXPECT_EQ(opaque->format->Rmask, display->format->Rmask);
     EXPECT_EQ(opaque->format->Amask, 0u);
     EXPECT_NE(alpha->format->Amask, 0u);
     Uint8 r, g, b;
@@ -171,8 +171,8 @@ TEST(Loaders, ImagesComeInTheDisplayFormat)
     EXPECT_EQ(g, 20);
     EXPECT_EQ(b, 30);
     EXPECT_TRUE(scope.fake.boxes.empty());
-    EXPECT_EQ(optimoi(nullptr), nullptr);
-    EXPECT_EQ(optimoialpha(nullptr), nullptr);
+    EXPECT_EQ(toDisplayFormat(nullptr), nullptr);
+    EXPECT_EQ(toDisplayFormatAlpha(nullptr), nullptr);
     EXPECT_TRUE(scope.fake.boxes.empty());
     SDL_FreeSurface(opaque);
     SDL_FreeSurface(alpha);
@@ -186,31 +186,31 @@ TEST(Loaders, MissingOrBrokenSoundReportsTextAndPath)
     sandbox.writeFile("sounds/broken.wav", "RIFF\x10\0\0\0WAVEjunk");
     for (const char *file : {"sounds/missing.wav", "sounds/broken.wav"}) {
         scope.fake.boxes.clear();
-        EXPECT_EQ(lataaaani(file), nullptr);
+        EXPECT_EQ(loadSound(file), nullptr);
         ASSERT_EQ(scope.fake.boxes.size(), 1u) << file;
         EXPECT_EQ(scope.fake.boxes[0].title, "Error");
         std::string expected = std::string(SDL_GetError()) + "\nCouldn't open " + file;
         EXPECT_EQ(scope.fake.boxes[0].text, expected.substr(0, 99)) << file;
     }
     scope.fake.boxes.clear();
-    EXPECT_EQ(lataamusiikki("sounds/missing.mp3"), nullptr);
+    EXPECT_EQ(loadMusic("sounds/missing.mp3"), nullptr);
     ASSERT_EQ(scope.fake.boxes.size(), 1u);
     EXPECT_EQ(scope.fake.boxes[0].text, SDL_GetError());
     EXPECT_NE(scope.fake.boxes[0].text.find("missing.mp3"), std::string::npos);
 }
 
-TEST(Alustalatausruutu, CompletedPictureAndEmptyBar)
+TEST(ShowLoadingScreen, CompletedPictureAndEmptyBar)
 {
     startHeadlessSdl();
     GameSandbox sandbox(false);
     FakePlatformScope scope;
-    SDL_Surface *oldTarget = piirtokohta;
+    SDL_Surface *oldTarget = drawTarget;
     // Without its images the screen is white but for the bar's yellow.
-    alustalatausruutu();
+    showLoadingScreen();
     EXPECT_EQ(scope.fake.boxes.size(), 2u);
-    EXPECT_EQ(lataus, nullptr);
-    EXPECT_EQ(latauspalkki, nullptr);
-    EXPECT_EQ(piirtokohta, ruutu);
+    EXPECT_EQ(loadingTitleImage, nullptr);
+    EXPECT_EQ(loadingBarImage, nullptr);
+    EXPECT_EQ(drawTarget, display);
     struct Probe {
         int x, y;
         bool yellow;
@@ -218,11 +218,11 @@ TEST(Alustalatausruutu, CompletedPictureAndEmptyBar)
                   {647, 375, false}, {400, 352, false}, {400, 397, false}, {0, 0, false}};
     for (const Probe &p : probes) {
         Uint8 r, g, b;
-        rgb(tempruutu, p.x, p.y, r, g, b);
+        rgb(screenshot, p.x, p.y, r, g, b);
         EXPECT_EQ(r, 255);
         EXPECT_EQ(g, 255);
         EXPECT_EQ(b, p.yellow ? 65 : 255) << p.x << "," << p.y;
-        rgb(ruutu, p.x, p.y, r, g, b);
+        rgb(display, p.x, p.y, r, g, b);
         EXPECT_EQ(b, 255) << "screen " << p.x << "," << p.y;
     }
 
@@ -230,20 +230,20 @@ TEST(Alustalatausruutu, CompletedPictureAndEmptyBar)
     writeImage(sandbox.path() + "/images/loading.png", 101, 51, 0, 0, 200);
     writeImage(sandbox.path() + "/images/loadingbar.png", 21, 11, 0, 200, 0);
     scope.fake.boxes.clear();
-    alustalatausruutu();
+    showLoadingScreen();
     EXPECT_TRUE(scope.fake.boxes.empty());
     Uint8 r, g, b;
-    rgb(ruutu, 350, 175, r, g, b);
+    rgb(display, 350, 175, r, g, b);
     EXPECT_EQ(b, 200);
-    rgb(ruutu, 349, 175, r, g, b);
+    rgb(display, 349, 175, r, g, b);
     EXPECT_EQ(b, 255);
-    rgb(ruutu, 390, 370, r, g, b);
+    rgb(display, 390, 370, r, g, b);
     EXPECT_EQ(g, 200);
     EXPECT_EQ(r, 0);
-    rgb(tempruutu, 390, 370, r, g, b); // the yellow lies over the bar image
+    rgb(screenshot, 390, 370, r, g, b); // the yellow lies over the bar image
     EXPECT_EQ(b, 65);
-    SDL_FreeSurface(lataus);
-    SDL_FreeSurface(latauspalkki);
-    lataus = latauspalkki = nullptr;
-    piirtokohta = oldTarget;
+    SDL_FreeSurface(loadingTitleImage);
+    SDL_FreeSurface(loadingBarImage);
+    loadingTitleImage = loadingBarImage = nullptr;
+    drawTarget = oldTarget;
 }

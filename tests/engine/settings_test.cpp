@@ -50,36 +50,36 @@ const char *const kDefaultGfx = "sight line color RGB\n255 0 0\n\nsight circle c
 // Every setting back to its value before loading.
 void resetSettings()
 {
-    fasterloading = nosplash = showloadingtime = showfpseverywhere = 0;
-    mapdebug = mapdebugkeys = showexpgoals = fullscreen = 0;
-    showparticles = 1;
-    sightsetting = 0;
-    aanenvoimakkuus = musiikinvoimakkuus = 128;
+    fasterLoading = noSplash = showLoadingTime = showFpsEverywhere = 0;
+    mapDebug = mapDebugKeys = showExpGoals = fullScreen = 0;
+    showParticles = 1;
+    sightSetting = 0;
+    soundVolume = musicVolume = 128;
     for (int i = 0; i < 3; i++) {
-        gfxviivavari[i] = gfxpistevari[i] = 0;
+        sightLineColour[i] = sightCircleColour[i] = 0;
     }
-    asetuskirjoitusvirhe = false;
+    settingsWriteErrorShown = false;
 }
 
 void loadAll()
 {
-    lataafsasetus();
-    lataaasetukset();
-    lataagfxasetukset();
+    loadFullScreenSetting();
+    loadSettings();
+    loadGraphicSettings();
 }
 
 std::string snapshot()
 {
     std::ostringstream o;
-    o << fasterloading << " " << nosplash << " " << showloadingtime << " " << showfpseverywhere << " " << mapdebug
-      << " " << mapdebugkeys << " " << showexpgoals << " " << fullscreen << " " << showparticles << " "
-      << sightsetting << " " << aanenvoimakkuus << " " << musiikinvoimakkuus << " |";
+    o << fasterLoading << " " << noSplash << " " << showLoadingTime << " " << showFpsEverywhere << " " << mapDebug
+      << " " << mapDebugKeys << " " << showExpGoals << " " << fullScreen << " " << showParticles << " "
+      << sightSetting << " " << soundVolume << " " << musicVolume << " |";
     for (int i = 0; i < 3; i++) {
-        o << " " << gfxviivavari[i];
+        o << " " << sightLineColour[i];
     }
     o << " |";
     for (int i = 0; i < 3; i++) {
-        o << " " << gfxpistevari[i];
+        o << " " << sightCircleColour[i];
     }
     return o.str();
 }
@@ -126,10 +126,10 @@ TEST_F(Settings, SaveWritesTheCurrentValues)
 {
     sandbox.writeFile("settings.dat", settingsText(defaultValues()));
     loadAll();
-    fullscreen = 5;
-    sightsetting = -3;
-    aanenvoimakkuus = 300; // written as it is; the reader is the one that checks
-    tallennaasetukset();
+    fullScreen = 5;
+    sightSetting = -3;
+    soundVolume = 300; // written as it is; the reader is the one that checks
+    saveSettings();
     std::vector<std::string> v = defaultValues();
     v[7] = "5";
     v[9] = "-3";
@@ -145,7 +145,7 @@ TEST_F(Settings, SoundVolume200AnsweredNoKeeps128AndTheFile)
     std::string file = settingsText(v);
     sandbox.writeFile("settings.dat", file);
     fake.answers = {false};
-    lataaasetukset();
+    loadSettings();
 
     ASSERT_EQ(fake.boxes.size(), 2u);
     EXPECT_EQ(fake.boxes[0].title, "Error");
@@ -154,12 +154,12 @@ TEST_F(Settings, SoundVolume200AnsweredNoKeeps128AndTheFile)
     EXPECT_EQ(fake.boxes[1].title, "");
     EXPECT_EQ(fake.boxes[1].text, "Should I create new settings file?");
     EXPECT_TRUE(fake.boxes[1].yesNo);
-    EXPECT_EQ(aanenvoimakkuus, 128);
-    EXPECT_EQ(musiikinvoimakkuus, 64);
+    EXPECT_EQ(soundVolume, 128);
+    EXPECT_EQ(musicVolume, 64);
     EXPECT_EQ(sandbox.readFile("settings.dat"), file);
 
     // Leaving the settings screen later writes the corrected value.
-    tallennaasetukset();
+    saveSettings();
     v[10] = "128";
     EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(v));
 }
@@ -171,11 +171,11 @@ TEST_F(Settings, BadVolumeAnsweredYesRecreatesAndReadsAgain)
     v[11] = "-1";
     sandbox.writeFile("settings.dat", settingsText(v));
     fake.answers = {true};
-    lataaasetukset();
+    loadSettings();
     EXPECT_EQ(fake.boxes.size(), 2u);
     EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(defaultValues()));
-    EXPECT_EQ(fasterloading, 0); // read again from the new file
-    EXPECT_EQ(musiikinvoimakkuus, 128);
+    EXPECT_EQ(fasterLoading, 0); // read again from the new file
+    EXPECT_EQ(musicVolume, 128);
 }
 
 TEST_F(Settings, BothVolumesBadGiveOneReportAndOneQuestion)
@@ -184,11 +184,11 @@ TEST_F(Settings, BothVolumesBadGiveOneReportAndOneQuestion)
     v[10] = "129";
     v[11] = "-5";
     sandbox.writeFile("settings.dat", settingsText(v));
-    lataaasetukset();
+    loadSettings();
     EXPECT_EQ(fake.boxTexts(),
               (std::vector<std::string>{"Error while loading settings", "Should I create new settings file?"}));
-    EXPECT_EQ(aanenvoimakkuus, 128);
-    EXPECT_EQ(musiikinvoimakkuus, 128);
+    EXPECT_EQ(soundVolume, 128);
+    EXPECT_EQ(musicVolume, 128);
 }
 
 TEST_F(Settings, ValueLinesReadLikeAtoi)
@@ -204,11 +204,11 @@ TEST_F(Settings, ValueLinesReadLikeAtoi)
         v[7] = c.line; // full screen, read alone and passed over by the full read
         v[9] = c.line; // sight
         sandbox.writeFile("settings.dat", settingsText(v));
-        fullscreen = sightsetting = 42;
-        lataafsasetus();
-        lataaasetukset();
-        EXPECT_EQ(fullscreen, c.value) << c.line;
-        EXPECT_EQ(sightsetting, c.value) << c.line;
+        fullScreen = sightSetting = 42;
+        loadFullScreenSetting();
+        loadSettings();
+        EXPECT_EQ(fullScreen, c.value) << c.line;
+        EXPECT_EQ(sightSetting, c.value) << c.line;
     }
     EXPECT_TRUE(fake.boxes.empty());
 }
@@ -218,8 +218,8 @@ TEST_F(Settings, HugeVolumeDoesNotWrapIntoRange)
     std::vector<std::string> v = defaultValues();
     v[10] = "65664"; // 65536 + 128 would wrap to a valid volume in a short
     sandbox.writeFile("settings.dat", settingsText(v));
-    lataaasetukset();
-    EXPECT_EQ(aanenvoimakkuus, 128);
+    loadSettings();
+    EXPECT_EQ(soundVolume, 128);
     EXPECT_EQ(fake.boxes.size(), 2u);
 }
 
@@ -239,13 +239,13 @@ TEST_F(Settings, ShortOrOddFilesNeverCrash)
     for (const Case &c : cases) {
         resetSettings();
         sandbox.writeFile("settings.dat", c.contents);
-        lataaasetukset();
+        loadSettings();
         std::string s = snapshot();
         if (!c.expected.empty()) {
             EXPECT_EQ(s.substr(0, c.expected.size()), c.expected) << c.contents.size();
         }
-        EXPECT_GE(aanenvoimakkuus, 0);
-        EXPECT_LE(aanenvoimakkuus, 128);
+        EXPECT_GE(soundVolume, 0);
+        EXPECT_LE(soundVolume, 128);
     }
 }
 
@@ -253,14 +253,14 @@ TEST_F(Settings, ColourComponentsOutOfRange)
 {
     sandbox.writeFile("images/graphic_settings.dat", "sight line color RGB\n300 256 -1\n\nsight circle color RGB\n0x10 010 7\n");
     fake.answers = {false};
-    lataagfxasetukset();
-    EXPECT_EQ(gfxviivavari[0], 255);
-    EXPECT_EQ(gfxviivavari[1], 0);
-    EXPECT_EQ(gfxviivavari[2], 0);
+    loadGraphicSettings();
+    EXPECT_EQ(sightLineColour[0], 255);
+    EXPECT_EQ(sightLineColour[1], 0);
+    EXPECT_EQ(sightLineColour[2], 0);
     // "%i" reads the base from the prefix
-    EXPECT_EQ(gfxpistevari[0], 16);
-    EXPECT_EQ(gfxpistevari[1], 8);
-    EXPECT_EQ(gfxpistevari[2], 7);
+    EXPECT_EQ(sightCircleColour[0], 16);
+    EXPECT_EQ(sightCircleColour[1], 8);
+    EXPECT_EQ(sightCircleColour[2], 7);
     EXPECT_EQ(fake.boxTexts(), (std::vector<std::string>{"Error while loading graphic settings",
                                                          "Should I create new graphic settings file?"}));
     EXPECT_EQ(fake.boxes[1].title, "");
@@ -270,7 +270,7 @@ TEST_F(Settings, BadColourAnsweredYesRecreatesTheFile)
 {
     sandbox.writeFile("images/graphic_settings.dat", "l\n1 2 3\n\nc\n4 5 4294967296\n");
     fake.answers = {true};
-    lataagfxasetukset();
+    loadGraphicSettings();
     EXPECT_EQ(sandbox.readFile("images/graphic_settings.dat"), kDefaultGfx);
     EXPECT_EQ(snapshot().substr(snapshot().find('|')), "| 255 0 0 | 255 0 0");
     EXPECT_EQ(fake.boxes.size(), 2u);
@@ -278,19 +278,19 @@ TEST_F(Settings, BadColourAnsweredYesRecreatesTheFile)
 
 TEST_F(Settings, UnreadableColourKeepsItsValue)
 {
-    gfxviivavari[0] = 11;
-    gfxviivavari[1] = 12;
-    gfxviivavari[2] = 13;
-    gfxpistevari[2] = 99;
+    sightLineColour[0] = 11;
+    sightLineColour[1] = 12;
+    sightLineColour[2] = 13;
+    sightCircleColour[2] = 99;
     sandbox.writeFile("images/graphic_settings.dat", "l\n200 x 1\n\nc\n1 2\n");
-    lataagfxasetukset();
+    loadGraphicSettings();
     // the "x" stops the line colour; then three reads skip to the circle line
-    EXPECT_EQ(gfxviivavari[0], 200);
-    EXPECT_EQ(gfxviivavari[1], 12);
-    EXPECT_EQ(gfxviivavari[2], 13);
-    EXPECT_EQ(gfxpistevari[0], 1);
-    EXPECT_EQ(gfxpistevari[1], 2);
-    EXPECT_EQ(gfxpistevari[2], 99);
+    EXPECT_EQ(sightLineColour[0], 200);
+    EXPECT_EQ(sightLineColour[1], 12);
+    EXPECT_EQ(sightLineColour[2], 13);
+    EXPECT_EQ(sightCircleColour[0], 1);
+    EXPECT_EQ(sightCircleColour[1], 2);
+    EXPECT_EQ(sightCircleColour[2], 99);
 }
 
 // ------------------------------------------------------- read-only folder
@@ -354,7 +354,7 @@ TEST_F(Settings, ReadOnlyFolderWithoutFilesRunsOnDefaultsAndReportsOnce)
 {
     std::string r = runReadOnly(sandbox, [this] {
         loadAll();
-        tallennaasetukset();
+        saveSettings();
         return boxesOf(fake) + " " + snapshot();
     });
     EXPECT_EQ(r, "[Couldn't write settings.dat: Permission denied] 0 0 0 0 0 0 0 0 1 0 128 128 | 255 0 0 | 255 0 0");
@@ -372,8 +372,8 @@ TEST_F(Settings, ReadOnlyFolderBadVolumeAnsweredYesDoesNotLoop)
     chmod((sandbox.path() + "/settings.dat").c_str(), 0444);
     std::string r = runReadOnly(sandbox, [this] {
         fake.defaultAnswer = true; // Yes to every question
-        lataaasetukset();
-        return boxesOf(fake) + " " + std::to_string(aanenvoimakkuus) + " " + std::to_string(nosplash);
+        loadSettings();
+        return boxesOf(fake) + " " + std::to_string(soundVolume) + " " + std::to_string(noSplash);
     });
     EXPECT_EQ(r, "[Error while loading settings][Should I create new settings file?]"
                  "[Couldn't write settings.dat: Permission denied] 128 1");
@@ -385,7 +385,7 @@ TEST_F(Settings, ReadOnlyFolderBadColourAnsweredYesDoesNotLoop)
     sandbox.writeFile("images/graphic_settings.dat", "l\n1 2 3\n\nc\n4 500 6\n");
     std::string r = runReadOnly(sandbox, [this] {
         fake.defaultAnswer = true;
-        lataagfxasetukset();
+        loadGraphicSettings();
         return boxesOf(fake) + " " + snapshot().substr(snapshot().find('|'));
     });
     EXPECT_EQ(r, "[Error while loading graphic settings][Should I create new graphic settings file?]"

@@ -62,51 +62,51 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        memset(vihu, 0, sizeof vihu);
-        memset(ammus, 0, sizeof ammus);
-        memset(vihusplatter, 0, sizeof vihusplatter);
-        memset(vihusplatteremitter, 0, sizeof vihusplatteremitter);
-        memset(partikkeli, 0, sizeof partikkeli);
-        memset(explisays, 0, sizeof explisays);
-        aikalaskuri = 100;
-        peliloppulaskuri = 0;
-        gameover = ontutorial = onsurvival = bosskartta = onelamat = false;
-        levutekstilaskuri = 1000;
-        hiirix = hiiriy = -200; // the cursor out of the way
-        tarkkuusarvo = 25;
+        memset(enemies, 0, sizeof enemies);
+        memset(bullets, 0, sizeof bullets);
+        memset(splatters, 0, sizeof splatters);
+        memset(emitters, 0, sizeof emitters);
+        memset(particles, 0, sizeof particles);
+        memset(expPopups, 0, sizeof expPopups);
+        frameNumber = 100;
+        completionCounter = 0;
+        gameOver = isTutorial = isSurvival = isBossMap = hasLives = false;
+        levelTextCounter = 1000;
+        mouseX = mouseY = -200; // the cursor out of the way
+        aimSpread = 25;
         skillsAt(0, 0);
-        levu = 0;
-        expa = 0;
-        levurajoitus = 0;
-        savedSight_ = sightsetting;
-        savedExpGoals_ = showexpgoals;
-        savedMapdebug_ = mapdebug;
-        mapdebug = 0;
-        showexpgoals = 1;
-        strcpy(aloitusviesti, "Get ready!");
+        commonLevel = 0;
+        commonExp = 0;
+        skillLimit = 0;
+        savedSight_ = sightSetting;
+        savedExpGoals_ = showExpGoals;
+        savedMapdebug_ = mapDebug;
+        mapDebug = 0;
+        showExpGoals = 1;
+        strcpy(openingMessage, "Get ready!");
     }
     void TearDown() override
     {
-        sightsetting = savedSight_;
-        showexpgoals = savedExpGoals_;
-        mapdebug = savedMapdebug_;
+        sightSetting = savedSight_;
+        showExpGoals = savedExpGoals_;
+        mapDebug = savedMapdebug_;
         ScreenTest::TearDown();
     }
 
-    static void skillsAt(short taso, int kokemus)
+    static void skillsAt(short level, int experience)
     {
-        vahinkolevu = tarkkuuslevu = nopeuslevu = hakeutuvuuslevu = taso;
-        vahinkoexpa = tarkkuusexpa = nopeusexpa = hakeutuvuusexpa = kokemus;
+        damageLevel = accuracyLevel = speedLevel = homingLevel = level;
+        damageExp = accuracyExp = speedExp = homingExp = experience;
     }
 
     // The frame into a black work surface.
     SDL_Surface *draw()
     {
-        SDL_FillRect(tempruutu, nullptr, 0);
-        piirtokohta = tempruutu;
-        piirrapeli();
-        piirtokohta = ruutu;
-        return tempruutu;
+        SDL_FillRect(screenshot, nullptr, 0);
+        drawTarget = screenshot;
+        drawGame();
+        drawTarget = display;
+        return screenshot;
     }
 
 private:
@@ -116,7 +116,7 @@ private:
 TEST(TimeDisplay, WholeSecondsLeftWithStartedSecondsInFull)
 {
     struct Case {
-        int peliaika, minutes, seconds;
+        int timeLeft, minutes, seconds;
     } cases[] = {
         {2400, 1, 0}, {2399, 1, 0}, {2361, 1, 0}, {2360, 0, 59}, {2321, 0, 59},
         {41, 0, 2},   {40, 0, 1},   {1, 0, 1},    {0, 0, 0},     {-500, 0, 0},
@@ -124,17 +124,17 @@ TEST(TimeDisplay, WholeSecondsLeftWithStartedSecondsInFull)
     };
     for (const Case &c : cases) {
         int m = -1, s = -1;
-        aikanaytto(c.peliaika, &m, &s);
-        EXPECT_EQ(m, c.minutes) << c.peliaika;
-        EXPECT_EQ(s, c.seconds) << c.peliaika;
+        splitTimeLeft(c.timeLeft, &m, &s);
+        EXPECT_EQ(m, c.minutes) << c.timeLeft;
+        EXPECT_EQ(s, c.seconds) << c.timeLeft;
     }
 }
 
 TEST(BarFill, IndexWithinTheLevelsBand)
 {
     struct Case {
-        int kokemus;
-        short taso;
+        int experience;
+        short level;
         bool common;
         short expected;
     } cases[] = {
@@ -151,30 +151,30 @@ TEST(BarFill, IndexWithinTheLevelsBand)
         {73500, 6, true, 65},    // band 63000-84000
     };
     for (const Case &c : cases) {
-        short n = c.common ? palkkiindeksi(c.kokemus, c.taso, peruslevuraja, 9)
-                           : palkkiindeksi(c.kokemus, c.taso, levuraja, 5);
-        EXPECT_EQ(n, c.expected) << c.kokemus << " at " << c.taso;
+        short n = c.common ? barFillIndex(c.experience, c.level, commonLevelThresholds, 9)
+                           : barFillIndex(c.experience, c.level, skillLevelThresholds, 5);
+        EXPECT_EQ(n, c.expected) << c.experience << " at " << c.level;
     }
     // Levels without a band never index past the table.
-    EXPECT_EQ(palkkiindeksi(60000, 5, levuraja, 5), 0);
-    EXPECT_EQ(palkkiindeksi(200000, 9, peruslevuraja, 9), 0);
+    EXPECT_EQ(barFillIndex(60000, 5, skillLevelThresholds, 5), 0);
+    EXPECT_EQ(barFillIndex(200000, 9, commonLevelThresholds, 9), 0);
 }
 
 TEST(AngleIndex, FortySixDirections)
 {
-    const float aste4 = 3.14159265f / 45; // one step of the set
-    EXPECT_EQ(kulmaindeksi(0), 0);
-    EXPECT_EQ(kulmaindeksi(10.4f * aste4), 10);
-    EXPECT_EQ(kulmaindeksi(10.6f * aste4), 11);
-    EXPECT_EQ(kulmaindeksi(3.14159265f), 45);
-    EXPECT_EQ(kulmaindeksi(3.3f), 45);   // a little below the left horizon
-    EXPECT_EQ(kulmaindeksi(6.2f), 0);    // a little below the right horizon
+    const float fourDegreeStep = 3.14159265f / 45; // one step of the set
+    EXPECT_EQ(angleIndex(0), 0);
+    EXPECT_EQ(angleIndex(10.4f * fourDegreeStep), 10);
+    EXPECT_EQ(angleIndex(10.6f * fourDegreeStep), 11);
+    EXPECT_EQ(angleIndex(3.14159265f), 45);
+    EXPECT_EQ(angleIndex(3.3f), 45);   // a little below the left horizon
+    EXPECT_EQ(angleIndex(6.2f), 0);    // a little below the right horizon
 }
 
 TEST_F(GameDrawing, LivesFromTheRightHeartInwards)
 {
-    Swap heart(elamakuva, markSurface(12, 10));
-    onelamat = true;
+    Swap heart(lifeImage, markSurface(12, 10));
+    hasLives = true;
     struct Case {
         short lives;
         std::vector<int> lefts;
@@ -186,30 +186,30 @@ TEST_F(GameDrawing, LivesFromTheRightHeartInwards)
         {30000, {718, 738, 758, 778, 798}}, // the rest would lie off the screen
     };
     for (const Case &c : cases) {
-        elamalkm = c.lives;
+        lives = c.lives;
         SDL_Surface *s = draw();
         EXPECT_EQ(markedRuns(s, 268), c.lefts) << c.lives;
         EXPECT_TRUE(markedRuns(s, 267).empty()) << c.lives;
     }
-    onelamat = false;
-    elamalkm = 3;
+    hasLives = false;
+    lives = 3;
     EXPECT_TRUE(markedRuns(draw(), 268).empty()); // a map without lives shows none
 }
 
 TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
 {
-    Swap fill(levelipalkki[65], markSurface(66, 4));
-    vahinkolevu = 1;
-    vahinkoexpa = 4000;        // 65
-    tarkkuuslevu = 0;
-    tarkkuusexpa = 1000;       // 65
-    nopeuslevu = 5;
-    nopeusexpa = 50000;        // top level: no fill
-    hakeutuvuuslevu = 3;
-    hakeutuvuusexpa = 18000;   // 65 in its band, but held at 3 by the limit
-    levurajoitus = 1;
-    levu = 9;
-    expa = 3000 + 3000;        // level 9 has no fill even where the index would be 65
+    Swap fill(levelBarFills[65], markSurface(66, 4));
+    damageLevel = 1;
+    damageExp = 4000;        // 65
+    accuracyLevel = 0;
+    accuracyExp = 1000;       // 65
+    speedLevel = 5;
+    speedExp = 50000;        // top level: no fill
+    homingLevel = 3;
+    homingExp = 18000;   // 65 in its band, but held at 3 by the limit
+    skillLimit = 1;
+    commonLevel = 9;
+    commonExp = 3000 + 3000;        // level 9 has no fill even where the index would be 65
     SDL_Surface *s = draw();
     EXPECT_TRUE(marked(s, 15, 110));
     EXPECT_TRUE(marked(s, 80, 113));
@@ -219,8 +219,8 @@ TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
     EXPECT_FALSE(marked(s, 15, 410));
     EXPECT_FALSE(marked(s, 15, 510));
 
-    levurajoitus = 0; // the homing skill may rise again
-    levu = 1;         // common: (6000 - 3000) / 6000 x 130 = 65
+    skillLimit = 0; // the homing skill may rise again
+    commonLevel = 1;         // common: (6000 - 3000) / 6000 x 130 = 65
     s = draw();
     EXPECT_TRUE(marked(s, 15, 410));
     EXPECT_TRUE(marked(s, 15, 510));
@@ -228,25 +228,25 @@ TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
 
 TEST_F(GameDrawing, SightBySetting)
 {
-    Swap circle(tahtain[40], markSurface(9, 9));
+    Swap circle(sightCircles[40], markSurface(9, 9));
     Uint8 strip[3] = {200, 0, 200};
     SDL_Surface *crit = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 160, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     SDL_FillRect(crit, nullptr, SDL_MapRGB(crit->format, strip[0], strip[1], strip[2]));
-    Swap critical(crittahtain, crit);
-    int savedLine[3] = {gfxviivavari[0], gfxviivavari[1], gfxviivavari[2]};
-    gfxviivavari[0] = 3;
-    gfxviivavari[1] = 250;
-    gfxviivavari[2] = 7;
+    Swap critical(critSightStrip, crit);
+    int savedLine[3] = {sightLineColour[0], sightLineColour[1], sightLineColour[2]};
+    sightLineColour[0] = 3;
+    sightLineColour[1] = 250;
+    sightLineColour[2] = 7;
 
-    tahtainkoko = 40;
-    tarkhiirix = 300;
-    tarkhiiriy = 200;
+    sightSize = 40;
+    aimX = 300;
+    aimY = 200;
     // The two sight lines run from the cannon to points either side of the aim.
-    tarkviivavx = 290;
-    tarkviivavy = 100;
-    tarkviivaox = 310;
-    tarkviivaoy = 100;
-    crittahtainkuva = 20;
+    sightLeftEndX = 290;
+    sightLeftEndY = 100;
+    sightRightEndX = 310;
+    sightRightEndY = 100;
+    critSightClock = 20;
 
     auto linePixels = [](SDL_Surface *s) {
         Uint32 c = SDL_MapRGB(s->format, 3, 250, 7);
@@ -270,14 +270,14 @@ TEST_F(GameDrawing, SightBySetting)
         {0, true, 1, false, true},  {1, true, 1, false, false},  {2, true, 0, false, true},
     };
     for (const Case &c : cases) {
-        sightsetting = c.setting;
-        tarkkuusarvo = c.armed ? 0.0f : 25.0f;
+        sightSetting = c.setting;
+        aimSpread = c.armed ? 0.0f : 25.0f;
         if (c.armed) {
-            tarkviivaox = tarkviivavx; // at spread 0 both lines coincide
-            tarkviivaoy = tarkviivavy;
+            sightRightEndX = sightLeftEndX; // at spread 0 both lines coincide
+            sightRightEndY = sightLeftEndY;
         } else {
-            tarkviivaox = 310;
-            tarkviivaoy = 100;
+            sightRightEndX = 310;
+            sightRightEndY = 100;
         }
         SDL_Surface *s = draw();
         int n = linePixels(s);
@@ -292,33 +292,33 @@ TEST_F(GameDrawing, SightBySetting)
         EXPECT_EQ(marked(s, 300, 200), c.circleShown) << c.setting << c.armed;
         EXPECT_EQ(critShown(s), c.critSightShown) << c.setting << c.armed;
     }
-    for (int k = 0; k < 3; k++) gfxviivavari[k] = savedLine[k];
+    for (int k = 0; k < 3; k++) sightLineColour[k] = savedLine[k];
 }
 
 TEST_F(GameDrawing, FadesFromAndToWhite)
 {
     struct Case {
-        int aika;
-        short loppu;
+        int frames;
+        short end;
         int alpha; // -1: not drawn, the alpha stays at its marker value
     } cases[] = {
         {0, 0, 255}, {1, 0, 249}, {39, 0, 6}, {40, 0, -1},
         {500, 160, -1}, {500, 161, 3}, {500, 200, 128}, {500, 240, 255},
     };
     for (const Case &c : cases) {
-        SDL_SetAlpha(valkoinenfade, SDL_SRCALPHA, 77);
-        aikalaskuri = c.aika;
-        peliloppulaskuri = c.loppu;
+        SDL_SetAlpha(whiteFade, SDL_SRCALPHA, 77);
+        frameNumber = c.frames;
+        completionCounter = c.end;
         draw();
-        EXPECT_EQ(alpha(valkoinenfade), c.alpha < 0 ? 77 : c.alpha) << c.aika << " " << c.loppu;
+        EXPECT_EQ(alpha(whiteFade), c.alpha < 0 ? 77 : c.alpha) << c.frames << " " << c.end;
     }
 }
 
 TEST_F(GameDrawing, BrokenGroundAfterALoss)
 {
-    Swap line(taustaala2, markSurface(500, 5));
-    gameover = true;
-    gameoverkohta = 150;
+    Swap line(groundLineImage, markSurface(500, 5));
+    gameOver = true;
+    groundBreakX = 150;
     SDL_Surface *s = draw();
     // Left part from -400 (clipped) to 99, the gap 100-199, the right part from 200.
     EXPECT_TRUE(marked(s, 0, 546));
@@ -327,7 +327,7 @@ TEST_F(GameDrawing, BrokenGroundAfterALoss)
     EXPECT_FALSE(marked(s, 199, 546));
     EXPECT_TRUE(marked(s, 200, 546));
 
-    gameover = false;
+    gameOver = false;
     s = draw();
     EXPECT_FALSE(marked(s, 149, 546));
     EXPECT_TRUE(marked(s, 150, 546));

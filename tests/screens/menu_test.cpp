@@ -50,8 +50,8 @@ TEST_F(MainMenu, IntroIgnoresInputFor135Frames)
         script(c.input);
         menu(0);
         EXPECT_EQ(frames(), c.expectedFrames) << c.what;
-        EXPECT_EQ(menuvalinta, c.expectedCode) << c.what;
-        EXPECT_EQ(kokonaanpois, c.quits) << c.what;
+        EXPECT_EQ(nextScreen, c.expectedCode) << c.what;
+        EXPECT_EQ(quitRequested, c.quits) << c.what;
     }
 }
 
@@ -60,11 +60,11 @@ TEST_F(MainMenu, WithoutIntroInputCountsInTheFirstFrame)
     script([](int, InputFrame &in) { keys(in, {SDLK_RETURN}); });
     menu(1000);
     EXPECT_EQ(frames(), 1);
-    EXPECT_EQ(menuvalinta, 1);
-    EXPECT_FALSE(kokonaanpois);
-    EXPECT_EQ(count(nappi2), 1);
+    EXPECT_EQ(nextScreen, 1);
+    EXPECT_FALSE(quitRequested);
+    EXPECT_EQ(count(buttonClickSound), 1);
     ASSERT_EQ(fake.musics.size(), 1u); // no music was playing: the menu starts its own
-    EXPECT_EQ(fake.musics[0], menumusiikki);
+    EXPECT_EQ(fake.musics[0], menuMusic);
 }
 
 TEST_F(MainMenu, ExitButtonFadesToWhiteOver40FramesAndQuits)
@@ -82,11 +82,11 @@ TEST_F(MainMenu, ExitButtonFadesToWhiteOver40FramesAndQuits)
         }
     });
     menu(1000);
-    EXPECT_EQ(frames(), 2 + 40); // up to the release, then kello 117 down to 0
-    EXPECT_TRUE(kokonaanpois);
-    EXPECT_EQ(menuvalinta, -1);
-    EXPECT_EQ(alpha(valkoinenfade), 255);
-    EXPECT_EQ(count(nappi2), 1);
+    EXPECT_EQ(frames(), 2 + 40); // up to the release, then clock 117 down to 0
+    EXPECT_TRUE(quitRequested);
+    EXPECT_EQ(nextScreen, -1);
+    EXPECT_EQ(alpha(whiteFade), 255);
+    EXPECT_EQ(count(buttonClickSound), 1);
 }
 
 TEST_F(MainMenu, ReleaseOverAButtonClicksIt)
@@ -118,10 +118,10 @@ TEST_F(MainMenu, ReleaseOverAButtonClicksIt)
         });
         menu(1000);
         if (c.clicks) {
-            EXPECT_EQ(menuvalinta, 3) << c.what;
+            EXPECT_EQ(nextScreen, 3) << c.what;
             EXPECT_EQ(frames(), 5) << c.what;
         } else {
-            EXPECT_EQ(menuvalinta, 1) << c.what; // only Enter ended it
+            EXPECT_EQ(nextScreen, 1) << c.what; // only Enter ended it
             EXPECT_EQ(frames(), 11) << c.what;
         }
     }
@@ -142,10 +142,10 @@ TEST_F(MainMenu, HoverSoundOncePerButtonEntered)
         if (f == 14) keys(in, {SDLK_RETURN});
     });
     menu(1000);
-    EXPECT_EQ(count(nappion), 3);
-    EXPECT_EQ(count(nappi1), 0);
+    EXPECT_EQ(count(buttonHoverSound), 3);
+    EXPECT_EQ(count(buttonPressSound), 0);
 
-    // The same path with the button held from the first frame: nappi1 on
+    // The same path with the button held from the first frame: buttonPressSound on
     // every entry instead (the press itself was over nothing).
     reset();
     script([&](int f, InputFrame &in) {
@@ -158,8 +158,8 @@ TEST_F(MainMenu, HoverSoundOncePerButtonEntered)
         if (f == 16) keys(in, {SDLK_RETURN});
     });
     menu(1000);
-    EXPECT_EQ(count(nappion), 0);
-    EXPECT_EQ(count(nappi1), 3);
+    EXPECT_EQ(count(buttonHoverSound), 0);
+    EXPECT_EQ(count(buttonPressSound), 3);
 }
 
 TEST_F(MainMenu, WindowCloseEndsAtOnceButNotDuringTheExitFade)
@@ -168,7 +168,7 @@ TEST_F(MainMenu, WindowCloseEndsAtOnceButNotDuringTheExitFade)
     fake.answers = {true};
     menu(1000);
     EXPECT_EQ(frames(), 4);
-    EXPECT_TRUE(kokonaanpois);
+    EXPECT_TRUE(quitRequested);
     EXPECT_EQ(fake.boxTexts().size(), 1u);
 
     // A close confirmed during the exit fade does not cut the fade short.
@@ -180,7 +180,7 @@ TEST_F(MainMenu, WindowCloseEndsAtOnceButNotDuringTheExitFade)
     fake.answers = {true};
     menu(1000);
     EXPECT_EQ(frames(), 41);
-    EXPECT_EQ(alpha(valkoinenfade), 255);
+    EXPECT_EQ(alpha(whiteFade), 255);
 }
 
 TEST_F(MainMenu, DrawsOnTheScreenWhateverTheLastGameLeftAsTarget)
@@ -190,12 +190,12 @@ TEST_F(MainMenu, DrawsOnTheScreenWhateverTheLastGameLeftAsTarget)
         if (f == 2) keys(in, {SDLK_RETURN});
         if (f >= 4) keys(in, {SDLK_ESCAPE});
     });
-    piirtokohta = tempruutu;
+    drawTarget = screenshot;
     menu(1000);
-    EXPECT_EQ(piirtokohta, ruutu);
-    piirtokohta = tempruutu;
-    newgame(100);
-    EXPECT_EQ(piirtokohta, ruutu);
+    EXPECT_EQ(drawTarget, display);
+    drawTarget = screenshot;
+    newGame(100);
+    EXPECT_EQ(drawTarget, display);
     EXPECT_LT(frames(), 100);
 }
 
@@ -204,30 +204,30 @@ using NewGameMenu = ScreenTest;
 TEST_F(NewGameMenu, EnterEnterStartsTheTutorialAfterTheFade)
 {
     // Enter held all the way: the main menu takes it at once, the new-game
-    // menu only once its slide-in is over (kello 21, its 21st frame).
+    // menu only once its slide-in is over (clock 21, its 21st frame).
     script([](int, InputFrame &in) { keys(in, {SDLK_RETURN}); });
     menu(1000);
-    ASSERT_EQ(menuvalinta, 1);
+    ASSERT_EQ(nextScreen, 1);
     EXPECT_EQ(frames(), 1);
-    newgame(0);
-    EXPECT_EQ(menuvalinta, 100);
-    EXPECT_STREQ(nykyinenkartta, "Tutorial");
+    newGame(0);
+    EXPECT_EQ(nextScreen, 100);
+    EXPECT_STREQ(currentMap, "Tutorial");
     EXPECT_EQ(frames(), 1 + 21 + 80);
-    EXPECT_EQ(alpha(valkoinenfade), 255);
-    EXPECT_EQ(count(nappi2), 2);
+    EXPECT_EQ(alpha(whiteFade), 255);
+    EXPECT_EQ(count(buttonClickSound), 2);
 }
 
 TEST_F(NewGameMenu, EscDuringTheSlideInClosesFromWhereItIs)
 {
-    // Esc from the 5th frame (kello 5): the clock runs back 4, 3, 2, 1, 0.
+    // Esc from the 5th frame (clock 5): the clock runs back 4, 3, 2, 1, 0.
     script([](int f, InputFrame &in) {
         if (f >= 4) keys(in, {SDLK_ESCAPE});
     });
-    menuvalinta = 1;
-    newgame(0);
-    EXPECT_EQ(menuvalinta, 0);
+    nextScreen = 1;
+    newGame(0);
+    EXPECT_EQ(nextScreen, 0);
     EXPECT_EQ(frames(), 5 + 5);
-    EXPECT_EQ(count(nappi2), 1); // held Esc sounds once
+    EXPECT_EQ(count(buttonClickSound), 1); // held Esc sounds once
 }
 
 TEST_F(NewGameMenu, BackButtonAndModeButtons)
@@ -237,7 +237,7 @@ TEST_F(NewGameMenu, BackButtonAndModeButtons)
         short expected;
         int expectedFrames;
     } cases[] = {
-        {75, 580, 0, 3 + 20},   // back from kello 101: set to 20, then down to 0
+        {75, 580, 0, 3 + 20},   // back from clock 101: set to 20, then down to 0
         {400, 275, 10, 3},      // stages ends at once
         {400, 375, 11, 3},
         {400, 475, 12, 3},
@@ -250,9 +250,9 @@ TEST_F(NewGameMenu, BackButtonAndModeButtons)
             in.y = c.y;
             in.left = f == 1;
         });
-        menuvalinta = 1;
-        newgame(100);
-        EXPECT_EQ(menuvalinta, c.expected) << c.x << "," << c.y;
+        nextScreen = 1;
+        newGame(100);
+        EXPECT_EQ(nextScreen, c.expected) << c.x << "," << c.y;
         EXPECT_EQ(frames(), c.expectedFrames) << c.x << "," << c.y;
     }
 }
@@ -264,7 +264,7 @@ TEST_F(NewGameMenu, HoveringTheTutorialSetsTheMapBeforeTheClick)
         in.y = f < 3 ? 175 : 275;
         in.left = f == 4;
     });
-    newgame(100);
-    EXPECT_EQ(menuvalinta, 10);
-    EXPECT_STREQ(nykyinenkartta, "Tutorial");
+    newGame(100);
+    EXPECT_EQ(nextScreen, 10);
+    EXPECT_STREQ(currentMap, "Tutorial");
 }

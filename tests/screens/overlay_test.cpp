@@ -10,14 +10,14 @@ namespace {
 int buyX() { return 490; }
 int buyY(int k) { return 150 + 100 * (k - 1); }
 
-void skills(short d, short a, short s, short h, short raja = 0)
+void skills(short d, short a, short s, short h, short limit = 0)
 {
-    vahinkolevu = d;
-    tarkkuuslevu = a;
-    nopeuslevu = s;
-    hakeutuvuuslevu = h;
-    vahinkoexpa = tarkkuusexpa = nopeusexpa = hakeutuvuusexpa = 0;
-    levurajoitus = raja;
+    damageLevel = d;
+    accuracyLevel = a;
+    speedLevel = s;
+    homingLevel = h;
+    damageExp = accuracyExp = speedExp = homingExp = 0;
+    skillLimit = limit;
 }
 
 // Frames from a choice until the shop has slid away (60 down by 1.75 to below 1.75).
@@ -31,21 +31,21 @@ protected:
     {
         ScreenTest::SetUp();
         skills(0, 0, 0, 0);
-        piirtokohta = tempruutu;
+        drawTarget = screenshot;
     }
     short run()
     {
-        piirtokohta = tempruutu;
-        short tulos = kauppa();
-        EXPECT_EQ(piirtokohta, ruutu);
-        return tulos;
+        drawTarget = screenshot;
+        short result = shop();
+        EXPECT_EQ(drawTarget, display);
+        return result;
     }
 };
 
 TEST_F(Shop, ClicksCountOnlyAfter60Frames)
 {
     struct Case {
-        int release;   // frame of the release (frame f has kello f + 1)
+        int release;   // frame of the release (frame f has clock f + 1)
         bool accepted;
     } cases[] = {{59, false}, {60, true}, {10, false}};
     for (const Case &c : cases) {
@@ -55,12 +55,12 @@ TEST_F(Shop, ClicksCountOnlyAfter60Frames)
             in.y = buyY(2);
             in.left = f == c.release - 1 || f == 99;
         });
-        short tulos = run();
-        EXPECT_EQ(tulos, 2) << c.release;
+        short result = run();
+        EXPECT_EQ(result, 2) << c.release;
         int choice = c.accepted ? c.release : 100;
         EXPECT_EQ(frames(), choice + 1 + kShopClosing) << c.release;
-        EXPECT_EQ(count(kauppaaani), 1);
-        EXPECT_EQ(count(nappi2), 1) << c.release;
+        EXPECT_EQ(count(shopSound), 1);
+        EXPECT_EQ(count(buttonClickSound), 1) << c.release;
     }
 }
 
@@ -68,7 +68,7 @@ TEST_F(Shop, SkillsThatCannotLevelCannotBeChosen)
 {
     // Damage at 5, accuracy held at 3 by the skill limit; speed is free.
     skills(5, 3, 2, 4, 1);
-    nopeusexpa = 7000;
+    speedExp = 7000;
     script([](int f, InputFrame &in) {
         in.x = buyX();
         in.y = f < 75 ? buyY(1) : f < 85 ? buyY(2) : buyY(3);
@@ -76,7 +76,7 @@ TEST_F(Shop, SkillsThatCannotLevelCannotBeChosen)
     });
     EXPECT_EQ(run(), 3);
     EXPECT_EQ(frames(), 92 + kShopClosing);
-    EXPECT_EQ(count(nappion), 1); // only the speed row lit up
+    EXPECT_EQ(count(buttonHoverSound), 1); // only the speed row lit up
 }
 
 TEST_F(Shop, EscHeldIntoTheShopOpensTheEscMenuOnce)
@@ -92,9 +92,9 @@ TEST_F(Shop, EscHeldIntoTheShopOpensTheEscMenuOnce)
         in.left = f == 69;
     });
     EXPECT_EQ(run(), 4);
-    // Shop frames: 0 and 7 on (kello = f - 5); the release at 70 has kello 65.
+    // Shop frames: 0 and 7 on (clock = f - 5); the release at 70 has clock 65.
     EXPECT_EQ(frames(), 71 + kShopClosing);
-    EXPECT_EQ(count(nappi2), 3); // shop Esc, esc menu Esc, the purchase
+    EXPECT_EQ(count(buttonClickSound), 3); // shop Esc, esc menu Esc, the purchase
 }
 
 TEST_F(Shop, QuitAndMainMenuResults)
@@ -127,7 +127,7 @@ TEST_F(Shop, QuitAndMainMenuResults)
         fake.answers = {true};
         EXPECT_EQ(run(), c.expected) << c.what;
         EXPECT_EQ(frames(), c.expectedFrames) << c.what;
-        EXPECT_EQ(kokonaanpois, c.quits) << c.what;
+        EXPECT_EQ(quitRequested, c.quits) << c.what;
     }
 }
 
@@ -135,10 +135,10 @@ class EscMenu : public ScreenTest {
 protected:
     bool run()
     {
-        piirtokohta = tempruutuesc;
-        bool tulos = escmenu();
-        EXPECT_EQ(piirtokohta, ruutu);
-        return tulos;
+        drawTarget = escMenuScreenshot;
+        bool result = escMenu();
+        EXPECT_EQ(drawTarget, display);
+        return result;
     }
 };
 
@@ -174,9 +174,9 @@ TEST_F(EscMenu, TheOpeningKeyMustBeLetGoOfFirst)
         script(c.input);
         EXPECT_EQ(run(), c.toMainMenu) << c.what;
         EXPECT_EQ(frames(), c.expectedFrames) << c.what;
-        EXPECT_EQ(count(nappi2), 1) << c.what;
+        EXPECT_EQ(count(buttonClickSound), 1) << c.what;
         if (c.toMainMenu) {
-            EXPECT_EQ(alpha(valkoinenfade), 255) << c.what;
+            EXPECT_EQ(alpha(whiteFade), 255) << c.what;
         }
     }
 }
@@ -203,8 +203,8 @@ TEST_F(EscMenu, DuringTheFadeNothingReacts)
     });
     EXPECT_TRUE(run());
     EXPECT_EQ(frames(), 2 + 40);
-    EXPECT_EQ(count(nappi2), 1);
-    EXPECT_EQ(count(nappion), 0); // the pointer over continue stays unheard
+    EXPECT_EQ(count(buttonClickSound), 1);
+    EXPECT_EQ(count(buttonHoverSound), 0); // the pointer over continue stays unheard
 }
 
 TEST_F(EscMenu, WindowCloseResultDependsOnThePointer)
@@ -223,6 +223,6 @@ TEST_F(EscMenu, WindowCloseResultDependsOnThePointer)
         fake.answers = {true};
         EXPECT_EQ(run(), c.toMainMenu) << c.y;
         EXPECT_EQ(frames(), 4) << c.y;
-        EXPECT_TRUE(kokonaanpois);
+        EXPECT_TRUE(quitRequested);
     }
 }

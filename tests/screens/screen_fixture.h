@@ -25,29 +25,29 @@ protected:
     void SetUp() override
     {
         startHeadlessSdl();
-        saved_ = {nappi1, nappi2, nappion, kauppaaani};
-        nappi1 = &chunks_[0];
-        nappi2 = &chunks_[1];
-        nappion = &chunks_[2];
-        kauppaaani = &chunks_[3];
-        savedMusic_ = menumusiikki;
-        menumusiikki = reinterpret_cast<Mix_Music *>(&musicStandIn_); // never played, only recorded
-        savedWhite_ = valkoinenfade;
-        savedBlack_ = mustafade;
-        valkoinenfade = fadeSurface(255, 255, 255);
-        mustafade = fadeSurface(0, 0, 0);
-        savedFps_ = showfpseverywhere;
-        showfpseverywhere = 0;
+        saved_ = {buttonPressSound, buttonClickSound, buttonHoverSound, shopSound};
+        buttonPressSound = &chunks_[0];
+        buttonClickSound = &chunks_[1];
+        buttonHoverSound = &chunks_[2];
+        shopSound = &chunks_[3];
+        savedMusic_ = menuMusic;
+        menuMusic = reinterpret_cast<Mix_Music *>(&musicStandIn_); // never played, only recorded
+        savedWhite_ = whiteFade;
+        savedBlack_ = blackFade;
+        whiteFade = fadeSurface(255, 255, 255);
+        blackFade = fadeSurface(0, 0, 0);
+        savedFps_ = showFpsEverywhere;
+        showFpsEverywhere = 0;
         reset();
     }
 
     // A fresh start for the next case of a table.
     void reset()
     {
-        menuvalinta = -1;
-        kokonaanpois = false;
-        hiiriekanappi = hiiriprewekanappi = false;
-        piirtokohta = ruutu;
+        nextScreen = -1;
+        quitRequested = false;
+        leftButtonDown = previousLeftButtonDown = false;
+        drawTarget = display;
         fake.frameNo = -1;
         fake.sounds.clear();
         fake.musics.clear();
@@ -56,25 +56,25 @@ protected:
         fake.defaultAnswer = true;
         fake.input = InputFrame();
         fake.script = nullptr;
-        SDL_SetAlpha(valkoinenfade, SDL_SRCALPHA, 255);
-        SDL_SetAlpha(mustafade, SDL_SRCALPHA, 255);
+        SDL_SetAlpha(whiteFade, SDL_SRCALPHA, 255);
+        SDL_SetAlpha(blackFade, SDL_SRCALPHA, 255);
     }
 
     void TearDown() override
     {
-        nappi1 = saved_[0];
-        nappi2 = saved_[1];
-        nappion = saved_[2];
-        kauppaaani = saved_[3];
-        menumusiikki = savedMusic_;
-        SDL_FreeSurface(valkoinenfade);
-        SDL_FreeSurface(mustafade);
-        valkoinenfade = savedWhite_;
-        mustafade = savedBlack_;
-        showfpseverywhere = savedFps_;
-        kokonaanpois = false;
-        menuvalinta = -1;
-        piirtokohta = ruutu;
+        buttonPressSound = saved_[0];
+        buttonClickSound = saved_[1];
+        buttonHoverSound = saved_[2];
+        shopSound = saved_[3];
+        menuMusic = savedMusic_;
+        SDL_FreeSurface(whiteFade);
+        SDL_FreeSurface(blackFade);
+        whiteFade = savedWhite_;
+        blackFade = savedBlack_;
+        showFpsEverywhere = savedFps_;
+        quitRequested = false;
+        nextScreen = -1;
+        drawTarget = display;
     }
 
     // Input for every frame; frames are numbered from 0 across all the

@@ -18,11 +18,11 @@ void leave(const std::string &name)
     calls.push_back(name);
     auto &q = exits[name];
     if (q.empty()) {
-        kokonaanpois = true;
-        menuvalinta = -1;
+        quitRequested = true;
+        nextScreen = -1;
         return;
     }
-    menuvalinta = q.front();
+    nextScreen = q.front();
     q.erase(q.begin());
 }
 
@@ -44,20 +44,20 @@ class Dispatcher : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved = ruudut;
-        ruudut = {recMenu,   recNewgame, recSettings,   recCredits, recStages,   recSurvival, recCustom,
+        saved = screenTable;
+        screenTable = {recMenu,   recNewgame, recSettings,   recCredits, recStages,   recSurvival, recCustom,
                   recGame,   recGameover, recStats,     recNewhiscore, recHiscores, recStageEnd};
         calls.clear();
         exits.clear();
-        kokonaanpois = false;
+        quitRequested = false;
     }
     void TearDown() override
     {
-        ruudut = saved;
-        kokonaanpois = false;
-        menuvalinta = -1;
+        screenTable = saved;
+        quitRequested = false;
+        nextScreen = -1;
     }
-    Ruudut saved;
+    ScreenTable saved;
 };
 } // namespace
 
@@ -97,9 +97,9 @@ TEST_F(Dispatcher, ScreenSequences)
     for (const Case &c : cases) {
         calls.clear();
         exits = c.exits;
-        kokonaanpois = false;
-        menuvalinta = c.start;
-        vaihtaja();
+        quitRequested = false;
+        nextScreen = c.start;
+        runDispatcher();
         EXPECT_EQ(calls, c.expected) << c.name;
     }
 }
@@ -108,8 +108,8 @@ TEST_F(Dispatcher, QuitStopsAtTheNextPass)
 {
     // The menu confirms quitting: nothing else runs.
     exits["menu(0)"] = {};
-    menuvalinta = -1;
-    vaihtaja();
+    nextScreen = -1;
+    runDispatcher();
     EXPECT_EQ(calls, std::vector<std::string>{"menu(0)"});
-    EXPECT_TRUE(kokonaanpois);
+    EXPECT_TRUE(quitRequested);
 }

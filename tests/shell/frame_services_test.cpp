@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-TEST(Laskekulma, TableOfDirections)
+TEST(AngleBetween, TableOfDirections)
 {
     struct Case {
         float x2, y2;
@@ -19,28 +19,28 @@ TEST(Laskekulma, TableOfDirections)
         {0, 0, 1.5707964f},                 // identical points
     };
     for (const Case &c : cases) {
-        EXPECT_FLOAT_EQ(laskekulma(0, 0, c.x2, c.y2), c.expected) << c.x2 << "," << c.y2;
+        EXPECT_FLOAT_EQ(angleBetween(0, 0, c.x2, c.y2), c.expected) << c.x2 << "," << c.y2;
     }
-    EXPECT_NEAR(laskekulma(0, 0, 10, 10), 5.4977871f, 1e-6);
+    EXPECT_NEAR(angleBetween(0, 0, 10, 10), 5.4977871f, 1e-6);
 }
 
-TEST(Laskeetaisyys, Pythagoras)
+TEST(DistanceBetween, Pythagoras)
 {
-    EXPECT_FLOAT_EQ(laskeetaisyys(1, 2, 4, 6), 5.0f);
-    EXPECT_FLOAT_EQ(laskeetaisyys(3, 3, 3, 3), 0.0f);
+    EXPECT_FLOAT_EQ(distanceBetween(1, 2, 4, 6), 5.0f);
+    EXPECT_FLOAT_EQ(distanceBetween(3, 3, 3, 3), 0.0f);
 }
 
-// Runs 20 frames whose work (from alkuaika to the meter) sums to total ms.
+// Runs 20 frames whose work (from frameStartTicks to the meter) sums to total ms.
 static void runTwentyFrames(FakePlatform &fake, int total)
 {
     for (int n = 0; n < 20; n++) {
-        alkuaika = fake.now;
+        frameStartTicks = fake.now;
         fake.now += total / 20 + (n < total % 20 ? 1 : 0);
-        laskefps();
+        paceFrame();
     }
 }
 
-TEST(Laskefps, FigureFromTwentyFrames)
+TEST(PaceFrame, FigureFromTwentyFrames)
 {
     FakePlatformScope scope;
     struct Case {
@@ -48,8 +48,8 @@ TEST(Laskefps, FigureFromTwentyFrames)
         int expectedFps;
     } cases[] = {{500, 40}, {520, 38}, {10, 999}};
     for (const Case &c : cases) {
-        fpslaskuri = 0;
-        fpssumma = 0;
+        fpsFrameCount = 0;
+        fpsWorkSum = 0;
         frame = 0;
         fps = 123;
         // The figure uses the previous frame's work, so prime one frame.
@@ -59,71 +59,71 @@ TEST(Laskefps, FigureFromTwentyFrames)
     }
 }
 
-TEST(Laskefps, ZeroWorkLeavesFigure)
+TEST(PaceFrame, ZeroWorkLeavesFigure)
 {
     FakePlatformScope scope;
-    fpslaskuri = 0;
-    fpssumma = 0;
+    fpsFrameCount = 0;
+    fpsWorkSum = 0;
     frame = 0;
     fps = 77;
     runTwentyFrames(scope.fake, 0);
     EXPECT_EQ(fps, 77);
 }
 
-TEST(Laskefps, WaitsOutTheBudget)
+TEST(PaceFrame, WaitsOutTheBudget)
 {
     FakePlatformScope scope;
-    framerate = 25;
-    alkuaika = scope.fake.now;
+    frameBudgetMs = 25;
+    frameStartTicks = scope.fake.now;
     scope.fake.now += 5;
-    laskefps();
+    paceFrame();
     ASSERT_EQ(scope.fake.delays.size(), 1u);
     EXPECT_EQ(scope.fake.delays[0], 20u);
     EXPECT_EQ(frame, 5);
 
-    alkuaika = scope.fake.now;
+    frameStartTicks = scope.fake.now;
     scope.fake.now += 30;
-    laskefps();
+    paceFrame();
     EXPECT_EQ(scope.fake.delays.size(), 1u); // no wait after a slow frame
     EXPECT_EQ(frame, 30);
 }
 
-TEST(Laskefps, FirstFigureAfterElevenFrames)
+TEST(PaceFrame, FirstFigureAfterElevenFrames)
 {
     FakePlatformScope scope;
-    fpslaskuri = 9;
-    fpssumma = 0;
+    fpsFrameCount = 9;
+    fpsWorkSum = 0;
     frame = 0;
     fps = 999;
     for (int n = 0; n < 12; n++) {
-        alkuaika = scope.fake.now;
+        frameStartTicks = scope.fake.now;
         scope.fake.now += 50;
-        laskefps();
+        paceFrame();
     }
     // 11 counted frames: the first adds the primed 0, the other ten 50 each.
     EXPECT_EQ(fps, 20000 / 500);
 }
 
-TEST(Laskefps, LongFrameClampsTo32767)
+TEST(PaceFrame, LongFrameClampsTo32767)
 {
     FakePlatformScope scope;
-    alkuaika = scope.fake.now;
+    frameStartTicks = scope.fake.now;
     scope.fake.now += 100000;
-    laskefps();
+    paceFrame();
     EXPECT_EQ(frame, 32767);
 }
 
-TEST(Hoidatapahtumat, QuitQuestion)
+TEST(HandleEvents, QuitQuestion)
 {
     FakePlatformScope scope;
     FakePlatform &f = scope.fake;
-    kokonaanpois = false;
-    menuvalinta = 4;
+    quitRequested = false;
+    nextScreen = 4;
 
     f.input.quitRequests = 1;
     f.answers = {false};
-    EXPECT_FALSE(hoidatapahtumat());
-    EXPECT_EQ(menuvalinta, 4);
+    EXPECT_FALSE(handleEvents());
+    EXPECT_EQ(nextScreen, 4);
     ASSERT_EQ(f.boxes.size(), 1u);
     EXPECT_EQ(f.boxes[0].text, "Really quit?");
     EXPECT_EQ(f.boxes[0].title, "");
@@ -131,18 +131,18 @@ TEST(Hoidatapahtumat, QuitQuestion)
 
     f.input.quitRequests = 3; // each queued request asks again
     f.answers = {false, true, false};
-    EXPECT_TRUE(hoidatapahtumat());
+    EXPECT_TRUE(handleEvents());
     EXPECT_EQ(f.boxes.size(), 4u);
-    EXPECT_EQ(menuvalinta, -1);
-    EXPECT_TRUE(kokonaanpois);
-    kokonaanpois = false;
+    EXPECT_EQ(nextScreen, -1);
+    EXPECT_TRUE(quitRequested);
+    quitRequested = false;
 }
 
-TEST(Naytavirhe, LogsAndShowsErrorBox)
+TEST(ShowError, LogsAndShowsErrorBox)
 {
     FakePlatformScope scope;
     testing::internal::CaptureStdout();
-    naytavirhe("Something broke");
+    showError("Something broke");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, " ERROR: Something broke\n");
     ASSERT_EQ(scope.fake.boxes.size(), 1u);
@@ -151,13 +151,13 @@ TEST(Naytavirhe, LogsAndShowsErrorBox)
     EXPECT_FALSE(scope.fake.boxes[0].yesNo);
 }
 
-TEST(Naytavirhe, LongTextIsCutInTheLogOnly)
+TEST(ShowError, LongTextIsCutInTheLogOnly)
 {
     FakePlatformScope scope;
-    std::string pitka(300, 'x');
+    std::string longText(300, 'x');
     testing::internal::CaptureStdout();
-    naytavirhe(pitka.c_str());
+    showError(longText.c_str());
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.size(), 119u + 1u);
-    EXPECT_EQ(scope.fake.boxes[0].text, pitka);
+    EXPECT_EQ(scope.fake.boxes[0].text, longText);
 }

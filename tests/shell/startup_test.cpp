@@ -11,7 +11,7 @@ TEST(Startup, MissingIconShowsOneBoxAndStartUpGoesOn)
     sandbox.remove("images/icon.bmp");
     FakePlatformScope scope;
     testing::internal::CaptureStdout();
-    int status = kaynnista();
+    int status = startUp();
     std::string out = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(status, 0);
@@ -23,24 +23,24 @@ TEST(Startup, MissingIconShowsOneBoxAndStartUpGoesOn)
     EXPECT_NE(out.find("\nSDL Initialized\n"), std::string::npos);
     EXPECT_NE(out.find("\nLoading game\n"), std::string::npos);
     EXPECT_NE(out.find("\nGame loaded\n"), std::string::npos);
-    EXPECT_NE(ruutu, nullptr);
-    EXPECT_NE(tempruutu, nullptr);
-    EXPECT_EQ(temptausta->w, 500);
-    EXPECT_EQ(temptausta->h, 550);
+    EXPECT_NE(display, nullptr);
+    EXPECT_NE(screenshot, nullptr);
+    EXPECT_EQ(playfieldScreenshot->w, 500);
+    EXPECT_EQ(playfieldScreenshot->h, 550);
 }
 
 TEST(Sounds, FailuresAreReported)
 {
     FakePlatformScope scope;
     testing::internal::CaptureStdout();
-    soitaaani(nullptr);
+    playSound(nullptr);
     std::string out = testing::internal::GetCapturedStdout();
     // A sound that cannot play is logged only.
     EXPECT_EQ(out.rfind(" ERROR: Mix_PlayChannel: ", 0), 0u) << out;
     EXPECT_TRUE(scope.fake.boxes.empty());
 
     testing::internal::CaptureStdout();
-    soitamusiikki(nullptr, -1);
+    startMusic(nullptr, -1);
     out = testing::internal::GetCapturedStdout();
     // Music that cannot start gets a box every time.
     ASSERT_EQ(scope.fake.boxes.size(), 1u);

@@ -24,10 +24,10 @@ const Shipped shipped[] = {
     {"Survival2", Shipped::Survival}, {"Survival3", Shipped::Survival},
 };
 
-int spawners()
+int spawnerCount()
 {
     int n = 0;
-    while (n < spawnmax && spawn[n].tila == 1) {
+    while (n < maxSpawners && spawners[n].state == 1) {
         n++;
     }
     return n;
@@ -41,39 +41,39 @@ TEST(ShippedMaps, EveryMapLoadsWithoutAMessage)
         GameHarness h;
         ASSERT_TRUE(h.start(m.name, 1));
         EXPECT_TRUE(h.boxTexts().empty()) << h.boxTexts().front();
-        ASSERT_GT(spawners(), 0);
-        for (int i = 0; i < spawners(); i++) {
+        ASSERT_GT(spawnerCount(), 0);
+        for (int i = 0; i < spawnerCount(); i++) {
             // Every spawner's name reads as a name in map-debug mode.
-            EXPECT_GT(strlen(spawn[i].nimi), 2u) << "spawner " << i + 1;
+            EXPECT_GT(strlen(spawners[i].name), 2u) << "spawner " << i + 1;
         }
         switch (m.mode) {
         case Shipped::Tutorial:
             // Nothing but the practice enemies while the script holds the
             // clock between frames 200 and 240.
-            for (int i = 0; i < spawners(); i++) {
-                EXPECT_GE(spawn[i].start, 241) << "spawner " << i + 1;
+            for (int i = 0; i < spawnerCount(); i++) {
+                EXPECT_GE(spawners[i].start, 241) << "spawner " << i + 1;
             }
-            EXPECT_FALSE(onsurvival);
+            EXPECT_FALSE(isSurvival);
             break;
         case Shipped::Stage:
-            EXPECT_FALSE(onsurvival);
-            EXPECT_TRUE(onelamat);
-            if (bosskartta) {
+            EXPECT_FALSE(isSurvival);
+            EXPECT_TRUE(hasLives);
+            if (isBossMap) {
                 bossStages++;
                 // The boss must be the first enemy released: slot 0 ends the map.
-                EXPECT_EQ(spawn[0].rate, 1000000.0f);
-                for (int i = 1; i < spawners(); i++) {
-                    EXPECT_GE(spawn[i].start, spawn[0].start) << "spawner " << i + 1 << " releases before the boss";
-                    EXPECT_NE(spawn[i].rate, 1000000.0f) << "a second boss";
+                EXPECT_EQ(spawners[0].rate, 1000000.0f);
+                for (int i = 1; i < spawnerCount(); i++) {
+                    EXPECT_GE(spawners[i].start, spawners[0].start) << "spawner " << i + 1 << " releases before the boss";
+                    EXPECT_NE(spawners[i].rate, 1000000.0f) << "a second boss";
                 }
             } else {
-                EXPECT_GE(peliaika, 60 * 40);
-                EXPECT_LE(peliaika, 240 * 40);
+                EXPECT_GE(timeLeft, 60 * 40);
+                EXPECT_LE(timeLeft, 240 * 40);
             }
             break;
         case Shipped::Survival:
-            EXPECT_TRUE(onsurvival);
-            EXPECT_FALSE(bosskartta);
+            EXPECT_TRUE(isSurvival);
+            EXPECT_FALSE(isBossMap);
             break;
         }
     }

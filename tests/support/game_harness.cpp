@@ -14,16 +14,16 @@ namespace {
 
 // Distinct stand-ins for sounds that were not loaded: only their addresses
 // matter, the fake platform never plays them.
-Mix_Chunk aaniSijaiset[20];
-long long musiikkiSijainen[8];
+Mix_Chunk soundStandIns[20];
+long long musicStandIn[8];
 
-short kauppaSijainen()
+short shopStandIn()
 {
     GameHarness::shopVisits++;
     return GameHarness::shopResult;
 }
 
-bool escmenuSijainen()
+bool escMenuStandIn()
 {
     GameHarness::escVisits++;
     return GameHarness::escResult;
@@ -42,8 +42,8 @@ GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays)
     escResult = false;
     shopVisits = escVisits = 0;
     if (!realOverlays) {
-        kauppakutsu = kauppaSijainen;
-        escmenukutsu = escmenuSijainen;
+        openShop = shopStandIn;
+        openEscMenu = escMenuStandIn;
     }
     if (withCatalogue) {
         loadCatalogueOnce();
@@ -53,27 +53,27 @@ GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays)
     }
     if (!sandbox.exists("images/background.png")) {
         // IMG_Load knows a BMP by its content whatever the file is called.
-        SDL_Surface *kuva = SDL_CreateRGBSurface(SDL_SWSURFACE, 500, 550, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-        SDL_FillRect(kuva, nullptr, SDL_MapRGB(kuva->format, 20, 30, 40));
-        SDL_SaveBMP(kuva, "images/background.png");
-        SDL_FreeSurface(kuva);
+        SDL_Surface *image = SDL_CreateRGBSurface(SDL_SWSURFACE, 500, 550, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+        SDL_FillRect(image, nullptr, SDL_MapRGB(image->format, 20, 30, 40));
+        SDL_SaveBMP(image, "images/background.png");
+        SDL_FreeSurface(image);
     }
-    Mix_Chunk **aanet[] = {&ampu, &ampu2, &loppubasso, &gameoverhit, &tick, &splat1, &splat2, &splat3,
-                           &splat4, &hit, &hitzap, &levelup, &kauppaaani, &nappi1, &nappi2, &nappion};
+    Mix_Chunk **loadSounds[] = {&shotSound, &critShotSound, &endBassSound, &gameOverHitSound, &tickSound, &splatSound1, &splatSound2, &splatSound3,
+                           &splatSound4, &hitSound, &critHitSound, &levelUpSound, &shopSound, &buttonPressSound, &buttonClickSound, &buttonHoverSound};
     int n = 0;
-    for (Mix_Chunk **a : aanet) {
+    for (Mix_Chunk **a : loadSounds) {
         if (!*a) {
-            *a = &aaniSijaiset[n];
+            *a = &soundStandIns[n];
             standIns_.push_back({reinterpret_cast<void **>(a), *a});
         }
         n++;
     }
-    if (!pelimusiikki) {
-        pelimusiikki = reinterpret_cast<Mix_Music *>(&musiikkiSijainen);
-        standIns_.push_back({reinterpret_cast<void **>(&pelimusiikki), pelimusiikki});
+    if (!gameMusic) {
+        gameMusic = reinterpret_cast<Mix_Music *>(&musicStandIn);
+        standIns_.push_back({reinterpret_cast<void **>(&gameMusic), gameMusic});
     }
-    piirrapelia = draw;
-    piirtokohta = ruutu;
+    drawGameEnabled = draw;
+    drawTarget = display;
 }
 
 GameHarness::~GameHarness()
@@ -83,17 +83,17 @@ GameHarness::~GameHarness()
             *s.first = nullptr;
         }
     }
-    if (tiedosto) {
-        fclose(tiedosto);
-        tiedosto = nullptr;
+    if (fileStream) {
+        fclose(fileStream);
+        fileStream = nullptr;
     }
-    piirrapelia = true;
-    pakotettusiemen = -1;
-    kauppakutsu = kauppa;
-    escmenukutsu = escmenu;
-    framerate = 25;
-    kokonaanpois = false;
-    piirtokohta = ruutu;
+    drawGameEnabled = true;
+    forcedSeed = -1;
+    openShop = shop;
+    openEscMenu = escMenu;
+    frameBudgetMs = 25;
+    quitRequested = false;
+    drawTarget = display;
 }
 
 void GameHarness::writeMap(const std::string &name, const std::string &text, const std::string &folder)
@@ -103,42 +103,42 @@ void GameHarness::writeMap(const std::string &name, const std::string &text, con
 
 bool GameHarness::start(const std::string &name, int seed)
 {
-    asetakartta(name.c_str());
-    pakotettusiemen = seed;
+    setCurrentMap(name.c_str());
+    forcedSeed = seed;
     fake.frameNo = -1;
-    return aloitapeli();
+    return startGame();
 }
 
 int GameHarness::frames(int n)
 {
-    int ajettu = 0;
-    while (ajettu < n && !pois) {
-        pelinframe();
-        ajettu++;
+    int framesRun = 0;
+    while (framesRun < n && !leaveGame) {
+        runGameFrame();
+        framesRun++;
     }
-    return ajettu;
+    return framesRun;
 }
 
 int GameHarness::framesUntil(const std::function<bool()> &done, int limit)
 {
-    int ajettu = 0;
-    while (ajettu < limit && !pois) {
-        pelinframe();
-        ajettu++;
+    int framesRun = 0;
+    while (framesRun < limit && !leaveGame) {
+        runGameFrame();
+        framesRun++;
         if (done()) {
             break;
         }
     }
-    return ajettu;
+    return framesRun;
 }
 
 void GameHarness::play(const std::string &name, int seed)
 {
-    asetakartta(name.c_str());
-    pakotettusiemen = seed;
+    setCurrentMap(name.c_str());
+    forcedSeed = seed;
     fake.frameNo = -1;
-    menuvalinta = 100;
-    pelilooppi();
+    nextScreen = 100;
+    gameLoop();
 }
 
 void GameHarness::mouse(int x, int y, bool left)
@@ -158,8 +158,8 @@ std::string MapText::str() const
             t += separator;
         }
         t += s.name + "\nstart\t\t" + s.start + "\nend\t\t" + s.end + "\nrate\t\t" + s.rate + "\nraterandom\t" +
-             s.raterandom + "\nminrate\t\t" + s.minrate + "\nprogress\t" + s.progress + "\n\ntype\t\t" + s.type +
-             "\nvalue\t\t" + s.value + "\nspeed\t\t" + s.speed + "\nspeedrandom\t" + s.speedrandom + "\nsize\t\t" +
+             s.rateRandom + "\nminrate\t\t" + s.minRate + "\nprogress\t" + s.progress + "\n\ntype\t\t" + s.type +
+             "\nvalue\t\t" + s.value + "\nspeed\t\t" + s.speed + "\nspeedrandom\t" + s.speedRandom + "\nsize\t\t" +
              s.size + "\nhealth\t\t" + s.health + "\n";
     }
     return t + ending;
@@ -168,90 +168,90 @@ std::string MapText::str() const
 // ------------------------------------------------------------ WorldSnapshot
 
 struct WorldSnapshot::Data {
-    Spawneri spawn[spawnmax];
-    Vihu vihu[vihumax];
-    Ammus ammus[ammusmax];
-    Splatter splatter[vihusplattermax];
-    Splatter emitter[vihusplatteremittermax];
-    Partikkeli partikkeli[partikkelimax];
-    Explisays explisays[explisaysmax];
-    int aikalaskuri, peliaika, pisteet, expa, levutekstilaskuri;
-    int kokemus[4];
-    short tasot[4], levu, elamalkm, nopeuslaskuri, crittahtainkuva;
-    float odotus, tarkkuusarvo, tykkitulilaskuri, tarkammukset, tarkosumat;
-    bool crittarkkuus;
+    Spawner spawners[maxSpawners];
+    Enemy enemies[maxEnemies];
+    Bullet bullets[maxBullets];
+    Splatter splatter[maxSplatters];
+    Splatter emitter[maxEmitters];
+    Particle particles[maxParticles];
+    ExpPopup expPopups[maxExpPopups];
+    int frameNumber, timeLeft, score, commonExp, levelTextCounter;
+    int experience[4];
+    short levels[4], commonLevel, lives, killSpeedCounter, critSightClock;
+    float reloadFrames, aimSpread, muzzleFlashTimer, shotsCounted, hitsCounted;
+    bool critArmed;
 };
 
 WorldSnapshot::WorldSnapshot()
 {
     auto d = std::make_shared<Data>();
-    memcpy(d->spawn, spawn, sizeof spawn);
-    memcpy(d->vihu, vihu, sizeof vihu);
-    memcpy(d->ammus, ammus, sizeof ammus);
-    memcpy(d->splatter, vihusplatter, sizeof vihusplatter);
-    memcpy(d->emitter, vihusplatteremitter, sizeof vihusplatteremitter);
-    memcpy(d->partikkeli, partikkeli, sizeof partikkeli);
-    memcpy(d->explisays, explisays, sizeof explisays);
-    d->aikalaskuri = aikalaskuri;
-    d->peliaika = peliaika;
-    d->pisteet = pisteet;
-    d->expa = expa;
-    d->levutekstilaskuri = levutekstilaskuri;
-    d->kokemus[0] = vahinkoexpa;
-    d->kokemus[1] = tarkkuusexpa;
-    d->kokemus[2] = nopeusexpa;
-    d->kokemus[3] = hakeutuvuusexpa;
-    d->tasot[0] = vahinkolevu;
-    d->tasot[1] = tarkkuuslevu;
-    d->tasot[2] = nopeuslevu;
-    d->tasot[3] = hakeutuvuuslevu;
-    d->levu = levu;
-    d->elamalkm = elamalkm;
-    d->nopeuslaskuri = nopeuslaskuri;
-    d->crittahtainkuva = crittahtainkuva;
-    d->odotus = odotus;
-    d->tarkkuusarvo = tarkkuusarvo;
-    d->tykkitulilaskuri = tykkitulilaskuri;
-    d->tarkammukset = tarkammukset;
-    d->tarkosumat = tarkosumat;
-    d->crittarkkuus = crittarkkuus;
+    memcpy(d->spawners, spawners, sizeof spawners);
+    memcpy(d->enemies, enemies, sizeof enemies);
+    memcpy(d->bullets, bullets, sizeof bullets);
+    memcpy(d->splatter, splatters, sizeof splatters);
+    memcpy(d->emitter, emitters, sizeof emitters);
+    memcpy(d->particles, particles, sizeof particles);
+    memcpy(d->expPopups, expPopups, sizeof expPopups);
+    d->frameNumber = frameNumber;
+    d->timeLeft = timeLeft;
+    d->score = score;
+    d->commonExp = commonExp;
+    d->levelTextCounter = levelTextCounter;
+    d->experience[0] = damageExp;
+    d->experience[1] = accuracyExp;
+    d->experience[2] = speedExp;
+    d->experience[3] = homingExp;
+    d->levels[0] = damageLevel;
+    d->levels[1] = accuracyLevel;
+    d->levels[2] = speedLevel;
+    d->levels[3] = homingLevel;
+    d->commonLevel = commonLevel;
+    d->lives = lives;
+    d->killSpeedCounter = killSpeedCounter;
+    d->critSightClock = critSightClock;
+    d->reloadFrames = reloadFrames;
+    d->aimSpread = aimSpread;
+    d->muzzleFlashTimer = muzzleFlashTimer;
+    d->shotsCounted = shotsCounted;
+    d->hitsCounted = hitsCounted;
+    d->critArmed = critArmed;
     data_ = d;
 }
 
 void WorldSnapshot::restore() const
 {
     const Data &d = *data_;
-    memcpy(spawn, d.spawn, sizeof spawn);
-    memcpy(vihu, d.vihu, sizeof vihu);
-    memcpy(ammus, d.ammus, sizeof ammus);
-    memcpy(vihusplatter, d.splatter, sizeof vihusplatter);
-    memcpy(vihusplatteremitter, d.emitter, sizeof vihusplatteremitter);
-    memcpy(partikkeli, d.partikkeli, sizeof partikkeli);
-    memcpy(explisays, d.explisays, sizeof explisays);
-    aikalaskuri = d.aikalaskuri;
-    peliaika = d.peliaika;
-    pisteet = d.pisteet;
-    expa = d.expa;
-    levutekstilaskuri = d.levutekstilaskuri;
-    vahinkoexpa = d.kokemus[0];
-    tarkkuusexpa = d.kokemus[1];
-    nopeusexpa = d.kokemus[2];
-    hakeutuvuusexpa = d.kokemus[3];
-    vahinkolevu = d.tasot[0];
-    tarkkuuslevu = d.tasot[1];
-    nopeuslevu = d.tasot[2];
-    hakeutuvuuslevu = d.tasot[3];
-    levu = d.levu;
-    elamalkm = d.elamalkm;
-    nopeuslaskuri = d.nopeuslaskuri;
-    crittahtainkuva = d.crittahtainkuva;
-    odotus = d.odotus;
-    tarkkuusarvo = d.tarkkuusarvo;
-    tykkitulilaskuri = d.tykkitulilaskuri;
-    tarkammukset = d.tarkammukset;
-    tarkosumat = d.tarkosumat;
-    crittarkkuus = d.crittarkkuus;
-    pois = gameover = peliloppu = false;
-    menekauppaan = meneescmenuun = false;
-    levunousu = levuaani = false;
+    memcpy(spawners, d.spawners, sizeof spawners);
+    memcpy(enemies, d.enemies, sizeof enemies);
+    memcpy(bullets, d.bullets, sizeof bullets);
+    memcpy(splatters, d.splatter, sizeof splatters);
+    memcpy(emitters, d.emitter, sizeof emitters);
+    memcpy(particles, d.particles, sizeof particles);
+    memcpy(expPopups, d.expPopups, sizeof expPopups);
+    frameNumber = d.frameNumber;
+    timeLeft = d.timeLeft;
+    score = d.score;
+    commonExp = d.commonExp;
+    levelTextCounter = d.levelTextCounter;
+    damageExp = d.experience[0];
+    accuracyExp = d.experience[1];
+    speedExp = d.experience[2];
+    homingExp = d.experience[3];
+    damageLevel = d.levels[0];
+    accuracyLevel = d.levels[1];
+    speedLevel = d.levels[2];
+    homingLevel = d.levels[3];
+    commonLevel = d.commonLevel;
+    lives = d.lives;
+    killSpeedCounter = d.killSpeedCounter;
+    critSightClock = d.critSightClock;
+    reloadFrames = d.reloadFrames;
+    aimSpread = d.aimSpread;
+    muzzleFlashTimer = d.muzzleFlashTimer;
+    shotsCounted = d.shotsCounted;
+    hitsCounted = d.hitsCounted;
+    critArmed = d.critArmed;
+    leaveGame = gameOver = mapCompleted = false;
+    shopPending = escMenuPending = false;
+    levelGained = levelSoundPlayed = false;
 }

@@ -4,12 +4,12 @@
 //
 //   GameHarness h;
 //   h.writeMap("Test", text);        // maps/Test.txt in the sandbox
-//   h.start("Test", 7);              // asetakartta + seeded aloitapeli()
+//   h.start("Test", 7);              // setCurrentMap + seeded startGame()
 //   h.mouse(400, 200, true);         // hold the button at (400, 200)
-//   h.frames(100);                   // 100 calls of pelinframe()
-//   ... inspect vihu[], ammus[], pisteet, h.fake.sounds ...
+//   h.frames(100);                   // 100 calls of runGameFrame()
+//   ... inspect enemies[], bullets[], score, h.fake.sounds ...
 //
-// Or h.play("Test", 7) for one whole pelilooppi(); give it a script that
+// Or h.play("Test", 7) for one whole gameLoop(); give it a script that
 // ends the game (a quit request, Escape with an esc menu that leaves, ...).
 #pragma once
 
@@ -39,13 +39,13 @@ public:
     void writeMap(const std::string &name, const std::string &text, const std::string &folder = "maps");
 
     // Chooses the map, seeds the games' generator and runs the start of a
-    // game. The script's frame numbers then equal aikalaskuri.
+    // game. The script's frame numbers then equal frameNumber.
     bool start(const std::string &name, int seed = 1);
-    // Up to n frames; stops after a frame that set pois. Frames run.
+    // Up to n frames; stops after a frame that set leaveGame. Frames run.
     int frames(int n);
     // Frames until the predicate holds after a frame (or limit); frames run.
     int framesUntil(const std::function<bool()> &done, int limit);
-    // One whole game through pelilooppi().
+    // One whole game through gameLoop().
     void play(const std::string &name, int seed = 1);
 
     // The same input in every following frame (the script may change it).
@@ -66,8 +66,8 @@ private:
 // A canonical map text: header values and one or more blocks.
 struct MapSpawner {
     std::string name = "Basic enemies";
-    std::string start = "0", end = "-1", rate = "2.5", raterandom = "50", minrate = "0.5", progress = "0.001";
-    std::string type = "0", value = "1", speed = "1.2", speedrandom = "20", size = "2", health = "2";
+    std::string start = "0", end = "-1", rate = "2.5", rateRandom = "50", minRate = "0.5", progress = "0.001";
+    std::string type = "0", value = "1", speed = "1.2", speedRandom = "20", size = "2", health = "2";
 };
 struct MapText {
     std::string time = "120", lives = "3", damage = "0", accuracy = "0", speed = "0", homing = "0", level = "0";

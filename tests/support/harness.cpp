@@ -219,16 +219,16 @@ void startHeadlessSdl()
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {
         throw std::runtime_error(SDL_GetError());
     }
-    ruutu = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (!ruutu) {
+    display = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    if (!display) {
         throw std::runtime_error(SDL_GetError());
     }
     if (Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 1024) < 0) {
         throw std::runtime_error(Mix_GetError());
     }
     Mix_AllocateChannels(16);
-    luotyopinnat();
-    piirtokohta = ruutu;
+    createWorkSurfaces();
+    drawTarget = display;
 }
 
 void loadCatalogueOnce()
@@ -241,12 +241,12 @@ void loadCatalogueOnce()
     loaded = true;
     GameSandbox sandbox;
     FakePlatformScope scope;
-    alustalatausruutu();
-    lataaasetukset();
-    lataagfxasetukset();
-    short vanha = fasterloading;
-    fasterloading = 1;
-    lataakaikki();
-    fasterloading = vanha;
-    piirtokohta = ruutu;
+    showLoadingScreen();
+    loadSettings();
+    loadGraphicSettings();
+    short savedFasterLoading = fasterLoading;
+    fasterLoading = 1;
+    loadAllAssets();
+    fasterLoading = savedFasterLoading;
+    drawTarget = display;
 }

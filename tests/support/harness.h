@@ -86,7 +86,7 @@ private:
 void startHeadlessSdl();
 
 // startHeadlessSdl, then the whole asset catalogue once per process, loaded
-// from the given sandbox with a fake platform (fasterloading on).
+// from the given sandbox with a fake platform (fasterLoading on).
 void loadCatalogueOnce();
 
 // Path of the built game folder.

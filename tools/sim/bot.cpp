@@ -17,23 +17,23 @@ const float pivotx = 400, pivoty = 550;
 const float muzzle = 30, bulletspeed = 15;
 const int horizon = 90; // frames of forecast
 
-struct Piste {
+struct Point {
     float x, y;
 };
 
 // Forecast of every enemy slot: positions after 0..horizon frames of motion.
-Piste polku[vihumax][horizon + 1];
-int maassa[vihumax];   // frames until it reaches the ground (a large number if never)
-float jaljella[vihumax]; // hit points left once the bullets in flight have landed
-int viimeinen = 0;     // slots in use: 0 .. viimeinen - 1
+Point forecastPath[maxEnemies][horizon + 1];
+int framesToGround[maxEnemies];   // frames until it reaches the ground (a large number if never)
+float healthLeft[maxEnemies]; // hit points left once the bullets in flight have landed
+int slotsInUse = 0;     // slots in use: 0 .. slotsInUse - 1
 
-bool elossa(int i) { return vihu[i].tila == 1 && !vihu[i].ohi; }
+bool isAlive(int i) { return enemies[i].state == 1 && !enemies[i].passedGround; }
 
 // One frame of an enemy's motion without the random parts (crowding,
 // wandering): walls, ceiling, damping, cruising, move.
-void liiku(const Vihu &v, float &x, float &y, float &vx, float &vy)
+void stepMotion(const Enemy &v, float &x, float &y, float &vx, float &vy)
 {
-    float r = vihusade(v.size);
+    float r = enemyRadius(v.size);
     if (x < r + 150) vx += 0.1f;
     if (x > 650 - r) vx -= 0.1f;
     if (y < -5 - r) vy += 0.1f;
@@ -49,7 +49,7 @@ void liiku(const Vihu &v, float &x, float &y, float &vx, float &vy)
 
 // Share of a disc of radius R (uniform) whose offset across the line of fire
 // lies between a and b.
-float levyosuus(float R, float a, float b)
+float discShare(float R, float a, float b)
 {
     auto F = [R](float z) {
         if (z <= -R) return 0.0f;
@@ -60,33 +60,33 @@ float levyosuus(float R, float a, float b)
     return b <= a ? 0.0f : F(b) - F(a);
 }
 
-int vapaitaammuksia()
+int freeBulletSlots()
 {
     int n = 0;
-    for (int i = 0; i < ammusmax; i++) {
-        n += ammus[i].tila != 1;
+    for (int i = 0; i < maxBullets; i++) {
+        n += bullets[i].state != 1;
     }
     return n;
 }
 
 // Frames a still pointer needs until the critical shot is armed.
-int viritysaika()
+int framesToArm()
 {
-    if (crittarkkuus) return 0;
-    if (tarkkuuslevu >= 5) return 1;
-    float f = tarkkuuslevu == 4 ? 0.965f : 0.99f - 0.005f * tarkkuuslevu;
-    float cap = tarkkuuslevu == 4 ? 14.0f : 25.0f - 2.5f * tarkkuuslevu;
-    float s = tarkkuusarvo > cap ? cap : tarkkuusarvo;
+    if (critArmed) return 0;
+    if (accuracyLevel >= 5) return 1;
+    float f = accuracyLevel == 4 ? 0.965f : 0.99f - 0.005f * accuracyLevel;
+    float cap = accuracyLevel == 4 ? 14.0f : 25.0f - 2.5f * accuracyLevel;
+    float s = aimSpread > cap ? cap : aimSpread;
     if (s < 1.5f) return 1;
     return (int)std::ceil(std::log(1.5f / s) / std::log(f)) + 1;
 }
 
-bool voinousta(short taso) { return taso != 5 && !(taso == 3 && levurajoitus != 0); }
+bool canLevelUp(short level) { return level != 5 && !(level == 3 && skillLimit != 0); }
 
 // ORBITANE_SIM_TRACE=1 tells on standard error what the bot does in overlays.
-const bool jalki = getenv("ORBITANE_SIM_TRACE") != nullptr;
+const bool trace = getenv("ORBITANE_SIM_TRACE") != nullptr;
 // ORBITANE_SIM_DUMP=1: a line for every frame of play, for tuning the bot.
-const bool vedos = getenv("ORBITANE_SIM_DUMP") != nullptr;
+const bool dump = getenv("ORBITANE_SIM_DUMP") != nullptr;
 
 } // namespace
 
@@ -95,8 +95,8 @@ Bot::Bot(BotKind kind) : kind_(kind)
     step_ = kind == BotKind::Good ? 60.0f : 15.0f;
     px_ = 400;
     py_ = 300;
-    memset(seenTila_, 0, sizeof seenTila_);
-    memset(seenOhi_, 0, sizeof seenOhi_);
+    memset(seenState_, 0, sizeof seenState_);
+    memset(seenPassedGround_, 0, sizeof seenPassedGround_);
 }
 
 void Bot::moveToward(float tx, float ty)
@@ -120,18 +120,18 @@ void Bot::sample(int *x, int *y, bool *left)
     // The tutorial holds its clock by setting it back from 241 to 200 while
     // the frame is drawn; an explanation page opened in that same frame
     // then sees 200 although no game frame has passed.
-    bool takaisin = ontutorial && aikalaskuri == 200 && lastAika_ == 241;
-    if (takaisin) {
-        lastAika_ = aikalaskuri;
+    bool tutorialRewound = isTutorial && frameNumber == 200 && lastFrameNumber_ == 241;
+    if (tutorialRewound) {
+        lastFrameNumber_ = frameNumber;
     }
-    if (aikalaskuri != lastAika_) {
+    if (frameNumber != lastFrameNumber_) {
         // A frame of the game: the clock moved since the last sample.
         inGame_ = true;
         gameFrames_++;
         gameFrame();
-        lastAika_ = aikalaskuri;
-        lastLevu_ = levu;
-        lastTut_ = tutoriallaskuri;
+        lastFrameNumber_ = frameNumber;
+        lastCommonLevel_ = commonLevel;
+        lastTutorialStep_ = tutorialStep;
     } else {
         if (inGame_) {
             inGame_ = false;
@@ -154,10 +154,10 @@ void Bot::startOverlays()
     clicked_ = false;
     // The tutorial's explanation pages open during the frame's drawing, the
     // shop after it, so both can follow one frame in that order.
-    if (ontutorial && ((tutoriallaskuri == 450 && lastTut_ == 449) || (tutoriallaskuri == 453 && lastTut_ == 452))) {
+    if (isTutorial && ((tutorialStep == 450 && lastTutorialStep_ == 449) || (tutorialStep == 453 && lastTutorialStep_ == 452))) {
         queue_[queued_++] = Overlay::Tutorial;
     }
-    if (levu > lastLevu_ && levurajoitus != 2 && !gameover) {
+    if (commonLevel > lastCommonLevel_ && skillLimit != 2 && !gameOver) {
         queue_[queued_++] = Overlay::Shop;
     }
 }
@@ -170,7 +170,7 @@ void Bot::overlayFrame()
     }
     overlayFrame_++;
     if (queue_[current_] == Overlay::Tutorial) {
-        bool second = tutoriallaskuri == 453;
+        bool second = tutorialStep == 453;
         clicksWanted_ = second ? 1 : 5;
         buttonX_ = 400;
         buttonY_ = second ? 375 : 475;
@@ -184,7 +184,7 @@ void Bot::overlayFrame()
         if (at(buttonX_, buttonY_)) {
             if (button_) {
                 button_ = false;
-                if (jalki) fprintf(stderr, "bot: frame %ld: continue clicked on a tutorial page\n", gameFrames_);
+                if (trace) fprintf(stderr, "bot: frame %ld: continue clicked on a tutorial page\n", gameFrames_);
                 if (++clicksDone_ >= clicksWanted_) {
                     current_++;
                     overlayFrame_ = 0;
@@ -215,8 +215,8 @@ void Bot::overlayFrame()
         button_ = false; // the release over the button is the click
         clicked_ = true;
         bought_[choice_]++;
-        if (jalki) fprintf(stderr, "bot: frame %ld: shop, skill %d bought (levels %d,%d,%d,%d)\n", gameFrames_, choice_,
-                           vahinkolevu, tarkkuuslevu, nopeuslevu, hakeutuvuuslevu);
+        if (trace) fprintf(stderr, "bot: frame %ld: shop, skill %d bought (levels %d,%d,%d,%d)\n", gameFrames_, choice_,
+                           damageLevel, accuracyLevel, speedLevel, homingLevel);
     }
 }
 
@@ -225,76 +225,76 @@ void Bot::overlayFrame()
 // critical. The easy player evens its skills out.
 short Bot::chooseSkill() const
 {
-    short taso[5] = {0, vahinkolevu, tarkkuuslevu, nopeuslevu, hakeutuvuuslevu};
+    short level[5] = {0, damageLevel, accuracyLevel, speedLevel, homingLevel};
     if (kind_ == BotKind::Good) {
-        static const short suunnitelma[][2] = {{3, 1}, {2, 1}, {3, 2}, {2, 2}, {1, 1}, {3, 3}, {2, 3}, {1, 2},
+        static const short buyPlan[][2] = {{3, 1}, {2, 1}, {3, 2}, {2, 2}, {1, 1}, {3, 3}, {2, 3}, {1, 2},
                                                {4, 1}, {1, 3}, {2, 4}, {2, 5}, {4, 2}, {4, 3}, {1, 5}, {3, 5}, {4, 5}};
-        for (auto &s : suunnitelma) {
+        for (auto &s : buyPlan) {
             short k = s[0];
-            if (taso[k] < s[1] && voinousta(taso[k])) {
+            if (level[k] < s[1] && canLevelUp(level[k])) {
                 return k;
             }
         }
     }
-    short paras = 0;
+    short best = 0;
     for (short k = 1; k <= 4; k++) {
-        if (voinousta(taso[k]) && (paras == 0 || taso[k] < taso[paras])) {
-            paras = k;
+        if (canLevelUp(level[k]) && (best == 0 || level[k] < level[best])) {
+            best = k;
         }
     }
-    return paras != 0 ? paras : 1;
+    return best != 0 ? best : 1;
 }
 
 // ----------------------------------------------------------- game frames
 
 void Bot::countKills()
 {
-    if (jalki) {
-        for (int i = 0; i < vihumax; i++) {
-            if (vihu[i].tila == 1 && vihu[i].ohi && seenTila_[i] == 1 && !seenOhi_[i]) {
+    if (trace) {
+        for (int i = 0; i < maxEnemies; i++) {
+            if (enemies[i].state == 1 && enemies[i].passedGround && seenState_[i] == 1 && !seenPassedGround_[i]) {
                 fprintf(stderr, "bot: frame %ld: %.*s (type %d, health %d/%d) got through at x %.0f; target was %d\n",
-                        gameFrames_, (int)strcspn(vihu[i].nimi, "\r\n"), vihu[i].nimi, vihu[i].type, vihu[i].health, vihu[i].maxhealth, vihu[i].x, target_);
+                        gameFrames_, (int)strcspn(enemies[i].name, "\r\n"), enemies[i].name, enemies[i].type, enemies[i].health, enemies[i].maxHealth, enemies[i].x, target_);
             }
         }
     }
-    for (int i = 0; i < vihumax; i++) {
-        if (seenTila_[i] == 1) {
-            const Vihu &v = vihu[i];
-            bool sama = v.tila == 1 && std::fabs(v.x - seenX_[i]) < 40 && std::fabs(v.y - seenY_[i]) < 40 &&
-                        v.maxhealth == seenMax_[i];
-            if (!sama && !seenOhi_[i] && seenY_[i] < 600) {
+    for (int i = 0; i < maxEnemies; i++) {
+        if (seenState_[i] == 1) {
+            const Enemy &v = enemies[i];
+            bool sameEnemy = v.state == 1 && std::fabs(v.x - seenX_[i]) < 40 && std::fabs(v.y - seenY_[i]) < 40 &&
+                        v.maxHealth == seenMax_[i];
+            if (!sameEnemy && !seenPassedGround_[i] && seenY_[i] < 600) {
                 kills_++;
             }
         }
-        seenTila_[i] = vihu[i].tila;
-        seenX_[i] = vihu[i].x;
-        seenY_[i] = vihu[i].y;
-        seenOhi_[i] = vihu[i].ohi;
-        seenMax_[i] = vihu[i].maxhealth;
+        seenState_[i] = enemies[i].state;
+        seenX_[i] = enemies[i].x;
+        seenY_[i] = enemies[i].y;
+        seenPassedGround_[i] = enemies[i].passedGround;
+        seenMax_[i] = enemies[i].maxHealth;
     }
 }
 
 void Bot::forecast()
 {
-    viimeinen = 0;
-    for (int i = 0; i < vihumax && vihu[i].tila != 0; i++) {
-        viimeinen = i + 1;
-        const Vihu &v = vihu[i];
-        if (v.tila != 1) continue;
-        float x = v.x, y = v.y, vx = v.xnopeus, vy = v.ynopeus;
-        float r = vihusade(v.size);
-        maassa[i] = 100000;
-        polku[i][0] = {x, y};
+    slotsInUse = 0;
+    for (int i = 0; i < maxEnemies && enemies[i].state != 0; i++) {
+        slotsInUse = i + 1;
+        const Enemy &v = enemies[i];
+        if (v.state != 1) continue;
+        float x = v.x, y = v.y, vx = v.velocityX, vy = v.velocityY;
+        float r = enemyRadius(v.size);
+        framesToGround[i] = 100000;
+        forecastPath[i][0] = {x, y};
         for (int t = 1; t <= horizon; t++) {
-            liiku(v, x, y, vx, vy);
-            polku[i][t] = {x, y};
-            if (maassa[i] == 100000 && y > 555 - r) maassa[i] = t;
+            stepMotion(v, x, y, vx, vy);
+            forecastPath[i][t] = {x, y};
+            if (framesToGround[i] == 100000 && y > 555 - r) framesToGround[i] = t;
         }
-        if (maassa[i] == 100000) {
+        if (framesToGround[i] == 100000) {
             float vy0 = vy > 0.05f ? vy : 0.05f;
-            maassa[i] = horizon + (int)((555 - r - y) / vy0);
+            framesToGround[i] = horizon + (int)((555 - r - y) / vy0);
         }
-        jaljella[i] = v.health;
+        healthLeft[i] = v.health;
     }
 }
 
@@ -302,25 +302,25 @@ void Bot::forecast()
 // that no shot is wasted on an enemy that is dead already.
 void Bot::reserveInFlight()
 {
-    for (int b = 0; b < ammusmax && ammus[b].tila != 0; b++) {
-        const Ammus &a = ammus[b];
-        if (a.tila != 1) continue;
-        float c = std::cos(a.kulma), s = std::sin(a.kulma);
-        int isku = a.crit ? 2 * vahinko : vahinko;
-        bool loppu = false;
-        for (int k = 1; k <= horizon && !loppu; k++) {
+    for (int b = 0; b < maxBullets && bullets[b].state != 0; b++) {
+        const Bullet &a = bullets[b];
+        if (a.state != 1) continue;
+        float c = std::cos(a.angle), s = std::sin(a.angle);
+        int bulletDamage = a.crit ? 2 * hitDamage : hitDamage;
+        bool end = false;
+        for (int k = 1; k <= horizon && !end; k++) {
             float bx = a.x + bulletspeed * k * c, by = a.y - bulletspeed * k * s;
             if (bx < 140 || bx > 660 || by < -10 || by > 600) break;
-            for (int i = 0; i < viimeinen; i++) {
-                if (!elossa(i) || jaljella[i] <= 0) continue;
+            for (int i = 0; i < slotsInUse; i++) {
+                if (!isAlive(i) || healthLeft[i] <= 0) continue;
                 // The game's own test: near enough, and the line of flight
                 // within the radius.
-                float r = vihusade(vihu[i].size);
-                float dx = polku[i][k].x - bx, dy = polku[i][k].y - by;
+                float r = enemyRadius(enemies[i].size);
+                float dx = forecastPath[i][k].x - bx, dy = forecastPath[i][k].y - by;
                 if (dx * dx + dy * dy <= (r + 5) * (r + 5) && std::fabs(dx * s + dy * c) <= r - 1) {
-                    jaljella[i] -= isku;
-                    if (!a.crit || jaljella[i] > 0) {
-                        loppu = true;
+                    healthLeft[i] -= bulletDamage;
+                    if (!a.crit || healthLeft[i] > 0) {
+                        end = true;
                         break;
                     }
                 }
@@ -338,9 +338,9 @@ float Bot::hitChance(int i, float aimx, float aimy, int delay, int *frame) const
     if (da < 1) return 0;
     ux /= da;
     uy /= da;
-    float r = vihusade(vihu[i].size);
+    float r = enemyRadius(enemies[i].size);
     for (int k = 1; delay + k <= horizon; k++) {
-        const Piste &e = polku[i][delay + k];
+        const Point &e = forecastPath[i][delay + k];
         float ex = e.x - pivotx, ey = e.y - pivoty;
         float along = ex * ux + ey * uy;
         float dist = muzzle + bulletspeed * k;
@@ -349,14 +349,14 @@ float Bot::hitChance(int i, float aimx, float aimy, int delay, int *frame) const
         float across = ex * uy - ey * ux;
         if (frame) *frame = delay + k;
         float m = r * 0.85f;
-        if (crittarkkuus) {
+        if (critArmed) {
             return std::fabs(across) <= m ? 1.0f : 0.0f;
         }
-        float R = tahtainkoko * (along / da);
+        float R = sightSize * (along / da);
         if (R < 0.5f) {
             return std::fabs(across) <= m ? 1.0f : 0.0f;
         }
-        return levyosuus(R, -m - across, m - across);
+        return discShare(R, -m - across, m - across);
     }
     return 0;
 }
@@ -365,15 +365,15 @@ float Bot::hitChance(int i, float aimx, float aimy, int delay, int *frame) const
 bool Bot::leadPoint(int i, int delay, float *ax, float *ay) const
 {
     if (delay > horizon - 1) delay = horizon - 1;
-    Piste e = polku[i][delay];
+    Point e = forecastPath[i][delay];
     if (kind_ == BotKind::Good) {
         for (int k = 1; delay + k <= horizon; k++) {
-            e = polku[i][delay + k];
+            e = forecastPath[i][delay + k];
             float d = std::sqrt((e.x - pivotx) * (e.x - pivotx) + (e.y - pivoty) * (e.y - pivoty));
             if (muzzle + bulletspeed * k >= d) break;
         }
     } else {
-        e = polku[i][0]; // the easy player shoots where the enemy is
+        e = forecastPath[i][0]; // the easy player shoots where the enemy is
     }
     float x = e.x, y = e.y;
     if (y < 5) {
@@ -392,34 +392,34 @@ bool Bot::leadPoint(int i, int delay, float *ax, float *ay) const
 
 int Bot::chooseTarget()
 {
-    int paras = -1;
-    float parasavain = 1e9f;
-    float nykyavain = 1e9f;
-    for (int i = 0; i < viimeinen; i++) {
-        if (!elossa(i) || jaljella[i] <= 0) continue;
-        const Vihu &v = vihu[i];
-        float r = vihusade(v.size);
+    int best = -1;
+    float bestKey = 1e9f;
+    float currentTargetKey = 1e9f;
+    for (int i = 0; i < slotsInUse; i++) {
+        if (!isAlive(i) || healthLeft[i] <= 0) continue;
+        const Enemy &v = enemies[i];
+        float r = enemyRadius(v.size);
         if (v.y < -r - 20) continue; // not in sight yet
-        float avain = (float)maassa[i];
-        if (v.type == 4) avain *= 0.5f; // one of these through and the game is lost
+        float key = (float)framesToGround[i];
+        if (v.type == 4) key *= 0.5f; // one of these through and the game is lost
         // Turning the cannon widens the sight: among enemies about as urgent,
         // the one nearer the present aim comes first.
-        avain += 60 * std::fabs(laskekulma(pivotx, pivoty, v.x, v.y) - tarkhiirikulma);
-        if (bosskartta && i == 0 && kind_ == BotKind::Good && muutkiire_ > 240) {
-            avain = 0; // nothing else pressing: work on the boss, whose fall ends the map
+        key += 60 * std::fabs(angleBetween(pivotx, pivoty, v.x, v.y) - aimAngle);
+        if (isBossMap && i == 0 && kind_ == BotKind::Good && othersGroundFrames_ > 240) {
+            key = 0; // nothing else pressing: work on the boss, whose fall ends the map
         }
-        if (avain < parasavain) {
-            parasavain = avain;
-            paras = i;
+        if (key < bestKey) {
+            bestKey = key;
+            best = i;
         }
-        if (i == target_) nykyavain = avain;
+        if (i == target_) currentTargetKey = key;
     }
     // Stay on the current target unless another one is clearly more urgent.
-    if (target_ >= 0 && target_ < viimeinen && elossa(target_) && jaljella[target_] > 0 &&
-        nykyavain < parasavain + 40) {
+    if (target_ >= 0 && target_ < slotsInUse && isAlive(target_) && healthLeft[target_] > 0 &&
+        currentTargetKey < bestKey + 40) {
         return target_;
     }
-    return paras;
+    return best;
 }
 
 void Bot::gameFrame()
@@ -431,33 +431,33 @@ void Bot::gameFrame()
     bool good = kind_ == BotKind::Good;
     int urgent = 100000;
     int live = 0;
-    muutkiire_ = 100000;
-    for (int i = 0; i < viimeinen; i++) {
-        if (!elossa(i) || jaljella[i] <= 0) continue;
+    othersGroundFrames_ = 100000;
+    for (int i = 0; i < slotsInUse; i++) {
+        if (!isAlive(i) || healthLeft[i] <= 0) continue;
         live++;
-        int t = vihu[i].type == 4 ? maassa[i] / 2 : maassa[i];
+        int t = enemies[i].type == 4 ? framesToGround[i] / 2 : framesToGround[i];
         if (t < urgent) urgent = t;
-        if (!(bosskartta && i == 0) && t < muutkiire_) muutkiire_ = t;
+        if (!(isBossMap && i == 0) && t < othersGroundFrames_) othersGroundFrames_ = t;
     }
 
     target_ = chooseTarget();
 
     // Firing: this frame's shot uses the aim and sight the last frame left.
     bool fire = false;
-    bool ready = odotus <= 0 && vapaitaammuksia() > 0;
-    int arm = viritysaika();
-    int reload = odotus > 0 ? (int)std::ceil(odotus) : 0;
+    bool ready = reloadFrames <= 0 && freeBulletSlots() > 0;
+    int arm = framesToArm();
+    int reload = reloadFrames > 0 ? (int)std::ceil(reloadFrames) : 0;
     // Hold still for the critical shot while nothing comes near the ground
     // before it is armed; wait for it anyway when it comes with the reload.
-    bool holdForCrit = good && !crittarkkuus && urgent > arm + 120 && live <= 2;
-    bool cheapCrit = good && !crittarkkuus && arm <= reload + 10;
-    if (ready && !gameover && !peliloppu) {
+    bool holdForCrit = good && !critArmed && urgent > arm + 120 && live <= 2;
+    bool cheapCrit = good && !critArmed && arm <= reload + 10;
+    if (ready && !gameOver && !mapCompleted) {
         if (good) {
             float best = 0;
             int bestI = -1;
-            for (int i = 0; i < viimeinen; i++) {
-                if (!elossa(i) || jaljella[i] <= 0) continue;
-                float p = hitChance(i, (float)tarkhiirix, (float)tarkhiiriy, 0, nullptr);
+            for (int i = 0; i < slotsInUse; i++) {
+                if (!isAlive(i) || healthLeft[i] <= 0) continue;
+                float p = hitChance(i, (float)aimX, (float)aimY, 0, nullptr);
                 if (p > best) {
                     best = p;
                     bestI = i;
@@ -466,40 +466,40 @@ void Bot::gameFrame()
             float need = 0.45f;
             if (urgent < 200) need = 0.25f;
             if (urgent < 80) need = 0.05f;
-            if (crittarkkuus || holdForCrit || (cheapCrit && urgent >= 120)) need = 0.95f;
+            if (critArmed || holdForCrit || (cheapCrit && urgent >= 120)) need = 0.95f;
             if (bestI >= 0 && best >= need) {
                 fire = true;
                 if (best > 0.6f) {
-                    jaljella[bestI] -= crittarkkuus ? 2 * vahinko : vahinko;
-                    if (bestI == target_ && jaljella[bestI] <= 0) target_ = chooseTarget();
+                    healthLeft[bestI] -= critArmed ? 2 * hitDamage : hitDamage;
+                    if (bestI == target_ && healthLeft[bestI] <= 0) target_ = chooseTarget();
                 }
             }
         } else if (target_ >= 0) {
             // The easy player keeps firing while the pointer is anywhere
             // near the enemy, and never waits for the sight to settle.
-            const Vihu &v = vihu[target_];
-            float r = vihusade(v.size);
-            float dx = tarkhiirix - v.x, dy = tarkhiiriy - v.y;
+            const Enemy &v = enemies[target_];
+            float r = enemyRadius(v.size);
+            float dx = aimX - v.x, dy = aimY - v.y;
             fire = dx * dx + dy * dy <= 4 * r * r;
         }
     }
     button_ = fire;
-    if (vedos && live > 0 && target_ >= 0) {
+    if (dump && live > 0 && target_ >= 0) {
         int f = -1;
-        float p = hitChance(target_, (float)tarkhiirix, (float)tarkhiiriy, 0, &f);
-        const Vihu &v = vihu[target_];
+        float p = hitChance(target_, (float)aimX, (float)aimY, 0, &f);
+        const Enemy &v = enemies[target_];
         fprintf(stderr, "dump %ld: aim %d,%d ptr %.0f,%.0f tgt %d at %.0f,%.0f v %.2f,%.2f tg %d chance %.2f@%d sight %d spread %.1f crit %d hold %d urgent %d fire %d odotus %.0f live %d\n",
-                gameFrames_, tarkhiirix, tarkhiiriy, px_, py_, target_, v.x, v.y, v.xnopeus, v.ynopeus, maassa[target_], p, f,
-                tahtainkoko, tarkkuusarvo, crittarkkuus, holdForCrit, urgent, fire, odotus, live);
+                gameFrames_, aimX, aimY, px_, py_, target_, v.x, v.y, v.velocityX, v.velocityY, framesToGround[target_], p, f,
+                sightSize, aimSpread, critArmed, holdForCrit, urgent, fire, reloadFrames, live);
     }
-    if (jalki && ready && live > 0) {
-        static long valmiina = 0, ammuttu = 0, pidatetty = 0;
-        valmiina++;
-        ammuttu += fire;
-        pidatetty += holdForCrit;
-        if (valmiina % 200 == 0) {
+    if (trace && ready && live > 0) {
+        static long readyFrames = 0, firedFrames = 0, heldFrames = 0;
+        readyFrames++;
+        firedFrames += fire;
+        heldFrames += holdForCrit;
+        if (readyFrames % 200 == 0) {
             fprintf(stderr, "bot: frame %ld: ready with enemies in %ld frames, fired in %ld, holding for critical in %ld\n",
-                    gameFrames_, valmiina, ammuttu, pidatetty);
+                    gameFrames_, readyFrames, firedFrames, heldFrames);
         }
     }
 
@@ -507,7 +507,7 @@ void Bot::gameFrame()
     if (target_ < 0 || holdForCrit) {
         return; // stay still: the sight settles
     }
-    int wait = fire ? (int)std::ceil(odotusmuutos) : reload;
+    int wait = fire ? (int)std::ceil(reloadInterval) : reload;
     float ax = px_, ay = py_;
     int delay = wait;
     for (int n = 0; n < 3; n++) {

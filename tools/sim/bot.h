@@ -46,12 +46,12 @@ private:
 
     // What the last game frame showed, to tell game frames from overlays
     // and to see level gains and kills.
-    int lastAika_ = -2147483647;
-    short lastLevu_ = 0, lastTut_ = 0;
+    int lastFrameNumber_ = -2147483647;
+    short lastCommonLevel_ = 0, lastTutorialStep_ = 0;
     bool inGame_ = false;
-    short seenTila_[256];
+    short seenState_[256];
     float seenX_[256], seenY_[256];
-    bool seenOhi_[256];
+    bool seenPassedGround_[256];
     short seenMax_[256];
 
     // Overlays queued by the last game frame, in the order they open.
@@ -64,5 +64,5 @@ private:
     short choice_ = 0;
 
     int target_ = -1;
-    int muutkiire_ = 0; // frames until something other than the boss reaches the ground
+    int othersGroundFrames_ = 0; // frames until something other than the boss reaches the ground
 };

@@ -46,12 +46,12 @@ public:
     void sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys) override
     {
         bool left = false;
-        long ennen = bot_.gameFrames();
+        long framesBefore = bot_.gameFrames();
         bot_.sample(x, y, &left);
         *leftButton = left;
         *keys = keys_;
-        if (jalki_ && bot_.gameFrames() != ennen) {
-            minuutti();
+        if (trace_ && bot_.gameFrames() != framesBefore) {
+            reportMinute();
         }
         // A game that has run its course is ended like a player would end
         // it: by closing the window. So is one stuck in an overlay.
@@ -92,31 +92,31 @@ public:
 private:
     // With the trace on: the pace of every minute of game time and how
     // crowded the field was, to see the cost of a busy field.
-    void minuutti()
+    void reportMinute()
     {
         if (bot_.gameFrames() == 1) {
-            minuutinalku_ = std::chrono::steady_clock::now();
+            minuteStart_ = std::chrono::steady_clock::now();
         }
-        int elossa = 0;
-        for (int i = 0; i < vihumax && vihu[i].tila != 0; i++) {
-            elossa += vihu[i].tila == 1;
+        int alive = 0;
+        for (int i = 0; i < maxEnemies && enemies[i].state != 0; i++) {
+            alive += enemies[i].state == 1;
         }
-        if (elossa > enintaan_) {
-            enintaan_ = elossa;
+        if (alive > mostAlive_) {
+            mostAlive_ = alive;
         }
         if (bot_.gameFrames() % 2400 == 0) {
-            auto nyt = std::chrono::steady_clock::now();
-            double s = std::chrono::duration<double>(nyt - minuutinalku_).count();
+            auto now = std::chrono::steady_clock::now();
+            double s = std::chrono::duration<double>(now - minuteStart_).count();
             fprintf(stderr, "sim: minute %ld: %.0f fps, up to %d enemies on the field\n", bot_.gameFrames() / 2400,
-                    s > 0 ? 2400 / s : 0.0, enintaan_);
-            minuutinalku_ = nyt;
-            enintaan_ = 0;
+                    s > 0 ? 2400 / s : 0.0, mostAlive_);
+            minuteStart_ = now;
+            mostAlive_ = 0;
         }
     }
 
-    bool jalki_ = getenv("ORBITANE_SIM_TRACE") != nullptr;
-    std::chrono::steady_clock::time_point minuutinalku_ = std::chrono::steady_clock::now();
-    int enintaan_ = 0;
+    bool trace_ = getenv("ORBITANE_SIM_TRACE") != nullptr;
+    std::chrono::steady_clock::time_point minuteStart_ = std::chrono::steady_clock::now();
+    int mostAlive_ = 0;
     Bot &bot_;
     Uint32 now_ = 0;
     bool quitPending_ = false;
@@ -128,39 +128,39 @@ void usage()
     fprintf(stderr, "usage: orbitane-sim --map NAME [--seed N] [--max-frames N] [--bot easy|good]\n");
 }
 
-bool luku(const char *teksti, long min, long *tulos)
+bool numberText(const char *text, long min, long *resultFile)
 {
-    char *loppu = nullptr;
-    long v = strtol(teksti, &loppu, 10);
-    if (!teksti[0] || *loppu || v < min) {
+    char *end = nullptr;
+    long v = strtol(text, &end, 10);
+    if (!text[0] || *end || v < min) {
         return false;
     }
-    *tulos = v;
+    *resultFile = v;
     return true;
 }
 
-bool onkansio(const char *polku)
+bool isFolder(const char *path)
 {
     struct stat st;
-    return stat(polku, &st) == 0 && S_ISDIR(st.st_mode);
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Started from elsewhere, look for the game folder beside the executable.
 void gamefolder()
 {
-    if (onkansio("maps")) {
+    if (isFolder("maps")) {
         return;
     }
-    char polku[4096];
-    ssize_t n = readlink("/proc/self/exe", polku, sizeof polku - 1);
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) {
         return;
     }
-    polku[n] = '\0';
-    char *kauttaviiva = strrchr(polku, '/');
-    if (kauttaviiva) {
-        *kauttaviiva = '\0';
-        if (chdir(polku) != 0) {
+    path[n] = '\0';
+    char *lastSlash = strrchr(path, '/');
+    if (lastSlash) {
+        *lastSlash = '\0';
+        if (chdir(path) != 0) {
             // stay where we are; the map will not be found and says so
         }
     }
@@ -170,37 +170,37 @@ void gamefolder()
 
 int main(int argc, char *argv[])
 {
-    const char *kartta = nullptr;
-    long siemen = 1, maxframes = 100000;
-    BotKind laji = BotKind::Good;
+    const char *mapText = nullptr;
+    long seed = 1, maxframes = 100000;
+    BotKind botKind = BotKind::Good;
     for (int i = 1; i < argc; i++) {
         const char *a = argv[i];
-        const char *arvo = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (!arvo) {
+        const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!value) {
             fprintf(stderr, "orbitane-sim: '%s' needs a value or is unknown\n", a);
             usage();
             return 2;
         }
         i++;
         if (strcmp(a, "--map") == 0) {
-            kartta = arvo;
+            mapText = value;
         } else if (strcmp(a, "--seed") == 0) {
-            if (!luku(arvo, 0, &siemen) || siemen > 2147483647L) {
-                fprintf(stderr, "orbitane-sim: bad seed '%s'\n", arvo);
+            if (!numberText(value, 0, &seed) || seed > 2147483647L) {
+                fprintf(stderr, "orbitane-sim: bad seed '%s'\n", value);
                 return 2;
             }
         } else if (strcmp(a, "--max-frames") == 0) {
-            if (!luku(arvo, 1, &maxframes)) {
-                fprintf(stderr, "orbitane-sim: bad frame count '%s'\n", arvo);
+            if (!numberText(value, 1, &maxframes)) {
+                fprintf(stderr, "orbitane-sim: bad frame count '%s'\n", value);
                 return 2;
             }
         } else if (strcmp(a, "--bot") == 0) {
-            if (strcmp(arvo, "easy") == 0) {
-                laji = BotKind::Easy;
-            } else if (strcmp(arvo, "good") == 0) {
-                laji = BotKind::Good;
+            if (strcmp(value, "easy") == 0) {
+                botKind = BotKind::Easy;
+            } else if (strcmp(value, "good") == 0) {
+                botKind = BotKind::Good;
             } else {
-                fprintf(stderr, "orbitane-sim: bot must be easy or good, not '%s'\n", arvo);
+                fprintf(stderr, "orbitane-sim: bot must be easy or good, not '%s'\n", value);
                 return 2;
             }
         } else {
@@ -209,36 +209,36 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
-    if (!kartta || !kartta[0]) {
+    if (!mapText || !mapText[0]) {
         usage();
         return 2;
     }
-    if (strlen(kartta) > 19) {
-        fprintf(stderr, "orbitane-sim: map name '%s' is longer than 19 characters\n", kartta);
+    if (strlen(mapText) > 19) {
+        fprintf(stderr, "orbitane-sim: map name '%s' is longer than 19 characters\n", mapText);
         return 2;
     }
 
     // Standard output is for the result alone; the game's log goes to stderr.
     fflush(stdout);
-    int tulosfd = dup(1);
-    FILE *tulos = tulosfd >= 0 ? fdopen(tulosfd, "w") : stdout;
+    int resultFd = dup(1);
+    FILE *resultFile = resultFd >= 0 ? fdopen(resultFd, "w") : stdout;
     dup2(2, 1);
 
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     gamefolder();
 
-    Bot botti(laji);
-    SimPlatform alusta(botti);
-    alusta.maxFrames = maxframes;
-    setPlatform(&alusta);
+    Bot bot(botKind);
+    SimPlatform simPlatform(bot);
+    simPlatform.maxFrames = maxframes;
+    setPlatform(&simPlatform);
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {
         fprintf(stderr, "orbitane-sim: SDL: %s\n", SDL_GetError());
         return 1;
     }
-    ruutu = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (!ruutu) {
+    display = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    if (!display) {
         fprintf(stderr, "orbitane-sim: video: %s\n", SDL_GetError());
         return 1;
     }
@@ -247,47 +247,47 @@ int main(int argc, char *argv[])
         return 1;
     }
     Mix_AllocateChannels(16);
-    luotyopinnat();
-    piirtokohta = ruutu;
+    createWorkSurfaces();
+    drawTarget = display;
 
-    alustalatausruutu();
-    lataaasetukset();
-    lataagfxasetukset();
-    fasterloading = 1;
-    lataakaikki();
-    piirtokohta = ruutu;
+    showLoadingScreen();
+    loadSettings();
+    loadGraphicSettings();
+    fasterLoading = 1;
+    loadAllAssets();
+    drawTarget = display;
 
-    pakotettusiemen = (int)siemen; // every game start seeds rand() with it
+    forcedSeed = (int)seed; // every game start seeds rand() with it
     if (getenv("ORBITANE_SIM_NODRAW")) {
-        piirrapelia = false;
+        drawGameEnabled = false;
     }
-    asetakartta(kartta);
-    menuvalinta = 100;
-    alusta.inGame = true;
-    auto alku = std::chrono::steady_clock::now();
-    pelilooppi();
-    double sekunnit = std::chrono::duration<double>(std::chrono::steady_clock::now() - alku).count();
+    setCurrentMap(mapText);
+    nextScreen = 100;
+    simPlatform.inGame = true;
+    auto start = std::chrono::steady_clock::now();
+    gameLoop();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    if (botti.gameFrames() == 0) {
-        fprintf(stderr, "orbitane-sim: map '%s' failed to load%s%s\n", kartta,
-                alusta.firstError.empty() ? "" : ": ", alusta.firstError.c_str());
+    if (bot.gameFrames() == 0) {
+        fprintf(stderr, "orbitane-sim: map '%s' failed to load%s%s\n", mapText,
+                simPlatform.firstError.empty() ? "" : ": ", simPlatform.firstError.c_str());
         return 2;
     }
 
-    const char *tulema = "timeout";
-    if (peliloppu || voitto) {
-        tulema = "won";
-    } else if (gameover) {
-        tulema = "lost";
+    const char *outcome = "timeout";
+    if (mapCompleted || gameWon) {
+        outcome = "won";
+    } else if (gameOver) {
+        outcome = "lost";
     }
-    long kuvat = botti.gameFrames();
-    long nopeus = sekunnit > 0 ? (long)(kuvat / sekunnit + 0.5) : 0;
-    fprintf(tulos, "STATS kills=%ld shots=%.0f hits=%.0f bought=%d,%d,%d,%d\n", botti.kills(), tarkammukset,
-            tarkosumat, botti.purchases(1), botti.purchases(2), botti.purchases(3), botti.purchases(4));
-    fprintf(tulos, "RESULT map=%s outcome=%s score=%d frames=%ld lives=%d levels=%d,%d,%d,%d,%d fps=%ld\n", kartta,
-            tulema, pisteet, kuvat, onelamat && elamalkm > 0 ? elamalkm : 0, vahinkolevu, tarkkuuslevu, nopeuslevu,
-            hakeutuvuuslevu, levu, nopeus);
-    fflush(tulos);
+    long framesPlayed = bot.gameFrames();
+    long speed = seconds > 0 ? (long)(framesPlayed / seconds + 0.5) : 0;
+    fprintf(resultFile, "STATS kills=%ld shots=%.0f hits=%.0f bought=%d,%d,%d,%d\n", bot.kills(), shotsCounted,
+            hitsCounted, bot.purchases(1), bot.purchases(2), bot.purchases(3), bot.purchases(4));
+    fprintf(resultFile, "RESULT map=%s outcome=%s score=%d frames=%ld lives=%d levels=%d,%d,%d,%d,%d fps=%ld\n", mapText,
+            outcome, score, framesPlayed, hasLives && lives > 0 ? lives : 0, damageLevel, accuracyLevel, speedLevel,
+            homingLevel, commonLevel, speed);
+    fflush(resultFile);
     Mix_CloseAudio();
     SDL_Quit();
     return 0;

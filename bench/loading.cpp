@@ -1,9 +1,9 @@
 // The start-up load: every image and sound and every pre-rendered set, as
-// lataakaikki makes them behind the loading bar. One load per process (the
+// loadAllAssets makes them behind the loading bar. One load per process (the
 // catalogue is never freed), so the benchmark runs a single iteration and
 // reports the peak resident memory with it. Run from the build folder:
-//   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./bench/bench_lataus
-// The loading bar's own cost (fasterloading off) shows in the game's log line.
+//   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./bench/bench_loading
+// The loading bar's own cost (fasterLoading off) shows in the game's log line.
 #include "harness.h"
 #include "settings.h"
 #include "shell.h"
@@ -31,22 +31,22 @@ static double peakResidentMB()
     return mb;
 }
 
-static void BM_Lataakaikki(benchmark::State &state)
+static void BM_LoadAllAssets(benchmark::State &state)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     startHeadlessSdl();
     GameSandbox sandbox;
     FakePlatformScope scope;
-    alustalatausruutu();
-    lataaasetukset();
-    lataagfxasetukset();
-    fasterloading = (short)state.range(0);
+    showLoadingScreen();
+    loadSettings();
+    loadGraphicSettings();
+    fasterLoading = (short)state.range(0);
     for (auto _ : state) {
-        lataakaikki();
+        loadAllAssets();
     }
     state.counters["peak_rss_MB"] = peakResidentMB();
-    state.counters["bar_steps"] = latausvaihe;
+    state.counters["bar_steps"] = loadingBarStep;
     state.counters["reports"] = (double)scope.fake.boxes.size();
 }
-BENCHMARK(BM_Lataakaikki)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadAllAssets)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

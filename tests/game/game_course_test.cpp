@@ -1,6 +1,6 @@
 // The course of a game: first frames, completion and its closing sequence,
 // boss maps, loss, pauses and exits, map-debugging keys, whole games.
-#include "maailma.h"
+#include "world_builder.h"
 
 #include "draw.h"
 #include "settings.h"
@@ -17,7 +17,7 @@ namespace {
 class Course : public ::testing::Test {
 protected:
     GameHarness h;
-    void TearDown() override { mapdebugkeys = 0; }
+    void TearDown() override { mapDebugKeys = 0; }
 };
 
 MapText emptyTimed(const char *seconds)
@@ -30,46 +30,46 @@ MapText emptyTimed(const char *seconds)
 TEST_F(Course, FirstFrames)
 {
     ASSERT_TRUE(startQuiet(h));
-    EXPECT_EQ(aikalaskuri, -1);
+    EXPECT_EQ(frameNumber, -1);
     h.mouse(400, 300, false);
-    tarkhiiriprewkulma = straightUp;
-    tarkkuusarvo = 3; // whatever the previous game left
+    previousAimAngle = straightUp;
+    aimSpread = 3; // whatever the previous game left
     h.frames(1);
-    EXPECT_EQ(aikalaskuri, 0);
-    EXPECT_EQ(peliaika, 4800 - 1);
-    EXPECT_FLOAT_EQ(tarkkuusarvo, 3 * 0.99f);
+    EXPECT_EQ(frameNumber, 0);
+    EXPECT_EQ(timeLeft, 4800 - 1);
+    EXPECT_FLOAT_EQ(aimSpread, 3 * 0.99f);
     h.frames(1);
     // Frame 1 starts again from 25 whatever the aim did in frame 0.
-    EXPECT_FLOAT_EQ(tarkkuusarvo, 25.0f * 0.99f);
+    EXPECT_FLOAT_EQ(aimSpread, 25.0f * 0.99f);
 }
 
 TEST_F(Course, TimedMapCompletesWhenTheTimeIsUpAndTheFieldIsClear)
 {
     ASSERT_TRUE(startQuiet(h, emptyTimed("1")));
     h.frames(39); // frames 0-38
-    EXPECT_FALSE(peliloppu);
-    h.frames(1); // frame 39: peliaika 0
-    EXPECT_TRUE(peliloppu);
+    EXPECT_FALSE(mapCompleted);
+    h.frames(1); // frame 39: timeLeft 0
+    EXPECT_TRUE(mapCompleted);
 
     // An enemy alive at the time-out holds the completion back.
     ASSERT_TRUE(startQuiet(h, emptyTimed("1")));
-    Vihu &v = putEnemy(0, 0, 1, 400, 100, 5);
+    Enemy &v = putEnemy(0, 0, 1, 400, 100, 5);
     v.speed = 0.01f;
     h.frames(45);
-    EXPECT_FALSE(peliloppu);
-    v.tila = 2;
+    EXPECT_FALSE(mapCompleted);
+    v.state = 2;
     h.frames(1);
-    EXPECT_TRUE(peliloppu);
+    EXPECT_TRUE(mapCompleted);
 }
 
 TEST_F(Course, ClosingSequenceEndsWithStatisticsAfter240Frames)
 {
     h.writeMap("Short", emptyTimed("1").str());
     h.play("Short");
-    EXPECT_EQ(menuvalinta, 106);
-    EXPECT_TRUE(voitto);
-    EXPECT_EQ(peliloppulaskuri, 240);
-    EXPECT_EQ(aikalaskuri, 39 + 240); // completed in frame 39
+    EXPECT_EQ(nextScreen, 106);
+    EXPECT_TRUE(gameWon);
+    EXPECT_EQ(completionCounter, 240);
+    EXPECT_EQ(frameNumber, 39 + 240); // completed in frame 39
     EXPECT_EQ(h.fake.musics.size(), 1u);
 }
 
@@ -77,8 +77,8 @@ TEST_F(Course, SurvivalMapIsNeverCompleted)
 {
     ASSERT_TRUE(startQuiet(h, emptyTimed("0")));
     h.frames(500);
-    EXPECT_FALSE(peliloppu);
-    EXPECT_FALSE(pois);
+    EXPECT_FALSE(mapCompleted);
+    EXPECT_FALSE(leaveGame);
 }
 
 TEST_F(Course, BossMapIsCompletedTwoFramesAfterTheBossDies)
@@ -92,16 +92,16 @@ TEST_F(Course, BossMapIsCompletedTwoFramesAfterTheBossDies)
     h.writeMap("Boss", m.str());
     ASSERT_TRUE(h.start("Boss"));
     h.frames(10);
-    ASSERT_EQ(vihu[0].tila, 1);
-    ASSERT_EQ(vihu[0].type, 7);
+    ASSERT_EQ(enemies[0].state, 1);
+    ASSERT_EQ(enemies[0].type, 7);
     h.frames(100);
-    EXPECT_EQ(countUsed(vihu), 1); // released once only
-    vihu[0].tila = 2;               // killed in this frame
+    EXPECT_EQ(countUsed(enemies), 1); // released once only
+    enemies[0].state = 2;               // killed in this frame
     h.frames(1);
-    EXPECT_EQ(peliaika, 0);
-    EXPECT_FALSE(peliloppu);
+    EXPECT_EQ(timeLeft, 0);
+    EXPECT_FALSE(mapCompleted);
     h.frames(1);
-    EXPECT_TRUE(peliloppu);
+    EXPECT_TRUE(mapCompleted);
 }
 
 TEST_F(Course, LossLeavesWithTheGameOverCode)
@@ -115,9 +115,9 @@ TEST_F(Course, LossLeavesWithTheGameOverCode)
         m.spawners[0].rate = "0.1";
         h.writeMap("Lost", m.str());
         h.play("Lost");
-        EXPECT_TRUE(gameover);
-        EXPECT_EQ(menuvalinta, c.second);
-        EXPECT_EQ(piirtokohta, tempruutu); // the game over screen's still
+        EXPECT_TRUE(gameOver);
+        EXPECT_EQ(nextScreen, c.second);
+        EXPECT_EQ(drawTarget, screenshot); // the game over screen's still
     }
 }
 
@@ -127,19 +127,19 @@ TEST_F(Course, LossInTheFrameOfALevelGainOpensNoOverlay)
     m.lives = "0";
     ASSERT_TRUE(startQuiet(h, m));
     putEnemy(0, 0, 1, 400, 545, 5);
-    expa = 3000;
+    commonExp = 3000;
     h.fake.input.keys = {SDLK_p};
     h.frames(1);
-    EXPECT_TRUE(pois);
+    EXPECT_TRUE(leaveGame);
     EXPECT_EQ(GameHarness::shopVisits, 0);
     EXPECT_EQ(GameHarness::escVisits, 0);
 
     // The next game does not inherit the requests.
     h.fake.input.keys.clear();
     ASSERT_TRUE(startQuiet(h));
-    EXPECT_FALSE(menekauppaan);
-    EXPECT_FALSE(meneescmenuun);
-    EXPECT_EQ(piirtokohta, ruutu);
+    EXPECT_FALSE(shopPending);
+    EXPECT_FALSE(escMenuPending);
+    EXPECT_EQ(drawTarget, display);
     h.frames(3);
     EXPECT_EQ(GameHarness::shopVisits, 0);
     EXPECT_EQ(GameHarness::escVisits, 0);
@@ -159,10 +159,10 @@ TEST_F(Course, EscapeOpensTheMenuOncePerPress)
     EXPECT_EQ(GameHarness::escVisits, 0);
     h.frames(1);
     EXPECT_EQ(GameHarness::escVisits, 1);
-    EXPECT_EQ(piirtokohta, ruutu);
+    EXPECT_EQ(drawTarget, display);
     h.frames(30);
     EXPECT_EQ(GameHarness::escVisits, 2);
-    EXPECT_EQ(h.fake.countSound(nappi2), 2);
+    EXPECT_EQ(h.fake.countSound(buttonClickSound), 2);
 }
 
 TEST_F(Course, HoldingPReopensTheMenuEveryFrame)
@@ -191,12 +191,12 @@ TEST_F(Course, ExitButtonReactsToThePressAndHoverSoundsOnce)
         in.left = frame >= 8;
     });
     h.frames(8);
-    EXPECT_EQ(h.fake.countSound(nappion), 1);
+    EXPECT_EQ(h.fake.countSound(buttonHoverSound), 1);
     EXPECT_EQ(GameHarness::escVisits, 0);
     h.frames(1);
     EXPECT_EQ(GameHarness::escVisits, 1);
-    EXPECT_EQ(h.fake.countSound(nappi2), 1);
-    EXPECT_EQ(countUsed(ammus), 0);
+    EXPECT_EQ(h.fake.countSound(buttonClickSound), 1);
+    EXPECT_EQ(countUsed(bullets), 0);
     h.frames(3); // still held: no new press
     EXPECT_EQ(GameHarness::escVisits, 1);
 }
@@ -212,8 +212,8 @@ TEST_F(Course, EscapeMenuToTheMainMenu)
         }
     });
     h.play("Esc");
-    EXPECT_EQ(menuvalinta, -1);
-    EXPECT_EQ(aikalaskuri, 12);
+    EXPECT_EQ(nextScreen, -1);
+    EXPECT_EQ(frameNumber, 12);
 }
 
 TEST_F(Course, ConfirmedQuitLeavesForTheMainMenuAndQuits)
@@ -222,9 +222,9 @@ TEST_F(Course, ConfirmedQuitLeavesForTheMainMenuAndQuits)
     h.fake.answers = {true};
     h.script([](int frame, InputFrame &in) { in.quitRequests = frame == 7 ? 1 : 0; });
     h.play("Quit");
-    EXPECT_EQ(menuvalinta, -1);
-    EXPECT_TRUE(kokonaanpois);
-    EXPECT_EQ(aikalaskuri, 7);
+    EXPECT_EQ(nextScreen, -1);
+    EXPECT_TRUE(quitRequested);
+    EXPECT_EQ(frameNumber, 7);
 }
 
 TEST_F(Course, MapDebuggingKeys)
@@ -232,25 +232,25 @@ TEST_F(Course, MapDebuggingKeys)
     ASSERT_TRUE(startQuiet(h));
     h.fake.input.keys = {SDLK_t};
     h.frames(1);
-    EXPECT_EQ(framerate, 25); // the keys are off by default
-    mapdebugkeys = 1;
+    EXPECT_EQ(frameBudgetMs, 25); // the keys are off by default
+    mapDebugKeys = 1;
     h.frames(1);
-    EXPECT_EQ(framerate, 2);
+    EXPECT_EQ(frameBudgetMs, 2);
     h.fake.input.keys = {SDLK_w, SDLK_y};
     h.frames(1);
-    EXPECT_EQ(framerate, 25);
-    EXPECT_TRUE(debugtappo);
+    EXPECT_EQ(frameBudgetMs, 25);
+    EXPECT_TRUE(debugAutoKill);
 
     putEnemy(0, 0, 1, 400, 451, 5).speed = 0;
     h.fake.input.keys.clear();
     h.frames(1);
-    EXPECT_EQ(vihu[0].tila, 2);
-    EXPECT_EQ(vahinkoexpa, 75);
-    EXPECT_EQ(expa, 300);
-    EXPECT_EQ(pisteet, 0);
+    EXPECT_EQ(enemies[0].state, 2);
+    EXPECT_EQ(damageExp, 75);
+    EXPECT_EQ(commonExp, 300);
+    EXPECT_EQ(score, 0);
     h.fake.input.keys = {SDLK_u};
     h.frames(1);
-    EXPECT_FALSE(debugtappo);
+    EXPECT_FALSE(debugAutoKill);
 }
 
 TEST_F(Course, OpeningMessage)
@@ -258,30 +258,30 @@ TEST_F(Course, OpeningMessage)
     std::set<std::string> seen;
     for (int seed = 0; seed < 300; seed++) {
         ASSERT_TRUE(startQuiet(h, quietMap(), seed));
-        seen.insert(aloitusviesti);
+        seen.insert(openingMessage);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"This is it!", "Here we go!", "Are you ready?", "Get ready!",
                                            "Here they come!", "secret"}));
     h.writeMap("Tutorial", quietMap().str(), "maps/Tutorial");
     ASSERT_TRUE(h.start("Tutorial"));
-    EXPECT_TRUE(ontutorial);
-    EXPECT_STREQ(aloitusviesti, "tutorial");
+    EXPECT_TRUE(isTutorial);
+    EXPECT_STREQ(openingMessage, "tutorial");
 }
 
 TEST_F(Course, NewGameStartsClean)
 {
     ASSERT_TRUE(startQuiet(h));
-    for (Partikkeli &p : partikkeli) {
-        p.tila = 1;
+    for (Particle &p : particles) {
+        p.state = 1;
     }
     putEnemy(3, 0, 1, 300, 300, 5);
-    pisteet = 999;
+    score = 999;
     ASSERT_TRUE(startQuiet(h));
-    EXPECT_EQ(countUsed(partikkeli), 0);
-    EXPECT_EQ(countUsed(vihu), 0);
-    EXPECT_EQ(pisteet, 0);
-    EXPECT_FLOAT_EQ(odotus, 60.0f);
-    EXPECT_EQ(nopeuslaskuri, 10000);
+    EXPECT_EQ(countUsed(particles), 0);
+    EXPECT_EQ(countUsed(enemies), 0);
+    EXPECT_EQ(score, 0);
+    EXPECT_FLOAT_EQ(reloadFrames, 60.0f);
+    EXPECT_EQ(killSpeedCounter, 10000);
 }
 
 TEST_F(Course, SameSeedSameGame)
@@ -294,8 +294,8 @@ TEST_F(Course, SameSeedSameGame)
             in.left = true;
         });
         h.frames(1500);
-        return std::to_string(pisteet) + " " + std::to_string(expa) + " " + std::to_string(elamalkm) + " " +
-               std::to_string(countUsed(vihu));
+        return std::to_string(score) + " " + std::to_string(commonExp) + " " + std::to_string(lives) + " " +
+               std::to_string(countUsed(enemies));
     };
     std::string first = run();
     EXPECT_EQ(run(), first);
@@ -305,16 +305,16 @@ TEST_F(Course, SameSeedSameGame)
 void aimAtLowest(int, InputFrame &in)
 {
     int best = -1;
-    for (int i = 0; i < vihumax && vihu[i].tila != 0; i++) {
-        if (vihu[i].tila == 1 && vihu[i].y > 0 && (best < 0 || vihu[i].y > vihu[best].y)) {
+    for (int i = 0; i < maxEnemies && enemies[i].state != 0; i++) {
+        if (enemies[i].state == 1 && enemies[i].y > 0 && (best < 0 || enemies[i].y > enemies[best].y)) {
             best = i;
         }
     }
     in.keys.clear();
     in.left = best >= 0;
     if (best >= 0) {
-        in.x = (int)vihu[best].x;
-        in.y = (int)vihu[best].y + 20;
+        in.x = (int)enemies[best].x;
+        in.y = (int)enemies[best].y + 20;
     }
 }
 
@@ -326,10 +326,10 @@ TEST_F(Course, ShippedMapsPlayToTheirEnd)
         h.script(aimAtLowest);
         h.play(name, 3);
         EXPECT_TRUE(h.fake.boxes.empty());
-        EXPECT_TRUE(menuvalinta == 106 || menuvalinta == 105) << menuvalinta;
-        EXPECT_GT(pisteet, 0);
-        EXPECT_LE(tarkosumat, tarkammukset);
-        EXPECT_GE(expa, vahinkoexpa + tarkkuusexpa + nopeusexpa + hakeutuvuusexpa - 1000 * levu);
+        EXPECT_TRUE(nextScreen == 106 || nextScreen == 105) << nextScreen;
+        EXPECT_GT(score, 0);
+        EXPECT_LE(hitsCounted, shotsCounted);
+        EXPECT_GE(commonExp, damageExp + accuracyExp + speedExp + homingExp - 1000 * commonLevel);
     }
 }
 
@@ -337,8 +337,8 @@ TEST_F(Course, SurvivalMapIsPlayedUntilLost)
 {
     h.script(aimAtLowest);
     h.play("Survival3", 5);
-    EXPECT_EQ(menuvalinta, 101);
-    EXPECT_GT(pisteet, 0);
+    EXPECT_EQ(nextScreen, 101);
+    EXPECT_GT(score, 0);
 }
 
 } // namespace

@@ -78,10 +78,10 @@ std::vector<Refusal> refusals()
          E + "At spawner 1: value for 'rate' must be a float larger than 0."},
         {"raterandom missing", replaced(good, "raterandom\t", "raterandom "),
          E + "At spawner 1: declaration for 'raterandom' missing or invalid."},
-        {"raterandom -1", with([](MapText &m) { m.spawners[0].raterandom = "-1"; }).str(),
+        {"raterandom -1", with([](MapText &m) { m.spawners[0].rateRandom = "-1"; }).str(),
          E + "At spawner 1: value for 'raterandom' must be a float larger than or equal to 0."},
         {"minrate missing", replaced(good, "minrate\t\t", "minrate\t"), E + "At spawner 1: declaration for 'minrate' missing or invalid."},
-        {"minrate 0", with([](MapText &m) { m.spawners[0].minrate = "0"; }).str(),
+        {"minrate 0", with([](MapText &m) { m.spawners[0].minRate = "0"; }).str(),
          E + "At spawner 1: value for 'minrate' must be a float larger than 0."},
         {"progress missing", replaced(good, "progress\t", "progres\t\t"),
          E + "At spawner 1: declaration for 'progress' missing or invalid."},
@@ -98,7 +98,7 @@ std::vector<Refusal> refusals()
          E + "At enemy 1: value for 'speed' must be a float larger than 0."},
         {"speedrandom missing", replaced(good, "speedrandom\t", "speed random\t"),
          E + "At enemy 1: declaration for 'speedrandom' missing or invalid."},
-        {"speedrandom -0.5", with([](MapText &m) { m.spawners[0].speedrandom = "-0.5"; }).str(),
+        {"speedrandom -0.5", with([](MapText &m) { m.spawners[0].speedRandom = "-0.5"; }).str(),
          E + "At enemy 1: value for 'speedrandom' must be a float larger than or equal to 0."},
         {"size missing", replaced(good, "size\t\t", "size\n"), E + "At enemy 1: declaration for 'size' missing or invalid."},
         {"size 0", with([](MapText &m) { m.spawners[0].size = "0"; }).str(),
@@ -130,12 +130,12 @@ TEST_F(MapReader, EveryFaultShowsItsOwnMessageInExactlyOneBox)
         h.fake.musics.clear();
         h.writeMap("Broken", r.text);
         EXPECT_FALSE(h.start("Broken"));
-        EXPECT_TRUE(pois);
+        EXPECT_TRUE(leaveGame);
         ASSERT_EQ(h.fake.boxes.size(), 1u);
         EXPECT_EQ(h.fake.boxes[0].title, "Error");
         EXPECT_EQ(h.fake.boxes[0].text, r.message);
         EXPECT_TRUE(h.fake.musics.empty());
-        EXPECT_EQ(tiedosto, nullptr);
+        EXPECT_EQ(fileStream, nullptr);
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(MapReader, MissingMapIsReportedAndTheGameGoesBackToTheMainMenu)
     h.play("Nowhere");
     ASSERT_EQ(h.fake.boxes.size(), 1u);
     EXPECT_EQ(h.fake.boxes[0].text, "Couldn't find map file 'Nowhere.txt'");
-    EXPECT_EQ(menuvalinta, -1);
+    EXPECT_EQ(nextScreen, -1);
     EXPECT_EQ(h.fake.frameNo, -1); // not one frame was played
 }
 
@@ -152,7 +152,7 @@ TEST_F(MapReader, RefusedMapLeavesForTheMainMenu)
 {
     h.writeMap("Broken", with([](MapText &m) { m.spawners[0].health = "0"; }).str());
     h.play("Broken");
-    EXPECT_EQ(menuvalinta, -1);
+    EXPECT_EQ(nextScreen, -1);
     EXPECT_EQ(h.fake.boxes.size(), 1u);
 }
 
@@ -163,30 +163,30 @@ TEST_F(MapReader, CanonicalMapSetsTheGameAndItsSpawner)
     h.writeMap("Good", m.str());
     ASSERT_TRUE(h.start("Good"));
     EXPECT_TRUE(h.fake.boxes.empty());
-    EXPECT_EQ(peliaika, 4800);
-    EXPECT_FALSE(onsurvival);
-    EXPECT_EQ(elamalkm, 3);
-    EXPECT_TRUE(onelamat);
-    EXPECT_FALSE(bosskartta);
-    const Spawneri &s = spawn[0];
-    EXPECT_EQ(s.tila, 1);
-    EXPECT_STREQ(s.nimi, "Basic enemies\n");
+    EXPECT_EQ(timeLeft, 4800);
+    EXPECT_FALSE(isSurvival);
+    EXPECT_EQ(lives, 3);
+    EXPECT_TRUE(hasLives);
+    EXPECT_FALSE(isBossMap);
+    const Spawner &s = spawners[0];
+    EXPECT_EQ(s.state, 1);
+    EXPECT_STREQ(s.name, "Basic enemies\n");
     EXPECT_EQ(s.start, 200);
     EXPECT_EQ(s.end, 1000000);
     EXPECT_FLOAT_EQ(s.rate, 100.0f);
-    EXPECT_FLOAT_EQ(s.raterandom, 50.0f);
-    EXPECT_FLOAT_EQ(s.minrate, 20.0f);
+    EXPECT_FLOAT_EQ(s.rateRandom, 50.0f);
+    EXPECT_FLOAT_EQ(s.minRate, 20.0f);
     EXPECT_FLOAT_EQ(s.progress, 0.001f);
-    EXPECT_FLOAT_EQ(s.laskuri, 1.0f);
+    EXPECT_FLOAT_EQ(s.releaseCountdown, 1.0f);
     EXPECT_EQ(s.type, 0);
     EXPECT_EQ(s.value, 1);
     EXPECT_FLOAT_EQ(s.speed, 1.2f);
-    EXPECT_FLOAT_EQ(s.speedrandom, 20.0f);
+    EXPECT_FLOAT_EQ(s.speedRandom, 20.0f);
     EXPECT_EQ(s.size, 2);
     EXPECT_EQ(s.health, 2);
-    EXPECT_EQ(spawn[1].tila, 0);
+    EXPECT_EQ(spawners[1].state, 0);
     ASSERT_EQ(h.fake.musics.size(), 1u);
-    EXPECT_EQ(h.fake.musics[0], pelimusiikki);
+    EXPECT_EQ(h.fake.musics[0], gameMusic);
 }
 
 TEST_F(MapReader, HeaderValues)
@@ -194,12 +194,12 @@ TEST_F(MapReader, HeaderValues)
     struct Case {
         const char *what;
         void (*change)(MapText &);
-        int peliaika;
+        int timeLeft;
         bool survival, lives;
-        short vahinkolevu;
-        int vahinkoexpa;
-        short levu;
-        int expa;
+        short damageLevel;
+        int damageExp;
+        short commonLevel;
+        int commonExp;
     };
     const Case cases[] = {
         {"damage 3", [](MapText &m) { m.damage = "3"; }, 4800, false, true, 3, 12000, 0, 0},
@@ -226,13 +226,13 @@ TEST_F(MapReader, HeaderValues)
         SCOPED_TRACE(c.what);
         h.writeMap("Header", with(c.change).str());
         ASSERT_TRUE(h.start("Header"));
-        EXPECT_EQ(peliaika, c.peliaika);
-        EXPECT_EQ(onsurvival, c.survival);
-        EXPECT_EQ(onelamat, c.lives);
-        EXPECT_EQ(vahinkolevu, c.vahinkolevu);
-        EXPECT_EQ(vahinkoexpa, c.vahinkoexpa);
-        EXPECT_EQ(levu, c.levu);
-        EXPECT_EQ(expa, c.expa);
+        EXPECT_EQ(timeLeft, c.timeLeft);
+        EXPECT_EQ(isSurvival, c.survival);
+        EXPECT_EQ(hasLives, c.lives);
+        EXPECT_EQ(damageLevel, c.damageLevel);
+        EXPECT_EQ(damageExp, c.damageExp);
+        EXPECT_EQ(commonLevel, c.commonLevel);
+        EXPECT_EQ(commonExp, c.commonExp);
     }
     EXPECT_TRUE(h.fake.boxes.empty());
 }
@@ -247,12 +247,12 @@ TEST_F(MapReader, BossRuleOverridesTheTimeLine)
         m.spawners[1].rate = rate;
         h.writeMap("Boss", m.str());
         ASSERT_TRUE(h.start("Boss"));
-        EXPECT_TRUE(bosskartta);
-        EXPECT_EQ(peliaika, 1000000);
-        EXPECT_FALSE(onsurvival);
-        EXPECT_FLOAT_EQ(spawn[1].rate, 1000000.0f);
-        EXPECT_FLOAT_EQ(spawn[0].rate, 100.0f);
-        EXPECT_STREQ(aloitusviesti, "boss");
+        EXPECT_TRUE(isBossMap);
+        EXPECT_EQ(timeLeft, 1000000);
+        EXPECT_FALSE(isSurvival);
+        EXPECT_FLOAT_EQ(spawners[1].rate, 1000000.0f);
+        EXPECT_FLOAT_EQ(spawners[0].rate, 100.0f);
+        EXPECT_STREQ(openingMessage, "boss");
     }
     // Upper case is not the word.
     MapText m;
@@ -274,9 +274,9 @@ TEST_F(MapReader, LineEndsAndSeparators)
     }
     h.writeMap("Crlf", crlf);
     ASSERT_TRUE(h.start("Crlf"));
-    EXPECT_STREQ(spawn[0].nimi, "Basic enemies\r\n");
-    EXPECT_FLOAT_EQ(spawn[0].rate, 100.0f);
-    EXPECT_EQ(spawn[0].health, 2);
+    EXPECT_STREQ(spawners[0].name, "Basic enemies\r\n");
+    EXPECT_FLOAT_EQ(spawners[0].rate, 100.0f);
+    EXPECT_EQ(spawners[0].health, 2);
 
     // A separator with text gives its characters after the third as the next name.
     MapText dashes;
@@ -284,21 +284,21 @@ TEST_F(MapReader, LineEndsAndSeparators)
     dashes.separator = "---Word\n";
     h.writeMap("Dashes", replaced(dashes.str(), "---Word\nBasic enemies\n", "---Word\n"));
     ASSERT_TRUE(h.start("Dashes"));
-    EXPECT_STREQ(spawn[1].nimi, "Word\n");
+    EXPECT_STREQ(spawners[1].name, "Word\n");
 
     // Only three characters of the end line are compared.
     MapText endless;
     endless.ending = "endless fun after this\nrubbish";
     h.writeMap("Endless", endless.str());
     ASSERT_TRUE(h.start("Endless"));
-    EXPECT_EQ(spawn[1].tila, 0);
+    EXPECT_EQ(spawners[1].state, 0);
 
     // A long name is cut to 19 characters.
     MapText longName;
     longName.spawners[0].name = std::string(90, 'x');
     h.writeMap("LongName", longName.str());
     ASSERT_TRUE(h.start("LongName"));
-    EXPECT_EQ(std::string(spawn[0].nimi), std::string(19, 'x'));
+    EXPECT_EQ(std::string(spawners[0].name), std::string(19, 'x'));
     EXPECT_TRUE(h.fake.boxes.empty());
 }
 
@@ -315,13 +315,13 @@ TEST_F(MapReader, LogsTheMapAndItsSpawnerCount)
 TEST_F(MapReader, TooManyBlocksAreRefusedWithoutWritingPastTheTable)
 {
     MapText full;
-    full.spawners.resize(spawnmax);
+    full.spawners.resize(maxSpawners);
     h.writeMap("Full", full.str());
     ASSERT_TRUE(h.start("Full"));
-    EXPECT_EQ(spawn[spawnmax - 1].tila, 1);
+    EXPECT_EQ(spawners[maxSpawners - 1].state, 1);
 
     MapText over;
-    over.spawners.resize(spawnmax + 1);
+    over.spawners.resize(maxSpawners + 1);
     h.writeMap("Over", over.str());
     EXPECT_FALSE(h.start("Over"));
     ASSERT_EQ(h.fake.boxes.size(), 1u);
@@ -363,8 +363,8 @@ TEST_F(MapReader, FilesThatAreNotMapsAreRefusedSafely)
 
 TEST_F(MapReader, NameIsCutTo19AndTheFoldersAreSearchedInOrder)
 {
-    asetakartta("abcdefghijklmnopqrstuvwxyz");
-    EXPECT_STREQ(nykyinenkartta, "abcdefghijklmnopqrs");
+    setCurrentMap("abcdefghijklmnopqrstuvwxyz");
+    EXPECT_STREQ(currentMap, "abcdefghijklmnopqrs");
 
     MapText stage, custom;
     stage.lives = "7";
@@ -372,13 +372,13 @@ TEST_F(MapReader, NameIsCutTo19AndTheFoldersAreSearchedInOrder)
     h.writeMap("Same", custom.str());
     h.writeMap("Same", stage.str(), "maps/Stages");
     ASSERT_TRUE(h.start("Same"));
-    EXPECT_EQ(elamalkm, 7); // the built-in map shadows the custom one
+    EXPECT_EQ(lives, 7); // the built-in map shadows the custom one
 
     MapText tutorial;
     tutorial.lives = "9";
     h.writeMap("Same", tutorial.str(), "maps/Tutorial");
     ASSERT_TRUE(h.start("Same"));
-    EXPECT_EQ(elamalkm, 9);
+    EXPECT_EQ(lives, 9);
 }
 
 TEST_F(MapReader, HugeNumbersStayInRange)
@@ -391,11 +391,11 @@ TEST_F(MapReader, HugeNumbersStayInRange)
     m.spawners[0].speed = "1e300";
     h.writeMap("Huge", m.str());
     ASSERT_TRUE(h.start("Huge"));
-    EXPECT_GT(peliaika, 0);
-    EXPECT_LT(spawn[0].start, 0);
-    EXPECT_EQ(spawn[0].value, 32767);
-    EXPECT_EQ(spawn[0].health, 32767);
-    EXPECT_TRUE(std::isfinite(spawn[0].speed));
+    EXPECT_GT(timeLeft, 0);
+    EXPECT_LT(spawners[0].start, 0);
+    EXPECT_EQ(spawners[0].value, 32767);
+    EXPECT_EQ(spawners[0].health, 32767);
+    EXPECT_TRUE(std::isfinite(spawners[0].speed));
 }
 
 } // namespace

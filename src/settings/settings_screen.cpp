@@ -3,4 +3,4 @@
 
 #include "shell.h"
 
-void asetusruutu() { menuvalinta = 0; }
+void settingsScreen() { nextScreen = 0; }

@@ -1,6 +1,6 @@
 // Spawners and enemies: release frames, the shrinking interval, automatic
 // type, the ground and lives, crowding.
-#include "maailma.h"
+#include "world_builder.h"
 
 #include "draw.h"
 #include "shell.h"
@@ -16,16 +16,16 @@ class Enemies : public ::testing::Test {
 protected:
     GameHarness h;
 
-    // Frames (aikalaskuri) in which an enemy slot was taken.
+    // Frames (frameNumber) in which an enemy slot was taken.
     std::vector<int> releaseFrames(int frames)
     {
         std::vector<int> at;
-        int before = countUsed(vihu);
+        int before = countUsed(enemies);
         for (int n = 0; n < frames; n++) {
             h.frames(1);
-            int now = countUsed(vihu);
+            int now = countUsed(enemies);
             if (now > before) {
-                at.push_back(aikalaskuri);
+                at.push_back(frameNumber);
             }
             before = now;
         }
@@ -42,11 +42,11 @@ MapText steady(const char *start, const char *end, const char *rate, const char 
     s.start = start;
     s.end = end;
     s.rate = rate;
-    s.raterandom = "0";
-    s.minrate = "0.1";
+    s.rateRandom = "0";
+    s.minRate = "0.1";
     s.progress = progress;
     s.speed = "0.5";
-    s.speedrandom = "0";
+    s.speedRandom = "0";
     s.health = "100";
     return m;
 }
@@ -74,21 +74,21 @@ TEST_F(Enemies, StartIsCountedInFramesAndEndNotAfterStartNeverReleases)
 TEST_F(Enemies, IntervalShrinksByProgressEveryActiveFrameDownToMinrate)
 {
     MapText m = steady("0", "-1", "2", "0.1");
-    m.spawners[0].minrate = "1";
+    m.spawners[0].minRate = "1";
     h.writeMap("Faster", m.str());
     ASSERT_TRUE(h.start("Faster"));
     h.frames(41); // frames 0-40: active in 40 of them
-    EXPECT_NEAR(spawn[0].rate, 76.0f, 0.01f); // 4 frames per second of activity
+    EXPECT_NEAR(spawners[0].rate, 76.0f, 0.01f); // 4 frames per second of activity
     h.frames(400);
-    EXPECT_EQ(spawn[0].rate, 40.0f);
+    EXPECT_EQ(spawners[0].rate, 40.0f);
 }
 
 TEST_F(Enemies, ReleasedEnemyTakesTheSpawnersTemplate)
 {
     ASSERT_TRUE(startQuiet(h));
-    Spawneri &s = spawn[0];
+    Spawner &s = spawners[0];
     s.speed = 2.0f;
-    s.speedrandom = 50;
+    s.speedRandom = 50;
     s.health = 7;
     s.value = 3;
     s.size = 3;
@@ -100,28 +100,28 @@ TEST_F(Enemies, ReleasedEnemyTakesTheSpawnersTemplate)
         SCOPED_TRACE(c.type);
         for (int n = 0; n < 30; n++) {
             s.type = c.type;
-            for (Vihu &v : vihu) {
-                v.tila = 0;
+            for (Enemy &v : enemies) {
+                v.state = 0;
             }
-            vapautavihu(0);
-            const Vihu &v = vihu[0];
-            ASSERT_EQ(v.tila, 1);
+            releaseEnemy(0);
+            const Enemy &v = enemies[0];
+            ASSERT_EQ(v.state, 1);
             EXPECT_EQ(v.type, c.type);
             EXPECT_EQ(v.size, c.size);
-            EXPECT_EQ(v.y, -vihusade(c.size));
+            EXPECT_EQ(v.y, -enemyRadius(c.size));
             EXPECT_GE(v.x, 160);
             EXPECT_LE(v.x, 639);
             EXPECT_GE(v.speed, 2.0f);
             EXPECT_LE(v.speed, 3.0f);
-            EXPECT_EQ(v.ynopeus, v.speed);
-            EXPECT_EQ(v.maxhealth, 7);
+            EXPECT_EQ(v.velocityY, v.speed);
+            EXPECT_EQ(v.maxHealth, 7);
             EXPECT_EQ(v.health, 7);
             EXPECT_EQ(v.value, 3);
-            EXPECT_STREQ(v.nimi, s.nimi);
+            EXPECT_STREQ(v.name, s.name);
             if (c.type == 6) {
-                EXPECT_LE(std::fabs(v.xnopeus), 1.01f);
+                EXPECT_LE(std::fabs(v.velocityX), 1.01f);
             } else {
-                EXPECT_EQ(v.xnopeus, 0);
+                EXPECT_EQ(v.velocityX, 0);
             }
         }
     }
@@ -144,14 +144,14 @@ TEST_F(Enemies, AutomaticTypeByToughness)
         {12, 1.0f, 3, 2},
     };
     for (const Case &c : cases) {
-        spawn[0].type = -1;
-        spawn[0].health = c.health;
-        spawn[0].speed = c.speed;
-        spawn[0].speedrandom = 0;
-        spawn[0].size = c.size;
-        vihu[0].tila = 0;
-        vapautavihu(0);
-        EXPECT_EQ(vihu[0].type, c.type) << c.health << " " << c.speed << " " << c.size;
+        spawners[0].type = -1;
+        spawners[0].health = c.health;
+        spawners[0].speed = c.speed;
+        spawners[0].speedRandom = 0;
+        spawners[0].size = c.size;
+        enemies[0].state = 0;
+        releaseEnemy(0);
+        EXPECT_EQ(enemies[0].type, c.type) << c.health << " " << c.speed << " " << c.size;
     }
 }
 
@@ -159,34 +159,34 @@ TEST_F(Enemies, FullTableSkipsTheReleaseButReloadsTheInterval)
 {
     h.writeMap("Steady", steady("0", "-1", "2", "0").str());
     ASSERT_TRUE(h.start("Steady"));
-    for (int i = 0; i < vihumax; i++) {
+    for (int i = 0; i < maxEnemies; i++) {
         putEnemy(i, 0, 1, 400, 300, 5);
     }
-    aikalaskuri = 10;
-    loppuehdot = 0;
-    spawn[0].laskuri = 0.5f;
-    Vihu before = vihu[0];
-    spawnerit();
-    EXPECT_FLOAT_EQ(spawn[0].laskuri, 79.5f);
-    EXPECT_EQ(vihu[0].x, before.x);
+    frameNumber = 10;
+    endConditions = 0;
+    spawners[0].releaseCountdown = 0.5f;
+    Enemy before = enemies[0];
+    runSpawners();
+    EXPECT_FLOAT_EQ(spawners[0].releaseCountdown, 79.5f);
+    EXPECT_EQ(enemies[0].x, before.x);
 }
 
 TEST_F(Enemies, GroundCostsOneLifeOnceAndTheEnemyFallsOn)
 {
     ASSERT_TRUE(startQuiet(h));
-    Vihu &v = putEnemy(0, 0, 2, 400, 536, 5); // bottom edge at 556
-    v.speed = v.ynopeus = 1;
-    liikutavihut();
-    EXPECT_EQ(elamalkm, 2);
-    EXPECT_TRUE(v.ohi);
-    EXPECT_FALSE(gameover);
+    Enemy &v = putEnemy(0, 0, 2, 400, 536, 5); // bottom edge at 556
+    v.speed = v.velocityY = 1;
+    moveEnemies();
+    EXPECT_EQ(lives, 2);
+    EXPECT_TRUE(v.passedGround);
+    EXPECT_FALSE(gameOver);
     int frames = 0;
-    while (v.tila == 1 && frames++ < 500) {
-        liikutavihut();
+    while (v.state == 1 && frames++ < 500) {
+        moveEnemies();
     }
-    EXPECT_EQ(v.tila, 2);
+    EXPECT_EQ(v.state, 2);
     EXPECT_GT(v.y, 650);
-    EXPECT_EQ(elamalkm, 2);
+    EXPECT_EQ(lives, 2);
 }
 
 TEST_F(Enemies, LivesAndLoss)
@@ -207,19 +207,19 @@ TEST_F(Enemies, LivesAndLoss)
         MapText m = quietMap();
         m.lives = c.lives;
         ASSERT_TRUE(startQuiet(h, m));
-        piirtokohta = ruutu;
+        drawTarget = display;
         int lost = -1;
         for (size_t k = 0; k < c.types.size(); k++) {
             putEnemy((int)k, c.types[k], c.types[k] == 4 ? 7 : 1, 300, 545, 5);
-            liikutavihut();
-            if (gameover && lost < 0) {
+            moveEnemies();
+            if (gameOver && lost < 0) {
                 lost = (int)k;
             }
         }
         EXPECT_EQ(lost, c.lostAt);
         if (c.lostAt >= 0) {
-            EXPECT_EQ(piirtokohta, tempruutu);
-            EXPECT_EQ(gameoverkohta, 300);
+            EXPECT_EQ(drawTarget, screenshot);
+            EXPECT_EQ(groundBreakX, 300);
         }
     }
 }
@@ -231,11 +231,11 @@ TEST_F(Enemies, TwoAtTheGroundInOneFrameWithOneLifeLeft)
     ASSERT_TRUE(startQuiet(h, m));
     putEnemy(0, 0, 1, 200, 545, 5);
     putEnemy(1, 0, 1, 500, 545, 5);
-    liikutavihut();
-    EXPECT_TRUE(vihu[0].ohi);
-    EXPECT_FALSE(vihu[1].ohi);
-    EXPECT_TRUE(gameover);
-    EXPECT_EQ(gameoverkohta, 500);
+    moveEnemies();
+    EXPECT_TRUE(enemies[0].passedGround);
+    EXPECT_FALSE(enemies[1].passedGround);
+    EXPECT_TRUE(gameOver);
+    EXPECT_EQ(groundBreakX, 500);
 }
 
 TEST_F(Enemies, GroundBreakPointIsRoundedAndLimitedToThePlayfield)
@@ -246,27 +246,27 @@ TEST_F(Enemies, GroundBreakPointIsRoundedAndLimitedToThePlayfield)
         m.lives = "0";
         ASSERT_TRUE(startQuiet(h, m));
         putEnemy(0, 0, 1, c.first, 545, 5);
-        liikutavihut();
-        EXPECT_EQ(gameoverkohta, c.second) << c.first;
+        moveEnemies();
+        EXPECT_EQ(groundBreakX, c.second) << c.first;
     }
 }
 
 TEST_F(Enemies, MotionStepsTowardCruisingSpeedAndOffTheWalls)
 {
     ASSERT_TRUE(startQuiet(h));
-    Vihu &a = putEnemy(0, 0, 1, 160, 100, 5); // inside the left wall band (x < 165)
+    Enemy &a = putEnemy(0, 0, 1, 160, 100, 5); // inside the left wall band (x < 165)
     a.speed = 1.0f;
-    a.ynopeus = 0.5f;
-    liikutavihut();
-    EXPECT_FLOAT_EQ(a.xnopeus, 0.1f * 0.95f);
-    EXPECT_FLOAT_EQ(a.ynopeus, 0.52f);
+    a.velocityY = 0.5f;
+    moveEnemies();
+    EXPECT_FLOAT_EQ(a.velocityX, 0.1f * 0.95f);
+    EXPECT_FLOAT_EQ(a.velocityY, 0.52f);
     EXPECT_FLOAT_EQ(a.y, 100.52f);
 
-    Vihu &b = putEnemy(0, 0, 1, 400, -30, 5); // knocked above the top edge
+    Enemy &b = putEnemy(0, 0, 1, 400, -30, 5); // knocked above the top edge
     b.speed = 1.0f;
-    b.ynopeus = -2.0f;
-    liikutavihut();
-    EXPECT_FLOAT_EQ(b.ynopeus, -2.0f + 0.1f + 0.02f);
+    b.velocityY = -2.0f;
+    moveEnemies();
+    EXPECT_FLOAT_EQ(b.velocityY, -2.0f + 0.1f + 0.02f);
 }
 
 TEST_F(Enemies, CrowdedEnemiesDriftApartButTheBigOnesDoNotYield)
@@ -276,33 +276,33 @@ TEST_F(Enemies, CrowdedEnemiesDriftApartButTheBigOnesDoNotYield)
     putEnemy(1, 0, 1, 310, 100, 5); // overlapping: 10 < 15 + 15
     putEnemy(2, 0, 1, 500, 100, 5);
     putEnemy(3, 0, 1, 530, 100, 5); // touching exactly: 30 is not less than 30
-    tungos();
-    EXPECT_FLOAT_EQ(vihu[0].xnopeus, -0.05f);
-    EXPECT_FLOAT_EQ(vihu[1].xnopeus, 0.05f);
-    EXPECT_NEAR(vihu[0].ynopeus, 0, 1e-9);
-    EXPECT_EQ(vihu[2].xnopeus, 0);
-    EXPECT_EQ(vihu[3].xnopeus, 0);
+    resolveCrowding();
+    EXPECT_FLOAT_EQ(enemies[0].velocityX, -0.05f);
+    EXPECT_FLOAT_EQ(enemies[1].velocityX, 0.05f);
+    EXPECT_NEAR(enemies[0].velocityY, 0, 1e-9);
+    EXPECT_EQ(enemies[2].velocityX, 0);
+    EXPECT_EQ(enemies[3].velocityX, 0);
 
     putEnemy(0, 4, 7, 300, 100, 5);
     putEnemy(1, 0, 1, 300, 130, 5); // straight below the big one
-    vihu[2].tila = vihu[3].tila = 2;
-    tungos();
-    EXPECT_EQ(vihu[0].xnopeus, 0);
-    EXPECT_EQ(vihu[0].ynopeus, 0);
-    EXPECT_FLOAT_EQ(vihu[1].ynopeus, 0.03f); // pushed down, away from it
+    enemies[2].state = enemies[3].state = 2;
+    resolveCrowding();
+    EXPECT_EQ(enemies[0].velocityX, 0);
+    EXPECT_EQ(enemies[0].velocityY, 0);
+    EXPECT_FLOAT_EQ(enemies[1].velocityY, 0.03f); // pushed down, away from it
 }
 
 TEST_F(Enemies, EnemiesLeavingBelowTheScreenAreGone)
 {
     ASSERT_TRUE(startQuiet(h));
-    Vihu &v = putEnemy(0, 0, 1, 400, 649, 5);
-    v.ohi = true;
-    v.speed = v.ynopeus = 2;
-    liikutavihut();
-    EXPECT_EQ(v.tila, 2);
-    EXPECT_FALSE(eivihuja);
-    liikutavihut();
-    EXPECT_TRUE(eivihuja);
+    Enemy &v = putEnemy(0, 0, 1, 400, 649, 5);
+    v.passedGround = true;
+    v.speed = v.velocityY = 2;
+    moveEnemies();
+    EXPECT_EQ(v.state, 2);
+    EXPECT_FALSE(noEnemiesAlive);
+    moveEnemies();
+    EXPECT_TRUE(noEnemiesAlive);
 }
 
 } // namespace

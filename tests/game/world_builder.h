@@ -19,34 +19,34 @@ inline bool startQuiet(GameHarness &h, MapText m = quietMap(), int seed = 1)
 {
     h.writeMap("Quiet", m.str());
     bool ok = h.start("Quiet", seed);
-    johdetutarvot(); // vahinko and odotusmuutos from the map's levels
+    updateDerivedValues(); // hitDamage and reloadInterval from the map's levels
     return ok;
 }
 
-inline Vihu &putEnemy(int slot, short type, float size, float x, float y, short health)
+inline Enemy &putEnemy(int slot, short type, float size, float x, float y, short health)
 {
-    Vihu &v = vihu[slot];
+    Enemy &v = enemies[slot];
     memset(&v, 0, sizeof v);
-    v.tila = 1;
+    v.state = 1;
     v.type = type;
     v.value = 1;
     v.size = size;
     v.x = x;
     v.y = y;
-    v.maxhealth = v.health = health;
+    v.maxHealth = v.health = health;
     return v;
 }
 
-inline Ammus &putBullet(int slot, float x, float y, float kulma, bool crit)
+inline Bullet &putBullet(int slot, float x, float y, float angle, bool crit)
 {
-    Ammus &a = ammus[slot];
+    Bullet &a = bullets[slot];
     memset(&a, 0, sizeof a);
-    a.tila = 1;
+    a.state = 1;
     a.x = x;
     a.y = y;
-    a.kulma = kulma;
+    a.angle = angle;
     a.crit = crit;
-    a.efektilaskuri = 16;
+    a.markerTimer = 16;
     return a;
 }
 
@@ -55,7 +55,7 @@ int countLive(T (&table)[N])
 {
     int n = 0;
     for (const T &t : table) {
-        n += t.tila == 1;
+        n += t.state == 1;
     }
     return n;
 }
@@ -65,7 +65,7 @@ int countUsed(T (&table)[N])
 {
     int n = 0;
     for (const T &t : table) {
-        n += t.tila != 0;
+        n += t.state != 0;
     }
     return n;
 }

@@ -1,0 +1,176 @@
+// One game frame with its drawing, into an off-screen 800 x 600 surface:
+// at the fullest the world tables can be, and in a typical moment of play.
+// The world is put back before every timed frame so each one does the same
+// work. Run from the build folder after the assets are built.
+#include "game_harness.h"
+
+#include "draw.h"
+#include "game.h"
+#include "settings.h"
+#include "shell.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Enemies spread over the field in rows, every type and size in turn.
+void fillEnemies(int count)
+{
+    const float sizesByType[8] = {1, 2, 3, 4, 7, 4, 5, 9}; // by type: 4, 5 and 7 have fixed sizes
+    for (int n = 0; n < count; n++) {
+        Enemy &v = enemies[n];
+        short kind = (short)(n % 8);
+        snprintf(v.name, sizeof v.name, "Bench %d", n);
+        v.state = 1;
+        v.type = kind;
+        v.value = 1;
+        v.speed = 0.3f;
+        v.velocityX = 0;
+        v.velocityY = 0.3f + 0.1f * (float)(n % 40);
+        v.size = kind == 4 || kind == 5 || kind == 7 ? sizesByType[kind] : (float)(1 + n % 5);
+        v.x = 180 + (float)((n * 37) % 440);
+        v.y = 40 + (float)((n * 53) % 380);
+        v.variant = (short)(n % 10);
+        v.maxHealth = v.health = 30000; // nobody dies: every frame does the same work
+        v.passedGround = false;
+    }
+}
+
+void fillBullets(int count)
+{
+    for (int n = 0; n < count; n++) {
+        Bullet &a = bullets[n];
+        a.state = 1;
+        a.angle = 0.6f + 0.17f * (float)n;
+        a.x = 400 + 60 * cosf(a.angle) * (float)(1 + n % 4);
+        a.y = 550 - 60 * sinf(a.angle) * (float)(1 + n % 4);
+        a.targetX = 400 + 400 * cosf(a.angle);
+        a.targetY = 550 - 400 * sinf(a.angle);
+        a.markerTimer = (short)(15 - n);
+        a.crit = n % 3 == 0;
+        a.hits = 0;
+    }
+}
+
+void fillEffects(int count, int emitterCount, int particleCount)
+{
+    for (int n = 0; n < count; n++) {
+        Splatter &s = splatters[n];
+        s.state = 1;
+        s.lifeFrames = (short)(1 + n % 24);
+        s.type = (short)(n % 7);
+        s.speed = 2;
+        s.size = (float)(1 + n % 5);
+        s.x = 170 + (float)((n * 29) % 460);
+        s.y = 30 + (float)((n * 31) % 450);
+        s.direction = (float)((n * 47) % 360);
+    }
+    for (int n = 0; n < emitterCount; n++) {
+        Splatter &e = emitters[n];
+        e.state = 1;
+        e.lifeFrames = 40;
+        e.type = (short)(4 + n % 2);
+        e.speed = 1;
+        e.size = 4;
+        e.x = 200 + 50 * (float)n;
+        e.y = 200;
+        e.direction = (float)(n % 10);
+    }
+    for (int n = 0; n < particleCount; n++) {
+        Particle &p = particles[n];
+        p.state = 1;
+        p.kind = (short)(1 + n % 3);
+        p.speed = 0.2f + 0.05f * (float)(n % 20);
+        p.damping = 0.94f;
+        p.x = 160 + (float)((n * 13) % 480);
+        p.y = 20 + (float)((n * 17) % 500);
+        p.direction = (float)(n % 360);
+    }
+}
+
+void showAllExpPopups()
+{
+    const int slots[10] = {0, 1, 2, 3, 4, 20, 21, 22, 23, 24};
+    for (int n = 0; n < 10; n++) {
+        ExpPopup &e = expPopups[slots[n]];
+        e.state = 1;
+        e.amount = (short)(slots[n] >= 20 ? -1 : 35 + 20 * n);
+        e.x = 155;
+        e.y = (float)(slots[n] >= 20 ? 75 + 100 * (slots[n] - 20) : 125 + 100 * slots[n]);
+        e.speed = -100; // stands still
+    }
+}
+
+// The fullest world: every table to its last slot, the muzzle flash, the
+// sight, a level text, the opening message and the closing text.
+void fillToCapacity()
+{
+    fillEnemies(maxEnemies);
+    fillBullets(maxBullets);
+    fillEffects(maxSplatters, maxEmitters, maxParticles);
+    showAllExpPopups();
+    frameNumber = 150;
+    levelText = 5;
+    levelTextCounter = 100;
+    muzzleFlashTimer = 6;
+    reloadFrames = 1000; // the cannon does not fire in the timed frames
+}
+
+// An ordinary moment: a handful of enemies, a few bullets and sparks.
+void typicalMoment()
+{
+    fillEnemies(8);
+    fillBullets(3);
+    fillEffects(6, 1, 25);
+    expPopups[0] = {1, 70, 155, 125, -3};
+    frameNumber = 900;
+    reloadFrames = 1000;
+}
+
+void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
+{
+    GameHarness h(true, true);
+    MapText mapText;
+    mapText.spawners[0].start = "100000"; // the map releases nothing of its own
+    h.writeMap("Bench", mapText.str());
+    if (!h.start("Bench", 5)) {
+        state.SkipWithError("the bench map did not load");
+        return;
+    }
+    showParticles = 1;
+    sightSetting = 0;
+    showFpsEverywhere = 1;
+    mapDebug = 0;
+    h.mouse(330, 260, false);
+    h.frames(1);
+    setUpWorld();
+    h.mouse(330, 260, false);
+    WorldSnapshot start;
+    for (auto _ : state) {
+        state.PauseTiming();
+        start.restore();
+        drawTarget = screenshot; // off screen, as the frame would draw behind an overlay
+        state.ResumeTiming();
+        if (drawOnly) {
+            drawGame();
+        } else {
+            runGameFrame();
+        }
+    }
+    drawTarget = display;
+}
+
+void BM_GameFrameFull(benchmark::State &state) { runFrames(state, fillToCapacity, false); }
+void BM_GameFrameTypical(benchmark::State &state) { runFrames(state, typicalMoment, false); }
+void BM_DrawFull(benchmark::State &state) { runFrames(state, fillToCapacity, true); }
+void BM_DrawTypical(benchmark::State &state) { runFrames(state, typicalMoment, true); }
+
+} // namespace
+
+BENCHMARK(BM_GameFrameFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameTypical)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawTypical)->Unit(benchmark::kMillisecond);

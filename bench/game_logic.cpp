@@ -1,0 +1,159 @@
+// One game frame's logic (steps 1-25 without the drawing and the flip) at
+// the worst load the tables allow: 256 live enemies in a crowd, 12 critical
+// bullets going through it with homing, and full splatter, emitter and
+// particle tables that all end and paint into the playfield in this frame.
+// The world is put back before every frame, so every frame is the same one.
+#include "game_harness.h"
+
+#include "game.h"
+#include "shell.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+void buildHeaviestWorld(GameHarness &h)
+{
+    MapText m;
+    m.time = "0";
+    m.lives = "100";
+    m.homing = "5";
+    m.damage = "2";
+    m.level = "0";
+    m.spawners[0].rate = "0.01"; // releases every frame into a full table
+    m.spawners[0].minRate = "0.01";
+    h.writeMap("Heavy", m.str());
+    if (!h.start("Heavy", 11)) {
+        abort();
+    }
+    h.mouse(400, 200, true);
+    h.frames(2);
+
+    srand(5);
+    const short types[4] = {0, 1, 2, 6};
+    for (int i = 0; i < maxEnemies; i++) {
+        Enemy &v = enemies[i];
+        memset(&v, 0, sizeof v);
+        v.state = 1;
+        v.type = types[i % 4];
+        v.size = (float)(1 + i % 5);
+        v.x = 250 + rand() % 300;
+        v.y = 100 + rand() % 300;
+        v.speed = v.velocityY = 0.5f;
+        v.value = 1;
+        v.maxHealth = v.health = (i % 3 == 0) ? 1 : 30000;
+        v.variant = (short)(i % 10);
+    }
+    for (int i = 0; i < maxBullets; i++) {
+        Bullet &a = bullets[i];
+        memset(&a, 0, sizeof a);
+        a.state = 1;
+        a.crit = true;
+        a.x = 260 + 25 * i;
+        a.y = 420;
+        a.angle = 1.2f + 0.06f * i;
+        a.markerTimer = 10;
+    }
+    for (int i = 0; i < maxSplatters; i++) {
+        splatters[i] = {1, 0, (short)(i % 7 == 6 ? 6 : i % 6), 1.0f, (float)(1 + i % 5), 300.0f + i, 200.0f + i, (float)(i * 5 % 360)};
+    }
+    for (int i = 0; i < maxEmitters; i++) {
+        emitters[i] = {1, 0, (short)(i % 2 ? 4 : 5), 0.4f, 4.0f, 300.0f + 20 * i, 300.0f, (float)(i % 10)};
+    }
+    for (int i = 0; i < maxParticles; i++) {
+        particles[i] = {1, 3, 0.1f, 0.95f, 200.0f + 3 * i, 300.0f, (float)(i * 3 % 360)};
+    }
+    for (int i = 0; i < maxExpPopups; i++) {
+        expPopups[i] = {1, 100, 155, 125, -1};
+    }
+}
+
+GameHarness &harness()
+{
+    static std::unique_ptr<GameHarness> h;
+    if (!h) {
+        h.reset(new GameHarness(true, false));
+    }
+    return *h;
+}
+
+// One step of the frame alone on the same world, to see where a frame goes.
+void runStep(benchmark::State &state, void (*step)())
+{
+    GameHarness &h = harness();
+    buildHeaviestWorld(h);
+    WorldSnapshot world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.restore();
+        h.fake.sounds.clear();
+        state.ResumeTiming();
+        step();
+    }
+}
+
+// The same frame with the playfield picture taken away: the rules alone,
+// without the blits that paint bodies, splatters and trails into it.
+void BM_GameLogicWithoutPainting(benchmark::State &state)
+{
+    GameHarness &h = harness();
+    buildHeaviestWorld(h);
+    WorldSnapshot world;
+    SDL_Surface *image = playfieldImage;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.restore();
+        h.fake.sounds.clear();
+        h.fake.delays.clear();
+        playfieldImage = nullptr;
+        state.ResumeTiming();
+        runGameFrame();
+        benchmark::DoNotOptimize(enemies);
+    }
+    playfieldImage = image;
+}
+
+void BM_GameLogicHeaviest(benchmark::State &state)
+{
+    GameHarness &hh = harness();
+    GameHarness *h = &hh;
+    buildHeaviestWorld(hh);
+    WorldSnapshot world;
+    int killCount = 0;
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.restore();
+        h->fake.sounds.clear();
+        h->fake.delays.clear();
+        state.ResumeTiming();
+        runGameFrame();
+        benchmark::DoNotOptimize(enemies);
+        state.PauseTiming();
+        killCount = 0;
+        for (const Enemy &v : enemies) {
+            killCount += v.state == 2;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["tapot"] = killCount;
+    int alive = 0;
+    for (const Enemy &v : enemies) {
+        alive += v.state == 1;
+    }
+    state.counters["elossa"] = alive;
+}
+
+} // namespace
+
+BENCHMARK(BM_GameLogicHeaviest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameLogicWithoutPainting)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runStep, resolveCrowding, resolveCrowding)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runStep, checkBulletHits, checkBulletHits)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runStep, moveEnemies, moveEnemies)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runStep, moveSplatters, moveSplatters)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runStep, moveParticles, moveParticles)->Unit(benchmark::kMicrosecond);

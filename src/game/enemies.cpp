@@ -1,0 +1,183 @@
+// Spawners and enemies: releases, motion, the ground and lives, crowding.
+#include "game.h"
+
+#include "draw.h"
+#include "shell.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+void releaseEnemy(int s)
+{
+    const Spawner &sp = spawners[s];
+    int i = freeSlot(enemies);
+    if (i < 0) {
+        return;
+    }
+    Enemy &v = enemies[i];
+    v.state = 1;
+    static_assert(sizeof v.name >= sizeof sp.name, "an enemy holds its spawner's name");
+    memcpy(v.name, sp.name, sizeof sp.name);
+    v.name[sizeof sp.name - 1] = '\0';
+    v.value = sp.value;
+    if (sp.type == 4) {
+        v.size = (100 - minEnemySize) / enemySizeStep;
+    } else if (sp.type == 7) {
+        v.size = (120 - minEnemySize) / enemySizeStep;
+    } else if (sp.type == 5) {
+        v.size = 4.0f;
+    } else {
+        v.size = sp.size;
+    }
+    v.x = (float)(160 + rand() % 480);
+    v.y = -enemyRadius(v.size); // just above the top edge
+    v.speed = sp.speed * (1 + sp.speedRandom * (rand() % 101) / 10000);
+    v.velocityY = v.speed;
+    if (sp.type == 6) {
+        v.velocityX = (float)((rand() % 101) / 100.0);
+        if (rand() % 2 == 1) {
+            v.velocityX = -v.velocityX;
+        }
+    } else {
+        v.velocityX = 0;
+    }
+    v.variant = (short)(rand() % 10);
+    v.maxHealth = v.health = sp.health;
+    if (sp.type == -1) {
+        // Slow, tough enemies are hard to push back, fast, frail ones easy.
+        double q = v.size == 1 ? v.health / (v.speed * 0.5) : v.health / ((v.size - 1) * v.speed);
+        v.type = q < 1.5 ? 1 : q > 5.5 ? 2 : 0;
+    } else {
+        v.type = sp.type;
+    }
+    v.passedGround = false;
+}
+
+void runSpawners()
+{
+    for (int i = 0; i < maxSpawners && spawners[i].state == 1 && endConditions == 0; i++) {
+        Spawner &s = spawners[i];
+        if (s.start < frameNumber && frameNumber < s.end) {
+            s.releaseCountdown -= 1;
+            s.rate -= s.progress;
+            if (s.rate < s.minRate) {
+                s.rate = s.minRate;
+            }
+            if (s.releaseCountdown < 0) {
+                releaseEnemy(i);
+                // Reloaded even when the table was full.
+                s.releaseCountdown += s.rate * (1 + s.rateRandom * (rand() % 101) / 10000);
+            }
+        }
+    }
+}
+
+void moveEnemies()
+{
+    noEnemiesAlive = true;
+    for (int i = 0; i < maxEnemies && enemies[i].state != 0; i++) {
+        Enemy &v = enemies[i];
+        if (v.state != 1) {
+            continue;
+        }
+        noEnemiesAlive = false;
+        float r = enemyRadius(v.size);
+
+        if (v.y > 555 - r && !v.passedGround) {
+            if (v.type == 4) {
+                lives = -1;
+            } else {
+                lives--;
+            }
+            if (lives < 0 || !hasLives) {
+                gameOver = true;
+                drawTarget = screenshot;
+                int groundX = roundHalfAway(v.x);
+                groundBreakX = groundX < 150 ? 150 : groundX > 650 ? 650 : groundX;
+            } else {
+                v.passedGround = true; // paid; it falls on
+            }
+        }
+
+        if (v.x < r + 150) {
+            v.velocityX += 0.1;
+        }
+        if (v.x > 650 - r) {
+            v.velocityX -= 0.1;
+        }
+        if (v.y < -5 - r) {
+            v.velocityY += 0.1;
+        }
+        v.velocityX *= 0.95;
+        if (v.velocityY < v.speed) {
+            v.velocityY += 0.02;
+        } else if (v.velocityY > v.speed) {
+            v.velocityY -= 0.02;
+        }
+        if (v.type == 6 && rand() % 40 == 0) {
+            // Darts further the way it already drifts.
+            double k = 0.037 * ((v.size - 1) * enemySizeStep + minEnemySize);
+            if (v.velocityX < -0.1) {
+                v.velocityX -= k;
+            } else if (v.velocityX > 0.1) {
+                v.velocityX += k;
+            } else if (rand() % 2 == 0) {
+                v.velocityX += k;
+            } else {
+                v.velocityX -= k;
+            }
+        }
+        v.y += v.velocityY;
+        v.x += v.velocityX;
+        if (v.y > 650) {
+            v.state = 2;
+        }
+        if (debugAutoKill && v.y > 450) {
+            v.state = 2;
+            damageExp += 75;
+            accuracyExp += 75;
+            speedExp += 75;
+            homingExp += 75;
+            commonExp += 300;
+        }
+    }
+}
+
+void resolveCrowding()
+{
+    for (int a = 0; a < maxEnemies && enemies[a].state != 0; a++) {
+        Enemy &A = enemies[a];
+        if (A.state != 1) {
+            continue;
+        }
+        float ra = enemyRadius(A.size);
+        bool aYields = A.type != 4 && A.type != 7;
+        for (int b = a + 1; b < maxEnemies && enemies[b].state != 0; b++) {
+            Enemy &B = enemies[b];
+            if (B.state != 1) {
+                continue;
+            }
+            float rr = ra + enemyRadius(B.size);
+            // Far apart along either axis is far apart: the distance is at
+            // least that, so most pairs are settled without a square root.
+            float dx = A.x - B.x, dy = A.y - B.y;
+            if (dx >= rr || -dx >= rr || dy >= rr || -dy >= rr) {
+                continue;
+            }
+            if (distanceBetween(A.x, A.y, B.x, B.y) >= rr) {
+                continue;
+            }
+            float k = angleBetween(A.x, A.y, B.x, B.y);
+            double sine = sin(k), cosine = cos(k);
+            if (aYields) {
+                A.velocityY += 0.03 * sine;
+                A.velocityX -= 0.05 * cosine;
+            }
+            if (B.type != 4 && B.type != 7) {
+                B.velocityY -= 0.03 * sine;
+                B.velocityX += 0.05 * cosine;
+            }
+        }
+    }
+}

@@ -1,0 +1,421 @@
+// Frame drawing and the status panels: the whole picture, back to front,
+// into drawTarget every frame.
+#include "game.h"
+
+#include "draw.h"
+#include "modes.h"
+#include "settings.h"
+#include "shell.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int clamp(int value, int low, int high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
+// Size class to picture index 0-4.
+int sizeIndex(float size)
+{
+    return clamp((int)size - 1, 0, 4);
+}
+
+// A splatter's direction in degrees to one of 30 turned pictures.
+int splatterAngleIndex(float direction)
+{
+    int a = (int)floor(direction / 12.0f) % 30;
+    return a < 0 ? a + 30 : a;
+}
+
+const char *const levelTexts[9] = {
+    "",
+    "Super damage reached!",
+    "Super accuracy reached!",
+    "Super speed reached!",
+    "Super homing reached!",
+    "Ultimate damage reached!",
+    "Ultimate accuracy reached!",
+    "Ultimate speed reached!",
+    "Ultimate homing reached!",
+};
+
+// Text that rushes in from the left, glides through the centre at frame
+// centreFrame and rushes out to the right.
+float sweepX(int t, int centreFrame, double factor)
+{
+    double d = t - centreFrame;
+    return (float)(400 + d + factor * d * d * d);
+}
+
+void drawEnemies()
+{
+    for (int n = 0; n < maxEnemies && enemies[n].state != 0; n++) {
+        const Enemy &v = enemies[n];
+        if (v.state != 1) {
+            continue;
+        }
+        switch (v.type) {
+        case 0:
+        case 1:
+        case 2:
+            drawImage(enemyImages[v.type][sizeIndex(v.size)], v.x, v.y);
+            break;
+        case 3:
+            drawImage(splitterEnemyImages[sizeIndex(v.size)][clamp(v.variant, 0, 9)], v.x, v.y);
+            break;
+        case 4:
+            drawImage(fatalEnemyImage, v.x, v.y);
+            break;
+        case 5: {
+            int image = v.velocityY > 7 || v.velocityY < -7 ? 4 : abs(roundHalfAway(v.velocityY / 1.75));
+            drawImage(fastEnemyImages[clamp(image, 0, 4)], v.x, v.y);
+            break;
+        }
+        case 6:
+            drawImage(enemyImages[3][sizeIndex(v.size)], v.x, v.y);
+            break;
+        case 7:
+            drawAnimationFrame(shedderEnemyStrip, v.x, v.y, 120, 120, (short)(((frameNumber % 60) + 60) % 60 / 5));
+            break;
+        default:
+            break;
+        }
+        if (mapDebug != 0) {
+            float r = enemyRadius(v.size);
+            float y = v.y - r - 12;
+            char name[sizeof v.name];
+            memcpy(name, v.name, sizeof name);
+            name[sizeof name - 1] = '\0';
+            drawText(name, v.x - r, y < 0 ? 0 : y, 2, 0);
+        }
+    }
+}
+
+void drawEmitters()
+{
+    for (int n = 0; n < maxEmitters && emitters[n].state != 0; n++) {
+        const Splatter &e = emitters[n];
+        if (e.state != 1) {
+            continue;
+        }
+        int direction = clamp((int)e.direction, 0, 9);
+        if (e.type == 4) {
+            drawImage(deadFatalEnemyImages[direction], e.x, e.y);
+        } else if (e.type == 5) {
+            drawImage(deadFastEnemyImages[direction], e.x, e.y);
+        }
+    }
+}
+
+void drawSplatters()
+{
+    for (int n = 0; n < maxSplatters && splatters[n].state != 0; n++) {
+        const Splatter &s = splatters[n];
+        if (s.state != 1) {
+            continue;
+        }
+        int f = clamp(4 - s.lifeFrames / 6, 0, 4);
+        int a = splatterAngleIndex(s.direction);
+        SDL_Surface *image = nullptr;
+        if (s.type == 4) {
+            image = fatalSplatterImages[f][a];
+        } else if (s.type == 5) {
+            image = fastSplatterImages[f][a];
+        } else if (s.type == 6) {
+            image = splatterImages[4][sizeIndex(s.size)][f][a];
+        } else if (s.type >= 0 && s.type <= 3) {
+            image = splatterImages[s.type][sizeIndex(s.size)][f][a];
+        }
+        drawImage(image, s.x, s.y);
+    }
+}
+
+void drawBullets()
+{
+    for (int n = 0; n < maxBullets && bullets[n].state != 0; n++) {
+        const Bullet &a = bullets[n];
+        if (a.state != 1) {
+            continue;
+        }
+        if (a.markerTimer >= 0) {
+            int e = clamp(a.markerTimer / 4, 0, 4);
+            drawImage(a.crit ? critImpactMarkerImages[e] : impactMarkerImages[e], a.targetX, a.targetY);
+        }
+        short k = angleIndex(a.angle);
+        drawImage(a.crit ? critBulletImages[k] : bulletImages[k], a.x + 10 * cosf(a.angle), a.y - 10 * sinf(a.angle));
+    }
+}
+
+void drawParticles()
+{
+    for (int n = 0; n < maxParticles && particles[n].state != 0; n++) {
+        const Particle &p = particles[n];
+        if (p.state != 1) {
+            continue;
+        }
+        if (p.kind == 1) {
+            drawImage(aimSparkImages[clamp(2 - roundHalfAway(p.speed * 1.6f), 0, 2)], p.x, p.y);
+        } else if (p.kind == 2) {
+            float speed = p.speed > 0 ? p.speed : 0;
+            drawImage(levelSparkImages[clamp(4 - roundHalfAway(sqrtf(speed) * 0.79f), 0, 4)], p.x, p.y);
+        } else if (p.kind == 3) {
+            drawAnimationFrame(critTrailStrip, p.x, p.y, 5, 5, (short)clamp(2 - roundHalfAway(p.speed * 1.6f), 0, 4));
+        }
+    }
+}
+
+void drawCannon()
+{
+    drawImage(cannonBaseImage, 400, 550);
+    if (muzzleFlashTimer > 0) {
+        int flame = clamp(3 - (int)ceilf(muzzleFlashTimer / 3), 0, 2);
+        int mirror = clamp(muzzleFlashVariant, 0, 1);
+        drawImage(muzzleFlashImages[flame][mirror][angleIndex(muzzleFlashAngle)], 400 + 52 * cosf(muzzleFlashAngle),
+                   550 - 52 * sinf(muzzleFlashAngle));
+    }
+    drawImage(cannonImages[angleIndex(aimAngle)], 400, 550);
+}
+
+void drawSight()
+{
+    if (sightSetting != 2) {
+        drawSightLine(400, 550, sightLeftEndX, sightLeftEndY);
+        if (aimSpread != 0) {
+            drawSightLine(400, 550, sightRightEndX, sightRightEndY);
+        }
+    }
+    if (sightSetting == 1) {
+        return;
+    }
+    if (aimSpread != 0) {
+        drawImage(sightCircles[clamp(sightSize, 0, 109)], (float)aimX, (float)aimY);
+        return;
+    }
+    // Critical shot armed: the sight closes in (frames 0-3), then loops over 4-7.
+    int c = critSightClock;
+    int image = c <= 12 ? c / 3 - 1 : 4 + (c / 3) % 4;
+    if (image >= 0) {
+        drawAnimationFrame(critSightStrip, (float)aimX, (float)aimY, 20, 20, (short)image);
+    }
+}
+
+void drawMessages()
+{
+    if (frameNumber <= 199) {
+        int t = frameNumber;
+        if (strcmp(openingMessage, "secret") == 0) {
+            float x = sweepX(t, 100, 0.0004);
+            drawText("\"  Greetings Mortal,  \"", x, 159, 1, 1);
+            drawText("are you ready to die?", x, 209, 1, 1);
+        } else if (strcmp(openingMessage, "boss") == 0) {
+            drawText("Here comes the boss!", sweepX(t, 60, 0.003), 159, 1, 1);
+        } else if (strcmp(openingMessage, "tutorial") == 0) {
+            drawText("Welcome to Orbitane", sweepX(t, 60, 0.003), 159, 1, 1);
+        } else {
+            drawText(openingMessage, sweepX(t, 60, 0.003), 151, 0, 1);
+        }
+    }
+    if (completionCounter != 0) {
+        drawText("Completed!", sweepX(completionCounter, 120, 0.0004), 151, 0, 1);
+    }
+    if (levelTextCounter <= 199 && levelText >= 1 && levelText <= 8) {
+        drawText(levelTexts[levelText], sweepX(levelTextCounter, 100, 0.0004), 159, 1, 1);
+    }
+}
+
+SDL_Surface *levelImageFor(short level)
+{
+    if (skillLimit != 0 && level == 3) {
+        return levelCappedImage;
+    }
+    return levelImages[clamp(level, 0, 5)];
+}
+
+void drawPanels()
+{
+    drawImageTopLeft(leftPanelImage, 0, 0);
+    drawImageTopLeft(rightPanelImage, 650, 0);
+    drawImageTopLeft(leftPanelEdgeImage, 150, 0);
+    drawImageTopLeft(rightPanelEdgeImage, 645, 0);
+
+    drawImageTopLeft(exitButtonHover == 1 ? gameExitButtonHover : gameExitButton, 750, 0);
+
+    const short levels[4] = {damageLevel, accuracyLevel, speedLevel, homingLevel};
+    const int experiences[4] = {damageExp, accuracyExp, speedExp, homingExp};
+
+    for (int k = 0; k < 4; k++) {
+        drawImageTopLeft(levelImageFor(levels[k]), 105, (float)(55 + 100 * k));
+    }
+    drawImageTopLeft(commonLevel <= 3 ? levelImages[clamp(commonLevel, 0, 3)] : commonLevelImages[clamp(commonLevel - 4, 0, 5)], 105, 455);
+
+    // A skill at 5, or held at 3 by the limit, has no goal and no fill.
+    bool hasFill[4];
+    for (int k = 0; k < 4; k++) {
+        hasFill[k] = levels[k] != 5 && !(skillLimit != 0 && levels[k] == 3);
+        bool showGoal = hasFill[k] && showExpGoals != 0;
+        drawImageTopLeft(showGoal ? expBarImages[clamp(levels[k], 0, 4)] : expBarEmptyImage, 15, (float)(110 + 100 * k));
+    }
+    drawImageTopLeft(showExpGoals != 0 ? expBarImages[5 + clamp(commonLevel, 0, 9)] : expBarEmptyImage, 15, 510);
+
+    for (int k = 0; k < 4; k++) {
+        drawSlotNumber(experiences[k], (short)(k + 1));
+    }
+    drawSlotNumber(commonExp, 5);
+
+    for (int k = 0; k < 4; k++) {
+        if (hasFill[k]) {
+            drawImageTopLeft(levelBarFills[barFillIndex(experiences[k], levels[k], skillLevelThresholds, 5)], 15, (float)(110 + 100 * k));
+        }
+    }
+    if (commonLevel != 9) {
+        drawImageTopLeft(levelBarFills[barFillIndex(commonExp, commonLevel, commonLevelThresholds, 9)], 15, 510);
+    }
+
+    drawSlotNumber(score, 6);
+
+    if (showFpsEverywhere == 1 || showFpsEverywhere == 2) {
+        drawImageTopLeft(fpsBoxImage, 655, 160);
+        drawSlotNumber(fps, 7);
+    }
+
+    if (isSurvival) {
+        drawImageTopLeft(survivalTimeImage, 703, 218);
+    } else if (isBossMap) {
+        drawImageTopLeft(bossTimeImage, 703, 218);
+    } else {
+        int minutes = 0, seconds = 0;
+        splitTimeLeft(timeLeft, &minutes, &seconds);
+        drawImageTopLeft(timeSeparatorImage, 726, 221);
+        drawSlotNumber(minutes, 8);
+        drawSlotNumber(seconds, 9);
+    }
+
+    if (hasLives) {
+        drawImageTopLeft(livesLabelImage, 655, 267);
+        // Hearts from the sixth on would start beyond the right edge.
+        for (int n = lives < 5 ? lives : 5; n >= 1; n--) {
+            drawImageTopLeft(lifeImage, (float)(698 + 20 * n), 268);
+        }
+    }
+
+    drawText(currentMap, 790, 578, 2, 2);
+}
+
+// The tutorial draws its hints over the finished frame and may ask for a
+// practice enemy or end the game.
+void runTutorialHook()
+{
+    short result = tutorial(enemies[0].state);
+    if (result == 1) {
+        Enemy &v = enemies[0];
+        v.state = 1;
+        v.type = 0;
+        v.value = 1;
+        v.speed = 0.25f;
+        v.velocityX = 0;
+        v.velocityY = 0.25f;
+        v.size = 2.0f;
+        v.x = (float)(160 + rand() % 480);
+        v.y = -(enemySizeStep + minEnemySize) / 2;
+        v.variant = (short)(rand() % 10);
+        v.maxHealth = 1;
+        v.health = 1;
+        v.passedGround = false;
+    } else if (result == 2) {
+        leaveGame = true;
+    }
+}
+
+} // namespace
+
+short barFillIndex(int experience, short level, const int *thresholds, int thresholdCount)
+{
+    if (level < 0 || level >= thresholdCount) {
+        return 0;
+    }
+    long long start = level == 0 ? 0 : thresholds[level - 1];
+    long long end = thresholds[level];
+    if (end <= start) {
+        return 0;
+    }
+    long long n = ((long long)experience - start) * 130;
+    long long fillIndex = n >= 0 ? n / (end - start) : -1;
+    return (short)(fillIndex < 0 ? 0 : fillIndex > 129 ? 129 : fillIndex);
+}
+
+void splitTimeLeft(int frames, int *minutes, int *seconds)
+{
+    if (frames <= 0) {
+        *minutes = 0;
+        *seconds = 0;
+        return;
+    }
+    int m = (frames + 39) / 2400;
+    int leftoverFrames = frames - 2400 * m; // from -39 up: a started second counts in full
+    *minutes = m;
+    *seconds = leftoverFrames > 0 ? (leftoverFrames + 39) / 40 : -(-leftoverFrames / 40);
+}
+
+short angleIndex(float angle)
+{
+    double k = angle;
+    if (k >= 1.5 * 3.14159265) {
+        k -= 2 * 3.14159265; // just below the right-hand horizon: nearest is 0
+    }
+    return (short)clamp(roundHalfAway(k / 3.14159265 * 45), 0, 45);
+}
+
+void drawGame()
+{
+    drawImageTopLeft(playfieldImage, 150, 0);
+    drawImageTopLeft(groundImage, 150, 550);
+    if (gameOver) {
+        int g = groundBreakX;
+        drawImageTopLeft(brokenGroundImage, (float)(g - 50), 545);
+        drawImageTopLeft(groundLineImage, (float)(g - 550), 545);
+        drawImageTopLeft(groundLineImage, (float)(g + 50), 545);
+    } else {
+        drawImageTopLeft(groundLineImage, 150, 545);
+    }
+
+    drawEnemies();
+    drawEmitters();
+    if (showParticles != 0) {
+        drawSplatters();
+    }
+    drawBullets();
+    if (showParticles != 0) {
+        drawParticles();
+    }
+    drawCannon();
+    drawSight();
+
+    for (int n = 0; n < maxExpPopups; n++) {
+        if (expPopups[n].state == 1) {
+            drawExpPopup(expPopups[n].amount, expPopups[n].x, expPopups[n].y);
+        }
+    }
+
+    drawMessages();
+    drawPanels();
+    drawImage(gameCursor, (float)mouseX, (float)mouseY);
+
+    if (isTutorial) {
+        runTutorialHook();
+    }
+    if (frameNumber <= 39 && whiteFade) {
+        SDL_SetAlpha(whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(255 - 6.375 * frameNumber) & 0xFF));
+        drawImageTopLeft(whiteFade, 0, 0);
+    }
+    if (completionCounter > 160 && whiteFade) {
+        SDL_SetAlpha(whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(3.1875 * completionCounter - 510) & 0xFF));
+        drawImageTopLeft(whiteFade, 0, 0);
+    }
+    if (mapDebug != 0) {
+        drawDecimalNumber((float)(frameNumber / 40), 10, 10);
+    }
+}

@@ -1,0 +1,351 @@
+// Hits and kills: the line test, damage, critical pass-through, knockback,
+// splatters, emitters, splits and shedding, dead bodies painted into the
+// playfield, and the motion of particles, splatters and emitters.
+#include "game.h"
+
+#include "draw.h"
+#include "shell.h"
+
+#include <cmath>
+#include <cstdlib>
+
+static const double pi = 3.14159265;
+
+// Picture set of a splatter or a body by enemy type: 0-3 their own, 6 the fifth.
+static int pictureSet(short type)
+{
+    if (type >= 0 && type <= 3) {
+        return type;
+    }
+    return type == 6 ? 4 : -1;
+}
+
+static int sizeIndex(float size)
+{
+    int k = (int)size - 1;
+    return k >= 0 && k < 5 ? k : -1;
+}
+
+static int angleIndex30(float direction)
+{
+    int a = (int)floor(direction / 12);
+    return a >= 0 && a < 30 ? a : -1;
+}
+
+// The last frame of a splatter, left in the playfield.
+static void paintSplatter(const Splatter &s)
+{
+    int a = angleIndex30(s.direction);
+    if (a < 0) {
+        return;
+    }
+    if (s.type == 4) {
+        paintImageOnPlayfield(fatalSplatterImages[4][a], s.x, s.y);
+    } else if (s.type == 5) {
+        paintImageOnPlayfield(fastSplatterImages[4][a], s.x, s.y);
+    } else {
+        int setIndex = pictureSet(s.type), k = sizeIndex(s.size);
+        if (setIndex >= 0 && k >= 0) {
+            paintImageOnPlayfield(splatterImages[setIndex][k][4][a], s.x, s.y);
+        }
+    }
+}
+
+static void addSplatter(short type, float size, float x, float y, float speed, float direction)
+{
+    int i = freeSlot(splatters);
+    if (i < 0) {
+        return;
+    }
+    Splatter &s = splatters[i];
+    s.state = 1;
+    s.lifeFrames = 24;
+    s.type = type;
+    s.size = size;
+    s.x = x;
+    s.y = y;
+    s.speed = speed;
+    s.direction = direction;
+}
+
+void moveParticles()
+{
+    for (int i = 0; i < maxParticles && particles[i].state != 0; i++) {
+        Particle &p = particles[i];
+        if (p.state != 1) {
+            continue;
+        }
+        p.speed *= p.damping;
+        double direction = p.direction / 180 * pi;
+        p.x += p.speed * cos(direction);
+        p.y -= p.speed * sin(direction);
+        if (p.speed < 0.1) {
+            p.state = 2;
+            if (p.kind == 3) {
+                paintAnimationFrameOnPlayfield(critTrailStrip, p.x, p.y, 5, 5, 3);
+            }
+        }
+    }
+}
+
+void moveSplatters()
+{
+    for (int i = 0; i < maxSplatters && splatters[i].state != 0; i++) {
+        Splatter &s = splatters[i];
+        if (s.state != 1) {
+            continue;
+        }
+        s.speed *= 0.88;
+        double direction = s.direction / 180 * pi;
+        s.x += s.speed * cos(direction);
+        s.y -= s.speed * sin(direction);
+        s.lifeFrames--;
+        if (s.lifeFrames < 0) {
+            s.state = 2;
+            paintSplatter(s);
+        }
+    }
+}
+
+void moveEmitters()
+{
+    for (int i = 0; i < maxEmitters && emitters[i].state != 0; i++) {
+        Splatter &e = emitters[i];
+        if (e.state != 1) {
+            continue;
+        }
+        e.speed *= 0.96;
+        double direction = e.direction / 5 * pi;
+        e.x += e.speed * cos(direction);
+        e.y -= e.speed * sin(direction);
+        bool releaseNow = (e.type == 4 || e.type == 5) ? (e.lifeFrames & 3) == 0 : (e.lifeFrames & 1) == 0;
+        if (releaseNow) {
+            float speed = sqrt(e.size) * (0.5 + 0.165 * (rand() % 10)) * 3;
+            addSplatter(e.type, e.size, e.x, e.y, speed, (float)(rand() % 360));
+        }
+        e.lifeFrames--;
+        if (e.lifeFrames < 0 && e.speed < 0.5) {
+            // A moving emitter ends where it stops, as a dead body.
+            e.state = 2;
+            int s = (int)e.direction;
+            if (s >= 0 && s < 10) {
+                if (e.type == 4) {
+                    paintImageOnPlayfield(deadFatalEnemyImages[s], e.x, e.y);
+                } else if (e.type == 5) {
+                    paintImageOnPlayfield(deadFastEnemyImages[s], e.x, e.y);
+                }
+            }
+        }
+    }
+}
+
+// A small type-1 enemy knocked loose from a type-7 one.
+static void shedSmallEnemy(const Enemy &v)
+{
+    int i = freeSlot(enemies);
+    if (i < 0) {
+        return;
+    }
+    Enemy &u = enemies[i];
+    u.state = 1;
+    u.value = 1;
+    u.size = 2.0f;
+    u.type = 1;
+    u.maxHealth = u.health = 1;
+    u.speed = 0.8 + (rand() % 11) / 50.0;
+    u.velocityX = u.velocityY = 0;
+    u.variant = 0;
+    u.passedGround = false;
+    if (rand() % 2 == 0) {
+        u.x = v.x + (rand() % 10) - 15;
+        u.y = v.y + (rand() % 10) - 15;
+    } else {
+        u.x = v.x + (rand() % 10) + 5;
+        u.y = v.y + (rand() % 10) + 5;
+    }
+}
+
+static bool willSplit(const Enemy &v)
+{
+    return v.type == 3 && v.size != 1 && v.maxHealth / 2 > 0;
+}
+
+static void splitEnemy(const Enemy &v)
+{
+    int childCount = 2 + rand() % 2;
+    for (int c = childCount; c >= 1 && !v.passedGround; c--) {
+        int f = c == 1 ? 0 : rand() % 2;
+        int i = freeSlot(enemies);
+        if (i < 0) {
+            continue;
+        }
+        Enemy &u = enemies[i];
+        u.state = 1;
+        int value = v.value - 1 - f;
+        u.value = (short)(value < 0 ? 0 : value);
+        u.size = v.size - 1 - f;
+        if (u.size < 1) {
+            u.state = 2; // too small to exist
+        }
+        u.x = v.x + (rand() % 10) - 5;
+        u.y = v.y + (rand() % 10) - 5;
+        u.speed = v.speed;
+        u.velocityX = u.velocityY = 0;
+        u.variant = (short)(rand() % 10);
+        u.maxHealth = u.health = (short)(v.maxHealth / 2 - 2 * f);
+        if (u.health <= 0) {
+            u.state = 2;
+        }
+        u.type = 3;
+        u.passedGround = false;
+    }
+}
+
+void hitEnemy(int b, int enemyIndex)
+{
+    Bullet &a = bullets[b];
+    Enemy &v = enemies[enemyIndex];
+
+    if (!a.crit) {
+        a.state = 2;
+        v.health -= hitDamage;
+    } else {
+        // A critical bullet goes on through what it kills, unless it splits.
+        if (v.health > 2 * hitDamage || willSplit(v)) {
+            a.state = 2;
+        }
+        v.health -= 2 * hitDamage;
+        playSound(critHitSound);
+    }
+
+    if (a.hits == 0) {
+        shotsCounted++; // one shot, however many it hits
+    }
+    hitsCounted++;
+    if (hitsCounted > shotsCounted) {
+        hitsCounted = shotsCounted;
+    }
+    a.hits++;
+
+    int n = 2;
+    if (v.health <= 0) {
+        n = (v.type == 3 || v.type == 5) ? 0 : v.type == 4 ? 10 : 8;
+    }
+    playSound(hitSound);
+    short stype = v.type == 7 ? 1 : v.type;
+    float ssize = v.type == 7 ? 5.0f : v.size;
+    for (int k = 0; k < n; k++) {
+        if (freeSlot(splatters) < 0) {
+            break;
+        }
+        float speed = sqrt(v.size) * (0.5 + 0.055 * (rand() % 10)) * 3;
+        addSplatter(stype, ssize, v.x, v.y, speed, (float)(rand() % 360));
+    }
+
+    if (v.type == 7) {
+        int m = a.crit ? 2 * hitDamage : hitDamage;
+        for (int k = 0; k < m; k++) {
+            if (rand() % 4 == 0 && !v.passedGround) {
+                shedSmallEnemy(v);
+            }
+        }
+    }
+
+    if (v.type != 4 && v.type != 7) {
+        double k = v.type == 5 ? 2.5 : v.type == 1 ? 1.5 : v.type == 6 ? 1.1 : (v.type == 0 || v.type == 3) ? 0.8 : 0.3;
+        if (a.crit) {
+            k *= 2;
+        }
+        v.velocityX += 1.5 * k * cos(a.angle);
+        v.velocityY -= k * sin(a.angle);
+    }
+
+    if (v.health > 0) {
+        return;
+    }
+
+    // The kill.
+    if (v.type == 4 || v.type == 7) {
+        playSound(splatSound4);
+    } else if (rand() % 3 == 0) {
+        playSound(splatSound1);
+    } else if (rand() % 2 == 0) {
+        playSound(splatSound2);
+    } else {
+        playSound(splatSound3);
+    }
+
+    if (v.type == 7) {
+        paintImageOnPlayfield(deadShedderImage, v.x, v.y);
+    } else if (v.type != 4 && v.type != 5) {
+        int setIndex = pictureSet(v.type), k = sizeIndex(v.size);
+        int variant = rand() % 10;
+        if (setIndex >= 0 && k >= 0) {
+            paintImageOnPlayfield(deadEnemyImages[setIndex][k][variant], v.x, v.y);
+        }
+    }
+
+    int emitterCount = v.type == 4 ? 3 : (v.type == 3 || v.type == 5 || v.type == 7) ? 1 : 0;
+    for (int k = 0; k < emitterCount; k++) {
+        int i = freeSlot(emitters);
+        if (i < 0) {
+            break;
+        }
+        Splatter &e = emitters[i];
+        e.state = 1;
+        e.lifeFrames = 40;
+        e.type = stype;
+        e.size = ssize;
+        e.x = v.x;
+        e.y = v.y;
+        int f = rand() % 10;
+        e.speed = (v.type == 4 || v.type == 5) ? 2 * sqrt(v.size) * (0.5 + 0.02 * f) : 0;
+        if (v.type == 5) {
+            // Flies on along the enemy's course, in tenths of a turn.
+            int s = roundHalfAway(angleBetween(0, 0, v.velocityX, v.velocityY) / pi * 5);
+            e.direction = (float)(s == 10 ? 0 : s);
+        } else {
+            e.direction = (float)(rand() % 10);
+        }
+    }
+
+    if (willSplit(v)) {
+        splitEnemy(v);
+    }
+    v.state = 2;
+    rewardKill(b, enemyIndex);
+}
+
+void checkBulletHits()
+{
+    for (int b = 0; b < maxBullets && bullets[b].state != 0; b++) {
+        Bullet &a = bullets[b];
+        if (a.state != 1) {
+            continue;
+        }
+        int target = -1, best = 0;
+        for (int i = 0; i < maxEnemies && enemies[i].state != 0 && a.state == 1; i++) {
+            Enemy &v = enemies[i];
+            if (v.state != 1) {
+                continue;
+            }
+            float r = enemyRadius(v.size);
+            if (distanceBetween(a.x, a.y, v.x, v.y) <= r + 5) {
+                // Distance from the line of flight covers the whole 15-pixel step.
+                double t = tan(pi - a.angle);
+                double distance = (t * (a.x - v.x) + v.y - a.y) / sqrt(t * t + 1);
+                if (std::fabs(ceil(distance)) <= r) {
+                    hitEnemy(b, i);
+                }
+            }
+            int error = std::abs(roundHalfAway(1000 * (angleBetween(a.x, a.y, v.x, v.y) - a.angle)));
+            if (target < 0 || error < best) {
+                target = i;
+                best = error;
+            }
+        }
+        if (target >= 0) {
+            homeBullet(b, target);
+        }
+    }
+}

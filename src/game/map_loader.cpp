@@ -1,0 +1,390 @@
+// Map files: the name of the map to play, the file search and the reader.
+#include "game.h"
+
+#include "shell.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+char currentMap[20] = "";
+
+void setCurrentMap(const char *name)
+{
+    if (!name) {
+        name = "";
+    }
+    strncpy(currentMap, name, 19);
+    currentMap[19] = '\0';
+}
+
+bool openMapFile()
+{
+    static const char *const mapFolders[4] = {
+        "maps/Tutorial/%s.txt",
+        "maps/Stages/%s.txt",
+        "maps/Survival/%s.txt",
+        "maps/%s.txt",
+    };
+    char path[64];
+    for (const char *folder : mapFolders) {
+        snprintf(path, sizeof path, folder, currentMap);
+        fileStream = fopen(path, "r");
+        if (fileStream) {
+            return true;
+        }
+    }
+    snprintf(messageBuffer, sizeof messageBuffer, "Couldn't find map file '%s.txt'", currentMap);
+    showError(messageBuffer);
+    return false;
+}
+
+// ------------------------------------------------------------- reading
+
+namespace {
+
+// Reads at most n characters, stopping after a line end. At the end of the
+// file the buffer is left empty, so a missing line never matches anything.
+void readLine(int n)
+{
+    if (n > (int)sizeof lineBuffer - 1) {
+        n = (int)sizeof lineBuffer - 1;
+    }
+    if (!fileStream || !fgets(lineBuffer, n + 1, fileStream)) {
+        lineBuffer[0] = '\0';
+    }
+}
+
+// A declaration: the keyword with its exact tabs at the start of the line,
+// then the value (at most 19 characters) left in lineBuffer.
+bool readDeclaration(const char *keyword)
+{
+    readLine((int)strlen(keyword));
+    if (strcmp(lineBuffer, keyword) != 0) {
+        return false;
+    }
+    readLine(19);
+    return true;
+}
+
+const char *skipSpaces(const char *s)
+{
+    while (*s && isspace((unsigned char)*s)) {
+        s++;
+    }
+    return s;
+}
+
+// atoi, but a number too large for an int stops at the int's limits.
+int parseInt(const char *s)
+{
+    long long value = strtoll(skipSpaces(s), nullptr, 10);
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return (int)value;
+}
+
+// atof in plain decimal notation only: no "inf", "nan" or hexadecimal, and
+// absurdly large values are held to a billion so nothing becomes infinite.
+double parseDecimal(const char *s)
+{
+    s = skipSpaces(s);
+    const char *p = s;
+    if (*p == '+' || *p == '-') {
+        p++;
+    }
+    bool start = isdigit((unsigned char)p[0]) || (p[0] == '.' && isdigit((unsigned char)p[1]));
+    if (!start) {
+        return 0;
+    }
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        return 0; // the number is the 0 before the x
+    }
+    double value = strtod(s, nullptr);
+    if (!(value <= 1e9)) {
+        value = 1e9;
+    }
+    if (!(value >= -1e9)) {
+        value = -1e9;
+    }
+    return value;
+}
+
+// Seconds into frames without overflowing.
+int secondsToFrames(int seconds)
+{
+    long long frames = (long long)seconds * 40;
+    if (frames > INT_MAX) {
+        return INT_MAX;
+    }
+    if (frames < INT_MIN) {
+        return INT_MIN;
+    }
+    return (int)frames;
+}
+
+short toShort(int value)
+{
+    if (value > SHRT_MAX) {
+        return SHRT_MAX;
+    }
+    if (value < SHRT_MIN) {
+        return SHRT_MIN;
+    }
+    return (short)value;
+}
+
+// The reader's error state and its message buffer, which holds the longest
+// message whole (messageBuffer is too short for some of them).
+struct MapReader {
+    bool failed = false;
+    char message[200];
+
+    void report(const char *format, const char *name)
+    {
+        snprintf(message, sizeof message, format, name);
+        showError(message);
+        failed = true;
+    }
+    void report(const char *format, int number, const char *name)
+    {
+        snprintf(message, sizeof message, format, number, name);
+        showError(message);
+        failed = true;
+    }
+
+    // Header declarations.
+    bool headerDeclaration(const char *keyword, const char *name)
+    {
+        if (failed) {
+            return false;
+        }
+        if (!readDeclaration(keyword)) {
+            report("Error while loading map.\nDeclaration for '%s' missing or invalid.", name);
+            return false;
+        }
+        return true;
+    }
+
+    void skillDeclaration(const char *keyword, const char *name, short &level, int &experience)
+    {
+        if (!headerDeclaration(keyword, name)) {
+            return;
+        }
+        int value = parseInt(lineBuffer);
+        level = toShort(value);
+        if (value < 0 || value > 5) {
+            report("Error while loading map.\nValue for '%s' must be an integer from 0 to 5.", name);
+            return;
+        }
+        if (value >= 1) {
+            experience = skillLevelThresholds[value - 1];
+        }
+    }
+
+    // Spawner and enemy declarations; n is the block's number from 1.
+    bool spawnerDeclaration(const char *keyword, const char *name, int n)
+    {
+        if (failed) {
+            return false;
+        }
+        if (!readDeclaration(keyword)) {
+            report("Error while loading map.\nAt spawner %i: declaration for '%s' missing or invalid.", n, name);
+            return false;
+        }
+        return true;
+    }
+
+    bool enemyDeclaration(const char *keyword, const char *name, int n)
+    {
+        if (failed) {
+            return false;
+        }
+        if (!readDeclaration(keyword)) {
+            report("Error while loading map.\nAt enemy %i: declaration for '%s' missing or invalid.", n, name);
+            return false;
+        }
+        return true;
+    }
+};
+
+// One spawner block from its header line to its 'health' line.
+void readSpawnerBlock(MapReader &l, int i)
+{
+    Spawner &s = spawners[i];
+    const int n = i + 1;
+
+    readLine(98);
+    size_t length = strnlen(lineBuffer, sizeof s.name - 1);
+    memcpy(s.name, lineBuffer, length);
+    s.name[length] = '\0';
+    s.state = 1;
+
+    if (l.spawnerDeclaration("start\t\t", "start", n)) {
+        s.start = secondsToFrames(parseInt(lineBuffer));
+    }
+    if (l.spawnerDeclaration("end\t\t", "end", n)) {
+        s.end = secondsToFrames(parseInt(lineBuffer));
+        if (s.end < 0) {
+            s.end = 1000000; // never stops
+        }
+    }
+    if (l.spawnerDeclaration("rate\t\t", "rate", n)) {
+        if (strstr(lineBuffer, "boss")) {
+            // One enemy, once: the map is over when it is gone.
+            s.rate = 1000000;
+            isBossMap = true;
+            timeLeft = 1000000;
+            isSurvival = false;
+        } else {
+            s.rate = parseDecimal(lineBuffer) * 40;
+            if (!(s.rate > 0)) {
+                l.report("Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than 0.", n, "rate");
+            }
+        }
+    }
+    if (l.spawnerDeclaration("raterandom\t", "raterandom", n)) {
+        s.rateRandom = parseDecimal(lineBuffer);
+        if (!(s.rateRandom >= 0)) {
+            l.report("Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than or equal to 0.", n, "raterandom");
+        }
+    }
+    if (l.spawnerDeclaration("minrate\t\t", "minrate", n)) {
+        s.minRate = parseDecimal(lineBuffer) * 40;
+        if (!(s.minRate > 0)) {
+            l.report("Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than 0.", n, "minrate");
+        }
+    }
+    if (l.spawnerDeclaration("progress\t", "progress", n)) {
+        s.progress = parseDecimal(lineBuffer);
+    }
+
+    readLine(98); // the free line between the spawner and its enemy
+
+    if (l.enemyDeclaration("type\t\t", "type", n)) {
+        int value = parseInt(lineBuffer);
+        s.type = toShort(value);
+        if (value < -1 || value > 7) {
+            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer from 0 to 7 or -1 for auromatic type.", n, "type");
+        }
+    }
+    if (l.enemyDeclaration("value\t\t", "value", n)) {
+        int value = parseInt(lineBuffer);
+        s.value = toShort(value);
+        if (value < 0) {
+            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer larger than or equal to 0.", n, "value");
+        }
+    }
+    if (l.enemyDeclaration("speed\t\t", "speed", n)) {
+        s.speed = parseDecimal(lineBuffer);
+        if (!(s.speed > 0)) {
+            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be a float larger than 0.", n, "speed");
+        }
+    }
+    if (l.enemyDeclaration("speedrandom\t", "speedrandom", n)) {
+        s.speedRandom = parseDecimal(lineBuffer);
+        if (!(s.speedRandom >= 0)) {
+            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be a float larger than or equal to 0.", n, "speedrandom");
+        }
+    }
+    if (l.enemyDeclaration("size\t\t", "size", n)) {
+        int value = parseInt(lineBuffer);
+        s.size = toShort(value);
+        if (value < 1 || value > 5) {
+            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer from 1 to 5.", n, "size");
+        }
+    }
+    if (l.enemyDeclaration("health\t\t", "health", n)) {
+        int value = parseInt(lineBuffer);
+        s.health = toShort(value);
+        if (value <= 0) {
+            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer larger than 0.", n, "health");
+        }
+    }
+}
+
+} // namespace
+
+bool loadMap()
+{
+    MapReader l;
+
+    log("Loading map");
+    if (!openMapFile()) {
+        l.failed = true;
+    }
+
+    if (l.headerDeclaration("time\t\t", "time")) {
+        timeLeft = secondsToFrames(parseInt(lineBuffer));
+        isSurvival = timeLeft <= 0;
+    }
+    if (l.headerDeclaration("lives\t\t", "lives")) {
+        int value = parseInt(lineBuffer);
+        lives = toShort(value);
+        hasLives = value > 0;
+    }
+    l.skillDeclaration("damage\t\t", "damage", damageLevel, damageExp);
+    l.skillDeclaration("accuracy\t", "accuracy", accuracyLevel, accuracyExp);
+    l.skillDeclaration("speed\t\t", "speed", speedLevel, speedExp);
+    l.skillDeclaration("homing\t\t", "homing", homingLevel, homingExp);
+    if (l.headerDeclaration("level\t\t", "level")) {
+        int value = parseInt(lineBuffer);
+        commonLevel = toShort(value);
+        if (value == -1) {
+            // The level that the skills' experience together would have.
+            commonExp = damageExp + accuracyExp + speedExp + homingExp;
+            commonLevel = 0;
+            for (int level = 1; level <= 9; level++) {
+                if (commonExp >= commonLevelThresholds[level - 1]) {
+                    commonLevel = (short)level;
+                }
+            }
+        } else if (value < 0 || value > 9) {
+            l.report("Error while loading map.\nValue for '%s' must be an integer from 0 to 9 or -1 for auromatic level.", "level");
+        } else if (value >= 1) {
+            commonExp = commonLevelThresholds[value - 1];
+        }
+    }
+    readLine(19); // the free line after the header
+
+    int blockCount = 0;
+    while (!l.failed) {
+        if (blockCount >= maxSpawners) {
+            // The table is full; a 257th block has nowhere to go.
+            snprintf(l.message, sizeof l.message,
+                     "Error while loading map.\nToo many spawners: at most %i are allowed.", maxSpawners);
+            showError(l.message);
+            l.failed = true;
+            break;
+        }
+        readSpawnerBlock(l, blockCount);
+        blockCount++;
+        if (l.failed) {
+            break;
+        }
+        // "end" closes the map; anything else leads into the next block,
+        // whose header read goes on from where these three characters ended.
+        readLine(3);
+        if (strcmp(lineBuffer, "end") == 0) {
+            break;
+        }
+    }
+
+    if (fileStream) {
+        fclose(fileStream);
+        fileStream = nullptr;
+    }
+    if (l.failed) {
+        return false;
+    }
+    snprintf(l.message, sizeof l.message, "%s loaded; %i different spawners", currentMap, blockCount);
+    log(l.message);
+    startMusic(gameMusic, -1);
+    return true;
+}

@@ -1,0 +1,91 @@
+// The esc menu overlay: continue, or leave to the main menu through white.
+#include "screens.h"
+
+#include "draw.h"
+#include "shell.h"
+
+namespace {
+
+const ButtonArea escMenuAreas[2] = {
+    {1, 250, 239, 548, 281}, // continue
+    {2, 250, 317, 548, 359}, // main menu
+};
+
+void leaveToMainMenu(ScreenState &r)
+{
+    r.leaving = true;
+    r.clock = 40;
+    Mix_FadeOutMusic(1000);
+}
+
+} // namespace
+
+bool escMenu()
+{
+    ScreenState r(-1);
+    bool keyLatch = false; // over Esc and Enter: the key that opened the menu must be let go first
+
+    // The caller's last frame is in the draw target: darken it once and put
+    // the panel on it.
+    setAlpha(blackFade, 200);
+    drawImageTopLeft(blackFade, 0, 0);
+    drawImage(escMenuPanel, 400, 300);
+    drawImage(escMenuTitle, 400, 50);
+    drawTarget = display;
+
+    while (!r.done) {
+        beginScreenFrame();
+        bool esc = keyDown(SDLK_ESCAPE);
+        bool enter = keyDown(SDLK_RETURN);
+        if (!keyLatch && !esc && !enter) {
+            keyLatch = true;
+        }
+
+        r.clock -= 1;
+        if (r.leaving && r.clock < 1) {
+            r.done = true;
+        }
+        setAlpha(whiteFade, r.clock > -1 ? 255 - roundHalfAway(6.375 * r.clock) : 0);
+
+        bool isOpen = r.clock < -1;
+        if (isOpen) {
+            r.hoveredItem = hoveredArea(escMenuAreas, 2);
+        }
+        if (isOpen && itemClicked(r)) {
+            playSound(buttonClickSound);
+            if (r.hoveredItem == 1) {
+                r.done = true;
+            } else {
+                leaveToMainMenu(r);
+            }
+        }
+        playButtonSounds(r, isOpen);
+
+        if (keyLatch && r.clock < -1) {
+            if (esc) {
+                playSound(buttonClickSound);
+                r.hoveredItem = 1;
+                r.done = true;
+            } else if (enter) {
+                playSound(buttonClickSound);
+                r.hoveredItem = 2;
+                leaveToMainMenu(r);
+            }
+        }
+
+        drawImageTopLeft(escMenuScreenshot, 0, 0);
+        drawImage(r.hoveredItem == 1 ? escContinueButtonHover : escContinueButton, 400, 261);
+        drawImage(r.hoveredItem == 2 ? escMainMenuButtonHover : escMainMenuButton, 400, 339);
+
+        if (endScreenFrame(r, r.clock > -1 ? whiteFade : nullptr)) {
+            r.done = true;
+        }
+    }
+
+    drawTarget = display;
+    if (r.hoveredItem == 1) {
+        return false;
+    }
+    Mix_HaltMusic();
+    return true;
+}

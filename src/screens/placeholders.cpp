@@ -1,0 +1,18 @@
+// TEMPORARY: stand-ins for the screens that are not built yet. Each one
+// passes straight on to the next screen so that every game ends back at
+// the main menu.
+#include "screens.h"
+
+#include "platform.h"
+#include "shell.h"
+
+void gameOverScreen(bool survivalGame) { nextScreen = survivalGame ? 102 : 106; }
+void stats(bool survivalGame) { nextScreen = survivalGame ? 104 : -1; }
+void credits() { nextScreen = 0; }
+
+void splashScreen()
+{
+    char line[100];
+    snprintf(line, sizeof line, "It took %.0f milliseconds to load the game\n", (double)platform().ticks());
+    log(line);
+}

@@ -1,0 +1,150 @@
+// The screen loop that every menu and overlay shares: input, hover and the
+// release click, button sounds and pictures, the cursor, fades and the end
+// of a frame.
+#include "screens.h"
+
+#include "draw.h"
+#include "game.h"
+#include "platform.h"
+#include "settings.h"
+#include "shell.h"
+
+void beginScreenFrame()
+{
+    frameStartTicks = platform().ticks();
+    readInput();
+}
+
+bool mouseInside(int x1, int y1, int x2, int y2)
+{
+    return mouseX > x1 && mouseX <= x2 && mouseY > y1 && mouseY <= y2;
+}
+
+short hoveredArea(const ButtonArea *areas, int count)
+{
+    for (int n = 0; n < count; n++) {
+        const ButtonArea &a = areas[n];
+        if (mouseInside(a.x1, a.y1, a.x2, a.y2)) {
+            return a.code;
+        }
+    }
+    return 0;
+}
+
+short hoveredBackButton()
+{
+    return mouseX <= 149 && mouseY > 550 ? -1 : 0;
+}
+
+bool itemClicked(const ScreenState &r)
+{
+    return r.hoveredItem != 0 && previousLeftButtonDown && !leftButtonDown;
+}
+
+void playButtonSounds(const ScreenState &r, bool withPressSound)
+{
+    if (r.hoveredItem == 0) {
+        return;
+    }
+    if (withPressSound && leftButtonDown && !previousLeftButtonDown) {
+        playSound(buttonPressSound);
+    } else if (r.hoveredItem != r.previousHoveredItem) {
+        playSound(leftButtonDown ? buttonPressSound : buttonHoverSound);
+    }
+}
+
+bool keyDown(SDLKey key)
+{
+    return keyState && keyState[key];
+}
+
+SDL_Surface *buttonImage(const ScreenState &r, short code, SDL_Surface *normal, SDL_Surface *hover,
+                       SDL_Surface *pressed)
+{
+    if (r.hoveredItem != code) {
+        return normal;
+    }
+    return previousLeftButtonDown ? pressed : hover;
+}
+
+SDL_Surface *menuButtonImage(const ScreenState &r, short code, SDL_Surface *normal, SDL_Surface *const imageSet[3])
+{
+    return buttonImage(r, code, normal, imageSet[1], imageSet[2]);
+}
+
+SDL_Surface *otherButtonImage(const ScreenState &r, short code, SDL_Surface *const imageSet[3])
+{
+    return buttonImage(r, code, imageSet[0], imageSet[1], imageSet[2]);
+}
+
+void setAlpha(SDL_Surface *surface, int alpha)
+{
+    if (surface) {
+        SDL_SetAlpha(surface, SDL_SRCALPHA, (Uint8)(alpha & 0xFF));
+    }
+}
+
+void drawFpsAndCursor()
+{
+    if (showFpsEverywhere == 2) {
+        drawSlotNumber(fps, 7);
+    }
+    drawImageTopLeft(menuCursor, (float)(mouseX - 1), (float)(mouseY - 1));
+}
+
+bool flipAndPace(ScreenState &r)
+{
+    SDL_Flip(display);
+    previousLeftButtonDown = leftButtonDown;
+    r.previousHoveredItem = r.hoveredItem;
+    bool quit = handleEvents();
+    paceFrame();
+    return quit;
+}
+
+bool endScreenFrame(ScreenState &r, SDL_Surface *fade)
+{
+    drawFpsAndCursor();
+    if (fade) {
+        drawImageTopLeft(fade, 0, 0);
+    }
+    return flipAndPace(r);
+}
+
+// ------------------------------------------------------ submenu transitions
+
+void drawMenuButtonsLeaving(float clock, short openerCode)
+{
+    if (clock >= 20) {
+        return;
+    }
+    float x = 400 - 30 * clock;
+    drawImage(openerCode == 1 ? menuNewGameButtonHover[0] : menuNewGameButton, x, 175);
+    drawImage(openerCode == 3 ? menuSettingsButtonHover[0] : menuSettingsButton, x, 275);
+    drawImage(openerCode == 4 ? menuCreditsButtonHover[0] : menuCreditsButton, x, 375);
+    drawImage(menuExitButton, x, 475);
+}
+
+void drawBackButton(const ScreenState &r, bool rises)
+{
+    if (r.leaving && nextScreen == 100) {
+        drawImage(backButton[0], 75, 1375 - 40 * r.clock);
+    } else if (rises && r.clock < 20) {
+        drawImage(backButton[0], 75, 775 - 10 * r.clock);
+    } else {
+        drawImage(otherButtonImage(r, -1, backButton), 75, 575);
+    }
+}
+
+void beginGameStart(ScreenState &r)
+{
+    nextScreen = 100;
+    r.leaving = true;
+    r.clock = 20;
+    Mix_FadeOutMusic(2000);
+}
+
+int gameStartFadeAlpha(float clock)
+{
+    return roundHalfAway(255 - 12.75 * clock);
+}

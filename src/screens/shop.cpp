@@ -1,0 +1,160 @@
+// The shop overlay: after every common level the player gives 1000
+// experience to one skill.
+#include "screens.h"
+
+#include "draw.h"
+#include "game.h"
+#include "settings.h"
+#include "shell.h"
+
+namespace {
+
+struct Skill {
+    short *level;
+    int *exp;
+};
+
+const Skill skills[4] = {
+    {&damageLevel, &damageExp},
+    {&accuracyLevel, &accuracyExp},
+    {&speedLevel, &speedExp},
+    {&homingLevel, &homingExp},
+};
+
+bool canLevelUp(short level)
+{
+    return level != 5 && !(level == 3 && skillLimit != 0);
+}
+
+SDL_Surface *levelImageFor(short level)
+{
+    if (skillLimit != 0 && level == 3) {
+        return levelCappedImage;
+    }
+    return level >= 0 && level <= 5 ? levelImages[level] : nullptr;
+}
+
+// The panel into shopPanel and the finished still into composedScreenshot.
+void composeShop()
+{
+    drawTarget = shopPanel;
+    drawImageTopLeft(shopBackground, 0, 0);
+    for (int k = 0; k < 4; k++) {
+        drawImageTopLeft(levelImageFor(*skills[k].level), 165, 7 + 100 * k);
+    }
+    for (int k = 0; k < 4; k++) {
+        short level = *skills[k].level;
+        bool showGoal = canLevelUp(level) && showExpGoals != 0 && level >= 0 && level < 5;
+        drawImageTopLeft(showGoal ? expBarImages[level] : expBarEmptyImage, 75, 62 + 100 * k);
+    }
+    for (int k = 0; k < 4; k++) {
+        drawSlotNumber(*skills[k].exp, (short)(k + 1));
+    }
+    for (int k = 0; k < 4; k++) {
+        short level = *skills[k].level;
+        if (canLevelUp(level) && level >= 0) {
+            drawImageTopLeft(levelBarFills[barFillIndex(*skills[k].exp, level, skillLevelThresholds, 5)], 75, 62 + 100 * k);
+        }
+    }
+
+    drawTarget = composedScreenshot;
+    drawImageTopLeft(screenshot, 0, 0);
+    setAlpha(blackFade, 200);
+    drawImageTopLeft(blackFade, 0, 0);
+    drawImageTopLeft(shopPanel, 200, 100);
+    drawImage(shopTitleImage, 400, 50);
+    drawTarget = display;
+}
+
+} // namespace
+
+short shop()
+{
+    ScreenState r(0);
+    bool escLatch = true;   // set at entry: Esc held into the shop opens the esc menu
+    bool escMenuRequested = false;
+
+    composeShop();
+    playSound(shopSound);
+
+    while (!r.done) {
+        beginScreenFrame();
+
+        if (r.leaving) {
+            r.clock -= 1.75f;
+            if (r.clock < 1.75f) {
+                r.done = true;
+            }
+        } else {
+            r.clock += 1;
+        }
+        int blackAlpha = r.clock < 40 ? roundHalfAway(5 * r.clock) : 200;
+        float t = r.clock - 20;
+        int panelY = r.clock < 60 ? roundHalfAway(0.325 * t * t - 25.5 * t) + 600 : 100;
+
+        bool inputOpen = r.clock > 60;
+        if (inputOpen) {
+            r.hoveredItem = 0;
+            for (int k = 0; k < 4; k++) {
+                int y1 = 127 + 100 * k;
+                if (canLevelUp(*skills[k].level) && mouseInside(455, y1, 534, y1 + 42)) {
+                    r.hoveredItem = (short)(k + 1);
+                    break;
+                }
+            }
+        }
+        if (inputOpen && itemClicked(r)) {
+            r.leaving = true;
+            r.clock = 60;
+            playSound(buttonClickSound);
+        }
+        playButtonSounds(r, inputOpen);
+
+        bool esc = keyDown(SDLK_ESCAPE);
+        if (!esc) {
+            escLatch = true;
+        } else if (escLatch) {
+            playSound(buttonClickSound);
+            escMenuRequested = true;
+            drawTarget = escMenuScreenshot;
+        }
+
+        if (r.clock < 60) {
+            drawImageTopLeft(screenshot, 0, 0);
+            setAlpha(blackFade, blackAlpha);
+            drawImageTopLeft(blackFade, 0, 0);
+        } else {
+            drawImageTopLeft(composedScreenshot, 0, 0);
+        }
+        if (r.clock > 20 && r.clock < 60) {
+            drawImageTopLeft(shopPanel, 200, (float)panelY);
+            drawImage(shopTitleImage, 400, (float)(150 - panelY));
+        }
+        for (int k = 0; k < 4; k++) {
+            SDL_Surface *image = !canLevelUp(*skills[k].level) ? buyButtonDisabled
+                                : r.hoveredItem == k + 1          ? buyButtonHover
+                                                              : buyButton;
+            drawImageTopLeft(image, 438, (float)(panelY + 10 + 100 * k));
+        }
+
+        if (endScreenFrame(r)) {
+            r.done = true;
+            r.hoveredItem = 5;
+        }
+
+        if (escMenuRequested) {
+            escMenuRequested = false;
+            escLatch = false;
+            if (escMenu()) {
+                r.done = true;
+                r.hoveredItem = 6;
+            }
+            if (quitRequested) {
+                r.done = true;
+                r.hoveredItem = 5;
+            }
+        }
+    }
+    drawTarget = display;
+    return r.hoveredItem;
+}

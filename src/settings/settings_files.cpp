@@ -1,0 +1,277 @@
+// The settings files: settings.dat and images/graphic_settings.dat.
+// Both are read by counting lines, so a hand-edited file keeps working as
+// long as its explanatory lines stay where they are.
+#include "settings.h"
+
+#include "platform.h"
+#include "shell.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+short fasterLoading = 0, noSplash = 0, showLoadingTime = 0, showFpsEverywhere = 0;
+short mapDebug = 0, mapDebugKeys = 0, showExpGoals = 0, fullScreen = 0;
+short showParticles = 1, sightSetting = 0, soundVolume = 128, musicVolume = 128;
+int sightLineColour[3] = {0, 0, 0}, sightCircleColour[3] = {0, 0, 0};
+
+bool settingsWriteErrorShown = false;
+
+static const char *const settingsFileName = "settings.dat";
+static const char *const graphicSettingsFileName = "images/graphic_settings.dat";
+
+// The twelve values in file order.
+struct SettingValues {
+    int values[12];
+};
+
+static bool writeSettingsFile(const SettingValues &a)
+{
+    static const char *const explanations[12] = {
+        "faster loading - disables the loading bar",
+        "no splash screen",
+        "show the time in seconds it took to load the game",
+        "show FPS:   1 = show in game   2 = show everywhere   else never show",
+        "map debug: show time in seconds in upper left corner and the enemies' names above them",
+        "enable map debug keys to change game speed: q = really slow, w = normal, e = fast, "
+        "r = faster, t = ultrafast, y/u = 'invincibility' on/off",
+        "show the experience goals for the next levels also in numbers",
+        "fullscreen",
+        "show particle effects",
+        "sight:   1 = only line   2 = only circle   else both",
+        "soundvolume",
+        "musicvolume",
+    };
+    fileStream = fopen(settingsFileName, "w");
+    if (!fileStream) {
+        return false;
+    }
+    bool ok = true;
+    for (int n = 0; n < 12; n++) {
+        if (fprintf(fileStream, "%s%s\n%i\n", n > 0 ? "\n" : "", explanations[n], a.values[n]) < 0) {
+            ok = false;
+        }
+    }
+    if (fclose(fileStream) != 0) {
+        ok = false;
+    }
+    fileStream = nullptr;
+    return ok;
+}
+
+// A settings file that cannot be written is reported once per run; later
+// failures only go to the log, so a read-only folder gives a single box.
+static void reportWriteError(const char *name)
+{
+    int error = errno;
+    snprintf(messageBuffer, sizeof messageBuffer, "Couldn't write %s: %s", name, error ? strerror(error) : "write failed");
+    if (settingsWriteErrorShown) {
+        char line[120];
+        snprintf(line, sizeof line, " ERROR: %s", messageBuffer);
+        log(line);
+        return;
+    }
+    settingsWriteErrorShown = true;
+    showError(messageBuffer);
+}
+
+static bool writeDefaultSettings()
+{
+    SettingValues defaults = {{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 128, 128}};
+    errno = 0;
+    if (!writeSettingsFile(defaults)) {
+        reportWriteError(settingsFileName);
+        return false;
+    }
+    log("Created new settings file");
+    return true;
+}
+
+static bool writeDefaultGraphicSettings()
+{
+    errno = 0;
+    fileStream = fopen(graphicSettingsFileName, "w");
+    bool ok = fileStream != nullptr;
+    if (ok) {
+        ok = fputs("sight line color RGB\n255 0 0\n\nsight circle color RGB\n255 0 0\n", fileStream) >= 0;
+        ok = fclose(fileStream) == 0 && ok;
+        fileStream = nullptr;
+    }
+    if (!ok) {
+        reportWriteError(graphicSettingsFileName);
+        return false;
+    }
+    log("Created new graphic settings file");
+    return true;
+}
+
+void createSettingsFile() { writeDefaultSettings(); }
+void createGraphicSettingsFile() { writeDefaultGraphicSettings(); }
+
+void saveSettings()
+{
+    SettingValues a = {{fasterLoading, noSplash, showLoadingTime, showFpsEverywhere, mapDebug, mapDebugKeys,
+                      showExpGoals, fullScreen, showParticles, sightSetting, soundVolume,
+                      musicVolume}};
+    errno = 0;
+    if (!writeSettingsFile(a)) {
+        reportWriteError(settingsFileName);
+    }
+}
+
+void showSettingsError() { showError("Error while loading settings"); }
+void showGraphicSettingsError() { showError("Error while loading graphic settings"); }
+
+// Opens the file for reading, creating it with its defaults when missing.
+// False when it can be neither read nor created: the caller then runs on
+// what it has in memory.
+static bool openOrCreate(const char *name, bool (*create)())
+{
+    fileStream = fopen(name, "r");
+    if (!fileStream && create()) {
+        fileStream = fopen(name, "r");
+    }
+    return fileStream != nullptr;
+}
+
+static void closeFile()
+{
+    if (fileStream) {
+        fclose(fileStream);
+        fileStream = nullptr;
+    }
+}
+
+// n line reads of at most 98 characters each; true when the last one got
+// something. A file that ends early leaves the setting as it was.
+static bool readLines(int n)
+{
+    bool ok = false;
+    for (int i = 0; i < n; i++) {
+        ok = fgets(lineBuffer, 99, fileStream) != nullptr;
+    }
+    return ok;
+}
+
+// atoi of the line, held to the range of a short so that a huge figure
+// cannot wrap round into a valid-looking one.
+static short parseShort(const char *text)
+{
+    long value = strtol(text, nullptr, 10);
+    if (value > SHRT_MAX) {
+        return SHRT_MAX;
+    }
+    if (value < SHRT_MIN) {
+        return SHRT_MIN;
+    }
+    return (short)value;
+}
+
+static void readValue(int lineReads, short &setting)
+{
+    if (readLines(lineReads)) {
+        setting = parseShort(lineBuffer);
+    }
+}
+
+void loadFullScreenSetting()
+{
+    if (!openOrCreate(settingsFileName, writeDefaultSettings)) {
+        return;
+    }
+    readValue(24, fullScreen);
+    closeFile();
+}
+
+void loadSettings()
+{
+    // A second round only after the file was recreated, which cannot repeat
+    // the question: the new file is valid.
+    for (int attempt = 0; attempt < 2; attempt++) {
+        if (!openOrCreate(settingsFileName, writeDefaultSettings)) {
+            return;
+        }
+        readValue(2, fasterLoading);
+        readValue(3, noSplash);
+        readValue(3, showLoadingTime);
+        readValue(3, showFpsEverywhere);
+        readValue(3, mapDebug);
+        readValue(4, mapDebugKeys); // the long line 16 takes two reads
+        readValue(3, showExpGoals);
+        readValue(6, showParticles); // passes over the full-screen value
+        readValue(3, sightSetting);
+        readValue(3, soundVolume);
+        readValue(3, musicVolume);
+        closeFile();
+
+        bool error = false;
+        if (soundVolume < 0 || soundVolume > 128) {
+            soundVolume = 128;
+            error = true;
+        }
+        if (musicVolume < 0 || musicVolume > 128) {
+            musicVolume = 128;
+            error = true;
+        }
+        if (!error) {
+            return;
+        }
+        showSettingsError();
+        if (!platform().messageBox("", "Should I create new settings file?", true) || !writeDefaultSettings()) {
+            return;
+        }
+    }
+}
+
+// One "%i" conversion (base from the prefix: 0x hex, 0 octal), held to the
+// int range; a component that cannot be read keeps its value.
+static void readColourComponent(int &component)
+{
+    long value;
+    if (fscanf(fileStream, "%li", &value) == 1) {
+        component = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
+    }
+}
+
+void loadGraphicSettings()
+{
+    for (int attempt = 0; attempt < 2; attempt++) {
+        if (!openOrCreate(graphicSettingsFileName, writeDefaultGraphicSettings)) {
+            // Nothing to read: the sight gets the colours the file would have had.
+            for (int i = 0; i < 3; i++) {
+                sightLineColour[i] = sightCircleColour[i] = i == 0 ? 255 : 0;
+            }
+            return;
+        }
+        readLines(1);
+        for (int i = 0; i < 3; i++) {
+            readColourComponent(sightLineColour[i]);
+        }
+        readLines(3);
+        for (int i = 0; i < 3; i++) {
+            readColourComponent(sightCircleColour[i]);
+        }
+        closeFile();
+
+        bool error = false;
+        for (int i = 0; i < 3; i++) {
+            int *components[2] = {&sightLineColour[i], &sightCircleColour[i]};
+            for (int *component : components) {
+                if (*component < 0 || *component > 255) {
+                    *component = i == 0 ? 255 : 0;
+                    if (!error) {
+                        showGraphicSettingsError();
+                    }
+                    error = true;
+                }
+            }
+        }
+        if (!error) {
+            return;
+        }
+        if (!platform().messageBox("", "Should I create new graphic settings file?", true) || !writeDefaultGraphicSettings()) {
+            return;
+        }
+    }
+}

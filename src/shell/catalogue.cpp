@@ -1,0 +1,780 @@
+// The asset catalogue: every image and sound of the game, loaded once, and
+// every rotated, scaled and generated set built from them.
+#include "shell.h"
+
+#include "draw.h"
+#include "game.h"
+#include "settings.h"
+
+#include <SDL_rotozoom.h>
+#include <SDL_thread.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+const float minEnemySize = 30.0f, enemySizeStep = 10.0f;
+
+// Block 1: generated surfaces
+SDL_Surface *redDot, *blackFade, *whiteFade;
+
+// Block 2: music and sounds
+Mix_Music *gameMusic, *menuIntroMusic, *menuMusic;
+Mix_Chunk *shotSound, *critShotSound, *endBassSound, *gameOverHitSound, *tickSound;
+Mix_Chunk *splatSound1, *splatSound2, *splatSound3, *splatSound4;
+Mix_Chunk *hitSound, *critHitSound, *levelUpSound, *shopSound;
+Mix_Chunk *buttonPressSound, *buttonClickSound, *buttonHoverSound;
+
+// Block 3: images
+SDL_Surface *splashImage, *playfieldImage, *playfieldFrameImage, *leftPanelImage, *rightPanelImage, *groundImage;
+SDL_Surface *leftPanelEdgeImage, *rightPanelEdgeImage, *groundLineImage, *fpsBoxImage;
+SDL_Surface *debugDigits, *commonDigits, *fontSheets[4];
+SDL_Surface *aimSparkImages[3], *levelSparkImages[5], *critTrailStrip;
+SDL_Surface *gameExitButton, *gameExitButtonHover, *survivalTimeImage, *timeSeparatorImage, *bossTimeImage;
+SDL_Surface *livesLabelImage, *lifeImage;
+SDL_Surface *cannonSource, *cannonBaseImage, *flameSources[3][2], *bulletSource, *critBulletSource;
+SDL_Surface *gameCursor, *menuCursor, *critSightStrip;
+SDL_Surface *impactMarkerSource, *critImpactMarkerSource;
+SDL_Surface *enemySources[4], *splitterEnemySource, *fatalEnemyImage, *fastEnemySource, *shedderEnemyStrip;
+SDL_Surface *splatterSources[5], *fatalSplatterSource, *fastSplatterSource;
+SDL_Surface *deadEnemySources[5], *deadFatalEnemySource, *deadFastEnemySource, *deadShedderImage;
+SDL_Surface *expDigits, *expDigitsRed, *expBarEmptyImage, *expBarImages[15];
+SDL_Surface *levelImages[6], *levelCappedImage, *commonLevelImages[6];
+SDL_Surface *expPopupDigits, *expPopup100Image, *expPopup400Image, *levelUpPopupImage;
+SDL_Surface *shopBackground, *buyButton, *buyButtonDisabled, *buyButtonHover, *shopTitleImage, *shopPanel;
+SDL_Surface *menuBackground, *escMenuPanel, *escMenuTitle;
+SDL_Surface *escContinueButton, *escContinueButtonHover, *escMainMenuButton, *escMainMenuButtonHover;
+SDL_Surface *logoImage, *stagePlayNextBanner, *stageRetryBanner, *stageCompletedBanner;
+
+// Wobbling buttons, group A: [0] normal, [1] [2] wobbles of the highlighted image.
+SDL_Surface *backButton[3], *backButtonHover;
+SDL_Surface *pageUpButton[3], *pageUpButtonHover;
+SDL_Surface *pageDownButton[3], *pageDownButtonHover;
+SDL_Surface *playButton[3], *playButtonHover;
+SDL_Surface *hiscoresButton[4], *hiscoresButtonHover;
+SDL_Surface *statsContinueButton[3], *statsContinueButtonHover;
+SDL_Surface *tutorialContinueButton[3], *tutorialContinueButtonHover;
+SDL_Surface *stageYesButton[3], *stageYesButtonHover;
+SDL_Surface *stageNoButton[3], *stageNoButtonHover;
+SDL_Surface *stageOkButton[3], *stageOkButtonHover;
+// Group B: the single normal image, [0] highlighted, [1] [2] its wobbles.
+SDL_Surface *menuNewGameButton, *menuNewGameButtonHover[3];
+SDL_Surface *menuScoresButton, *menuScoresButtonHover[3];
+SDL_Surface *menuSettingsButton, *menuSettingsButtonHover[3];
+SDL_Surface *menuCreditsButton, *menuCreditsButtonHover[3];
+SDL_Surface *menuExitButton, *menuExitButtonHover[3];
+SDL_Surface *menuTutorialButton, *menuTutorialButtonHover[3];
+SDL_Surface *menuStagesButton, *menuStagesButtonHover[3];
+SDL_Surface *menuSurvivalButton, *menuSurvivalButtonHover[3];
+SDL_Surface *menuCustomMapsButton, *menuCustomMapsButtonHover[3];
+
+SDL_Surface *mapSelectionFrame, *mapLockedButton, *mapCompletedMark, *mapButtons[5], *mapRowHighlight;
+SDL_Surface *statsTitle, *statsDash, *statsScoreLabel, *statsMasterpieceButton, *statsMasterpieceButtonActive;
+SDL_Surface *gameOverSpotlight, *gameOverTitle, *brokenGroundImage;
+SDL_Surface *newHiscorePanel, *newHiscoreBarImage, *newHiscoreTitle, *newHiscorePrompt;
+SDL_Surface *settingsLabels, *settingsSliderTrack, *settingsSliderKnob;
+SDL_Surface *settingsBoth, *settingsBothSelected, *settingsCircle, *settingsCircleSelected;
+SDL_Surface *settingsLine, *settingsLineSelected, *settingsOff, *settingsOffSelected;
+SDL_Surface *settingsOn, *settingsOnSelected;
+SDL_Surface *tutorialArrow;
+
+// Block 4 onwards: generated and pre-rendered sets
+SDL_Surface *sightCircles[110];
+SDL_Surface *statsBars[225];
+SDL_Surface *levelBarFills[130];
+SDL_Surface *cannonImages[46];
+SDL_Surface *muzzleFlashImages[3][2][46];
+SDL_Surface *bulletImages[46], *critBulletImages[46];
+SDL_Surface *impactMarkerImages[5], *critImpactMarkerImages[5];
+SDL_Surface *enemyImages[4][5];
+SDL_Surface *splitterEnemyImages[5][10];
+SDL_Surface *fastEnemyImages[5];
+SDL_Surface *deadEnemyImages[5][5][10];
+SDL_Surface *deadFatalEnemyImages[10], *deadFastEnemyImages[10];
+SDL_Surface *splatterImages[5][5][5][30];
+SDL_Surface *fatalSplatterImages[5][30], *fastSplatterImages[5][30];
+
+// ------------------------------------------------------------------ helpers
+
+// Enemy size index s as a zoom: 0.3, 0.4, 0.5, 0.6 or 0.7.
+static float sizeZoom(int s) { return minEnemySize / 100 + s * enemySizeStep / 100; }
+
+// Rotated and zoomed copies; an empty source gives an empty result.
+static SDL_Surface *rotate(SDL_Surface *source, double angle, double zoom)
+{
+    return source ? rotozoomSurface(source, angle, zoom, SMOOTHING_ON) : nullptr;
+}
+
+static SDL_Surface *scale(SDL_Surface *source, double width, double height, int smoothing = SMOOTHING_ON)
+{
+    return source ? zoomSurface(source, width, height, smoothing) : nullptr;
+}
+
+static void freeSurface(SDL_Surface *&image)
+{
+    if (image) {
+        SDL_FreeSurface(image);
+        image = nullptr;
+    }
+}
+
+static SDL_Surface *loadOpaque(const char *fileName) { return loadPng(fileName); }
+static SDL_Surface *loadAlpha(const char *fileName) { return loadPngAlpha(fileName); }
+
+static SDL_Surface *newSurface(int width, int height, bool withAlpha, Uint32 flags = SDL_SWSURFACE)
+{
+    if (withAlpha) {
+        return SDL_CreateRGBSurface(flags, width, height, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    }
+    return SDL_CreateRGBSurface(flags, width, height, 32, 0, 0, 0, 0);
+}
+
+static void fillRect(SDL_Surface *surface, int x, int y, int width, int height, Uint8 r, Uint8 g, Uint8 b)
+{
+    SDL_Rect area;
+    area.x = (Sint16)x;
+    area.y = (Sint16)y;
+    area.w = (Uint16)width;
+    area.h = (Uint16)height;
+    SDL_FillRect(surface, &area, SDL_MapRGB(surface->format, r, g, b));
+}
+
+// The two wobble variants of a highlighted button: tilted 1 to 3 degrees
+// either way, one larger and one smaller. The draws are made even when the
+// image is missing, so the rest of the run sees the same random sequence.
+static void makeWobbles(SDL_Surface *highlighted, SDL_Surface *&larger, SDL_Surface *&smaller)
+{
+    for (int v = 0; v < 2; v++) {
+        int r = rand() % 11;
+        double angle = 1 + r / 5.0;
+        if (rand() % 2 != 0) {
+            angle = -angle;
+        }
+        (v == 0 ? larger : smaller) = rotate(highlighted, angle, v == 0 ? 1.1 : 0.9);
+    }
+}
+
+// Group A: [0] normal, the highlighted image apart, [1] and [2] its wobbles.
+static void loadWobbleButtonA(SDL_Surface **button, SDL_Surface *&highlighted, const char *normal, const char *highlightedFile,
+                   const char *thirdFile = nullptr)
+{
+    highlighted = loadAlpha(highlightedFile);
+    button[0] = loadAlpha(normal);
+    if (thirdFile) {
+        button[3] = loadAlpha(thirdFile);
+    }
+    makeWobbles(highlighted, button[1], button[2]);
+}
+
+// Group B: the normal image apart, [0] highlighted, [1] and [2] its wobbles.
+static void loadWobbleButtonB(SDL_Surface *&normal, SDL_Surface **button, const char *normalFile, const char *highlightedFile)
+{
+    normal = loadAlpha(normalFile);
+    button[0] = loadAlpha(highlightedFile);
+    makeWobbles(button[0], button[1], button[2]);
+}
+
+// Some 150 MB of small surfaces are made and first touched here. With the
+// heap grown in one large step and backed by large pages, that costs one
+// page fault per 2 MB instead of one per 4 KB, which roughly halves the
+// loading time. Anything that fails here only leaves the default behaviour.
+static void useHugePages(bool enable)
+{
+#if defined(__linux__) && defined(__GLIBC__)
+    if (!enable) {
+        mallopt(M_TOP_PAD, 128 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+        return;
+    }
+    const uintptr_t hugePageSize = 2 << 20;
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // surfaces stay in the heap
+    mallopt(M_ARENA_MAX, 1);             // also those of the splatter worker
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_TOP_PAD, 256 << 20);
+    // Asking for more than all the free space in the heap grows it by the
+    // pad (it stays below the mmap threshold).
+    char *start = (char *)sbrk(0);
+    void *volatile growth = malloc(mallinfo2().fordblks + (1 << 20)); // volatile: kept by the compiler
+    free(growth);
+    char *end = (char *)sbrk(0);
+    uintptr_t a = ((uintptr_t)start + hugePageSize - 1) & ~(hugePageSize - 1);
+    if (start != (char *)-1 && (uintptr_t)end > a + hugePageSize) {
+        madvise((void *)a, (uintptr_t)end - a, MADV_HUGEPAGE);
+    }
+#else
+    (void)enable;
+#endif
+}
+
+// ------------------------------------------------------------------ blocks
+
+static void makeGeneratedSurfaces()
+{
+    redDot = newSurface(1, 1, false);
+    if (redDot) {
+        SDL_FillRect(redDot, nullptr,
+                     SDL_MapRGB(redDot->format, (Uint8)sightCircleColour[0], (Uint8)sightCircleColour[1],
+                                (Uint8)sightCircleColour[2]));
+    }
+    SDL_Surface *black = newSurface(800, 600, true, SDL_SWSURFACE | SDL_SRCALPHA);
+    if (black) {
+        SDL_FillRect(black, nullptr, SDL_MapRGB(black->format, 0, 0, 0));
+    }
+    blackFade = toDisplayFormat(black);
+    SDL_Surface *white = newSurface(800, 600, true, SDL_SWSURFACE | SDL_SRCALPHA);
+    if (white) {
+        SDL_FillRect(white, nullptr, SDL_MapRGB(white->format, 255, 255, 255));
+    }
+    whiteFade = toDisplayFormat(white);
+}
+
+static void loadSounds()
+{
+    gameMusic = loadMusic("sounds/Delight Progression.mp3");
+    menuIntroMusic = loadMusic("sounds/menu intro.mp3");
+    menuMusic = loadMusic("sounds/menu.mp3");
+    shotSound = loadSound("sounds/soundeffects/shot.wav");
+    critShotSound = loadSound("sounds/soundeffects/shot2.wav");
+    endBassSound = loadSound("sounds/soundeffects/bass.wav");
+    gameOverHitSound = loadSound("sounds/soundeffects/gameover.wav");
+    tickSound = loadSound("sounds/soundeffects/tick.wav");
+    splatSound1 = loadSound("sounds/soundeffects/splat1.wav");
+    splatSound2 = loadSound("sounds/soundeffects/splat2.wav");
+    splatSound3 = loadSound("sounds/soundeffects/splat3.wav");
+    splatSound4 = loadSound("sounds/soundeffects/splat4.wav");
+    hitSound = loadSound("sounds/soundeffects/hit.wav");
+    critHitSound = loadSound("sounds/soundeffects/hitzap.wav");
+    levelUpSound = loadSound("sounds/soundeffects/levelup.wav");
+    shopSound = loadSound("sounds/soundeffects/shop.wav");
+    buttonPressSound = loadSound("sounds/soundeffects/button1.wav");
+    buttonClickSound = loadSound("sounds/soundeffects/button2.wav");
+    buttonHoverSound = loadSound("sounds/soundeffects/buttonon.wav");
+}
+
+static void loadImages()
+{
+    // Screen furniture
+    splashImage = loadOpaque("images/mouse-only_game.png");
+    playfieldImage = loadOpaque("images/background.png");
+    playfieldFrameImage = loadAlpha("images/background_frame.png");
+    leftPanelImage = loadOpaque("images/background_left.png");
+    rightPanelImage = loadOpaque("images/background_right.png");
+    groundImage = loadOpaque("images/background_bottom.png");
+    leftPanelEdgeImage = loadAlpha("images/background_left2.png");
+    rightPanelEdgeImage = loadAlpha("images/background_right2.png");
+    groundLineImage = loadAlpha("images/background_bottom2.png");
+    fpsBoxImage = loadOpaque("images/fps.png");
+
+    // Digits and font
+    debugDigits = loadOpaque("images/debugnumbers.png");
+    if (debugDigits) {
+        SDL_SetColorKey(debugDigits, SDL_SRCCOLORKEY, SDL_MapRGB(debugDigits->format, 255, 255, 255));
+    }
+    commonDigits = loadAlpha("images/commonnumbers.png");
+    fontSheets[0] = loadAlpha("images/font.png");
+    // 19/29 by 31/48, 7/29 by 12/48 and 10/29 by 17/48: the glyph cells
+    // land on the smaller grids.
+    fontSheets[1] = scale(fontSheets[0], 0.6551724138, 0.6458333333);
+    fontSheets[2] = scale(fontSheets[0], 0.2413793103, 0.25);
+    fontSheets[3] = scale(fontSheets[0], 0.3448275862, 0.3541666667);
+
+    // Particles
+    aimSparkImages[0] = loadAlpha("images/particle1.png");
+    aimSparkImages[1] = scale(aimSparkImages[0], 0.8, 0.8);
+    aimSparkImages[2] = scale(aimSparkImages[0], 0.4, 0.4);
+    levelSparkImages[0] = loadAlpha("images/particle2.png");
+    for (int k = 1; k <= 4; k++) {
+        levelSparkImages[k] = scale(levelSparkImages[0], 1 - 0.2 * k, 1 - 0.2 * k);
+    }
+    critTrailStrip = loadAlpha("images/particle3.png");
+
+    // Game display
+    gameExitButton = loadAlpha("images/game_exit1.png");
+    gameExitButtonHover = loadAlpha("images/game_exit2.png");
+    survivalTimeImage = loadAlpha("images/time_survival.png");
+    timeSeparatorImage = loadAlpha("images/time_separator.png");
+    bossTimeImage = loadAlpha("images/time_boss.png");
+    livesLabelImage = loadAlpha("images/lives.png");
+    lifeImage = loadOpaque("images/life.png");
+
+    // Cannon and shots
+    cannonSource = loadAlpha("images/cannon.png");
+    cannonBaseImage = loadAlpha("images/cannonbase.png");
+    flameSources[0][0] = loadAlpha("images/flame1.png");
+    flameSources[1][0] = loadAlpha("images/flame2.png");
+    flameSources[2][0] = loadAlpha("images/flame3.png");
+    bulletSource = loadAlpha("images/bullet.png");
+    critBulletSource = loadAlpha("images/bulletcrit.png");
+
+    // Cursors and effects
+    gameCursor = loadAlpha("images/gamecursor.png");
+    menuCursor = loadAlpha("images/menucursor.png");
+    critSightStrip = loadAlpha("images/critcrosshair.png");
+    impactMarkerSource = loadAlpha("images/yelloweffect.png");
+    critImpactMarkerSource = loadAlpha("images/redeffect.png");
+
+    // Enemies
+    enemySources[0] = loadAlpha("images/enemy1.png");
+    enemySources[1] = loadAlpha("images/enemy2.png");
+    enemySources[2] = loadAlpha("images/enemy3.png");
+    enemySources[3] = loadAlpha("images/enemy7.png");
+    splitterEnemySource = loadAlpha("images/enemy4.png");
+    fatalEnemyImage = loadAlpha("images/enemy5.png");
+    fastEnemySource = loadAlpha("images/enemy6.png");
+    shedderEnemyStrip = loadAlpha("images/enemy8.png");
+
+    // Splatters
+    splatterSources[0] = loadAlpha("images/enemysplatter1.png");
+    splatterSources[1] = loadAlpha("images/enemysplatter2.png");
+    splatterSources[2] = loadAlpha("images/enemysplatter3.png");
+    splatterSources[3] = loadAlpha("images/enemysplatter4.png");
+    splatterSources[4] = loadAlpha("images/enemysplatter7.png");
+    fatalSplatterSource = loadAlpha("images/enemysplatter5.png");
+    fastSplatterSource = loadAlpha("images/enemysplatter6.png");
+
+    // Dead enemies
+    deadEnemySources[0] = loadAlpha("images/deadenemy1.png");
+    deadEnemySources[1] = loadAlpha("images/deadenemy2.png");
+    deadEnemySources[2] = loadAlpha("images/deadenemy3.png");
+    deadEnemySources[3] = loadAlpha("images/deadenemy4.png");
+    deadEnemySources[4] = loadAlpha("images/deadenemy7.png");
+    deadFatalEnemySource = loadAlpha("images/deadenemy5.png");
+    deadFastEnemySource = loadAlpha("images/deadenemy6.png");
+    deadShedderImage = loadAlpha("images/deadenemy8.png");
+
+    // Experience display; the bars get their goal labels printed on.
+    expDigits = loadOpaque("images/expnumbers.png");
+    expDigitsRed = loadOpaque("images/expnumbers_red.png");
+    expBarEmptyImage = loadOpaque("images/expbar_empty.png");
+    for (int k = 0; k < 14; k++) {
+        expBarImages[k] = loadOpaque("images/expbar.png");
+    }
+    expBarImages[14] = loadOpaque("images/expbar_empty.png");
+    for (int k = 0; k < 5; k++) {
+        drawSlotNumber(skillLevelThresholds[k], (short)(20 + k));
+    }
+    for (int k = 0; k < 9; k++) {
+        drawSlotNumber(commonLevelThresholds[k], (short)(25 + k));
+    }
+
+    // Level pictures
+    levelImages[0] = loadOpaque("images/level0.png");
+    levelImages[1] = loadOpaque("images/level1.png");
+    levelImages[2] = loadOpaque("images/level2.png");
+    levelImages[3] = loadOpaque("images/level3.png");
+    levelImages[4] = loadOpaque("images/level4_2.png");
+    levelImages[5] = loadOpaque("images/level5_2.png");
+    levelCappedImage = loadOpaque("images/level3_2.png");
+    char name[64];
+    for (int k = 0; k < 6; k++) {
+        snprintf(name, sizeof name, "images/level%i.png", k + 4);
+        commonLevelImages[k] = loadOpaque(name);
+    }
+
+    // Experience figures
+    expPopupDigits = loadAlpha("images/expnumbers2.png");
+    expPopup100Image = loadAlpha("images/expnumber_100.png");
+    expPopup400Image = loadAlpha("images/expnumber_400.png");
+    levelUpPopupImage = loadAlpha("images/expnumber_1.png");
+
+    // Shop
+    shopBackground = loadOpaque("images/shop_background.png");
+    buyButton = loadAlpha("images/buy1.png");
+    buyButtonDisabled = loadAlpha("images/buy2.png");
+    buyButtonHover = loadAlpha("images/buy3.png");
+    shopTitleImage = loadAlpha("images/1000freexp.png");
+    shopPanel = toDisplayFormat(newSurface(400, 400, false));
+
+    // Menus
+    menuBackground = loadOpaque("images/menu_background.png");
+    escMenuPanel = loadOpaque("images/esc_background.png");
+    escMenuTitle = loadAlpha("images/exit.png");
+    escContinueButton = loadAlpha("images/esc_button_continue1.png");
+    escContinueButtonHover = loadAlpha("images/esc_button_continue2.png");
+    escMainMenuButton = loadAlpha("images/esc_button_menu1.png");
+    escMainMenuButtonHover = loadAlpha("images/esc_button_menu2.png");
+    logoImage = loadAlpha("images/menu_logo.png");
+    stagePlayNextBanner = loadAlpha("images/playnextstage.png");
+    stageRetryBanner = loadAlpha("images/retry.png");
+    stageCompletedBanner = loadAlpha("images/completed.png");
+
+    // Wobbling buttons
+    loadWobbleButtonA(backButton, backButtonHover, "images/button_back1.png", "images/button_back2.png");
+    loadWobbleButtonA(pageUpButton, pageUpButtonHover, "images/button_moreu.png", "images/button_moreu2.png");
+    loadWobbleButtonA(pageDownButton, pageDownButtonHover, "images/button_mored.png", "images/button_mored2.png");
+    loadWobbleButtonA(playButton, playButtonHover, "images/button_play1.png", "images/button_play2.png");
+    loadWobbleButtonA(hiscoresButton, hiscoresButtonHover, "images/button_hiscores1.png", "images/button_hiscores2.png",
+           "images/button_hiscores3.png");
+    loadWobbleButtonA(statsContinueButton, statsContinueButtonHover, "images/stats_continue1.png", "images/stats_continue2.png");
+    loadWobbleButtonA(tutorialContinueButton, tutorialContinueButtonHover, "images/tutorial_continue1.png", "images/tutorial_continue2.png");
+    loadWobbleButtonA(stageYesButton, stageYesButtonHover, "images/button_yes1.png", "images/button_yes2.png");
+    loadWobbleButtonA(stageNoButton, stageNoButtonHover, "images/button_no1.png", "images/button_no2.png");
+    loadWobbleButtonA(stageOkButton, stageOkButtonHover, "images/button_ok1.png", "images/button_ok2.png");
+    loadWobbleButtonB(menuNewGameButton, menuNewGameButtonHover, "images/menu_button_new1.png", "images/menu_button_new2.png");
+    loadWobbleButtonB(menuScoresButton, menuScoresButtonHover, "images/menu_button_scores1.png", "images/menu_button_scores2.png");
+    loadWobbleButtonB(menuSettingsButton, menuSettingsButtonHover, "images/menu_button_settings1.png",
+           "images/menu_button_settings2.png");
+    loadWobbleButtonB(menuCreditsButton, menuCreditsButtonHover, "images/menu_button_credits1.png",
+           "images/menu_button_credits2.png");
+    loadWobbleButtonB(menuExitButton, menuExitButtonHover, "images/menu_button_exit1.png", "images/menu_button_exit2.png");
+    loadWobbleButtonB(menuTutorialButton, menuTutorialButtonHover, "images/menu_button_tutorial1.png",
+           "images/menu_button_tutorial2.png");
+    loadWobbleButtonB(menuStagesButton, menuStagesButtonHover, "images/menu_button_stages1.png", "images/menu_button_stages2.png");
+    loadWobbleButtonB(menuSurvivalButton, menuSurvivalButtonHover, "images/menu_button_survival1.png",
+           "images/menu_button_survival2.png");
+    loadWobbleButtonB(menuCustomMapsButton, menuCustomMapsButtonHover, "images/menu_button_custom1.png",
+           "images/menu_button_custom2.png");
+
+    // Map buttons
+    mapSelectionFrame = loadAlpha("images/button_map0.png");
+    mapLockedButton = loadOpaque("images/button_maplock.png");
+    mapCompletedMark = loadAlpha("images/ok.png");
+    for (int k = 0; k < 5; k++) {
+        snprintf(name, sizeof name, "images/button_map%i.png", k + 1);
+        mapButtons[k] = loadOpaque(name);
+    }
+    mapRowHighlight = loadAlpha("images/buttonmapfade.png");
+
+    // Statistics
+    statsTitle = loadAlpha("images/stats.png");
+    statsDash = loadAlpha("images/stats_dash.png");
+    statsScoreLabel = loadAlpha("images/stats_score.png");
+    statsMasterpieceButton = loadAlpha("images/stats_masterpiece1.png");
+    statsMasterpieceButtonActive = loadAlpha("images/stats_masterpiece2.png");
+
+    // Game over: a black sheet with a see-through hole where the circle
+    // picture is white.
+    SDL_Surface *sheet = newSurface(1300, 600, false);
+    SDL_Surface *circle = loadOpaque("images/circle.png");
+    if (sheet) {
+        SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 0, 0, 0));
+        drawTarget = sheet;
+        drawImage(circle, 650, 540);
+        drawTarget = display;
+    }
+    freeSurface(circle);
+    gameOverSpotlight = toDisplayFormat(sheet);
+    if (gameOverSpotlight) {
+        SDL_SetColorKey(gameOverSpotlight, SDL_SRCCOLORKEY, SDL_MapRGB(gameOverSpotlight->format, 255, 255, 255));
+    }
+    gameOverTitle = loadAlpha("images/game_over.png");
+    brokenGroundImage = loadAlpha("images/background_broken.png");
+
+    // New hiscore: the entry screen's whole background in one picture.
+    newHiscorePanel = loadOpaque("images/esc_background.png");
+    newHiscoreBarImage = loadOpaque("images/newhiscorebar.png");
+    newHiscoreTitle = loadAlpha("images/newhiscore.png");
+    newHiscorePrompt = loadAlpha("images/newhiscoretype.png");
+    if (newHiscorePanel) {
+        drawTarget = newHiscorePanel;
+        drawImage(newHiscoreTitle, 200, 35);
+        drawImageTopLeft(newHiscoreBarImage, 50, 75);
+        drawTarget = display;
+    }
+
+    // Settings
+    settingsLabels = loadAlpha("images/settings.png");
+    settingsSliderTrack = loadAlpha("images/settingsbar.png");
+    settingsSliderKnob = loadAlpha("images/settingsbar2.png");
+    settingsBoth = loadAlpha("images/settings_both1.png");
+    settingsBothSelected = loadAlpha("images/settings_both2.png");
+    settingsCircle = loadAlpha("images/settings_circle1.png");
+    settingsCircleSelected = loadAlpha("images/settings_circle2.png");
+    settingsLine = loadAlpha("images/settings_line1.png");
+    settingsLineSelected = loadAlpha("images/settings_line2.png");
+    settingsOff = loadAlpha("images/settings_off1.png");
+    settingsOffSelected = loadAlpha("images/settings_off2.png");
+    settingsOn = loadAlpha("images/settings_on1.png");
+    settingsOnSelected = loadAlpha("images/settings_on2.png");
+
+    tutorialArrow = loadAlpha("images/tutorialarrow.png");
+}
+
+// The aiming circles: thin rings of radius 1.5 i in the point colour, solid
+// on the radius and fading inward. Each painted pixel is the result of
+// blitting redDot at a per-surface alpha onto a transparent pixel; the
+// library's result for each alpha is taken once from a probe pixel.
+static void makeSightCircles()
+{
+    SDL_Surface *probe = newSurface(1, 1, true);
+    Uint32 colourByAlpha[256];
+    bool colourKnown[256] = {};
+    float barAccumulator = 0;
+    for (int i = 0; i < 110; i++) {
+        float c = 1.5f * (float)i;
+        int s = 3 * i + 4;
+        SDL_Surface *circle = newSurface(s, s, true);
+        if (circle && (!SDL_MUSTLOCK(circle) || SDL_LockSurface(circle) == 0)) {
+            SDL_FillRect(circle, nullptr, 0);
+            for (int y = 0; y < s; y++) {
+                Uint32 *row = (Uint32 *)((Uint8 *)circle->pixels + y * circle->pitch);
+                for (int x = 0; x < s; x++) {
+                    float d = distanceBetween((float)x, (float)y, c + 2, c + 2);
+                    int alpha;
+                    if (d < c) {
+                        alpha = roundHalfAway(300 / (c - d));
+                    } else if (d == c) {
+                        alpha = 256;
+                    } else {
+                        continue;
+                    }
+                    if (alpha > 255) {
+                        alpha = 255;
+                    } else if (alpha <= 128) {
+                        continue;
+                    }
+                    if (!colourKnown[alpha] && probe && redDot) {
+                        SDL_FillRect(probe, nullptr, 0);
+                        SDL_SetAlpha(redDot, SDL_SRCALPHA, (Uint8)alpha);
+                        SDL_BlitSurface(redDot, nullptr, probe, nullptr);
+                        colourByAlpha[alpha] = *(Uint32 *)probe->pixels;
+                        colourKnown[alpha] = true;
+                    }
+                    if (colourKnown[alpha]) {
+                        row[x] = colourByAlpha[alpha];
+                    }
+                }
+            }
+            if (SDL_MUSTLOCK(circle)) {
+                SDL_UnlockSurface(circle);
+            }
+        }
+        // Bar steps by the work done: one per 50,000 pixels examined.
+        for (int p = 0; p < s * s; p++) {
+            barAccumulator += 0.00002f;
+        }
+        sightCircles[i] = toDisplayFormatAlpha(rotate(circle, 45, 1));
+        if (circle) {
+            SDL_FreeSurface(circle);
+        }
+        while (barAccumulator > 1) {
+            advanceLoadingBar(1);
+            barAccumulator -= 1;
+        }
+    }
+    if (probe) {
+        SDL_FreeSurface(probe);
+    }
+}
+
+static void makeStatsBars()
+{
+    for (int i = 0; i < 225; i++) {
+        int w = 2 * i + 2;
+        SDL_Surface *bar = newSurface(w, 30, false);
+        if (bar) {
+            Uint8 rg = (Uint8)roundHalfAway(0.8 * (i + 1)), b = (Uint8)roundHalfAway(0.2 * (i + 1) + 210);
+            fillRect(bar, 0, 0, w, 30, rg, rg, b);
+            fillRect(bar, 0, 0, w, 2, 0, 0, 0);
+            fillRect(bar, 0, 28, w, 2, 0, 0, 0);
+            fillRect(bar, 0, 0, 2, 30, 0, 0, 0);
+            fillRect(bar, 2 * i, 0, 2, 30, 0, 0, 0);
+        }
+        statsBars[i] = toDisplayFormat(bar);
+    }
+}
+
+static void makeLevelBarFills()
+{
+    for (int i = 0; i < 130; i++) {
+        SDL_Surface *bar = newSurface(i + 1, 30, false);
+        if (bar) {
+            fillRect(bar, 0, 0, i + 1, 30, 0, 0, 255);
+        }
+        levelBarFills[i] = toDisplayFormat(bar);
+        if (levelBarFills[i]) {
+            SDL_SetAlpha(levelBarFills[i], SDL_SRCALPHA, 64);
+        }
+    }
+}
+
+static void makeCannonImages()
+{
+    for (int i = 0; i < 46; i++) {
+        cannonImages[i] = rotate(cannonSource, 4 * i - 90, 1);
+    }
+    for (int f = 0; f < 3; f++) {
+        flameSources[f][1] = scale(flameSources[f][0], -1, 1, SMOOTHING_OFF);
+    }
+    for (int f = 0; f < 3; f++) {
+        for (int m = 0; m < 2; m++) {
+            for (int i = 0; i < 46; i++) {
+                muzzleFlashImages[f][m][i] = rotate(flameSources[f][m], 4 * i - 90, 1);
+            }
+        }
+    }
+}
+
+static void makeBulletImages()
+{
+    for (int i = 0; i < 46; i++) {
+        bulletImages[i] = rotate(bulletSource, 4 * i - 90, 1);
+        critBulletImages[i] = rotate(critBulletSource, 4 * i - 90, 1);
+    }
+    for (int i = 0; i < 5; i++) {
+        double z = 0.2 * (i + 1);
+        impactMarkerImages[i] = scale(impactMarkerSource, z, z);
+        critImpactMarkerImages[i] = scale(critImpactMarkerSource, z, z);
+    }
+}
+
+static void makeEnemyImages()
+{
+    for (int t = 0; t < 4; t++) {
+        for (int s = 0; s < 5; s++) {
+            enemyImages[t][s] = scale(enemySources[t], sizeZoom(s), sizeZoom(s));
+        }
+    }
+    for (int s = 0; s < 5; s++) {
+        for (int r = 0; r < 10; r++) {
+            splitterEnemyImages[s][r] = rotate(splitterEnemySource, 36 * r, sizeZoom(s));
+        }
+    }
+    for (int k = 0; k < 5; k++) {
+        fastEnemyImages[k] = scale(fastEnemySource, (1 - 0.04 * k) * sizeZoom(3), (1 + 0.04 * k) * sizeZoom(3));
+    }
+}
+
+static void makeDeadEnemyImages()
+{
+    for (int t = 0; t < 5; t++) {
+        for (int s = 0; s < 5; s++) {
+            for (int r = 0; r < 10; r++) {
+                deadEnemyImages[t][s][r] = rotate(deadEnemySources[t], 36 * r, sizeZoom(s));
+            }
+        }
+    }
+    for (int r = 0; r < 10; r++) {
+        deadFatalEnemyImages[r] = rotate(deadFatalEnemySource, 36 * r - 110, 1);
+        deadFastEnemyImages[r] = rotate(deadFastEnemySource, 36 * r - 110, sizeZoom(3));
+    }
+}
+
+// One splatter shape (m) at zoom q: a streak squeezed from 2.0 x 0.5 toward
+// 1.2 x 0.8, then its 30 turns of 12 degrees. The squeezed image is the
+// same for every turn, so it is made once.
+static void makeSplatterTurns(SDL_Surface *source, int m, double q, SDL_Surface **turned)
+{
+    SDL_Surface *squeezed = scale(source, (2 - 0.2 * m) * q, (0.5 + 0.075 * m) * q);
+    for (int r = 0; r < 30; r++) {
+        turned[r] = rotate(squeezed, 12 * r, 1);
+    }
+    freeSurface(squeezed);
+}
+
+// The splatters (blocks 11 and 12) are more than half of the whole work and
+// need nothing made after block 3, so a second thread starts on them while
+// this one makes the circles, bars, cannon and enemies; then both finish
+// them together. Every image goes to its own slot, so the result is the
+// same as one thread working in order, and the bar still takes the steps of
+// the two blocks after them.
+static const int splatterJobCount = 5 * 5 * 5 + 5 * 2;
+static std::atomic<int> nextSplatterJob(0);
+
+static void makeSplatterJob(int k)
+{
+    if (k < 125) {
+        int t = k / 25, s = k / 5 % 5, m = k % 5;
+        makeSplatterTurns(splatterSources[t], m, sizeZoom(s), splatterImages[t][s][m]);
+    } else if (k % 2 == 1) {
+        int m = (k - 125) / 2;
+        makeSplatterTurns(fatalSplatterSource, m, 1 - 2 * enemySizeStep / 100, fatalSplatterImages[m]);
+    } else {
+        int m = (k - 125) / 2;
+        makeSplatterTurns(fastSplatterSource, m, sizeZoom(3), fastSplatterImages[m]);
+    }
+}
+
+static int splatterWorker(void *)
+{
+    for (int k; (k = nextSplatterJob.fetch_add(1)) < splatterJobCount;) {
+        makeSplatterJob(k);
+    }
+    return 0;
+}
+
+// Sources that only fed the sets above.
+static void freeSourceImages()
+{
+    freeSurface(loadingTitleImage);
+    freeSurface(loadingBarImage);
+    freeSurface(cannonSource);
+    for (int f = 0; f < 3; f++) {
+        freeSurface(flameSources[f][0]);
+        freeSurface(flameSources[f][1]);
+    }
+    freeSurface(bulletSource);
+    freeSurface(critBulletSource);
+    freeSurface(impactMarkerSource);
+    freeSurface(critImpactMarkerSource);
+    for (SDL_Surface *&k : enemySources) {
+        freeSurface(k);
+    }
+    freeSurface(splitterEnemySource);
+    freeSurface(fastEnemySource);
+    for (SDL_Surface *&k : deadEnemySources) {
+        freeSurface(k);
+    }
+    freeSurface(deadFatalEnemySource);
+    freeSurface(deadFastEnemySource);
+    for (SDL_Surface *&k : splatterSources) {
+        freeSurface(k);
+    }
+    freeSurface(fatalSplatterSource);
+    freeSurface(fastSplatterSource);
+    // The highlighted button images live on only in their wobbles; the play
+    // button's is drawn by the map screens.
+    freeSurface(backButtonHover);
+    freeSurface(hiscoresButtonHover);
+    freeSurface(statsContinueButtonHover);
+    freeSurface(tutorialContinueButtonHover);
+    freeSurface(pageDownButtonHover);
+    freeSurface(pageUpButtonHover);
+    freeSurface(stageYesButtonHover);
+    freeSurface(stageNoButtonHover);
+    freeSurface(stageOkButtonHover);
+    freeSurface(newHiscoreBarImage);
+    freeSurface(newHiscoreTitle);
+}
+
+void loadAllAssets()
+{
+    useHugePages(true);
+    makeGeneratedSurfaces();
+    advanceLoadingBar(2);
+    loadSounds();
+    advanceLoadingBar(5);
+    loadImages();
+    advanceLoadingBar(10);
+    nextSplatterJob = 0;
+    SDL_Thread *splatterThread = SDL_CreateThread(splatterWorker, nullptr);
+    makeSightCircles(); // 81 steps of its own
+    makeStatsBars();
+    advanceLoadingBar(6);
+    makeLevelBarFills();
+    advanceLoadingBar(4);
+    makeCannonImages();
+    advanceLoadingBar(3);
+    makeBulletImages();
+    advanceLoadingBar(1);
+    makeEnemyImages();
+    advanceLoadingBar(2);
+    makeDeadEnemyImages();
+    advanceLoadingBar(2);
+    splatterWorker(nullptr); // whatever the worker has not taken yet, or all of it
+    if (splatterThread) {
+        SDL_WaitThread(splatterThread, nullptr);
+    }
+    advanceLoadingBar(4);
+    advanceLoadingBar(4);
+    freeSourceImages();
+    advanceLoadingBar(1);
+    useHugePages(false);
+}

@@ -1,0 +1,134 @@
+// Asset loaders and the loading screen.
+#include "shell.h"
+
+#include "draw.h"
+#include "platform.h"
+#include "settings.h"
+
+#include <SDL_image.h>
+
+SDL_Surface *loadingTitleImage = nullptr, *loadingBarImage = nullptr;
+int loadingBarStep = 0;
+
+static void reportSdlError()
+{
+    snprintf(messageBuffer, sizeof messageBuffer, "%s", SDL_GetError());
+    showError(messageBuffer);
+}
+
+// Display format, with or without per-pixel alpha. On failure the surface
+// is reported and handed back as it was, still drawable.
+static SDL_Surface *convertToDisplay(SDL_Surface *image, bool withAlpha)
+{
+    if (!image) {
+        return nullptr;
+    }
+    SDL_Surface *converted = withAlpha ? SDL_DisplayFormatAlpha(image) : SDL_DisplayFormat(image);
+    if (!converted) {
+        reportSdlError();
+        return image;
+    }
+    SDL_FreeSurface(image);
+    return converted;
+}
+
+SDL_Surface *toDisplayFormat(SDL_Surface *image) { return convertToDisplay(image, false); }
+SDL_Surface *toDisplayFormatAlpha(SDL_Surface *image) { return convertToDisplay(image, true); }
+
+static SDL_Surface *loadImage(const char *fileName, bool withAlpha)
+{
+    SDL_Surface *image = IMG_Load(fileName);
+    if (!image) {
+        reportSdlError();
+        return nullptr;
+    }
+    return convertToDisplay(image, withAlpha);
+}
+
+SDL_Surface *loadPng(const char *fileName) { return loadImage(fileName, false); }
+SDL_Surface *loadPngAlpha(const char *fileName) { return loadImage(fileName, true); }
+
+Mix_Music *loadMusic(const char *fileName)
+{
+    Mix_Music *music = Mix_LoadMUS(fileName);
+    if (!music) {
+        reportSdlError();
+    }
+    return music;
+}
+
+Mix_Chunk *loadSound(const char *fileName)
+{
+    SDL_RWops *stream = SDL_RWFromFile(fileName, "rb");
+    Mix_Chunk *sound = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr; // the mixer closes the stream
+    if (!sound) {
+        snprintf(messageBuffer, sizeof messageBuffer, "%s\nCouldn't open %s", SDL_GetError(), fileName);
+        showError(messageBuffer);
+    }
+    return sound;
+}
+
+void advanceLoadingBar(short steps)
+{
+    if (fasterLoading != 0) {
+        return;
+    }
+    for (short n = 0; n < steps; n++) {
+        // A faint strip up to 151 pixels wide whose left edge walks right
+        // about five pixels a step: the overlaps deepen the yellow behind a
+        // soft leading edge.
+        int s = loadingBarStep * 643 / 130;
+        int a = s + 3, b = s + 153;
+        if (a < 153) {
+            a = 153;
+        }
+        if (b > 646) {
+            b = 646;
+        }
+        if (b >= a) {
+            SDL_Surface *strip = SDL_CreateRGBSurface(SDL_SWSURFACE, b - a + 1, 44, 32, 0x00FF0000, 0x0000FF00,
+                                                       0x000000FF, 0xFF000000);
+            if (strip) {
+                SDL_FillRect(strip, nullptr, SDL_MapRGB(strip->format, 255, 255, 0));
+                strip = toDisplayFormat(strip);
+                SDL_SetAlpha(strip, SDL_SRCALPHA, 10);
+                drawImageTopLeft(strip, (float)a, 353.0f);
+                SDL_FreeSurface(strip);
+            }
+            if (display) {
+                SDL_Flip(display);
+            }
+        }
+        loadingBarStep++;
+        // Keep the window responsive; a close request while loading is dropped.
+        platform().takeQuitRequests();
+    }
+}
+
+static void drawLoadingScreen(SDL_Surface *target, bool barFull)
+{
+    if (!target) {
+        return;
+    }
+    drawTarget = target;
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 255, 255, 255));
+    drawImage(loadingTitleImage, 400, 200);
+    drawImage(loadingBarImage, 400, 375);
+    if (barFull) {
+        SDL_Rect bar = {153, 353, 494, 44};
+        SDL_FillRect(target, &bar, SDL_MapRGB(target->format, 255, 255, 65));
+    }
+}
+
+void showLoadingScreen()
+{
+    loadingTitleImage = loadPng("images/loading.png");
+    loadingBarImage = loadPng("images/loadingbar.png");
+    // The completed picture waits in screenshot as the splash screen's start.
+    drawLoadingScreen(screenshot, true);
+    drawLoadingScreen(display, false);
+    drawTarget = display;
+    if (display) {
+        SDL_Flip(display);
+    }
+}

@@ -1,0 +1,278 @@
+// Experience, score and levels: the rewards of a kill, the skill limit,
+// the shop's result, level-up sparks and sound.
+#include "world_builder.h"
+
+#include "draw.h"
+#include "shell.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class Experience : public ::testing::Test {
+protected:
+    GameHarness h;
+    void SetUp() override { ASSERT_TRUE(startQuiet(h)); }
+};
+
+TEST_F(Experience, FirstKillOfAGame)
+{
+    Enemy &v = putEnemy(0, 0, 1, 400, 30, 1);
+    v.value = 2;
+    putBullet(0, 400, 40, straightUp, false);
+    checkBulletHits();
+    ASSERT_EQ(v.state, 2);
+    EXPECT_EQ(damageExp, 70);
+    EXPECT_EQ(accuracyExp, 100);
+    EXPECT_EQ(speedExp, 100);
+    EXPECT_EQ(homingExp, 100); // h = 105, capped
+    EXPECT_EQ(commonExp, 370);
+    EXPECT_EQ(score, 1674); // nearest of sqrt(7e7) / 10 = 837, times 2
+    EXPECT_EQ(killSpeedCounter, 177);
+    const short shown[5] = {70, 100, 100, 100, 370};
+    const float ys[5] = {125, 225, 325, 425, 525};
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(expPopups[i].state, 1);
+        EXPECT_EQ(expPopups[i].amount, shown[i]);
+        EXPECT_EQ(expPopups[i].y, ys[i]);
+        EXPECT_EQ(expPopups[i].x, 155);
+        EXPECT_EQ(expPopups[i].speed, -6);
+    }
+}
+
+TEST_F(Experience, AwardsAreJudgedOnTheirOwnMerits)
+{
+    struct Case {
+        const char *what;
+        float y, shots, hits;
+        short counter;
+        bool crit;
+        short bulletHits;
+        int d, a, s, hm;
+    } cases[] = {
+        {"kill at y 460: h = -2.5 rounds to -3", 460, 1, 1, 10000, false, 1, 70, 100, 100, 1},
+        {"3 of 7: 42.857 rounds to 43", 200, 7, 3, 10000, false, 1, 70, 43, 100, 63},
+        {"critical, first hit", 250, 1, 1, 50, true, 1, 85, 100, 50, 50},
+        {"critical, passed through one", 250, 1, 1, 1, true, 2, 100, 100, 1, 50},
+        {"no hits counted gives 1", 449, 10, 0, 101, false, 1, 70, 1, 100, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        damageExp = accuracyExp = speedExp = homingExp = commonExp = score = 0;
+        Enemy &v = putEnemy(0, 0, 1, 400, c.y, 0);
+        v.value = 3;
+        Bullet &a = putBullet(0, 400, c.y, straightUp, c.crit);
+        a.hits = c.bulletHits;
+        shotsCounted = c.shots;
+        hitsCounted = c.hits;
+        killSpeedCounter = c.counter;
+        rewardKill(0, 0);
+        EXPECT_EQ(damageExp, c.d);
+        EXPECT_EQ(accuracyExp, c.a);
+        EXPECT_EQ(speedExp, c.s);
+        EXPECT_EQ(homingExp, c.hm);
+        EXPECT_EQ(commonExp, c.d + c.a + c.s + c.hm);
+        float product = (float)c.d * c.a * c.s * c.hm;
+        EXPECT_EQ(score, roundHalfAway(std::sqrt(product) / 10) * 3);
+    }
+}
+
+TEST_F(Experience, SpeedCounterAfterAKillFollowsTheReloadInterval)
+{
+    const short expected[6] = {177, 150, 134, 123, 116, 112};
+    for (short l = 0; l <= 5; l++) {
+        speedLevel = l;
+        updateDerivedValues();
+        putEnemy(0, 0, 1, 400, 200, 0);
+        putBullet(0, 400, 200, straightUp, false);
+        rewardKill(0, 0);
+        EXPECT_EQ(killSpeedCounter, expected[l]);
+    }
+    // The next kill 80 frames later at speed 0 earns 97.
+    speedLevel = 0;
+    updateDerivedValues();
+    rewardKill(0, 0);
+    for (int n = 0; n < 80; n++) {
+        countDownTimers();
+    }
+    speedExp = 0;
+    rewardKill(0, 0);
+    EXPECT_EQ(speedExp, 97);
+}
+
+TEST_F(Experience, FiguresStandSixtyFramesThenSlideIntoThePanel)
+{
+    showExpPopup(2, 55, 325);
+    int frames = 0;
+    float x60 = 0;
+    while (expPopups[2].state == 1 && frames < 500) {
+        moveExpPopups();
+        frames++;
+        if (frames == 60) {
+            x60 = expPopups[2].x;
+        }
+    }
+    EXPECT_NEAR(x60, 155, 1e-3);
+    EXPECT_EQ(frames, 93);
+}
+
+TEST_F(Experience, SkillRisesOneLevelPerFrameWithSparksAndFigure)
+{
+    damageExp = 60000; // enough for every level
+    applyLevelGains();
+    EXPECT_EQ(damageLevel, 1);
+    EXPECT_TRUE(levelGained);
+    EXPECT_EQ(expPopups[20].state, 1);
+    EXPECT_EQ(expPopups[20].amount, -1);
+    EXPECT_EQ(expPopups[20].y, 75);
+    EXPECT_EQ(countLive(particles), 20);
+    EXPECT_EQ(particles[0].kind, 2);
+    EXPECT_EQ(particles[0].x, 135);
+    EXPECT_EQ(particles[0].y, 75);
+    for (const Particle &p : particles) {
+        if (p.state == 1) {
+            EXPECT_GE(p.direction, -20);
+            EXPECT_LE(p.direction, 19);
+        }
+    }
+    applyLevelGains();
+    applyLevelGains();
+    EXPECT_EQ(damageLevel, 3);
+    EXPECT_EQ(levelText, 0);
+    applyLevelGains();
+    EXPECT_EQ(damageLevel, 4);
+    EXPECT_EQ(levelText, 1); // "Super damage reached!"
+    EXPECT_EQ(levelTextCounter, 0);
+    EXPECT_EQ(skillLimit, 1);
+    applyLevelGains();
+    EXPECT_EQ(damageLevel, 5);
+    EXPECT_EQ(levelText, 5); // "Ultimate damage reached!"
+}
+
+TEST_F(Experience, OnlyOneSkillGoesBeyondThree)
+{
+    damageLevel = 4;
+    damageExp = 30000;
+    skillLimit = 1;
+    accuracyLevel = 3;
+    accuracyExp = 1000000;
+    for (int n = 0; n < 5; n++) {
+        applyLevelGains();
+    }
+    EXPECT_EQ(accuracyLevel, 3);
+
+    // Two skills passing the threshold in the same frame both make it.
+    skillLimit = 0;
+    damageLevel = accuracyLevel = 3;
+    damageExp = accuracyExp = 24000;
+    applyLevelGains();
+    EXPECT_EQ(damageLevel, 4);
+    EXPECT_EQ(accuracyLevel, 4);
+    EXPECT_EQ(skillLimit, 1);
+}
+
+TEST_F(Experience, SkillLimitTwoStopsTheShop)
+{
+    damageLevel = 5;
+    accuracyLevel = speedLevel = 3;
+    homingLevel = 2;
+    skillLimit = 1;
+    applyLevelGains();
+    EXPECT_EQ(skillLimit, 1); // homing is still at 2
+    homingLevel = 3;
+    applyLevelGains();
+    EXPECT_EQ(skillLimit, 2);
+
+    commonLevel = 8;
+    commonExp = 135000;
+    drawTarget = display;
+    applyLevelGains();
+    EXPECT_EQ(commonLevel, 9);
+    EXPECT_TRUE(levelGained);
+    EXPECT_FALSE(shopPending);
+    EXPECT_EQ(drawTarget, display);
+    applyLevelGains();
+    EXPECT_EQ(commonLevel, 9);
+}
+
+TEST_F(Experience, CommonLevelOpensTheShopAfterTheFrame)
+{
+    commonExp = 3000;
+    applyLevelGains();
+    EXPECT_EQ(commonLevel, 1);
+    EXPECT_TRUE(shopPending);
+    EXPECT_EQ(drawTarget, screenshot);
+    EXPECT_EQ(expPopups[24].y, 475);
+}
+
+TEST_F(Experience, BoughtLevelComesInTheNextFrame)
+{
+    damageLevel = 4;
+    damageExp = 49500;
+    skillLimit = 1;
+    commonExp = 2999;
+    h.frames(1);
+    commonExp = 3000; // this frame gains common level 1
+    GameHarness::shopResult = 1;
+    h.frames(1);
+    EXPECT_EQ(GameHarness::shopVisits, 1);
+    EXPECT_EQ(damageExp, 50500);
+    EXPECT_EQ(damageLevel, 4);
+    EXPECT_TRUE(critArmed); // the first shot after the shop is critical
+    EXPECT_EQ(drawTarget, display);
+    h.frames(1);
+    EXPECT_EQ(damageLevel, 5);
+    EXPECT_EQ(levelText, 5);
+}
+
+TEST_F(Experience, ShopResultsThatLeaveTheGame)
+{
+    const std::pair<short, short> cases[] = {{5, 100}, {6, -1}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(startQuiet(h));
+        nextScreen = 100;
+        commonExp = 3000;
+        GameHarness::shopResult = c.first;
+        h.frames(5);
+        EXPECT_TRUE(leaveGame);
+        EXPECT_EQ(nextScreen, c.second);
+        EXPECT_EQ(h.fake.countSound(levelUpSound), 0); // the gain's sound is dropped
+    }
+}
+
+TEST_F(Experience, LevelUpSoundEveryOtherFrame)
+{
+    std::vector<int> sounded;
+    int before = 0;
+    for (int n = 0; n < 4; n++) {
+        if (n == 0) damageExp = 2000;
+        if (n == 1) accuracyExp = 2000;
+        if (n == 2) speedExp = 2000;
+        h.frames(1);
+        int now = h.fake.countSound(levelUpSound);
+        if (now > before) {
+            sounded.push_back(n);
+        }
+        before = now;
+    }
+    EXPECT_EQ(sounded, (std::vector<int>{0, 2}));
+    EXPECT_EQ(speedLevel, 1);
+}
+
+TEST_F(Experience, LevelGainWithAFullParticleTable)
+{
+    for (Particle &p : particles) {
+        p.state = 1;
+        p.speed = 5;
+        p.damping = 1;
+    }
+    homingExp = 2000;
+    applyLevelGains();
+    EXPECT_EQ(homingLevel, 1);
+    EXPECT_TRUE(levelGained);
+}
+
+} // namespace
