@@ -21,7 +21,7 @@ void fillEnemies(int count)
 {
     const float sizesByType[8] = {1, 2, 3, 4, 7, 4, 5, 9}; // by type: 4, 5 and 7 have fixed sizes
     for (int n = 0; n < count; n++) {
-        Enemy &v = enemies[n];
+        Enemy &v = world.enemies[n];
         short kind = (short)(n % 8);
         snprintf(v.name, sizeof v.name, "Bench %d", n);
         v.state = 1;
@@ -42,7 +42,7 @@ void fillEnemies(int count)
 void fillBullets(int count)
 {
     for (int n = 0; n < count; n++) {
-        Bullet &a = bullets[n];
+        Bullet &a = world.bullets[n];
         a.state = 1;
         a.angle = 0.6f + 0.17f * (float)n;
         a.x = 400 + 60 * cosf(a.angle) * (float)(1 + n % 4);
@@ -58,7 +58,7 @@ void fillBullets(int count)
 void fillEffects(int count, int emitterCount, int particleCount)
 {
     for (int n = 0; n < count; n++) {
-        Splatter &s = splatters[n];
+        Splatter &s = world.splatters[n];
         s.state = 1;
         s.lifeFrames = (short)(1 + n % 24);
         s.type = (short)(n % 7);
@@ -69,7 +69,7 @@ void fillEffects(int count, int emitterCount, int particleCount)
         s.direction = (float)((n * 47) % 360);
     }
     for (int n = 0; n < emitterCount; n++) {
-        Splatter &e = emitters[n];
+        Splatter &e = world.emitters[n];
         e.state = 1;
         e.lifeFrames = 40;
         e.type = (short)(4 + n % 2);
@@ -80,7 +80,7 @@ void fillEffects(int count, int emitterCount, int particleCount)
         e.direction = (float)(n % 10);
     }
     for (int n = 0; n < particleCount; n++) {
-        Particle &p = particles[n];
+        Particle &p = world.particles[n];
         p.state = 1;
         p.kind = (short)(1 + n % 3);
         p.speed = 0.2f + 0.05f * (float)(n % 20);
@@ -95,7 +95,7 @@ void showAllExpPopups()
 {
     const int slots[10] = {0, 1, 2, 3, 4, 20, 21, 22, 23, 24};
     for (int n = 0; n < 10; n++) {
-        ExpPopup &e = expPopups[slots[n]];
+        ExpPopup &e = world.expPopups[slots[n]];
         e.state = 1;
         e.amount = (short)(slots[n] >= 20 ? -1 : 35 + 20 * n);
         e.x = 155;
@@ -112,11 +112,11 @@ void fillToCapacity()
     fillBullets(maxBullets);
     fillEffects(maxSplatters, maxEmitters, maxParticles);
     showAllExpPopups();
-    frameNumber = 150;
-    levelText = 5;
-    levelTextCounter = 100;
-    muzzleFlashTimer = 6;
-    reloadFrames = 1000; // the cannon does not fire in the timed frames
+    game.frameNumber = 150;
+    game.levelText = 5;
+    game.levelTextCounter = 100;
+    cannon.muzzleFlashTimer = 6;
+    cannon.reloadFrames = 1000; // the cannon does not fire in the timed frames
 }
 
 // An ordinary moment: a handful of enemies, a few bullets and sparks.
@@ -125,9 +125,9 @@ void typicalMoment()
     fillEnemies(8);
     fillBullets(3);
     fillEffects(6, 1, 25);
-    expPopups[0] = {1, 70, 155, 125, -3};
-    frameNumber = 900;
-    reloadFrames = 1000;
+    world.expPopups[0] = {1, 70, 155, 125, -3};
+    game.frameNumber = 900;
+    cannon.reloadFrames = 1000;
 }
 
 void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
@@ -140,10 +140,10 @@ void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
         state.SkipWithError("the bench map did not load");
         return;
     }
-    showParticles = 1;
-    sightSetting = 0;
-    showFpsEverywhere = 1;
-    mapDebug = 0;
+    settings.showParticles = 1;
+    settings.sightSetting = 0;
+    settings.showFpsEverywhere = 1;
+    settings.mapDebug = 0;
     h.mouse(330, 260, false);
     h.frames(1);
     setUpWorld();
@@ -152,7 +152,7 @@ void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
     for (auto _ : state) {
         state.PauseTiming();
         start.restore();
-        drawTarget = screenshot; // off screen, as the frame would draw behind an overlay
+        drawTarget = program.screenshot; // off screen, as the frame would draw behind an overlay
         state.ResumeTiming();
         if (drawOnly) {
             drawGame();
@@ -160,7 +160,7 @@ void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
             runGameFrame();
         }
     }
-    drawTarget = display;
+    drawTarget = program.display;
 }
 
 void BM_GameFrameFull(benchmark::State &state) { runFrames(state, fillToCapacity, false); }

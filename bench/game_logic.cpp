@@ -36,7 +36,7 @@ void buildHeaviestWorld(GameHarness &h)
     srand(5);
     const short types[4] = {0, 1, 2, 6};
     for (int i = 0; i < maxEnemies; i++) {
-        Enemy &v = enemies[i];
+        Enemy &v = world.enemies[i];
         memset(&v, 0, sizeof v);
         v.state = 1;
         v.type = types[i % 4];
@@ -49,7 +49,7 @@ void buildHeaviestWorld(GameHarness &h)
         v.variant = (short)(i % 10);
     }
     for (int i = 0; i < maxBullets; i++) {
-        Bullet &a = bullets[i];
+        Bullet &a = world.bullets[i];
         memset(&a, 0, sizeof a);
         a.state = 1;
         a.crit = true;
@@ -59,16 +59,16 @@ void buildHeaviestWorld(GameHarness &h)
         a.markerTimer = 10;
     }
     for (int i = 0; i < maxSplatters; i++) {
-        splatters[i] = {1, 0, (short)(i % 7 == 6 ? 6 : i % 6), 1.0f, (float)(1 + i % 5), 300.0f + i, 200.0f + i, (float)(i * 5 % 360)};
+        world.splatters[i] = {1, 0, (short)(i % 7 == 6 ? 6 : i % 6), 1.0f, (float)(1 + i % 5), 300.0f + i, 200.0f + i, (float)(i * 5 % 360)};
     }
     for (int i = 0; i < maxEmitters; i++) {
-        emitters[i] = {1, 0, (short)(i % 2 ? 4 : 5), 0.4f, 4.0f, 300.0f + 20 * i, 300.0f, (float)(i % 10)};
+        world.emitters[i] = {1, 0, (short)(i % 2 ? 4 : 5), 0.4f, 4.0f, 300.0f + 20 * i, 300.0f, (float)(i % 10)};
     }
     for (int i = 0; i < maxParticles; i++) {
-        particles[i] = {1, 3, 0.1f, 0.95f, 200.0f + 3 * i, 300.0f, (float)(i * 3 % 360)};
+        world.particles[i] = {1, 3, 0.1f, 0.95f, 200.0f + 3 * i, 300.0f, (float)(i * 3 % 360)};
     }
     for (int i = 0; i < maxExpPopups; i++) {
-        expPopups[i] = {1, 100, 155, 125, -1};
+        world.expPopups[i] = {1, 100, 155, 125, -1};
     }
 }
 
@@ -86,10 +86,10 @@ void runStep(benchmark::State &state, void (*step)())
 {
     GameHarness &h = harness();
     buildHeaviestWorld(h);
-    WorldSnapshot world;
+    WorldSnapshot snapshot;
     for (auto _ : state) {
         state.PauseTiming();
-        world.restore();
+        snapshot.restore();
         h.fake.sounds.clear();
         state.ResumeTiming();
         step();
@@ -102,17 +102,17 @@ void BM_GameLogicWithoutPainting(benchmark::State &state)
 {
     GameHarness &h = harness();
     buildHeaviestWorld(h);
-    WorldSnapshot world;
+    WorldSnapshot snapshot;
     SDL_Surface *image = playfieldImage;
     for (auto _ : state) {
         state.PauseTiming();
-        world.restore();
+        snapshot.restore();
         h.fake.sounds.clear();
         h.fake.delays.clear();
         playfieldImage = nullptr;
         state.ResumeTiming();
         runGameFrame();
-        benchmark::DoNotOptimize(enemies);
+        benchmark::DoNotOptimize(world.enemies);
     }
     playfieldImage = image;
 }
@@ -122,27 +122,27 @@ void BM_GameLogicHeaviest(benchmark::State &state)
     GameHarness &hh = harness();
     GameHarness *h = &hh;
     buildHeaviestWorld(hh);
-    WorldSnapshot world;
+    WorldSnapshot snapshot;
     int killCount = 0;
 
     for (auto _ : state) {
         state.PauseTiming();
-        world.restore();
+        snapshot.restore();
         h->fake.sounds.clear();
         h->fake.delays.clear();
         state.ResumeTiming();
         runGameFrame();
-        benchmark::DoNotOptimize(enemies);
+        benchmark::DoNotOptimize(world.enemies);
         state.PauseTiming();
         killCount = 0;
-        for (const Enemy &v : enemies) {
+        for (const Enemy &v : world.enemies) {
             killCount += v.state == 2;
         }
         state.ResumeTiming();
     }
     state.counters["tapot"] = killCount;
     int alive = 0;
-    for (const Enemy &v : enemies) {
+    for (const Enemy &v : world.enemies) {
         alive += v.state == 1;
     }
     state.counters["elossa"] = alive;

@@ -41,7 +41,7 @@ static void BM_LoadAllAssets(benchmark::State &state)
     showLoadingScreen();
     loadSettings();
     loadGraphicSettings();
-    fasterLoading = (short)state.range(0);
+    settings.fasterLoading = (short)state.range(0);
     for (auto _ : state) {
         loadAllAssets();
     }

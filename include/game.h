@@ -99,59 +99,84 @@ bool loadMap();
 
 // ------------------------------------------------------------ game state
 
-extern bool leaveGame, gameOver, gameWon, mapCompleted;
-extern short completionCounter;
-extern int score;
-extern short damageLevel, accuracyLevel, speedLevel, homingLevel;
-extern int damageExp, accuracyExp, speedExp, homingExp;
-extern short commonLevel;
-extern int commonExp;
-extern short skillLimit;
-extern short levelText;
-extern int levelTextCounter;
-extern short hitDamage;
-extern float aimSpread;
-extern bool critArmed;
-extern float shotsCounted, hitsCounted;
-extern float reloadFrames, reloadInterval;
-extern short killSpeedCounter;
-extern int timeLeft;
-extern bool isSurvival;
-extern short lives;
-extern bool hasLives;
-extern bool isTutorial;
-extern short tutorialStep;
-extern int frameNumber;
-extern bool shopPending, escMenuPending;
-extern short exitButtonHover, previousExitButtonHover; // the exit button, this and the previous frame
-extern Uint8 focus;
-extern int groundBreakX;
-extern int aimX, aimY, previousAimX, previousAimY;
-extern float aimAngle, previousAimAngle, aimDistance;
-extern float sightLeftEndX, sightLeftEndY, sightRightEndX, sightRightEndY;
-extern short sightSize;
-extern short critSightClock;
-extern float muzzleFlashTimer;
-extern short muzzleFlashVariant;
-extern float muzzleFlashAngle;
-extern float shotOffsetDirection, shotOffsetDistance;
+enum class SkillId { Damage, Accuracy, Speed, Homing };
+
+struct Skill {
+    short level = 0;
+    int exp = 0;
+};
+
+// One game, from its start to the screens after it. startGame assigns a
+// fresh value, so nothing of the previous game can leak into the next.
+struct Game {
+    bool leaveGame = false;        // the loop ends after this frame
+    bool gameOver = false;         // lost
+    bool gameWon = false;          // completed and faded out
+    bool mapCompleted = false;     // the closing sequence runs
+    short completionCounter = 0;   // frames of the closing sequence
+    int score = 0;
+    Skill skills[4];               // indexed by SkillId
+    short commonLevel = 0;
+    int commonExp = 0;
+    short skillLimit = 0;
+    float shotsCounted = 0, hitsCounted = 0;
+    short killSpeedCounter = 10000; // frames since the last kill, for the speed award
+    int timeLeft = 0;               // frames; counts below 0 on survival maps
+    bool isSurvival = false;
+    short lives = 0;
+    bool hasLives = false;
+    bool isTutorial = false;
+    short tutorialStep = 0;
+    int frameNumber = -1;
+    bool shopPending = false, escMenuPending = false;
+    short exitButtonHover = 0, previousExitButtonHover = 0; // the exit button, this and the previous frame
+    Uint8 focus = 0;
+    int groundBreakX = 0;           // where an enemy broke through to lose the game
+    bool escReleased = true, levelGained = false, levelSoundPlayed = false;
+    bool isBossMap = false, debugAutoKill = false, noEnemiesAlive = false;
+    short endConditions = 0;
+    char openingMessage[32] = "";
+    // The level text outlives the game that showed it: a new game keeps it.
+    short levelText = 0;
+    int levelTextCounter = 1000;
+
+    Skill &skill(SkillId id) { return skills[(int)id]; }
+    const Skill &skill(SkillId id) const { return skills[(int)id]; }
+};
+extern Game game;
+
+// The cannon, its aim and its sight; every game starts from a fresh one.
+struct Cannon {
+    int aimX = 0, aimY = 0, previousAimX = 0, previousAimY = 0;
+    float aimAngle = 0, previousAimAngle = 0, aimDistance = 0;
+    float aimSpread = 25.0f;
+    bool critArmed = false;
+    short critSightClock = 0;
+    short sightSize = 1;
+    float sightLeftEndX = 0, sightLeftEndY = 0, sightRightEndX = 0, sightRightEndY = 0;
+    float reloadFrames = 60.0f, reloadInterval = 60.0f;
+    short hitDamage = 1;
+    float muzzleFlashTimer = 0;
+    short muzzleFlashVariant = 0;
+    float muzzleFlashAngle = 0;
+    float shotOffsetDirection = 0, shotOffsetDistance = 0;
+};
+extern Cannon cannon;
 
 extern const int skillLevelThresholds[5];
 extern const int commonLevelThresholds[10];
 
-// The world of one game. Kept as globals so that tests and tools can look
-// at it; every game empties them before it starts.
-extern Spawner spawners[maxSpawners];
-extern Enemy enemies[maxEnemies];
-extern Bullet bullets[maxBullets];
-extern Splatter splatters[maxSplatters];
-extern Splatter emitters[maxEmitters];
-extern Particle particles[maxParticles];
-extern ExpPopup expPopups[maxExpPopups];
-
-extern bool escReleased, levelGained, levelSoundPlayed, isBossMap, debugAutoKill, noEnemiesAlive;
-extern short endConditions;
-extern char openingMessage[32];
+// The world tables of one game, emptied at its start.
+struct World {
+    Spawner spawners[maxSpawners];
+    Enemy enemies[maxEnemies];
+    Bullet bullets[maxBullets];
+    Splatter splatters[maxSplatters];
+    Splatter emitters[maxEmitters];
+    Particle particles[maxParticles];
+    ExpPopup expPopups[maxExpPopups];
+};
+extern World world;
 
 // ------------------------------------------------------------- the loop
 

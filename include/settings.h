@@ -1,10 +1,15 @@
 // Settings: the two settings files and the settings screen.
 #pragma once
 
-extern short fasterLoading, noSplash, showLoadingTime, showFpsEverywhere;
-extern short mapDebug, mapDebugKeys, showExpGoals, fullScreen;
-extern short showParticles, sightSetting, soundVolume, musicVolume;
-extern int sightLineColour[3], sightCircleColour[3];
+// The player's settings, as read from settings.dat and
+// images/graphic_settings.dat.
+struct Settings {
+    short fasterLoading = 0, noSplash = 0, showLoadingTime = 0, showFpsEverywhere = 0;
+    short mapDebug = 0, mapDebugKeys = 0, showExpGoals = 0, fullScreen = 0;
+    short showParticles = 1, sightSetting = 0, soundVolume = 128, musicVolume = 128;
+    int sightLineColour[3] = {0, 0, 0}, sightCircleColour[3] = {0, 0, 0};
+};
+extern Settings settings;
 
 // Set once a settings file could not be written and that was reported;
 // later write failures in the same run are only logged.

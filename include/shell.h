@@ -10,22 +10,30 @@
 
 // ---------------------------------------------------------------- program
 
-extern short nextScreen;   // screen code of the next screen
-extern bool quitRequested;   // quit flag
-extern SDL_Surface *display;  // the display surface
-extern Uint32 whitePixel;    // white in the display format
-extern char messageBuffer[100];    // shared message buffer (formatted with bounds)
-extern SDL_Surface *screenshot, *composedScreenshot, *escMenuScreenshot; // 800 x 600 work surfaces
-extern SDL_Surface *playfieldScreenshot;                            // 500 x 550 work surface
+// The program's shared state: where the dispatcher goes next, the display,
+// the work surfaces and the buffers every screen shares.
+struct Program {
+    short nextScreen = -1;              // screen code of the next screen
+    bool quitRequested = false;         // the dispatcher stops
+    SDL_Surface *display = nullptr;     // the display surface
+    Uint32 whitePixel = 0;              // white in the display format
+    char messageBuffer[100] = "";       // shared message buffer (formatted with bounds)
+    // 800 x 600 work surfaces: the still behind an overlay, its composed
+    // copy, and the frame behind the esc menu.
+    SDL_Surface *screenshot = nullptr, *composedScreenshot = nullptr, *escMenuScreenshot = nullptr;
+    SDL_Surface *playfieldScreenshot = nullptr; // 500 x 550: the last playfield
+    char lineBuffer[128] = "";          // line buffer of the file readers
+    FILE *fileStream = nullptr;         // the one file open at a time
+};
+extern Program program;
 
-// Shared line buffer and the single file stream of the program.
-extern char lineBuffer[128];
-extern FILE *fileStream;
-
-// Input of the current frame, shared by every screen.
-extern int mouseX, mouseY;
-extern bool leftButtonDown, previousLeftButtonDown;
-extern Uint8 *keyState;
+// Input of the current frame, sampled at its top and shared by every screen.
+struct Input {
+    int mouseX = 0, mouseY = 0;
+    bool leftButtonDown = false, previousLeftButtonDown = false;
+    Uint8 *keyState = nullptr;
+};
+extern Input input;
 
 // Writes the text and a line feed to standard output (the log).
 void log(const char *text);
@@ -65,11 +73,16 @@ void readInput();
 
 // ---------------------------------------------------------- frame services
 
-extern Uint32 frameStartTicks, frameEndTicks;
-extern short frame, frameBudgetMs;
-extern int fps;
-extern short fpsFrameCount;
-extern int fpsWorkSum;
+// Frame timing and the fps meter.
+struct FrameClock {
+    Uint32 frameStartTicks = 0, frameEndTicks = 0;
+    short frame = 0;          // ms of work in the last frame
+    short frameBudgetMs = 25; // 40 frames a second; the map debug keys change it
+    int fps = 999;
+    short fpsFrameCount = 9;
+    int fpsWorkSum = 0;
+};
+extern FrameClock frameClock;
 
 bool handleEvents();
 void paceFrame();

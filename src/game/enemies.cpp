@@ -10,12 +10,12 @@
 
 void releaseEnemy(int s)
 {
-    const Spawner &sp = spawners[s];
-    int i = freeSlot(enemies);
+    const Spawner &sp = world.spawners[s];
+    int i = freeSlot(world.enemies);
     if (i < 0) {
         return;
     }
-    Enemy &v = enemies[i];
+    Enemy &v = world.enemies[i];
     v.state = 1;
     static_assert(sizeof v.name >= sizeof sp.name, "an enemy holds its spawner's name");
     memcpy(v.name, sp.name, sizeof sp.name);
@@ -56,9 +56,9 @@ void releaseEnemy(int s)
 
 void runSpawners()
 {
-    for (int i = 0; i < maxSpawners && spawners[i].state == 1 && endConditions == 0; i++) {
-        Spawner &s = spawners[i];
-        if (s.start < frameNumber && frameNumber < s.end) {
+    for (int i = 0; i < maxSpawners && world.spawners[i].state == 1 && game.endConditions == 0; i++) {
+        Spawner &s = world.spawners[i];
+        if (s.start < game.frameNumber && game.frameNumber < s.end) {
             s.releaseCountdown -= 1;
             s.rate -= s.progress;
             if (s.rate < s.minRate) {
@@ -75,26 +75,26 @@ void runSpawners()
 
 void moveEnemies()
 {
-    noEnemiesAlive = true;
-    for (int i = 0; i < maxEnemies && enemies[i].state != 0; i++) {
-        Enemy &v = enemies[i];
+    game.noEnemiesAlive = true;
+    for (int i = 0; i < maxEnemies && world.enemies[i].state != 0; i++) {
+        Enemy &v = world.enemies[i];
         if (v.state != 1) {
             continue;
         }
-        noEnemiesAlive = false;
+        game.noEnemiesAlive = false;
         float r = enemyRadius(v.size);
 
         if (v.y > 555 - r && !v.passedGround) {
             if (v.type == 4) {
-                lives = -1;
+                game.lives = -1;
             } else {
-                lives--;
+                game.lives--;
             }
-            if (lives < 0 || !hasLives) {
-                gameOver = true;
-                drawTarget = screenshot;
+            if (game.lives < 0 || !game.hasLives) {
+                game.gameOver = true;
+                drawTarget = program.screenshot;
                 int groundX = roundHalfAway(v.x);
-                groundBreakX = groundX < 150 ? 150 : groundX > 650 ? 650 : groundX;
+                game.groundBreakX = groundX < 150 ? 150 : groundX > 650 ? 650 : groundX;
             } else {
                 v.passedGround = true; // paid; it falls on
             }
@@ -133,28 +133,28 @@ void moveEnemies()
         if (v.y > 650) {
             v.state = 2;
         }
-        if (debugAutoKill && v.y > 450) {
+        if (game.debugAutoKill && v.y > 450) {
             v.state = 2;
-            damageExp += 75;
-            accuracyExp += 75;
-            speedExp += 75;
-            homingExp += 75;
-            commonExp += 300;
+            game.skill(SkillId::Damage).exp += 75;
+            game.skill(SkillId::Accuracy).exp += 75;
+            game.skill(SkillId::Speed).exp += 75;
+            game.skill(SkillId::Homing).exp += 75;
+            game.commonExp += 300;
         }
     }
 }
 
 void resolveCrowding()
 {
-    for (int a = 0; a < maxEnemies && enemies[a].state != 0; a++) {
-        Enemy &A = enemies[a];
+    for (int a = 0; a < maxEnemies && world.enemies[a].state != 0; a++) {
+        Enemy &A = world.enemies[a];
         if (A.state != 1) {
             continue;
         }
         float ra = enemyRadius(A.size);
         bool aYields = A.type != 4 && A.type != 7;
-        for (int b = a + 1; b < maxEnemies && enemies[b].state != 0; b++) {
-            Enemy &B = enemies[b];
+        for (int b = a + 1; b < maxEnemies && world.enemies[b].state != 0; b++) {
+            Enemy &B = world.enemies[b];
             if (B.state != 1) {
                 continue;
             }

@@ -11,7 +11,7 @@
 
 void showExpPopup(int slot, short count, float y)
 {
-    ExpPopup &e = expPopups[slot];
+    ExpPopup &e = world.expPopups[slot];
     e.state = 1;
     e.amount = count;
     e.x = 155;
@@ -26,41 +26,41 @@ static int clampAward(int value)
 
 void rewardKill(int b, int enemyIndex)
 {
-    const Bullet &a = bullets[b];
-    const Enemy &v = enemies[enemyIndex];
+    const Bullet &a = world.bullets[b];
+    const Enemy &v = world.enemies[enemyIndex];
 
     // Damage: the kind of shot.
     int d = a.crit ? (a.hits > 1 ? 100 : 85) : 70;
-    damageExp += d;
+    game.skill(SkillId::Damage).exp += d;
     showExpPopup(0, (short)d, 125);
 
     // Accuracy: the hit ratio so far.
-    int p = shotsCounted > 0 ? roundHalfAway(hitsCounted / shotsCounted * 100) : 100;
+    int p = game.shotsCounted > 0 ? roundHalfAway(game.hitsCounted / game.shotsCounted * 100) : 100;
     int accuracyAward = clampAward(p);
-    accuracyExp += accuracyAward;
+    game.skill(SkillId::Accuracy).exp += accuracyAward;
     showExpPopup(1, (short)accuracyAward, 225);
 
     // Speed: how soon after the previous kill.
-    int s = killSpeedCounter > 100 ? 100 : killSpeedCounter;
-    speedExp += s;
-    killSpeedCounter = (short)(105 + roundHalfAway(reloadInterval * 1.2));
+    int s = game.killSpeedCounter > 100 ? 100 : game.killSpeedCounter;
+    game.skill(SkillId::Speed).exp += s;
+    game.killSpeedCounter = (short)(105 + roundHalfAway(cannon.reloadInterval * 1.2));
     showExpPopup(2, (short)s, 325);
 
     // Homing: how high up.
     int h = clampAward(roundHalfAway((450 - v.y) / 4));
-    homingExp += h;
+    game.skill(SkillId::Homing).exp += h;
     showExpPopup(3, (short)h, 425);
 
-    commonExp += d + accuracyAward + s + h;
+    game.commonExp += d + accuracyAward + s + h;
     showExpPopup(4, (short)(d + accuracyAward + s + h), 525);
 
     float product = (float)d * (float)accuracyAward * (float)s * (float)h;
-    score += roundHalfAway(sqrt(product) / 10) * v.value;
+    game.score += roundHalfAway(sqrt(product) / 10) * v.value;
 }
 
 void moveExpPopups()
 {
-    for (ExpPopup &e : expPopups) {
+    for (ExpPopup &e : world.expPopups) {
         e.speed += 0.1;
         if (e.speed > 0) {
             e.x -= e.speed;
@@ -74,11 +74,11 @@ void moveExpPopups()
 void emitLevelUpSparks(short y)
 {
     for (int n = 0; n < 20; n++) {
-        int i = freeSlot(particles);
+        int i = freeSlot(world.particles);
         if (i < 0) {
             return;
         }
-        Particle &p = particles[i];
+        Particle &p = world.particles[i];
         p.state = 1;
         p.kind = 2;
         p.x = 135;
@@ -96,96 +96,96 @@ static void raiseSkill(short &level, int experience, short superText, short ulti
         return;
     }
     if (level == 3) {
-        if (skillLimit != 0) {
+        if (game.skillLimit != 0) {
             return; // only one skill goes beyond 3
         }
-        levelText = superText;
-        levelTextCounter = 0;
+        game.levelText = superText;
+        game.levelTextCounter = 0;
     } else if (level == 4) {
-        levelText = ultimateText;
-        levelTextCounter = 0;
+        game.levelText = ultimateText;
+        game.levelTextCounter = 0;
     }
     level++;
     showExpPopup(slot, -1, y);
     emitLevelUpSparks(y);
-    levelGained = true;
+    game.levelGained = true;
 }
 
 void applyLevelGains()
 {
-    raiseSkill(damageLevel, damageExp, 1, 5, 20, 75);
-    raiseSkill(accuracyLevel, accuracyExp, 2, 6, 21, 175);
-    raiseSkill(speedLevel, speedExp, 3, 7, 22, 275);
-    raiseSkill(homingLevel, homingExp, 4, 8, 23, 375);
+    raiseSkill(game.skill(SkillId::Damage).level, game.skill(SkillId::Damage).exp, 1, 5, 20, 75);
+    raiseSkill(game.skill(SkillId::Accuracy).level, game.skill(SkillId::Accuracy).exp, 2, 6, 21, 175);
+    raiseSkill(game.skill(SkillId::Speed).level, game.skill(SkillId::Speed).exp, 3, 7, 22, 275);
+    raiseSkill(game.skill(SkillId::Homing).level, game.skill(SkillId::Homing).exp, 4, 8, 23, 375);
 
-    const short levels[4] = {damageLevel, accuracyLevel, speedLevel, homingLevel};
+    const short levels[4] = {game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level, game.skill(SkillId::Speed).level, game.skill(SkillId::Homing).level};
     bool anyAbove3 = false, allAtLeast3 = true, anyAt5 = false;
     for (short t : levels) {
         anyAbove3 = anyAbove3 || t > 3;
         allAtLeast3 = allAtLeast3 && t > 2;
         anyAt5 = anyAt5 || t == 5;
     }
-    if (skillLimit == 0 && anyAbove3) {
-        skillLimit = 1;
+    if (game.skillLimit == 0 && anyAbove3) {
+        game.skillLimit = 1;
     }
-    if (skillLimit == 1 && allAtLeast3 && anyAt5) {
-        skillLimit = 2;
+    if (game.skillLimit == 1 && allAtLeast3 && anyAt5) {
+        game.skillLimit = 2;
     }
 
-    if (commonLevel >= 0 && commonLevel <= 8 && commonExp >= commonLevelThresholds[commonLevel]) {
-        commonLevel++;
+    if (game.commonLevel >= 0 && game.commonLevel <= 8 && game.commonExp >= commonLevelThresholds[game.commonLevel]) {
+        game.commonLevel++;
         showExpPopup(24, -1, 475);
         emitLevelUpSparks(475);
-        levelGained = true;
-        if (skillLimit != 2) {
-            shopPending = true;
-            drawTarget = screenshot;
+        game.levelGained = true;
+        if (game.skillLimit != 2) {
+            game.shopPending = true;
+            drawTarget = program.screenshot;
         }
     }
 }
 
 void visitShop()
 {
-    if (!shopPending || gameOver) {
+    if (!game.shopPending || game.gameOver) {
         return;
     }
-    shopPending = false;
+    game.shopPending = false;
     switch (openShop()) {
     case 1:
-        damageExp += 1000;
+        game.skill(SkillId::Damage).exp += 1000;
         break;
     case 2:
-        accuracyExp += 1000;
+        game.skill(SkillId::Accuracy).exp += 1000;
         break;
     case 3:
-        speedExp += 1000;
+        game.skill(SkillId::Speed).exp += 1000;
         break;
     case 4:
-        homingExp += 1000;
+        game.skill(SkillId::Homing).exp += 1000;
         break;
     case 5:
-        levelGained = false;
-        leaveGame = true;
+        game.levelGained = false;
+        game.leaveGame = true;
         break;
     case 6:
-        levelGained = false;
-        leaveGame = true;
-        nextScreen = -1;
+        game.levelGained = false;
+        game.leaveGame = true;
+        program.nextScreen = -1;
         break;
     }
-    critArmed = true; // the first shot after the shop is critical
-    drawTarget = display;
+    cannon.critArmed = true; // the first shot after the shop is critical
+    drawTarget = program.display;
 }
 
 void playLevelUpSound()
 {
     // Gains in consecutive frames sound every other frame.
-    if (levelGained && !levelSoundPlayed) {
+    if (game.levelGained && !game.levelSoundPlayed) {
         playSound(levelUpSound);
-        levelGained = false;
-        levelSoundPlayed = true;
+        game.levelGained = false;
+        game.levelSoundPlayed = true;
     } else {
-        levelGained = false;
-        levelSoundPlayed = false;
+        game.levelGained = false;
+        game.levelSoundPlayed = false;
     }
 }

@@ -53,8 +53,8 @@ float sweepX(int t, int centreFrame, double factor)
 
 void drawEnemies()
 {
-    for (int n = 0; n < maxEnemies && enemies[n].state != 0; n++) {
-        const Enemy &v = enemies[n];
+    for (int n = 0; n < maxEnemies && world.enemies[n].state != 0; n++) {
+        const Enemy &v = world.enemies[n];
         if (v.state != 1) {
             continue;
         }
@@ -79,12 +79,12 @@ void drawEnemies()
             drawImage(enemyImages[3][sizeIndex(v.size)], v.x, v.y);
             break;
         case 7:
-            drawAnimationFrame(shedderEnemyStrip, v.x, v.y, 120, 120, (short)(((frameNumber % 60) + 60) % 60 / 5));
+            drawAnimationFrame(shedderEnemyStrip, v.x, v.y, 120, 120, (short)(((game.frameNumber % 60) + 60) % 60 / 5));
             break;
         default:
             break;
         }
-        if (mapDebug != 0) {
+        if (settings.mapDebug != 0) {
             float r = enemyRadius(v.size);
             float y = v.y - r - 12;
             char name[sizeof v.name];
@@ -97,8 +97,8 @@ void drawEnemies()
 
 void drawEmitters()
 {
-    for (int n = 0; n < maxEmitters && emitters[n].state != 0; n++) {
-        const Splatter &e = emitters[n];
+    for (int n = 0; n < maxEmitters && world.emitters[n].state != 0; n++) {
+        const Splatter &e = world.emitters[n];
         if (e.state != 1) {
             continue;
         }
@@ -113,8 +113,8 @@ void drawEmitters()
 
 void drawSplatters()
 {
-    for (int n = 0; n < maxSplatters && splatters[n].state != 0; n++) {
-        const Splatter &s = splatters[n];
+    for (int n = 0; n < maxSplatters && world.splatters[n].state != 0; n++) {
+        const Splatter &s = world.splatters[n];
         if (s.state != 1) {
             continue;
         }
@@ -136,8 +136,8 @@ void drawSplatters()
 
 void drawBullets()
 {
-    for (int n = 0; n < maxBullets && bullets[n].state != 0; n++) {
-        const Bullet &a = bullets[n];
+    for (int n = 0; n < maxBullets && world.bullets[n].state != 0; n++) {
+        const Bullet &a = world.bullets[n];
         if (a.state != 1) {
             continue;
         }
@@ -152,8 +152,8 @@ void drawBullets()
 
 void drawParticles()
 {
-    for (int n = 0; n < maxParticles && particles[n].state != 0; n++) {
-        const Particle &p = particles[n];
+    for (int n = 0; n < maxParticles && world.particles[n].state != 0; n++) {
+        const Particle &p = world.particles[n];
         if (p.state != 1) {
             continue;
         }
@@ -171,65 +171,65 @@ void drawParticles()
 void drawCannon()
 {
     drawImage(cannonBaseImage, 400, 550);
-    if (muzzleFlashTimer > 0) {
-        int flame = clamp(3 - (int)ceilf(muzzleFlashTimer / 3), 0, 2);
-        int mirror = clamp(muzzleFlashVariant, 0, 1);
-        drawImage(muzzleFlashImages[flame][mirror][angleIndex(muzzleFlashAngle)], 400 + 52 * cosf(muzzleFlashAngle),
-                   550 - 52 * sinf(muzzleFlashAngle));
+    if (cannon.muzzleFlashTimer > 0) {
+        int flame = clamp(3 - (int)ceilf(cannon.muzzleFlashTimer / 3), 0, 2);
+        int mirror = clamp(cannon.muzzleFlashVariant, 0, 1);
+        drawImage(muzzleFlashImages[flame][mirror][angleIndex(cannon.muzzleFlashAngle)], 400 + 52 * cosf(cannon.muzzleFlashAngle),
+                   550 - 52 * sinf(cannon.muzzleFlashAngle));
     }
-    drawImage(cannonImages[angleIndex(aimAngle)], 400, 550);
+    drawImage(cannonImages[angleIndex(cannon.aimAngle)], 400, 550);
 }
 
 void drawSight()
 {
-    if (sightSetting != 2) {
-        drawSightLine(400, 550, sightLeftEndX, sightLeftEndY);
-        if (aimSpread != 0) {
-            drawSightLine(400, 550, sightRightEndX, sightRightEndY);
+    if (settings.sightSetting != 2) {
+        drawSightLine(400, 550, cannon.sightLeftEndX, cannon.sightLeftEndY);
+        if (cannon.aimSpread != 0) {
+            drawSightLine(400, 550, cannon.sightRightEndX, cannon.sightRightEndY);
         }
     }
-    if (sightSetting == 1) {
+    if (settings.sightSetting == 1) {
         return;
     }
-    if (aimSpread != 0) {
-        drawImage(sightCircles[clamp(sightSize, 0, 109)], (float)aimX, (float)aimY);
+    if (cannon.aimSpread != 0) {
+        drawImage(sightCircles[clamp(cannon.sightSize, 0, 109)], (float)cannon.aimX, (float)cannon.aimY);
         return;
     }
     // Critical shot armed: the sight closes in (frames 0-3), then loops over 4-7.
-    int c = critSightClock;
+    int c = cannon.critSightClock;
     int image = c <= 12 ? c / 3 - 1 : 4 + (c / 3) % 4;
     if (image >= 0) {
-        drawAnimationFrame(critSightStrip, (float)aimX, (float)aimY, 20, 20, (short)image);
+        drawAnimationFrame(critSightStrip, (float)cannon.aimX, (float)cannon.aimY, 20, 20, (short)image);
     }
 }
 
 void drawMessages()
 {
-    if (frameNumber <= 199) {
-        int t = frameNumber;
-        if (strcmp(openingMessage, "secret") == 0) {
+    if (game.frameNumber <= 199) {
+        int t = game.frameNumber;
+        if (strcmp(game.openingMessage, "secret") == 0) {
             float x = sweepX(t, 100, 0.0004);
             drawText("\"  Greetings Mortal,  \"", x, 159, 1, 1);
             drawText("are you ready to die?", x, 209, 1, 1);
-        } else if (strcmp(openingMessage, "boss") == 0) {
+        } else if (strcmp(game.openingMessage, "boss") == 0) {
             drawText("Here comes the boss!", sweepX(t, 60, 0.003), 159, 1, 1);
-        } else if (strcmp(openingMessage, "tutorial") == 0) {
+        } else if (strcmp(game.openingMessage, "tutorial") == 0) {
             drawText("Welcome to Orbitane", sweepX(t, 60, 0.003), 159, 1, 1);
         } else {
-            drawText(openingMessage, sweepX(t, 60, 0.003), 151, 0, 1);
+            drawText(game.openingMessage, sweepX(t, 60, 0.003), 151, 0, 1);
         }
     }
-    if (completionCounter != 0) {
-        drawText("Completed!", sweepX(completionCounter, 120, 0.0004), 151, 0, 1);
+    if (game.completionCounter != 0) {
+        drawText("Completed!", sweepX(game.completionCounter, 120, 0.0004), 151, 0, 1);
     }
-    if (levelTextCounter <= 199 && levelText >= 1 && levelText <= 8) {
-        drawText(levelTexts[levelText], sweepX(levelTextCounter, 100, 0.0004), 159, 1, 1);
+    if (game.levelTextCounter <= 199 && game.levelText >= 1 && game.levelText <= 8) {
+        drawText(levelTexts[game.levelText], sweepX(game.levelTextCounter, 100, 0.0004), 159, 1, 1);
     }
 }
 
 SDL_Surface *levelImageFor(short level)
 {
-    if (skillLimit != 0 && level == 3) {
+    if (game.skillLimit != 0 && level == 3) {
         return levelCappedImage;
     }
     return levelImages[clamp(level, 0, 5)];
@@ -242,62 +242,62 @@ void drawPanels()
     drawImageTopLeft(leftPanelEdgeImage, 150, 0);
     drawImageTopLeft(rightPanelEdgeImage, 645, 0);
 
-    drawImageTopLeft(exitButtonHover == 1 ? gameExitButtonHover : gameExitButton, 750, 0);
+    drawImageTopLeft(game.exitButtonHover == 1 ? gameExitButtonHover : gameExitButton, 750, 0);
 
-    const short levels[4] = {damageLevel, accuracyLevel, speedLevel, homingLevel};
-    const int experiences[4] = {damageExp, accuracyExp, speedExp, homingExp};
+    const short levels[4] = {game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level, game.skill(SkillId::Speed).level, game.skill(SkillId::Homing).level};
+    const int experiences[4] = {game.skill(SkillId::Damage).exp, game.skill(SkillId::Accuracy).exp, game.skill(SkillId::Speed).exp, game.skill(SkillId::Homing).exp};
 
     for (int k = 0; k < 4; k++) {
         drawImageTopLeft(levelImageFor(levels[k]), 105, (float)(55 + 100 * k));
     }
-    drawImageTopLeft(commonLevel <= 3 ? levelImages[clamp(commonLevel, 0, 3)] : commonLevelImages[clamp(commonLevel - 4, 0, 5)], 105, 455);
+    drawImageTopLeft(game.commonLevel <= 3 ? levelImages[clamp(game.commonLevel, 0, 3)] : commonLevelImages[clamp(game.commonLevel - 4, 0, 5)], 105, 455);
 
     // A skill at 5, or held at 3 by the limit, has no goal and no fill.
     bool hasFill[4];
     for (int k = 0; k < 4; k++) {
-        hasFill[k] = levels[k] != 5 && !(skillLimit != 0 && levels[k] == 3);
-        bool showGoal = hasFill[k] && showExpGoals != 0;
+        hasFill[k] = levels[k] != 5 && !(game.skillLimit != 0 && levels[k] == 3);
+        bool showGoal = hasFill[k] && settings.showExpGoals != 0;
         drawImageTopLeft(showGoal ? expBarImages[clamp(levels[k], 0, 4)] : expBarEmptyImage, 15, (float)(110 + 100 * k));
     }
-    drawImageTopLeft(showExpGoals != 0 ? expBarImages[5 + clamp(commonLevel, 0, 9)] : expBarEmptyImage, 15, 510);
+    drawImageTopLeft(settings.showExpGoals != 0 ? expBarImages[5 + clamp(game.commonLevel, 0, 9)] : expBarEmptyImage, 15, 510);
 
     for (int k = 0; k < 4; k++) {
         drawSlotNumber(experiences[k], (short)(k + 1));
     }
-    drawSlotNumber(commonExp, 5);
+    drawSlotNumber(game.commonExp, 5);
 
     for (int k = 0; k < 4; k++) {
         if (hasFill[k]) {
             drawImageTopLeft(levelBarFills[barFillIndex(experiences[k], levels[k], skillLevelThresholds, 5)], 15, (float)(110 + 100 * k));
         }
     }
-    if (commonLevel != 9) {
-        drawImageTopLeft(levelBarFills[barFillIndex(commonExp, commonLevel, commonLevelThresholds, 9)], 15, 510);
+    if (game.commonLevel != 9) {
+        drawImageTopLeft(levelBarFills[barFillIndex(game.commonExp, game.commonLevel, commonLevelThresholds, 9)], 15, 510);
     }
 
-    drawSlotNumber(score, 6);
+    drawSlotNumber(game.score, 6);
 
-    if (showFpsEverywhere == 1 || showFpsEverywhere == 2) {
+    if (settings.showFpsEverywhere == 1 || settings.showFpsEverywhere == 2) {
         drawImageTopLeft(fpsBoxImage, 655, 160);
-        drawSlotNumber(fps, 7);
+        drawSlotNumber(frameClock.fps, 7);
     }
 
-    if (isSurvival) {
+    if (game.isSurvival) {
         drawImageTopLeft(survivalTimeImage, 703, 218);
-    } else if (isBossMap) {
+    } else if (game.isBossMap) {
         drawImageTopLeft(bossTimeImage, 703, 218);
     } else {
         int minutes = 0, seconds = 0;
-        splitTimeLeft(timeLeft, &minutes, &seconds);
+        splitTimeLeft(game.timeLeft, &minutes, &seconds);
         drawImageTopLeft(timeSeparatorImage, 726, 221);
         drawSlotNumber(minutes, 8);
         drawSlotNumber(seconds, 9);
     }
 
-    if (hasLives) {
+    if (game.hasLives) {
         drawImageTopLeft(livesLabelImage, 655, 267);
         // Hearts from the sixth on would start beyond the right edge.
-        for (int n = lives < 5 ? lives : 5; n >= 1; n--) {
+        for (int n = game.lives < 5 ? game.lives : 5; n >= 1; n--) {
             drawImageTopLeft(lifeImage, (float)(698 + 20 * n), 268);
         }
     }
@@ -309,9 +309,9 @@ void drawPanels()
 // practice enemy or end the game.
 void runTutorialHook()
 {
-    short result = tutorial(enemies[0].state);
+    short result = tutorial(world.enemies[0].state);
     if (result == 1) {
-        Enemy &v = enemies[0];
+        Enemy &v = world.enemies[0];
         v.state = 1;
         v.type = 0;
         v.value = 1;
@@ -326,7 +326,7 @@ void runTutorialHook()
         v.health = 1;
         v.passedGround = false;
     } else if (result == 2) {
-        leaveGame = true;
+        game.leaveGame = true;
     }
 }
 
@@ -373,8 +373,8 @@ void drawGame()
 {
     drawImageTopLeft(playfieldImage, 150, 0);
     drawImageTopLeft(groundImage, 150, 550);
-    if (gameOver) {
-        int g = groundBreakX;
+    if (game.gameOver) {
+        int g = game.groundBreakX;
         drawImageTopLeft(brokenGroundImage, (float)(g - 50), 545);
         drawImageTopLeft(groundLineImage, (float)(g - 550), 545);
         drawImageTopLeft(groundLineImage, (float)(g + 50), 545);
@@ -384,38 +384,38 @@ void drawGame()
 
     drawEnemies();
     drawEmitters();
-    if (showParticles != 0) {
+    if (settings.showParticles != 0) {
         drawSplatters();
     }
     drawBullets();
-    if (showParticles != 0) {
+    if (settings.showParticles != 0) {
         drawParticles();
     }
     drawCannon();
     drawSight();
 
     for (int n = 0; n < maxExpPopups; n++) {
-        if (expPopups[n].state == 1) {
-            drawExpPopup(expPopups[n].amount, expPopups[n].x, expPopups[n].y);
+        if (world.expPopups[n].state == 1) {
+            drawExpPopup(world.expPopups[n].amount, world.expPopups[n].x, world.expPopups[n].y);
         }
     }
 
     drawMessages();
     drawPanels();
-    drawImage(gameCursor, (float)mouseX, (float)mouseY);
+    drawImage(gameCursor, (float)input.mouseX, (float)input.mouseY);
 
-    if (isTutorial) {
+    if (game.isTutorial) {
         runTutorialHook();
     }
-    if (frameNumber <= 39 && whiteFade) {
-        SDL_SetAlpha(whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(255 - 6.375 * frameNumber) & 0xFF));
+    if (game.frameNumber <= 39 && whiteFade) {
+        SDL_SetAlpha(whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(255 - 6.375 * game.frameNumber) & 0xFF));
         drawImageTopLeft(whiteFade, 0, 0);
     }
-    if (completionCounter > 160 && whiteFade) {
-        SDL_SetAlpha(whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(3.1875 * completionCounter - 510) & 0xFF));
+    if (game.completionCounter > 160 && whiteFade) {
+        SDL_SetAlpha(whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(3.1875 * game.completionCounter - 510) & 0xFF));
         drawImageTopLeft(whiteFade, 0, 0);
     }
-    if (mapDebug != 0) {
-        drawDecimalNumber((float)(frameNumber / 40), 10, 10);
+    if (settings.mapDebug != 0) {
+        drawDecimalNumber((float)(game.frameNumber / 40), 10, 10);
     }
 }

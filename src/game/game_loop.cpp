@@ -12,57 +12,12 @@
 #include <cstring>
 #include <ctime>
 
-bool leaveGame = false, gameOver = false, gameWon = false, mapCompleted = false;
-short completionCounter = 0;
-int score = 0;
-short damageLevel = 0, accuracyLevel = 0, speedLevel = 0, homingLevel = 0;
-int damageExp = 0, accuracyExp = 0, speedExp = 0, homingExp = 0;
-short commonLevel = 0;
-int commonExp = 0;
-short skillLimit = 0;
-short levelText = 0;
-int levelTextCounter = 1000;
-short hitDamage = 1;
-float aimSpread = 25.0f;
-bool critArmed = false;
-float shotsCounted = 0, hitsCounted = 0;
-float reloadFrames = 60.0f, reloadInterval = 60.0f;
-short killSpeedCounter = 10000;
-int timeLeft = 0;
-bool isSurvival = false;
-short lives = 0;
-bool hasLives = false;
-bool isTutorial = false;
-short tutorialStep = 0;
-int frameNumber = -1;
-bool shopPending = false, escMenuPending = false;
-short exitButtonHover = 0, previousExitButtonHover = 0;
-Uint8 focus = 0;
-int groundBreakX = 0;
-int aimX = 0, aimY = 0, previousAimX = 0, previousAimY = 0;
-float aimAngle = 0, previousAimAngle = 0, aimDistance = 0;
-float sightLeftEndX = 0, sightLeftEndY = 0, sightRightEndX = 0, sightRightEndY = 0;
-short sightSize = 1;
-short critSightClock = 0;
-float muzzleFlashTimer = 0;
-short muzzleFlashVariant = 0;
-float muzzleFlashAngle = 0;
-float shotOffsetDirection = 0, shotOffsetDistance = 0;
+Game game;
+Cannon cannon;
+World world;
 
 const int skillLevelThresholds[5] = {2000, 6000, 12000, 24000, 50000};
 const int commonLevelThresholds[10] = {3000, 9000, 18000, 30000, 45000, 63000, 84000, 108000, 135000, 0};
-
-Spawner spawners[maxSpawners];
-Enemy enemies[maxEnemies];
-Bullet bullets[maxBullets];
-Splatter splatters[maxSplatters];
-Splatter emitters[maxEmitters];
-Particle particles[maxParticles];
-ExpPopup expPopups[maxExpPopups];
-
-bool escReleased = true, levelGained = false, levelSoundPlayed = false, isBossMap = false, debugAutoKill = false, noEnemiesAlive = false;
-short endConditions = 0;
-char openingMessage[32] = "";
 
 bool drawGameEnabled = true;
 int forcedSeed = -1;
@@ -82,80 +37,49 @@ static void chooseOpeningMessage()
         "This is it!", "Here we go!", "Are you ready?", "Get ready!", "Here they come!",
     };
     const char *choice = "boss";
-    if (!isBossMap) {
+    if (!game.isBossMap) {
         choice = messages[rand() % 5];
         if (rand() % 50 == 0) {
             choice = "secret";
         }
     }
-    if (isTutorial) {
+    if (game.isTutorial) {
         choice = "tutorial";
     }
-    snprintf(openingMessage, sizeof openingMessage, "%s", choice);
+    snprintf(game.openingMessage, sizeof game.openingMessage, "%s", choice);
 }
 
 bool startGame()
 {
     srand(forcedSeed >= 0 ? (unsigned)forcedSeed : (unsigned)time(nullptr));
 
-    leaveGame = gameOver = gameWon = false;
-    skillLimit = 0;
-    score = 0;
-    aimSpread = 25.0f;
-    critArmed = false;
-    shotsCounted = hitsCounted = 0;
-    reloadFrames = 60.0f;
-    killSpeedCounter = 10000;
-    damageLevel = accuracyLevel = speedLevel = homingLevel = 0;
-    damageExp = accuracyExp = speedExp = homingExp = 0;
-    commonLevel = 0;
-    commonExp = 0;
-    mapCompleted = false;
-    completionCounter = 0;
-    isBossMap = debugAutoKill = levelGained = levelSoundPlayed = false;
-    escReleased = true;
-    // A request left over from the frame that lost the previous game must
-    // not open the shop or the menu in this one.
-    shopPending = escMenuPending = false;
-    drawTarget = display;
+    // Everything of the previous game goes, even a request left over from
+    // the frame that lost it; only the level text fades out as it was.
+    Game fresh;
+    fresh.levelText = game.levelText;
+    fresh.levelTextCounter = game.levelTextCounter;
+    game = fresh;
+    cannon = Cannon{};
+    drawTarget = program.display;
 
     if (playfieldImage) {
         SDL_FreeSurface(playfieldImage);
     }
     playfieldImage = loadPng("images/background.png");
 
-    isTutorial = strcmp(currentMap, "Tutorial") == 0;
-    tutorialStep = 0;
+    game.isTutorial = strcmp(currentMap, "Tutorial") == 0;
 
-    for (Spawner &s : spawners) {
-        s.state = 0;
+    world = World{};
+    for (Spawner &s : world.spawners) {
         s.releaseCountdown = 1.0f;
-    }
-    for (Bullet &a : bullets) {
-        a.state = 0;
-    }
-    for (ExpPopup &e : expPopups) {
-        e.state = 0;
-    }
-    for (Enemy &v : enemies) {
-        v.state = 0;
-    }
-    for (Splatter &s : splatters) {
-        s.state = 0;
-    }
-    for (Splatter &s : emitters) {
-        s.state = 0;
-    }
-    for (Particle &p : particles) {
-        p.state = 0;
     }
 
     if (!loadMap()) {
-        leaveGame = true;
+        game.leaveGame = true;
         return false;
     }
     chooseOpeningMessage();
-    frameNumber = -1;
+    game.frameNumber = -1;
     return true;
 }
 
@@ -163,30 +87,30 @@ bool startGame()
 
 void advanceClocks()
 {
-    frameStartTicks = platform().ticks();
-    frameNumber++;
-    timeLeft--;
-    if (mapCompleted) {
-        completionCounter++;
-        if (completionCounter == 160) {
+    frameClock.frameStartTicks = platform().ticks();
+    game.frameNumber++;
+    game.timeLeft--;
+    if (game.mapCompleted) {
+        game.completionCounter++;
+        if (game.completionCounter == 160) {
             Mix_FadeOutMusic(2000);
         }
-        if (completionCounter == 240) {
+        if (game.completionCounter == 240) {
             // The closing fade is white: on to the statistics.
-            leaveGame = true;
-            nextScreen = 106;
-            gameWon = true;
+            game.leaveGame = true;
+            program.nextScreen = 106;
+            game.gameWon = true;
         }
     }
-    levelTextCounter++;
-    if (frameNumber == 1) {
-        aimSpread = 25.0f;
+    game.levelTextCounter++;
+    if (game.frameNumber == 1) {
+        cannon.aimSpread = 25.0f;
     }
 }
 
 static bool keyHeld(SDLKey key)
 {
-    return keyState && keyState[key];
+    return input.keyState && input.keyState[key];
 }
 
 static void requestEscMenu(bool withSound)
@@ -194,94 +118,94 @@ static void requestEscMenu(bool withSound)
     if (withSound) {
         playSound(buttonClickSound);
     }
-    escMenuPending = true;
-    drawTarget = escMenuScreenshot;
+    game.escMenuPending = true;
+    drawTarget = program.escMenuScreenshot;
 }
 
 void readGameInput()
 {
     readInput();
 
-    if (mapDebugKeys) {
-        if (keyHeld(SDLK_q)) frameBudgetMs = 200;
-        if (keyHeld(SDLK_w)) frameBudgetMs = 25;
-        if (keyHeld(SDLK_e)) frameBudgetMs = 18;
-        if (keyHeld(SDLK_r)) frameBudgetMs = 10;
-        if (keyHeld(SDLK_t)) frameBudgetMs = 2;
-        if (keyHeld(SDLK_y)) debugAutoKill = true;
-        if (keyHeld(SDLK_u)) debugAutoKill = false;
+    if (settings.mapDebugKeys) {
+        if (keyHeld(SDLK_q)) frameClock.frameBudgetMs = 200;
+        if (keyHeld(SDLK_w)) frameClock.frameBudgetMs = 25;
+        if (keyHeld(SDLK_e)) frameClock.frameBudgetMs = 18;
+        if (keyHeld(SDLK_r)) frameClock.frameBudgetMs = 10;
+        if (keyHeld(SDLK_t)) frameClock.frameBudgetMs = 2;
+        if (keyHeld(SDLK_y)) game.debugAutoKill = true;
+        if (keyHeld(SDLK_u)) game.debugAutoKill = false;
     }
 
     // The exit button reacts to the press, not the release.
-    exitButtonHover = (mouseX > 750 && mouseY <= 21) ? 1 : 0;
-    if (exitButtonHover == 1 && leftButtonDown && !previousLeftButtonDown) {
-        escMenuPending = true;
-        drawTarget = escMenuScreenshot;
+    game.exitButtonHover = (input.mouseX > 750 && input.mouseY <= 21) ? 1 : 0;
+    if (game.exitButtonHover == 1 && input.leftButtonDown && !input.previousLeftButtonDown) {
+        game.escMenuPending = true;
+        drawTarget = program.escMenuScreenshot;
         playSound(buttonClickSound);
-    } else if (exitButtonHover != previousExitButtonHover && exitButtonHover == 1) {
+    } else if (game.exitButtonHover != game.previousExitButtonHover && game.exitButtonHover == 1) {
         playSound(buttonHoverSound);
     }
 
-    if (!escReleased && !keyHeld(SDLK_ESCAPE)) {
-        escReleased = true;
+    if (!game.escReleased && !keyHeld(SDLK_ESCAPE)) {
+        game.escReleased = true;
     }
-    if (keyHeld(SDLK_ESCAPE) && escReleased && !shopPending) {
+    if (keyHeld(SDLK_ESCAPE) && game.escReleased && !game.shopPending) {
         requestEscMenu(true);
     }
     if (keyHeld(SDLK_p)) {
         requestEscMenu(true);
     }
 
-    focus = platform().appState();
-    if (!(focus & SDL_APPINPUTFOCUS)) {
+    game.focus = platform().appState();
+    if (!(game.focus & SDL_APPINPUTFOCUS)) {
         requestEscMenu(false);
     }
 }
 
 void checkTimeAndBoss()
 {
-    endConditions = 0;
-    if (!isSurvival && timeLeft <= 0) {
-        endConditions = 1;
+    game.endConditions = 0;
+    if (!game.isSurvival && game.timeLeft <= 0) {
+        game.endConditions = 1;
     }
-    if (isBossMap && enemies[0].state == 2) {
-        timeLeft = 0;
+    if (game.isBossMap && world.enemies[0].state == 2) {
+        game.timeLeft = 0;
     }
 }
 
 void checkCompletion()
 {
-    if (noEnemiesAlive) {
-        endConditions++;
+    if (game.noEnemiesAlive) {
+        game.endConditions++;
     }
-    if (endConditions == 2) {
-        mapCompleted = true;
+    if (game.endConditions == 2) {
+        game.mapCompleted = true;
     }
 }
 
 void visitEscMenu()
 {
-    if (escMenuPending && !gameOver) {
-        escMenuPending = false;
-        escReleased = false;
+    if (game.escMenuPending && !game.gameOver) {
+        game.escMenuPending = false;
+        game.escReleased = false;
         if (openEscMenu()) {
-            leaveGame = true;
-            nextScreen = -1;
+            game.leaveGame = true;
+            program.nextScreen = -1;
         }
-        drawTarget = display;
+        drawTarget = program.display;
     }
 }
 
 void checkQuitAndLoss()
 {
-    if (gameOver) {
-        leaveGame = true;
-        nextScreen = isSurvival ? 101 : 105;
+    if (game.gameOver) {
+        game.leaveGame = true;
+        program.nextScreen = game.isSurvival ? 101 : 105;
     }
     // A confirmed quit wins over the game-over screen.
-    if (quitRequested) {
-        leaveGame = true;
-        nextScreen = -1;
+    if (program.quitRequested) {
+        game.leaveGame = true;
+        program.nextScreen = -1;
     }
 }
 
@@ -308,17 +232,17 @@ void runGameFrame()
     applyLevelGains();           // 17
     if (drawGameEnabled) {
         drawGame();        // 18
-        if (display) {
-            SDL_Flip(display); // 19
+        if (program.display) {
+            SDL_Flip(program.display); // 19
         }
     }
-    previousAimX = aimX; // 20
-    previousAimY = aimY;
-    previousAimAngle = aimAngle;
-    previousLeftButtonDown = leftButtonDown;
-    previousExitButtonHover = exitButtonHover;
+    cannon.previousAimX = cannon.aimX; // 20
+    cannon.previousAimY = cannon.aimY;
+    cannon.previousAimAngle = cannon.aimAngle;
+    input.previousLeftButtonDown = input.leftButtonDown;
+    game.previousExitButtonHover = game.exitButtonHover;
     if (handleEvents()) { // 21
-        leaveGame = true;
+        game.leaveGame = true;
     }
     paceFrame();
     visitShop();          // 22
@@ -331,10 +255,10 @@ void gameLoop()
 {
     if (!startGame()) {
         // Never the same broken map again: back to the main menu.
-        nextScreen = -1;
+        program.nextScreen = -1;
         return;
     }
-    while (!leaveGame) {
+    while (!game.leaveGame) {
         runGameFrame();
     }
 }

@@ -53,11 +53,11 @@ static void paintSplatter(const Splatter &s)
 
 static void addSplatter(short type, float size, float x, float y, float speed, float direction)
 {
-    int i = freeSlot(splatters);
+    int i = freeSlot(world.splatters);
     if (i < 0) {
         return;
     }
-    Splatter &s = splatters[i];
+    Splatter &s = world.splatters[i];
     s.state = 1;
     s.lifeFrames = 24;
     s.type = type;
@@ -70,8 +70,8 @@ static void addSplatter(short type, float size, float x, float y, float speed, f
 
 void moveParticles()
 {
-    for (int i = 0; i < maxParticles && particles[i].state != 0; i++) {
-        Particle &p = particles[i];
+    for (int i = 0; i < maxParticles && world.particles[i].state != 0; i++) {
+        Particle &p = world.particles[i];
         if (p.state != 1) {
             continue;
         }
@@ -90,8 +90,8 @@ void moveParticles()
 
 void moveSplatters()
 {
-    for (int i = 0; i < maxSplatters && splatters[i].state != 0; i++) {
-        Splatter &s = splatters[i];
+    for (int i = 0; i < maxSplatters && world.splatters[i].state != 0; i++) {
+        Splatter &s = world.splatters[i];
         if (s.state != 1) {
             continue;
         }
@@ -109,8 +109,8 @@ void moveSplatters()
 
 void moveEmitters()
 {
-    for (int i = 0; i < maxEmitters && emitters[i].state != 0; i++) {
-        Splatter &e = emitters[i];
+    for (int i = 0; i < maxEmitters && world.emitters[i].state != 0; i++) {
+        Splatter &e = world.emitters[i];
         if (e.state != 1) {
             continue;
         }
@@ -142,11 +142,11 @@ void moveEmitters()
 // A small type-1 enemy knocked loose from a type-7 one.
 static void shedSmallEnemy(const Enemy &v)
 {
-    int i = freeSlot(enemies);
+    int i = freeSlot(world.enemies);
     if (i < 0) {
         return;
     }
-    Enemy &u = enemies[i];
+    Enemy &u = world.enemies[i];
     u.state = 1;
     u.value = 1;
     u.size = 2.0f;
@@ -175,11 +175,11 @@ static void splitEnemy(const Enemy &v)
     int childCount = 2 + rand() % 2;
     for (int c = childCount; c >= 1 && !v.passedGround; c--) {
         int f = c == 1 ? 0 : rand() % 2;
-        int i = freeSlot(enemies);
+        int i = freeSlot(world.enemies);
         if (i < 0) {
             continue;
         }
-        Enemy &u = enemies[i];
+        Enemy &u = world.enemies[i];
         u.state = 1;
         int value = v.value - 1 - f;
         u.value = (short)(value < 0 ? 0 : value);
@@ -203,27 +203,27 @@ static void splitEnemy(const Enemy &v)
 
 void hitEnemy(int b, int enemyIndex)
 {
-    Bullet &a = bullets[b];
-    Enemy &v = enemies[enemyIndex];
+    Bullet &a = world.bullets[b];
+    Enemy &v = world.enemies[enemyIndex];
 
     if (!a.crit) {
         a.state = 2;
-        v.health -= hitDamage;
+        v.health -= cannon.hitDamage;
     } else {
         // A critical bullet goes on through what it kills, unless it splits.
-        if (v.health > 2 * hitDamage || willSplit(v)) {
+        if (v.health > 2 * cannon.hitDamage || willSplit(v)) {
             a.state = 2;
         }
-        v.health -= 2 * hitDamage;
+        v.health -= 2 * cannon.hitDamage;
         playSound(critHitSound);
     }
 
     if (a.hits == 0) {
-        shotsCounted++; // one shot, however many it hits
+        game.shotsCounted++; // one shot, however many it hits
     }
-    hitsCounted++;
-    if (hitsCounted > shotsCounted) {
-        hitsCounted = shotsCounted;
+    game.hitsCounted++;
+    if (game.hitsCounted > game.shotsCounted) {
+        game.hitsCounted = game.shotsCounted;
     }
     a.hits++;
 
@@ -235,7 +235,7 @@ void hitEnemy(int b, int enemyIndex)
     short stype = v.type == 7 ? 1 : v.type;
     float ssize = v.type == 7 ? 5.0f : v.size;
     for (int k = 0; k < n; k++) {
-        if (freeSlot(splatters) < 0) {
+        if (freeSlot(world.splatters) < 0) {
             break;
         }
         float speed = sqrt(v.size) * (0.5 + 0.055 * (rand() % 10)) * 3;
@@ -243,7 +243,7 @@ void hitEnemy(int b, int enemyIndex)
     }
 
     if (v.type == 7) {
-        int m = a.crit ? 2 * hitDamage : hitDamage;
+        int m = a.crit ? 2 * cannon.hitDamage : cannon.hitDamage;
         for (int k = 0; k < m; k++) {
             if (rand() % 4 == 0 && !v.passedGround) {
                 shedSmallEnemy(v);
@@ -287,11 +287,11 @@ void hitEnemy(int b, int enemyIndex)
 
     int emitterCount = v.type == 4 ? 3 : (v.type == 3 || v.type == 5 || v.type == 7) ? 1 : 0;
     for (int k = 0; k < emitterCount; k++) {
-        int i = freeSlot(emitters);
+        int i = freeSlot(world.emitters);
         if (i < 0) {
             break;
         }
-        Splatter &e = emitters[i];
+        Splatter &e = world.emitters[i];
         e.state = 1;
         e.lifeFrames = 40;
         e.type = stype;
@@ -318,14 +318,14 @@ void hitEnemy(int b, int enemyIndex)
 
 void checkBulletHits()
 {
-    for (int b = 0; b < maxBullets && bullets[b].state != 0; b++) {
-        Bullet &a = bullets[b];
+    for (int b = 0; b < maxBullets && world.bullets[b].state != 0; b++) {
+        Bullet &a = world.bullets[b];
         if (a.state != 1) {
             continue;
         }
         int target = -1, best = 0;
-        for (int i = 0; i < maxEnemies && enemies[i].state != 0 && a.state == 1; i++) {
-            Enemy &v = enemies[i];
+        for (int i = 0; i < maxEnemies && world.enemies[i].state != 0 && a.state == 1; i++) {
+            Enemy &v = world.enemies[i];
             if (v.state != 1) {
                 continue;
             }

@@ -31,13 +31,13 @@ bool openMapFile()
     char path[64];
     for (const char *folder : mapFolders) {
         snprintf(path, sizeof path, folder, currentMap);
-        fileStream = fopen(path, "r");
-        if (fileStream) {
+        program.fileStream = fopen(path, "r");
+        if (program.fileStream) {
             return true;
         }
     }
-    snprintf(messageBuffer, sizeof messageBuffer, "Couldn't find map file '%s.txt'", currentMap);
-    showError(messageBuffer);
+    snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't find map file '%s.txt'", currentMap);
+    showError(program.messageBuffer);
     return false;
 }
 
@@ -49,11 +49,11 @@ namespace {
 // file the buffer is left empty, so a missing line never matches anything.
 void readLine(int n)
 {
-    if (n > (int)sizeof lineBuffer - 1) {
-        n = (int)sizeof lineBuffer - 1;
+    if (n > (int)sizeof program.lineBuffer - 1) {
+        n = (int)sizeof program.lineBuffer - 1;
     }
-    if (!fileStream || !fgets(lineBuffer, n + 1, fileStream)) {
-        lineBuffer[0] = '\0';
+    if (!program.fileStream || !fgets(program.lineBuffer, n + 1, program.fileStream)) {
+        program.lineBuffer[0] = '\0';
     }
 }
 
@@ -62,7 +62,7 @@ void readLine(int n)
 bool readDeclaration(const char *keyword)
 {
     readLine((int)strlen(keyword));
-    if (strcmp(lineBuffer, keyword) != 0) {
+    if (strcmp(program.lineBuffer, keyword) != 0) {
         return false;
     }
     readLine(19);
@@ -177,7 +177,7 @@ struct MapReader {
         if (!headerDeclaration(keyword, name)) {
             return;
         }
-        int value = parseInt(lineBuffer);
+        int value = parseInt(program.lineBuffer);
         level = toShort(value);
         if (value < 0 || value > 5) {
             report("Error while loading map.\nValue for '%s' must be an integer from 0 to 5.", name);
@@ -217,91 +217,91 @@ struct MapReader {
 // One spawner block from its header line to its 'health' line.
 void readSpawnerBlock(MapReader &l, int i)
 {
-    Spawner &s = spawners[i];
+    Spawner &s = world.spawners[i];
     const int n = i + 1;
 
     readLine(98);
-    size_t length = strnlen(lineBuffer, sizeof s.name - 1);
-    memcpy(s.name, lineBuffer, length);
+    size_t length = strnlen(program.lineBuffer, sizeof s.name - 1);
+    memcpy(s.name, program.lineBuffer, length);
     s.name[length] = '\0';
     s.state = 1;
 
     if (l.spawnerDeclaration("start\t\t", "start", n)) {
-        s.start = secondsToFrames(parseInt(lineBuffer));
+        s.start = secondsToFrames(parseInt(program.lineBuffer));
     }
     if (l.spawnerDeclaration("end\t\t", "end", n)) {
-        s.end = secondsToFrames(parseInt(lineBuffer));
+        s.end = secondsToFrames(parseInt(program.lineBuffer));
         if (s.end < 0) {
             s.end = 1000000; // never stops
         }
     }
     if (l.spawnerDeclaration("rate\t\t", "rate", n)) {
-        if (strstr(lineBuffer, "boss")) {
+        if (strstr(program.lineBuffer, "boss")) {
             // One enemy, once: the map is over when it is gone.
             s.rate = 1000000;
-            isBossMap = true;
-            timeLeft = 1000000;
-            isSurvival = false;
+            game.isBossMap = true;
+            game.timeLeft = 1000000;
+            game.isSurvival = false;
         } else {
-            s.rate = parseDecimal(lineBuffer) * 40;
+            s.rate = parseDecimal(program.lineBuffer) * 40;
             if (!(s.rate > 0)) {
                 l.report("Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than 0.", n, "rate");
             }
         }
     }
     if (l.spawnerDeclaration("raterandom\t", "raterandom", n)) {
-        s.rateRandom = parseDecimal(lineBuffer);
+        s.rateRandom = parseDecimal(program.lineBuffer);
         if (!(s.rateRandom >= 0)) {
             l.report("Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than or equal to 0.", n, "raterandom");
         }
     }
     if (l.spawnerDeclaration("minrate\t\t", "minrate", n)) {
-        s.minRate = parseDecimal(lineBuffer) * 40;
+        s.minRate = parseDecimal(program.lineBuffer) * 40;
         if (!(s.minRate > 0)) {
             l.report("Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than 0.", n, "minrate");
         }
     }
     if (l.spawnerDeclaration("progress\t", "progress", n)) {
-        s.progress = parseDecimal(lineBuffer);
+        s.progress = parseDecimal(program.lineBuffer);
     }
 
     readLine(98); // the free line between the spawner and its enemy
 
     if (l.enemyDeclaration("type\t\t", "type", n)) {
-        int value = parseInt(lineBuffer);
+        int value = parseInt(program.lineBuffer);
         s.type = toShort(value);
         if (value < -1 || value > 7) {
             l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer from 0 to 7 or -1 for auromatic type.", n, "type");
         }
     }
     if (l.enemyDeclaration("value\t\t", "value", n)) {
-        int value = parseInt(lineBuffer);
+        int value = parseInt(program.lineBuffer);
         s.value = toShort(value);
         if (value < 0) {
             l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer larger than or equal to 0.", n, "value");
         }
     }
     if (l.enemyDeclaration("speed\t\t", "speed", n)) {
-        s.speed = parseDecimal(lineBuffer);
+        s.speed = parseDecimal(program.lineBuffer);
         if (!(s.speed > 0)) {
             l.report("Error while loading map.\nAt enemy %i: value for '%s' must be a float larger than 0.", n, "speed");
         }
     }
     if (l.enemyDeclaration("speedrandom\t", "speedrandom", n)) {
-        s.speedRandom = parseDecimal(lineBuffer);
+        s.speedRandom = parseDecimal(program.lineBuffer);
         if (!(s.speedRandom >= 0)) {
             l.report("Error while loading map.\nAt enemy %i: value for '%s' must be a float larger than or equal to 0.", n, "speedrandom");
         }
     }
     if (l.enemyDeclaration("size\t\t", "size", n)) {
-        int value = parseInt(lineBuffer);
+        int value = parseInt(program.lineBuffer);
         s.size = toShort(value);
         if (value < 1 || value > 5) {
             l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer from 1 to 5.", n, "size");
         }
     }
     if (l.enemyDeclaration("health\t\t", "health", n)) {
-        int value = parseInt(lineBuffer);
+        int value = parseInt(program.lineBuffer);
         s.health = toShort(value);
         if (value <= 0) {
             l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer larger than 0.", n, "health");
@@ -321,34 +321,34 @@ bool loadMap()
     }
 
     if (l.headerDeclaration("time\t\t", "time")) {
-        timeLeft = secondsToFrames(parseInt(lineBuffer));
-        isSurvival = timeLeft <= 0;
+        game.timeLeft = secondsToFrames(parseInt(program.lineBuffer));
+        game.isSurvival = game.timeLeft <= 0;
     }
     if (l.headerDeclaration("lives\t\t", "lives")) {
-        int value = parseInt(lineBuffer);
-        lives = toShort(value);
-        hasLives = value > 0;
+        int value = parseInt(program.lineBuffer);
+        game.lives = toShort(value);
+        game.hasLives = value > 0;
     }
-    l.skillDeclaration("damage\t\t", "damage", damageLevel, damageExp);
-    l.skillDeclaration("accuracy\t", "accuracy", accuracyLevel, accuracyExp);
-    l.skillDeclaration("speed\t\t", "speed", speedLevel, speedExp);
-    l.skillDeclaration("homing\t\t", "homing", homingLevel, homingExp);
+    l.skillDeclaration("damage\t\t", "damage", game.skill(SkillId::Damage).level, game.skill(SkillId::Damage).exp);
+    l.skillDeclaration("accuracy\t", "accuracy", game.skill(SkillId::Accuracy).level, game.skill(SkillId::Accuracy).exp);
+    l.skillDeclaration("speed\t\t", "speed", game.skill(SkillId::Speed).level, game.skill(SkillId::Speed).exp);
+    l.skillDeclaration("homing\t\t", "homing", game.skill(SkillId::Homing).level, game.skill(SkillId::Homing).exp);
     if (l.headerDeclaration("level\t\t", "level")) {
-        int value = parseInt(lineBuffer);
-        commonLevel = toShort(value);
+        int value = parseInt(program.lineBuffer);
+        game.commonLevel = toShort(value);
         if (value == -1) {
             // The level that the skills' experience together would have.
-            commonExp = damageExp + accuracyExp + speedExp + homingExp;
-            commonLevel = 0;
+            game.commonExp = game.skill(SkillId::Damage).exp + game.skill(SkillId::Accuracy).exp + game.skill(SkillId::Speed).exp + game.skill(SkillId::Homing).exp;
+            game.commonLevel = 0;
             for (int level = 1; level <= 9; level++) {
-                if (commonExp >= commonLevelThresholds[level - 1]) {
-                    commonLevel = (short)level;
+                if (game.commonExp >= commonLevelThresholds[level - 1]) {
+                    game.commonLevel = (short)level;
                 }
             }
         } else if (value < 0 || value > 9) {
             l.report("Error while loading map.\nValue for '%s' must be an integer from 0 to 9 or -1 for auromatic level.", "level");
         } else if (value >= 1) {
-            commonExp = commonLevelThresholds[value - 1];
+            game.commonExp = commonLevelThresholds[value - 1];
         }
     }
     readLine(19); // the free line after the header
@@ -371,14 +371,14 @@ bool loadMap()
         // "end" closes the map; anything else leads into the next block,
         // whose header read goes on from where these three characters ended.
         readLine(3);
-        if (strcmp(lineBuffer, "end") == 0) {
+        if (strcmp(program.lineBuffer, "end") == 0) {
             break;
         }
     }
 
-    if (fileStream) {
-        fclose(fileStream);
-        fileStream = nullptr;
+    if (program.fileStream) {
+        fclose(program.fileStream);
+        program.fileStream = nullptr;
     }
     if (l.failed) {
         return false;

@@ -31,7 +31,7 @@ bool escMenu()
     drawImageTopLeft(blackFade, 0, 0);
     drawImage(escMenuPanel, 400, 300);
     drawImage(escMenuTitle, 400, 50);
-    drawTarget = display;
+    drawTarget = program.display;
 
     while (!r.done) {
         beginScreenFrame();
@@ -73,7 +73,7 @@ bool escMenu()
             }
         }
 
-        drawImageTopLeft(escMenuScreenshot, 0, 0);
+        drawImageTopLeft(program.escMenuScreenshot, 0, 0);
         drawImage(r.hoveredItem == 1 ? escContinueButtonHover : escContinueButton, 400, 261);
         drawImage(r.hoveredItem == 2 ? escMainMenuButtonHover : escMainMenuButton, 400, 339);
 
@@ -82,7 +82,7 @@ bool escMenu()
         }
     }
 
-    drawTarget = display;
+    drawTarget = program.display;
     if (r.hoveredItem == 1) {
         return false;
     }

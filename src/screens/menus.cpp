@@ -52,8 +52,8 @@ void drawMenuBackground()
 // Exit button or Esc: quit after a 40-frame fade to white with the music.
 void beginExit(ScreenState &r)
 {
-    quitRequested = true;
-    nextScreen = -1;
+    program.quitRequested = true;
+    program.nextScreen = -1;
     r.leaving = true;
     r.clock = 120;
     Mix_FadeOutMusic(1000);
@@ -64,7 +64,7 @@ void beginExit(ScreenState &r)
 void menu(float start)
 {
     ScreenState r(start);
-    drawTarget = display; // a lost game leaves its screenshot surface as the target
+    drawTarget = program.display; // a lost game leaves its screenshot surface as the target
     if (!Mix_PlayingMusic()) {
         startMusic(menuMusic, -1);
     }
@@ -90,7 +90,7 @@ void menu(float start)
             if (r.hoveredItem == 5) {
                 beginExit(r);
             } else {
-                nextScreen = r.hoveredItem;
+                program.nextScreen = r.hoveredItem;
                 r.done = true;
             }
         }
@@ -102,7 +102,7 @@ void menu(float start)
                 beginExit(r);
             } else if (keyDown(SDLK_RETURN)) {
                 playSound(buttonClickSound);
-                nextScreen = 1;
+                program.nextScreen = 1;
                 r.done = true;
             }
         }
@@ -130,13 +130,13 @@ void menu(float start)
 void newGame(float start)
 {
     ScreenState r(start);
-    drawTarget = display;
+    drawTarget = program.display;
     setCurrentMap("");
 
     while (!r.done) {
         beginScreenFrame();
 
-        bool gameStarting = nextScreen == 100;
+        bool gameStarting = program.nextScreen == 100;
         if (!r.leaving) {
             r.clock += 1;
         } else {
@@ -163,26 +163,26 @@ void newGame(float start)
             playSound(buttonClickSound);
             if (r.hoveredItem == -1) {
                 r.leaving = true;
-                nextScreen = 0;
+                program.nextScreen = 0;
                 if (r.clock > 20) {
                     r.clock = 20;
                 }
             } else if (r.hoveredItem == 100) {
                 beginGameStart(r);
             } else {
-                nextScreen = r.hoveredItem;
+                program.nextScreen = r.hoveredItem;
                 r.done = true;
             }
         }
         playButtonSounds(r);
 
-        if (nextScreen != 100) {
+        if (program.nextScreen != 100) {
             if (keyDown(SDLK_ESCAPE)) {
-                if (nextScreen != 0) {
+                if (program.nextScreen != 0) {
                     playSound(buttonClickSound);
                 }
                 r.leaving = true;
-                nextScreen = 0;
+                program.nextScreen = 0;
                 if (r.clock > 20) {
                     r.clock = 20;
                 }
@@ -194,7 +194,7 @@ void newGame(float start)
         }
 
         drawMenuBackground();
-        if (nextScreen != 100) {
+        if (program.nextScreen != 100) {
             drawMenuButtonsLeaving(r.clock, 1);
             drawBackButton(r, true);
             for (const MenuButton &n : newGameButtons) {
@@ -211,7 +211,7 @@ void newGame(float start)
             }
         }
 
-        bool whiteFadeShown = r.clock < 20 && nextScreen == 100;
+        bool whiteFadeShown = r.clock < 20 && program.nextScreen == 100;
         if (endScreenFrame(r, whiteFadeShown ? whiteFade : nullptr)) {
             r.done = true;
         }

@@ -11,13 +11,13 @@
 
 void beginScreenFrame()
 {
-    frameStartTicks = platform().ticks();
+    frameClock.frameStartTicks = platform().ticks();
     readInput();
 }
 
 bool mouseInside(int x1, int y1, int x2, int y2)
 {
-    return mouseX > x1 && mouseX <= x2 && mouseY > y1 && mouseY <= y2;
+    return input.mouseX > x1 && input.mouseX <= x2 && input.mouseY > y1 && input.mouseY <= y2;
 }
 
 short hoveredArea(const ButtonArea *areas, int count)
@@ -33,12 +33,12 @@ short hoveredArea(const ButtonArea *areas, int count)
 
 short hoveredBackButton()
 {
-    return mouseX <= 149 && mouseY > 550 ? -1 : 0;
+    return input.mouseX <= 149 && input.mouseY > 550 ? -1 : 0;
 }
 
 bool itemClicked(const ScreenState &r)
 {
-    return r.hoveredItem != 0 && previousLeftButtonDown && !leftButtonDown;
+    return r.hoveredItem != 0 && input.previousLeftButtonDown && !input.leftButtonDown;
 }
 
 void playButtonSounds(const ScreenState &r, bool withPressSound)
@@ -46,16 +46,16 @@ void playButtonSounds(const ScreenState &r, bool withPressSound)
     if (r.hoveredItem == 0) {
         return;
     }
-    if (withPressSound && leftButtonDown && !previousLeftButtonDown) {
+    if (withPressSound && input.leftButtonDown && !input.previousLeftButtonDown) {
         playSound(buttonPressSound);
     } else if (r.hoveredItem != r.previousHoveredItem) {
-        playSound(leftButtonDown ? buttonPressSound : buttonHoverSound);
+        playSound(input.leftButtonDown ? buttonPressSound : buttonHoverSound);
     }
 }
 
 bool keyDown(SDLKey key)
 {
-    return keyState && keyState[key];
+    return input.keyState && input.keyState[key];
 }
 
 SDL_Surface *buttonImage(const ScreenState &r, short code, SDL_Surface *normal, SDL_Surface *hover,
@@ -64,7 +64,7 @@ SDL_Surface *buttonImage(const ScreenState &r, short code, SDL_Surface *normal, 
     if (r.hoveredItem != code) {
         return normal;
     }
-    return previousLeftButtonDown ? pressed : hover;
+    return input.previousLeftButtonDown ? pressed : hover;
 }
 
 SDL_Surface *menuButtonImage(const ScreenState &r, short code, SDL_Surface *normal, SDL_Surface *const imageSet[3])
@@ -86,16 +86,16 @@ void setAlpha(SDL_Surface *surface, int alpha)
 
 void drawFpsAndCursor()
 {
-    if (showFpsEverywhere == 2) {
-        drawSlotNumber(fps, 7);
+    if (settings.showFpsEverywhere == 2) {
+        drawSlotNumber(frameClock.fps, 7);
     }
-    drawImageTopLeft(menuCursor, (float)(mouseX - 1), (float)(mouseY - 1));
+    drawImageTopLeft(menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1));
 }
 
 bool flipAndPace(ScreenState &r)
 {
-    SDL_Flip(display);
-    previousLeftButtonDown = leftButtonDown;
+    SDL_Flip(program.display);
+    input.previousLeftButtonDown = input.leftButtonDown;
     r.previousHoveredItem = r.hoveredItem;
     bool quit = handleEvents();
     paceFrame();
@@ -127,7 +127,7 @@ void drawMenuButtonsLeaving(float clock, short openerCode)
 
 void drawBackButton(const ScreenState &r, bool rises)
 {
-    if (r.leaving && nextScreen == 100) {
+    if (r.leaving && program.nextScreen == 100) {
         drawImage(backButton[0], 75, 1375 - 40 * r.clock);
     } else if (rises && r.clock < 20) {
         drawImage(backButton[0], 75, 775 - 10 * r.clock);
@@ -138,7 +138,7 @@ void drawBackButton(const ScreenState &r, bool rises)
 
 void beginGameStart(ScreenState &r)
 {
-    nextScreen = 100;
+    program.nextScreen = 100;
     r.leaving = true;
     r.clock = 20;
     Mix_FadeOutMusic(2000);

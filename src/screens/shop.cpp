@@ -15,20 +15,20 @@ struct Skill {
 };
 
 const Skill skills[4] = {
-    {&damageLevel, &damageExp},
-    {&accuracyLevel, &accuracyExp},
-    {&speedLevel, &speedExp},
-    {&homingLevel, &homingExp},
+    {&game.skill(SkillId::Damage).level, &game.skill(SkillId::Damage).exp},
+    {&game.skill(SkillId::Accuracy).level, &game.skill(SkillId::Accuracy).exp},
+    {&game.skill(SkillId::Speed).level, &game.skill(SkillId::Speed).exp},
+    {&game.skill(SkillId::Homing).level, &game.skill(SkillId::Homing).exp},
 };
 
 bool canLevelUp(short level)
 {
-    return level != 5 && !(level == 3 && skillLimit != 0);
+    return level != 5 && !(level == 3 && game.skillLimit != 0);
 }
 
 SDL_Surface *levelImageFor(short level)
 {
-    if (skillLimit != 0 && level == 3) {
+    if (game.skillLimit != 0 && level == 3) {
         return levelCappedImage;
     }
     return level >= 0 && level <= 5 ? levelImages[level] : nullptr;
@@ -44,7 +44,7 @@ void composeShop()
     }
     for (int k = 0; k < 4; k++) {
         short level = *skills[k].level;
-        bool showGoal = canLevelUp(level) && showExpGoals != 0 && level >= 0 && level < 5;
+        bool showGoal = canLevelUp(level) && settings.showExpGoals != 0 && level >= 0 && level < 5;
         drawImageTopLeft(showGoal ? expBarImages[level] : expBarEmptyImage, 75, 62 + 100 * k);
     }
     for (int k = 0; k < 4; k++) {
@@ -57,13 +57,13 @@ void composeShop()
         }
     }
 
-    drawTarget = composedScreenshot;
-    drawImageTopLeft(screenshot, 0, 0);
+    drawTarget = program.composedScreenshot;
+    drawImageTopLeft(program.screenshot, 0, 0);
     setAlpha(blackFade, 200);
     drawImageTopLeft(blackFade, 0, 0);
     drawImageTopLeft(shopPanel, 200, 100);
     drawImage(shopTitleImage, 400, 50);
-    drawTarget = display;
+    drawTarget = program.display;
 }
 
 } // namespace
@@ -116,15 +116,15 @@ short shop()
         } else if (escLatch) {
             playSound(buttonClickSound);
             escMenuRequested = true;
-            drawTarget = escMenuScreenshot;
+            drawTarget = program.escMenuScreenshot;
         }
 
         if (r.clock < 60) {
-            drawImageTopLeft(screenshot, 0, 0);
+            drawImageTopLeft(program.screenshot, 0, 0);
             setAlpha(blackFade, blackAlpha);
             drawImageTopLeft(blackFade, 0, 0);
         } else {
-            drawImageTopLeft(composedScreenshot, 0, 0);
+            drawImageTopLeft(program.composedScreenshot, 0, 0);
         }
         if (r.clock > 20 && r.clock < 60) {
             drawImageTopLeft(shopPanel, 200, (float)panelY);
@@ -149,12 +149,12 @@ short shop()
                 r.done = true;
                 r.hoveredItem = 6;
             }
-            if (quitRequested) {
+            if (program.quitRequested) {
                 r.done = true;
                 r.hoveredItem = 5;
             }
         }
     }
-    drawTarget = display;
+    drawTarget = program.display;
     return r.hoveredItem;
 }

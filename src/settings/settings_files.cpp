@@ -11,10 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-short fasterLoading = 0, noSplash = 0, showLoadingTime = 0, showFpsEverywhere = 0;
-short mapDebug = 0, mapDebugKeys = 0, showExpGoals = 0, fullScreen = 0;
-short showParticles = 1, sightSetting = 0, soundVolume = 128, musicVolume = 128;
-int sightLineColour[3] = {0, 0, 0}, sightCircleColour[3] = {0, 0, 0};
+Settings settings;
 
 bool settingsWriteErrorShown = false;
 
@@ -43,20 +40,20 @@ static bool writeSettingsFile(const SettingValues &a)
         "soundvolume",
         "musicvolume",
     };
-    fileStream = fopen(settingsFileName, "w");
-    if (!fileStream) {
+    program.fileStream = fopen(settingsFileName, "w");
+    if (!program.fileStream) {
         return false;
     }
     bool ok = true;
     for (int n = 0; n < 12; n++) {
-        if (fprintf(fileStream, "%s%s\n%i\n", n > 0 ? "\n" : "", explanations[n], a.values[n]) < 0) {
+        if (fprintf(program.fileStream, "%s%s\n%i\n", n > 0 ? "\n" : "", explanations[n], a.values[n]) < 0) {
             ok = false;
         }
     }
-    if (fclose(fileStream) != 0) {
+    if (fclose(program.fileStream) != 0) {
         ok = false;
     }
-    fileStream = nullptr;
+    program.fileStream = nullptr;
     return ok;
 }
 
@@ -65,15 +62,15 @@ static bool writeSettingsFile(const SettingValues &a)
 static void reportWriteError(const char *name)
 {
     int error = errno;
-    snprintf(messageBuffer, sizeof messageBuffer, "Couldn't write %s: %s", name, error ? strerror(error) : "write failed");
+    snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't write %s: %s", name, error ? strerror(error) : "write failed");
     if (settingsWriteErrorShown) {
         char line[120];
-        snprintf(line, sizeof line, " ERROR: %s", messageBuffer);
+        snprintf(line, sizeof line, " ERROR: %s", program.messageBuffer);
         log(line);
         return;
     }
     settingsWriteErrorShown = true;
-    showError(messageBuffer);
+    showError(program.messageBuffer);
 }
 
 static bool writeDefaultSettings()
@@ -91,12 +88,12 @@ static bool writeDefaultSettings()
 static bool writeDefaultGraphicSettings()
 {
     errno = 0;
-    fileStream = fopen(graphicSettingsFileName, "w");
-    bool ok = fileStream != nullptr;
+    program.fileStream = fopen(graphicSettingsFileName, "w");
+    bool ok = program.fileStream != nullptr;
     if (ok) {
-        ok = fputs("sight line color RGB\n255 0 0\n\nsight circle color RGB\n255 0 0\n", fileStream) >= 0;
-        ok = fclose(fileStream) == 0 && ok;
-        fileStream = nullptr;
+        ok = fputs("sight line color RGB\n255 0 0\n\nsight circle color RGB\n255 0 0\n", program.fileStream) >= 0;
+        ok = fclose(program.fileStream) == 0 && ok;
+        program.fileStream = nullptr;
     }
     if (!ok) {
         reportWriteError(graphicSettingsFileName);
@@ -111,9 +108,9 @@ void createGraphicSettingsFile() { writeDefaultGraphicSettings(); }
 
 void saveSettings()
 {
-    SettingValues a = {{fasterLoading, noSplash, showLoadingTime, showFpsEverywhere, mapDebug, mapDebugKeys,
-                      showExpGoals, fullScreen, showParticles, sightSetting, soundVolume,
-                      musicVolume}};
+    SettingValues a = {{settings.fasterLoading, settings.noSplash, settings.showLoadingTime, settings.showFpsEverywhere, settings.mapDebug, settings.mapDebugKeys,
+                      settings.showExpGoals, settings.fullScreen, settings.showParticles, settings.sightSetting, settings.soundVolume,
+                      settings.musicVolume}};
     errno = 0;
     if (!writeSettingsFile(a)) {
         reportWriteError(settingsFileName);
@@ -128,18 +125,18 @@ void showGraphicSettingsError() { showError("Error while loading graphic setting
 // what it has in memory.
 static bool openOrCreate(const char *name, bool (*create)())
 {
-    fileStream = fopen(name, "r");
-    if (!fileStream && create()) {
-        fileStream = fopen(name, "r");
+    program.fileStream = fopen(name, "r");
+    if (!program.fileStream && create()) {
+        program.fileStream = fopen(name, "r");
     }
-    return fileStream != nullptr;
+    return program.fileStream != nullptr;
 }
 
 static void closeFile()
 {
-    if (fileStream) {
-        fclose(fileStream);
-        fileStream = nullptr;
+    if (program.fileStream) {
+        fclose(program.fileStream);
+        program.fileStream = nullptr;
     }
 }
 
@@ -149,7 +146,7 @@ static bool readLines(int n)
 {
     bool ok = false;
     for (int i = 0; i < n; i++) {
-        ok = fgets(lineBuffer, 99, fileStream) != nullptr;
+        ok = fgets(program.lineBuffer, 99, program.fileStream) != nullptr;
     }
     return ok;
 }
@@ -171,7 +168,7 @@ static short parseShort(const char *text)
 static void readValue(int lineReads, short &setting)
 {
     if (readLines(lineReads)) {
-        setting = parseShort(lineBuffer);
+        setting = parseShort(program.lineBuffer);
     }
 }
 
@@ -180,7 +177,7 @@ void loadFullScreenSetting()
     if (!openOrCreate(settingsFileName, writeDefaultSettings)) {
         return;
     }
-    readValue(24, fullScreen);
+    readValue(24, settings.fullScreen);
     closeFile();
 }
 
@@ -192,26 +189,26 @@ void loadSettings()
         if (!openOrCreate(settingsFileName, writeDefaultSettings)) {
             return;
         }
-        readValue(2, fasterLoading);
-        readValue(3, noSplash);
-        readValue(3, showLoadingTime);
-        readValue(3, showFpsEverywhere);
-        readValue(3, mapDebug);
-        readValue(4, mapDebugKeys); // the long line 16 takes two reads
-        readValue(3, showExpGoals);
-        readValue(6, showParticles); // passes over the full-screen value
-        readValue(3, sightSetting);
-        readValue(3, soundVolume);
-        readValue(3, musicVolume);
+        readValue(2, settings.fasterLoading);
+        readValue(3, settings.noSplash);
+        readValue(3, settings.showLoadingTime);
+        readValue(3, settings.showFpsEverywhere);
+        readValue(3, settings.mapDebug);
+        readValue(4, settings.mapDebugKeys); // the long line 16 takes two reads
+        readValue(3, settings.showExpGoals);
+        readValue(6, settings.showParticles); // passes over the full-screen value
+        readValue(3, settings.sightSetting);
+        readValue(3, settings.soundVolume);
+        readValue(3, settings.musicVolume);
         closeFile();
 
         bool error = false;
-        if (soundVolume < 0 || soundVolume > 128) {
-            soundVolume = 128;
+        if (settings.soundVolume < 0 || settings.soundVolume > 128) {
+            settings.soundVolume = 128;
             error = true;
         }
-        if (musicVolume < 0 || musicVolume > 128) {
-            musicVolume = 128;
+        if (settings.musicVolume < 0 || settings.musicVolume > 128) {
+            settings.musicVolume = 128;
             error = true;
         }
         if (!error) {
@@ -229,7 +226,7 @@ void loadSettings()
 static void readColourComponent(int &component)
 {
     long value;
-    if (fscanf(fileStream, "%li", &value) == 1) {
+    if (fscanf(program.fileStream, "%li", &value) == 1) {
         component = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
     }
 }
@@ -240,23 +237,23 @@ void loadGraphicSettings()
         if (!openOrCreate(graphicSettingsFileName, writeDefaultGraphicSettings)) {
             // Nothing to read: the sight gets the colours the file would have had.
             for (int i = 0; i < 3; i++) {
-                sightLineColour[i] = sightCircleColour[i] = i == 0 ? 255 : 0;
+                settings.sightLineColour[i] = settings.sightCircleColour[i] = i == 0 ? 255 : 0;
             }
             return;
         }
         readLines(1);
         for (int i = 0; i < 3; i++) {
-            readColourComponent(sightLineColour[i]);
+            readColourComponent(settings.sightLineColour[i]);
         }
         readLines(3);
         for (int i = 0; i < 3; i++) {
-            readColourComponent(sightCircleColour[i]);
+            readColourComponent(settings.sightCircleColour[i]);
         }
         closeFile();
 
         bool error = false;
         for (int i = 0; i < 3; i++) {
-            int *components[2] = {&sightLineColour[i], &sightCircleColour[i]};
+            int *components[2] = {&settings.sightLineColour[i], &settings.sightCircleColour[i]};
             for (int *component : components) {
                 if (*component < 0 || *component > 255) {
                     *component = i == 0 ? 255 : 0;

@@ -220,8 +220,8 @@ static void makeGeneratedSurfaces()
     redDot = newSurface(1, 1, false);
     if (redDot) {
         SDL_FillRect(redDot, nullptr,
-                     SDL_MapRGB(redDot->format, (Uint8)sightCircleColour[0], (Uint8)sightCircleColour[1],
-                                (Uint8)sightCircleColour[2]));
+                     SDL_MapRGB(redDot->format, (Uint8)settings.sightCircleColour[0], (Uint8)settings.sightCircleColour[1],
+                                (Uint8)settings.sightCircleColour[2]));
     }
     SDL_Surface *black = newSurface(800, 600, true, SDL_SWSURFACE | SDL_SRCALPHA);
     if (black) {
@@ -457,7 +457,7 @@ static void loadImages()
         SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 0, 0, 0));
         drawTarget = sheet;
         drawImage(circle, 650, 540);
-        drawTarget = display;
+        drawTarget = program.display;
     }
     freeSurface(circle);
     gameOverSpotlight = toDisplayFormat(sheet);
@@ -476,7 +476,7 @@ static void loadImages()
         drawTarget = newHiscorePanel;
         drawImage(newHiscoreTitle, 200, 35);
         drawImageTopLeft(newHiscoreBarImage, 50, 75);
-        drawTarget = display;
+        drawTarget = program.display;
     }
 
     // Settings

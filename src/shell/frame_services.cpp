@@ -7,43 +7,39 @@
 
 #include <cmath>
 
-Uint32 frameStartTicks = 0, frameEndTicks = 0;
-short frame = 0, frameBudgetMs = 25;
-int fps = 999;
-short fpsFrameCount = 9;
-int fpsWorkSum = 0;
+FrameClock frameClock;
 
 bool handleEvents()
 {
     int quitRequests = platform().takeQuitRequests();
     for (int n = 0; n < quitRequests; n++) {
         if (platform().messageBox("", "Really quit?", true)) {
-            nextScreen = -1;
-            quitRequested = true;
+            program.nextScreen = -1;
+            program.quitRequested = true;
         }
     }
-    return quitRequested;
+    return program.quitRequested;
 }
 
 void paceFrame()
 {
-    fpsFrameCount++;
-    fpsWorkSum += frame;
-    if (fpsFrameCount >= 20) {
-        if (fpsWorkSum != 0) {
-            fps = 20000 / fpsWorkSum;
+    frameClock.fpsFrameCount++;
+    frameClock.fpsWorkSum += frameClock.frame;
+    if (frameClock.fpsFrameCount >= 20) {
+        if (frameClock.fpsWorkSum != 0) {
+            frameClock.fps = 20000 / frameClock.fpsWorkSum;
         }
-        if (fps > 999) {
-            fps = 999;
+        if (frameClock.fps > 999) {
+            frameClock.fps = 999;
         }
-        fpsFrameCount = 0;
-        fpsWorkSum = 0;
+        frameClock.fpsFrameCount = 0;
+        frameClock.fpsWorkSum = 0;
     }
-    frameEndTicks = platform().ticks();
-    Uint32 elapsedMs = frameEndTicks - frameStartTicks; // wraps with the 32-bit counter
-    frame = elapsedMs > 32767 ? 32767 : (short)elapsedMs;
-    if (frame < frameBudgetMs) {
-        platform().delay((Uint32)(frameBudgetMs - frame));
+    frameClock.frameEndTicks = platform().ticks();
+    Uint32 elapsedMs = frameClock.frameEndTicks - frameClock.frameStartTicks; // wraps with the 32-bit counter
+    frameClock.frame = elapsedMs > 32767 ? 32767 : (short)elapsedMs;
+    if (frameClock.frame < frameClock.frameBudgetMs) {
+        platform().delay((Uint32)(frameClock.frameBudgetMs - frameClock.frame));
     }
 }
 
@@ -69,17 +65,17 @@ float distanceBetween(float x1, float y1, float x2, float y2)
 void startMusic(Mix_Music *music, short loops)
 {
     if (platform().playMusic(music, loops) == -1) {
-        snprintf(messageBuffer, sizeof messageBuffer, "Mix_PlayMusic: %s", SDL_GetError());
-        showError(messageBuffer);
+        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Mix_PlayMusic: %s", SDL_GetError());
+        showError(program.messageBuffer);
     }
-    Mix_VolumeMusic(musicVolume);
+    Mix_VolumeMusic(settings.musicVolume);
 }
 
 void playSound(Mix_Chunk *sound)
 {
     if (platform().playChannel(sound) == -1) {
-        snprintf(messageBuffer, sizeof messageBuffer, " ERROR: Mix_PlayChannel: %s", SDL_GetError());
-        log(messageBuffer);
+        snprintf(program.messageBuffer, sizeof program.messageBuffer, " ERROR: Mix_PlayChannel: %s", SDL_GetError());
+        log(program.messageBuffer);
     }
-    Mix_Volume(-1, soundVolume);
+    Mix_Volume(-1, settings.soundVolume);
 }

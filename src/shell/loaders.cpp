@@ -12,8 +12,8 @@ int loadingBarStep = 0;
 
 static void reportSdlError()
 {
-    snprintf(messageBuffer, sizeof messageBuffer, "%s", SDL_GetError());
-    showError(messageBuffer);
+    snprintf(program.messageBuffer, sizeof program.messageBuffer, "%s", SDL_GetError());
+    showError(program.messageBuffer);
 }
 
 // Display format, with or without per-pixel alpha. On failure the surface
@@ -62,15 +62,15 @@ Mix_Chunk *loadSound(const char *fileName)
     SDL_RWops *stream = SDL_RWFromFile(fileName, "rb");
     Mix_Chunk *sound = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr; // the mixer closes the stream
     if (!sound) {
-        snprintf(messageBuffer, sizeof messageBuffer, "%s\nCouldn't open %s", SDL_GetError(), fileName);
-        showError(messageBuffer);
+        snprintf(program.messageBuffer, sizeof program.messageBuffer, "%s\nCouldn't open %s", SDL_GetError(), fileName);
+        showError(program.messageBuffer);
     }
     return sound;
 }
 
 void advanceLoadingBar(short steps)
 {
-    if (fasterLoading != 0) {
+    if (settings.fasterLoading != 0) {
         return;
     }
     for (short n = 0; n < steps; n++) {
@@ -95,8 +95,8 @@ void advanceLoadingBar(short steps)
                 drawImageTopLeft(strip, (float)a, 353.0f);
                 SDL_FreeSurface(strip);
             }
-            if (display) {
-                SDL_Flip(display);
+            if (program.display) {
+                SDL_Flip(program.display);
             }
         }
         loadingBarStep++;
@@ -125,10 +125,10 @@ void showLoadingScreen()
     loadingTitleImage = loadPng("images/loading.png");
     loadingBarImage = loadPng("images/loadingbar.png");
     // The completed picture waits in screenshot as the splash screen's start.
-    drawLoadingScreen(screenshot, true);
-    drawLoadingScreen(display, false);
-    drawTarget = display;
-    if (display) {
-        SDL_Flip(display);
+    drawLoadingScreen(program.screenshot, true);
+    drawLoadingScreen(program.display, false);
+    drawTarget = program.display;
+    if (program.display) {
+        SDL_Flip(program.display);
     }
 }

@@ -13,20 +13,8 @@
 #include <cstdlib>
 #include <ctime>
 
-short nextScreen = -1;
-bool quitRequested = false;
-SDL_Surface *display = nullptr;
-Uint32 whitePixel = 0;
-char messageBuffer[100] = "";
-SDL_Surface *screenshot = nullptr, *composedScreenshot = nullptr, *escMenuScreenshot = nullptr;
-SDL_Surface *playfieldScreenshot = nullptr;
-
-char lineBuffer[128] = "";
-FILE *fileStream = nullptr;
-
-int mouseX = 0, mouseY = 0;
-bool leftButtonDown = false, previousLeftButtonDown = false;
-Uint8 *keyState = nullptr;
+Program program;
+Input input;
 
 void log(const char *text)
 {
@@ -45,8 +33,8 @@ void showError(const char *text)
 void readInput()
 {
     bool button = false;
-    platform().sampleInput(&mouseX, &mouseY, &button, &keyState);
-    leftButtonDown = button;
+    platform().sampleInput(&input.mouseX, &input.mouseY, &button, &input.keyState);
+    input.leftButtonDown = button;
 }
 
 static SDL_Surface *createWorkSurface(int width, int height)
@@ -58,17 +46,17 @@ static SDL_Surface *createWorkSurface(int width, int height)
 
 void createWorkSurfaces()
 {
-    whitePixel = SDL_MapRGB(display->format, 255, 255, 255);
-    screenshot = createWorkSurface(800, 600);
-    composedScreenshot = createWorkSurface(800, 600);
-    escMenuScreenshot = createWorkSurface(800, 600);
-    playfieldScreenshot = createWorkSurface(500, 550);
+    program.whitePixel = SDL_MapRGB(program.display->format, 255, 255, 255);
+    program.screenshot = createWorkSurface(800, 600);
+    program.composedScreenshot = createWorkSurface(800, 600);
+    program.escMenuScreenshot = createWorkSurface(800, 600);
+    program.playfieldScreenshot = createWorkSurface(500, 550);
 }
 
 static void reportSdlError(const char *format)
 {
-    snprintf(messageBuffer, sizeof messageBuffer, format, SDL_GetError());
-    showError(messageBuffer);
+    snprintf(program.messageBuffer, sizeof program.messageBuffer, format, SDL_GetError());
+    showError(program.messageBuffer);
 }
 
 int startUp()
@@ -93,11 +81,11 @@ int startUp()
     loadFullScreenSetting();
 
     Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
-    if (fullScreen != 0) {
+    if (settings.fullScreen != 0) {
         flags |= SDL_FULLSCREEN;
     }
-    display = SDL_SetVideoMode(800, 600, 32, flags);
-    if (!display) {
+    program.display = SDL_SetVideoMode(800, 600, 32, flags);
+    if (!program.display) {
         reportSdlError("Couldn't set 800x600x32 video mode: %s\n");
         return 2;
     }
@@ -117,7 +105,7 @@ int startUp()
     log("SDL Initialized");
 
     SDL_ShowCursor(SDL_DISABLE);
-    frameStartTicks = platform().ticks();
+    frameClock.frameStartTicks = platform().ticks();
     log("Loading game");
     srand((unsigned)time(nullptr));
 
@@ -137,40 +125,40 @@ ScreenTable screenTable = {menu,       newGame,   settingsScreen, credits,      
 
 void runDispatcher()
 {
-    while (!quitRequested) {
+    while (!program.quitRequested) {
         short newGameClockStart = 0;
-        if (nextScreen == 0) {
+        if (program.nextScreen == 0) {
             screenTable.menu(1000);
-        } else if (nextScreen != 1 && nextScreen != 100) {
+        } else if (program.nextScreen != 1 && program.nextScreen != 100) {
             screenTable.menu(0);
         } else {
             newGameClockStart = 100;
         }
         // Tested in this fixed order: a screen that leaves with a code tested
         // later is entered in the same pass.
-        if (nextScreen == 1) screenTable.newGame((float)newGameClockStart);
-        if (nextScreen == 3) screenTable.settingsScreen();
-        if (nextScreen == 4) screenTable.credits();
-        if (nextScreen == 10) screenTable.stageSelect();
-        if (nextScreen == 11) screenTable.survival();
-        if (nextScreen == 12) screenTable.customMap();
-        if (nextScreen == 100) screenTable.gameLoop();
-        if (nextScreen == 101) screenTable.gameOverScreen(true);
-        if (nextScreen == 102) screenTable.stats(true);
-        if (nextScreen == 103) screenTable.newHiscore();
-        if (nextScreen == 104) screenTable.showHiscores(true);
-        if (nextScreen == 105) screenTable.gameOverScreen(false);
-        if (nextScreen == 106) screenTable.stats(false);
-        if (nextScreen == 107) screenTable.stageEnd();
+        if (program.nextScreen == 1) screenTable.newGame((float)newGameClockStart);
+        if (program.nextScreen == 3) screenTable.settingsScreen();
+        if (program.nextScreen == 4) screenTable.credits();
+        if (program.nextScreen == 10) screenTable.stageSelect();
+        if (program.nextScreen == 11) screenTable.survival();
+        if (program.nextScreen == 12) screenTable.customMap();
+        if (program.nextScreen == 100) screenTable.gameLoop();
+        if (program.nextScreen == 101) screenTable.gameOverScreen(true);
+        if (program.nextScreen == 102) screenTable.stats(true);
+        if (program.nextScreen == 103) screenTable.newHiscore();
+        if (program.nextScreen == 104) screenTable.showHiscores(true);
+        if (program.nextScreen == 105) screenTable.gameOverScreen(false);
+        if (program.nextScreen == 106) screenTable.stats(false);
+        if (program.nextScreen == 107) screenTable.stageEnd();
     }
 }
 
 int shutDown()
 {
     log("\nClosing game");
-    if (display) {
-        SDL_FillRect(display, nullptr, whitePixel);
-        SDL_Flip(display);
+    if (program.display) {
+        SDL_FillRect(program.display, nullptr, program.whitePixel);
+        SDL_Flip(program.display);
     }
     platform().delay(100);
     Mix_CloseAudio();

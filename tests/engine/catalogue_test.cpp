@@ -69,9 +69,9 @@ TEST(Catalogue, GeneratedSets)
             rgba(sightCircles[0], x, y, r, g, b, a);
             if (a == 255) {
                 solid++;
-                EXPECT_EQ(r, (Uint8)sightCircleColour[0]);
-                EXPECT_EQ(g, (Uint8)sightCircleColour[1]);
-                EXPECT_EQ(b, (Uint8)sightCircleColour[2]);
+                EXPECT_EQ(r, (Uint8)settings.sightCircleColour[0]);
+                EXPECT_EQ(g, (Uint8)settings.sightCircleColour[1]);
+                EXPECT_EQ(b, (Uint8)settings.sightCircleColour[2]);
             } else if (a > 0) {
                 faint++;
                 EXPECT_LT(a, 64);
@@ -366,7 +366,7 @@ TEST(Catalogue, MissingImageAndSoundEachGiveOneReportAndLoadingFinishes)
         // is a fault.
         sandbox.remove("images/enemy6.png");
         sandbox.remove("sounds/soundeffects/tick.wav");
-        fasterLoading = 0;
+        settings.fasterLoading = 0;
         showLoadingScreen();
         loadingBarStep = 0;
         testing::internal::CaptureStdout();
@@ -436,7 +436,7 @@ TEST(Catalogue, WobblesDrawTheirAnglesInOrderAndLabelsSitOnTheBars)
             SDL_FillRect(digits, &cell, SDL_MapRGB(digits->format, 7, (Uint8)(d * 20 + 1), 7));
         }
         SDL_SaveBMP(digits, (img + "expnumbers.png").c_str());
-        fasterLoading = 1;
+        settings.fasterLoading = 1;
         srand(4242);
         loadAllAssets();
 

@@ -207,11 +207,11 @@ std::set<std::pair<int, int>> referenceLine(float x1, float y1, float x2, float 
 }
 
 struct LineScope : TargetScope {
-    int old[3] = {sightLineColour[0], sightLineColour[1], sightLineColour[2]};
+    int old[3] = {settings.sightLineColour[0], settings.sightLineColour[1], settings.sightLineColour[2]};
     ~LineScope()
     {
         for (int i = 0; i < 3; i++) {
-            sightLineColour[i] = old[i];
+            settings.sightLineColour[i] = old[i];
         }
     }
 };
@@ -221,9 +221,9 @@ struct LineScope : TargetScope {
 TEST(DrawSightLine, ExactPixels)
 {
     LineScope keep;
-    sightLineColour[0] = 255 + 256; // only the low byte counts
-    sightLineColour[1] = 0;
-    sightLineColour[2] = 0;
+    settings.sightLineColour[0] = 255 + 256; // only the low byte counts
+    settings.sightLineColour[1] = 0;
+    settings.sightLineColour[2] = 0;
     SDL_Surface *target = surface(800, 600);
     drawTarget = target;
 
@@ -249,7 +249,7 @@ TEST(DrawSightLine, ExactPixels)
 TEST(DrawSightLine, StopsAtThe800By600AreaEvenOnALargerSurface)
 {
     LineScope keep;
-    sightLineColour[0] = sightLineColour[1] = sightLineColour[2] = 255;
+    settings.sightLineColour[0] = settings.sightLineColour[1] = settings.sightLineColour[2] = 255;
     SDL_Surface *target = surface(1000, 700);
     drawTarget = target;
     drawSightLine(790, 300, 810, 300);
@@ -264,7 +264,7 @@ TEST(DrawSightLine, StopsAtThe800By600AreaEvenOnALargerSurface)
 TEST(DrawSightLine, FarEndsDrawWhatTheFullWalkWould)
 {
     LineScope keep;
-    sightLineColour[0] = 255;
+    settings.sightLineColour[0] = 255;
     struct Case {
         float x1, y1, x2, y2;
         int w, h;

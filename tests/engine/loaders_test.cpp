@@ -14,12 +14,12 @@ void rgb(SDL_Surface *s, int x, int y, Uint8 &r, Uint8 &g, Uint8 &b) { SDL_GetRG
 struct BarScope {
     SDL_Surface *oldTarget = drawTarget;
     int oldStep = loadingBarStep;
-    short oldFaster = fasterLoading;
+    short oldFaster = settings.fasterLoading;
     ~BarScope()
     {
         drawTarget = oldTarget;
         loadingBarStep = oldStep;
-        fasterLoading = oldFaster;
+        settings.fasterLoading = oldFaster;
     }
 };
 
@@ -40,7 +40,7 @@ TEST(AdvanceLoadingBar, StripOfEachStep)
     startHeadlessSdl();
     FakePlatformScope scope;
     BarScope keep;
-    fasterLoading = 0;
+    settings.fasterLoading = 0;
     SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
     drawTarget = target;
     struct Case {
@@ -96,16 +96,16 @@ TEST(AdvanceLoadingBar, NoStepsOrFasterLoadingDrawNothing)
     SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
     drawTarget = target;
     loadingBarStep = 40;
-    fasterLoading = 0;
+    settings.fasterLoading = 0;
     advanceLoadingBar(0);
     EXPECT_EQ(loadingBarStep, 40);
-    fasterLoading = 1;
+    settings.fasterLoading = 1;
     advanceLoadingBar(10);
     EXPECT_EQ(loadingBarStep, 40);
     for (int x = 0; x < 800; x++) {
         ASSERT_EQ(pixel(target, x, 370), 0u);
     }
-    fasterLoading = 0;
+    settings.fasterLoading = 0;
     advanceLoadingBar(3);
     EXPECT_EQ(loadingBarStep, 43);
     SDL_FreeSurface(target);
@@ -116,14 +116,14 @@ TEST(AdvanceLoadingBar, CloseRequestsWhileLoadingAreDropped)
     startHeadlessSdl();
     FakePlatformScope scope;
     BarScope keep;
-    fasterLoading = 0;
+    settings.fasterLoading = 0;
     SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
     drawTarget = target;
     scope.fake.input.quitRequests = 2;
     advanceLoadingBar(1);
     EXPECT_EQ(scope.fake.input.quitRequests, 0);
     EXPECT_TRUE(scope.fake.boxes.empty()); // no quit question
-    EXPECT_FALSE(quitRequested);
+    EXPECT_FALSE(program.quitRequested);
     SDL_FreeSurface(target);
 }
 
@@ -161,8 +161,8 @@ TEST(Loaders, ImagesComeInTheDisplayFormat)
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ(opaque->w, 7);
     EXPECT_EQ(opaque->h, 5);
-    EXPECT_EQ(opaque->format->BitsPerPixel, display->format->BitsPerPixel);
-    EXPECT_EQ(opaque->format->Rmask, display->format->Rmask);
+    EXPECT_EQ(opaque->format->BitsPerPixel, program.display->format->BitsPerPixel);
+    EXPECT_EQ(opaque->format->Rmask, program.display->format->Rmask);
     EXPECT_EQ(opaque->format->Amask, 0u);
     EXPECT_NE(alpha->format->Amask, 0u);
     Uint8 r, g, b;
@@ -210,7 +210,7 @@ TEST(ShowLoadingScreen, CompletedPictureAndEmptyBar)
     EXPECT_EQ(scope.fake.boxes.size(), 2u);
     EXPECT_EQ(loadingTitleImage, nullptr);
     EXPECT_EQ(loadingBarImage, nullptr);
-    EXPECT_EQ(drawTarget, display);
+    EXPECT_EQ(drawTarget, program.display);
     struct Probe {
         int x, y;
         bool yellow;
@@ -218,11 +218,11 @@ TEST(ShowLoadingScreen, CompletedPictureAndEmptyBar)
                   {647, 375, false}, {400, 352, false}, {400, 397, false}, {0, 0, false}};
     for (const Probe &p : probes) {
         Uint8 r, g, b;
-        rgb(screenshot, p.x, p.y, r, g, b);
+        rgb(program.screenshot, p.x, p.y, r, g, b);
         EXPECT_EQ(r, 255);
         EXPECT_EQ(g, 255);
         EXPECT_EQ(b, p.yellow ? 65 : 255) << p.x << "," << p.y;
-        rgb(display, p.x, p.y, r, g, b);
+        rgb(program.display, p.x, p.y, r, g, b);
         EXPECT_EQ(b, 255) << "screen " << p.x << "," << p.y;
     }
 
@@ -233,14 +233,14 @@ TEST(ShowLoadingScreen, CompletedPictureAndEmptyBar)
     showLoadingScreen();
     EXPECT_TRUE(scope.fake.boxes.empty());
     Uint8 r, g, b;
-    rgb(display, 350, 175, r, g, b);
+    rgb(program.display, 350, 175, r, g, b);
     EXPECT_EQ(b, 200);
-    rgb(display, 349, 175, r, g, b);
+    rgb(program.display, 349, 175, r, g, b);
     EXPECT_EQ(b, 255);
-    rgb(display, 390, 370, r, g, b);
+    rgb(program.display, 390, 370, r, g, b);
     EXPECT_EQ(g, 200);
     EXPECT_EQ(r, 0);
-    rgb(screenshot, 390, 370, r, g, b); // the yellow lies over the bar image
+    rgb(program.screenshot, 390, 370, r, g, b); // the yellow lies over the bar image
     EXPECT_EQ(b, 65);
     SDL_FreeSurface(loadingTitleImage);
     SDL_FreeSurface(loadingBarImage);

@@ -50,13 +50,13 @@ const char *const kDefaultGfx = "sight line color RGB\n255 0 0\n\nsight circle c
 // Every setting back to its value before loading.
 void resetSettings()
 {
-    fasterLoading = noSplash = showLoadingTime = showFpsEverywhere = 0;
-    mapDebug = mapDebugKeys = showExpGoals = fullScreen = 0;
-    showParticles = 1;
-    sightSetting = 0;
-    soundVolume = musicVolume = 128;
+    settings.fasterLoading = settings.noSplash = settings.showLoadingTime = settings.showFpsEverywhere = 0;
+    settings.mapDebug = settings.mapDebugKeys = settings.showExpGoals = settings.fullScreen = 0;
+    settings.showParticles = 1;
+    settings.sightSetting = 0;
+    settings.soundVolume = settings.musicVolume = 128;
     for (int i = 0; i < 3; i++) {
-        sightLineColour[i] = sightCircleColour[i] = 0;
+        settings.sightLineColour[i] = settings.sightCircleColour[i] = 0;
     }
     settingsWriteErrorShown = false;
 }
@@ -71,20 +71,20 @@ void loadAll()
 std::string snapshot()
 {
     std::ostringstream o;
-    o << fasterLoading << " " << noSplash << " " << showLoadingTime << " " << showFpsEverywhere << " " << mapDebug
-      << " " << mapDebugKeys << " " << showExpGoals << " " << fullScreen << " " << showParticles << " "
-      << sightSetting << " " << soundVolume << " " << musicVolume << " |";
+    o << settings.fasterLoading << " " << settings.noSplash << " " << settings.showLoadingTime << " " << settings.showFpsEverywhere << " " << settings.mapDebug
+      << " " << settings.mapDebugKeys << " " << settings.showExpGoals << " " << settings.fullScreen << " " << settings.showParticles << " "
+      << settings.sightSetting << " " << settings.soundVolume << " " << settings.musicVolume << " |";
     for (int i = 0; i < 3; i++) {
-        o << " " << sightLineColour[i];
+        o << " " << settings.sightLineColour[i];
     }
     o << " |";
     for (int i = 0; i < 3; i++) {
-        o << " " << sightCircleColour[i];
+        o << " " << settings.sightCircleColour[i];
     }
     return o.str();
 }
 
-class Settings : public ::testing::Test {
+class SettingsFiles : public ::testing::Test {
 protected:
     void SetUp() override { resetSettings(); }
     void TearDown() override { resetSettings(); }
@@ -95,7 +95,7 @@ protected:
 
 } // namespace
 
-TEST_F(Settings, MissingFilesAreCreatedByteForByte)
+TEST_F(SettingsFiles, MissingFilesAreCreatedByteForByte)
 {
     testing::internal::CaptureStdout();
     loadAll();
@@ -112,7 +112,7 @@ TEST_F(Settings, MissingFilesAreCreatedByteForByte)
     EXPECT_EQ(snapshot(), "0 0 0 0 0 0 0 0 1 0 128 128 | 255 0 0 | 255 0 0");
 }
 
-TEST_F(Settings, EveryValueComesFromItsOwnLine)
+TEST_F(SettingsFiles, EveryValueComesFromItsOwnLine)
 {
     sandbox.writeFile("settings.dat",
                       settingsText({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
@@ -122,13 +122,13 @@ TEST_F(Settings, EveryValueComesFromItsOwnLine)
     EXPECT_TRUE(fake.boxes.empty());
 }
 
-TEST_F(Settings, SaveWritesTheCurrentValues)
+TEST_F(SettingsFiles, SaveWritesTheCurrentValues)
 {
     sandbox.writeFile("settings.dat", settingsText(defaultValues()));
     loadAll();
-    fullScreen = 5;
-    sightSetting = -3;
-    soundVolume = 300; // written as it is; the reader is the one that checks
+    settings.fullScreen = 5;
+    settings.sightSetting = -3;
+    settings.soundVolume = 300; // written as it is; the reader is the one that checks
     saveSettings();
     std::vector<std::string> v = defaultValues();
     v[7] = "5";
@@ -137,7 +137,7 @@ TEST_F(Settings, SaveWritesTheCurrentValues)
     EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(v));
 }
 
-TEST_F(Settings, SoundVolume200AnsweredNoKeeps128AndTheFile)
+TEST_F(SettingsFiles, SoundVolume200AnsweredNoKeeps128AndTheFile)
 {
     std::vector<std::string> v = defaultValues();
     v[10] = "200";
@@ -154,8 +154,8 @@ TEST_F(Settings, SoundVolume200AnsweredNoKeeps128AndTheFile)
     EXPECT_EQ(fake.boxes[1].title, "");
     EXPECT_EQ(fake.boxes[1].text, "Should I create new settings file?");
     EXPECT_TRUE(fake.boxes[1].yesNo);
-    EXPECT_EQ(soundVolume, 128);
-    EXPECT_EQ(musicVolume, 64);
+    EXPECT_EQ(settings.soundVolume, 128);
+    EXPECT_EQ(settings.musicVolume, 64);
     EXPECT_EQ(sandbox.readFile("settings.dat"), file);
 
     // Leaving the settings screen later writes the corrected value.
@@ -164,7 +164,7 @@ TEST_F(Settings, SoundVolume200AnsweredNoKeeps128AndTheFile)
     EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(v));
 }
 
-TEST_F(Settings, BadVolumeAnsweredYesRecreatesAndReadsAgain)
+TEST_F(SettingsFiles, BadVolumeAnsweredYesRecreatesAndReadsAgain)
 {
     std::vector<std::string> v = defaultValues();
     v[0] = "1";
@@ -174,11 +174,11 @@ TEST_F(Settings, BadVolumeAnsweredYesRecreatesAndReadsAgain)
     loadSettings();
     EXPECT_EQ(fake.boxes.size(), 2u);
     EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(defaultValues()));
-    EXPECT_EQ(fasterLoading, 0); // read again from the new file
-    EXPECT_EQ(musicVolume, 128);
+    EXPECT_EQ(settings.fasterLoading, 0); // read again from the new file
+    EXPECT_EQ(settings.musicVolume, 128);
 }
 
-TEST_F(Settings, BothVolumesBadGiveOneReportAndOneQuestion)
+TEST_F(SettingsFiles, BothVolumesBadGiveOneReportAndOneQuestion)
 {
     std::vector<std::string> v = defaultValues();
     v[10] = "129";
@@ -187,11 +187,11 @@ TEST_F(Settings, BothVolumesBadGiveOneReportAndOneQuestion)
     loadSettings();
     EXPECT_EQ(fake.boxTexts(),
               (std::vector<std::string>{"Error while loading settings", "Should I create new settings file?"}));
-    EXPECT_EQ(soundVolume, 128);
-    EXPECT_EQ(musicVolume, 128);
+    EXPECT_EQ(settings.soundVolume, 128);
+    EXPECT_EQ(settings.musicVolume, 128);
 }
 
-TEST_F(Settings, ValueLinesReadLikeAtoi)
+TEST_F(SettingsFiles, ValueLinesReadLikeAtoi)
 {
     struct Case {
         const char *line;
@@ -204,26 +204,26 @@ TEST_F(Settings, ValueLinesReadLikeAtoi)
         v[7] = c.line; // full screen, read alone and passed over by the full read
         v[9] = c.line; // sight
         sandbox.writeFile("settings.dat", settingsText(v));
-        fullScreen = sightSetting = 42;
+        settings.fullScreen = settings.sightSetting = 42;
         loadFullScreenSetting();
         loadSettings();
-        EXPECT_EQ(fullScreen, c.value) << c.line;
-        EXPECT_EQ(sightSetting, c.value) << c.line;
+        EXPECT_EQ(settings.fullScreen, c.value) << c.line;
+        EXPECT_EQ(settings.sightSetting, c.value) << c.line;
     }
     EXPECT_TRUE(fake.boxes.empty());
 }
 
-TEST_F(Settings, HugeVolumeDoesNotWrapIntoRange)
+TEST_F(SettingsFiles, HugeVolumeDoesNotWrapIntoRange)
 {
     std::vector<std::string> v = defaultValues();
     v[10] = "65664"; // 65536 + 128 would wrap to a valid volume in a short
     sandbox.writeFile("settings.dat", settingsText(v));
     loadSettings();
-    EXPECT_EQ(soundVolume, 128);
+    EXPECT_EQ(settings.soundVolume, 128);
     EXPECT_EQ(fake.boxes.size(), 2u);
 }
 
-TEST_F(Settings, ShortOrOddFilesNeverCrash)
+TEST_F(SettingsFiles, ShortOrOddFilesNeverCrash)
 {
     struct Case {
         std::string contents;
@@ -244,29 +244,29 @@ TEST_F(Settings, ShortOrOddFilesNeverCrash)
         if (!c.expected.empty()) {
             EXPECT_EQ(s.substr(0, c.expected.size()), c.expected) << c.contents.size();
         }
-        EXPECT_GE(soundVolume, 0);
-        EXPECT_LE(soundVolume, 128);
+        EXPECT_GE(settings.soundVolume, 0);
+        EXPECT_LE(settings.soundVolume, 128);
     }
 }
 
-TEST_F(Settings, ColourComponentsOutOfRange)
+TEST_F(SettingsFiles, ColourComponentsOutOfRange)
 {
     sandbox.writeFile("images/graphic_settings.dat", "sight line color RGB\n300 256 -1\n\nsight circle color RGB\n0x10 010 7\n");
     fake.answers = {false};
     loadGraphicSettings();
-    EXPECT_EQ(sightLineColour[0], 255);
-    EXPECT_EQ(sightLineColour[1], 0);
-    EXPECT_EQ(sightLineColour[2], 0);
+    EXPECT_EQ(settings.sightLineColour[0], 255);
+    EXPECT_EQ(settings.sightLineColour[1], 0);
+    EXPECT_EQ(settings.sightLineColour[2], 0);
     // "%i" reads the base from the prefix
-    EXPECT_EQ(sightCircleColour[0], 16);
-    EXPECT_EQ(sightCircleColour[1], 8);
-    EXPECT_EQ(sightCircleColour[2], 7);
+    EXPECT_EQ(settings.sightCircleColour[0], 16);
+    EXPECT_EQ(settings.sightCircleColour[1], 8);
+    EXPECT_EQ(settings.sightCircleColour[2], 7);
     EXPECT_EQ(fake.boxTexts(), (std::vector<std::string>{"Error while loading graphic settings",
                                                          "Should I create new graphic settings file?"}));
     EXPECT_EQ(fake.boxes[1].title, "");
 }
 
-TEST_F(Settings, BadColourAnsweredYesRecreatesTheFile)
+TEST_F(SettingsFiles, BadColourAnsweredYesRecreatesTheFile)
 {
     sandbox.writeFile("images/graphic_settings.dat", "l\n1 2 3\n\nc\n4 5 4294967296\n");
     fake.answers = {true};
@@ -276,21 +276,21 @@ TEST_F(Settings, BadColourAnsweredYesRecreatesTheFile)
     EXPECT_EQ(fake.boxes.size(), 2u);
 }
 
-TEST_F(Settings, UnreadableColourKeepsItsValue)
+TEST_F(SettingsFiles, UnreadableColourKeepsItsValue)
 {
-    sightLineColour[0] = 11;
-    sightLineColour[1] = 12;
-    sightLineColour[2] = 13;
-    sightCircleColour[2] = 99;
+    settings.sightLineColour[0] = 11;
+    settings.sightLineColour[1] = 12;
+    settings.sightLineColour[2] = 13;
+    settings.sightCircleColour[2] = 99;
     sandbox.writeFile("images/graphic_settings.dat", "l\n200 x 1\n\nc\n1 2\n");
     loadGraphicSettings();
     // the "x" stops the line colour; then three reads skip to the circle line
-    EXPECT_EQ(sightLineColour[0], 200);
-    EXPECT_EQ(sightLineColour[1], 12);
-    EXPECT_EQ(sightLineColour[2], 13);
-    EXPECT_EQ(sightCircleColour[0], 1);
-    EXPECT_EQ(sightCircleColour[1], 2);
-    EXPECT_EQ(sightCircleColour[2], 99);
+    EXPECT_EQ(settings.sightLineColour[0], 200);
+    EXPECT_EQ(settings.sightLineColour[1], 12);
+    EXPECT_EQ(settings.sightLineColour[2], 13);
+    EXPECT_EQ(settings.sightCircleColour[0], 1);
+    EXPECT_EQ(settings.sightCircleColour[1], 2);
+    EXPECT_EQ(settings.sightCircleColour[2], 99);
 }
 
 // ------------------------------------------------------- read-only folder
@@ -350,7 +350,7 @@ std::string boxesOf(const FakePlatform &fake)
 
 } // namespace
 
-TEST_F(Settings, ReadOnlyFolderWithoutFilesRunsOnDefaultsAndReportsOnce)
+TEST_F(SettingsFiles, ReadOnlyFolderWithoutFilesRunsOnDefaultsAndReportsOnce)
 {
     std::string r = runReadOnly(sandbox, [this] {
         loadAll();
@@ -362,7 +362,7 @@ TEST_F(Settings, ReadOnlyFolderWithoutFilesRunsOnDefaultsAndReportsOnce)
     EXPECT_FALSE(sandbox.exists("images/graphic_settings.dat"));
 }
 
-TEST_F(Settings, ReadOnlyFolderBadVolumeAnsweredYesDoesNotLoop)
+TEST_F(SettingsFiles, ReadOnlyFolderBadVolumeAnsweredYesDoesNotLoop)
 {
     std::vector<std::string> v = defaultValues();
     v[10] = "200";
@@ -373,14 +373,14 @@ TEST_F(Settings, ReadOnlyFolderBadVolumeAnsweredYesDoesNotLoop)
     std::string r = runReadOnly(sandbox, [this] {
         fake.defaultAnswer = true; // Yes to every question
         loadSettings();
-        return boxesOf(fake) + " " + std::to_string(soundVolume) + " " + std::to_string(noSplash);
+        return boxesOf(fake) + " " + std::to_string(settings.soundVolume) + " " + std::to_string(settings.noSplash);
     });
     EXPECT_EQ(r, "[Error while loading settings][Should I create new settings file?]"
                  "[Couldn't write settings.dat: Permission denied] 128 1");
     EXPECT_EQ(sandbox.readFile("settings.dat"), file);
 }
 
-TEST_F(Settings, ReadOnlyFolderBadColourAnsweredYesDoesNotLoop)
+TEST_F(SettingsFiles, ReadOnlyFolderBadColourAnsweredYesDoesNotLoop)
 {
     sandbox.writeFile("images/graphic_settings.dat", "l\n1 2 3\n\nc\n4 500 6\n");
     std::string r = runReadOnly(sandbox, [this] {

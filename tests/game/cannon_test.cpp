@@ -11,7 +11,7 @@
 
 namespace {
 
-class Cannon : public ::testing::Test {
+class CannonTest : public ::testing::Test {
 protected:
     GameHarness h;
 
@@ -24,8 +24,8 @@ protected:
         h.mouse(400, 300, false);
         for (int n = 0; n < 1000; n++) {
             h.frames(1);
-            if (critArmed) {
-                return frameNumber;
+            if (cannon.critArmed) {
+                return game.frameNumber;
             }
         }
         return -1;
@@ -34,19 +34,19 @@ protected:
     // Aims at the mouse point and fires at once.
     Bullet &fireAt(int x, int y)
     {
-        mouseX = x;
-        mouseY = y;
+        input.mouseX = x;
+        input.mouseY = y;
         aim();
-        reloadFrames = 0;
-        leftButtonDown = true;
-        escMenuPending = false;
-        int slot = freeSlot(bullets);
+        cannon.reloadFrames = 0;
+        input.leftButtonDown = true;
+        game.escMenuPending = false;
+        int slot = freeSlot(world.bullets);
         fire();
-        return bullets[slot < 0 ? 0 : slot];
+        return world.bullets[slot < 0 ? 0 : slot];
     }
 };
 
-TEST_F(Cannon, StillMouseArmsTheCriticalShot)
+TEST_F(CannonTest, StillMouseArmsTheCriticalShot)
 {
     // 25 x 0.99^n falls below 1.5 at n = 280; frame 1 starts again from 25.
     EXPECT_EQ(armingFrame("0"), 280);
@@ -57,83 +57,83 @@ TEST_F(Cannon, StillMouseArmsTheCriticalShot)
     EXPECT_EQ(armingFrame("5"), 0);
 }
 
-TEST_F(Cannon, AimMovementWidensTheSpreadBeforeTheDecay)
+TEST_F(CannonTest, AimMovementWidensTheSpreadBeforeTheDecay)
 {
     ASSERT_TRUE(startQuiet(h));
-    mouseX = 400;
-    mouseY = 300;
+    input.mouseX = 400;
+    input.mouseY = 300;
     aim();
-    aimSpread = 10.0f;
-    previousAimAngle = aimAngle + 0.05f;
+    cannon.aimSpread = 10.0f;
+    cannon.previousAimAngle = cannon.aimAngle + 0.05f;
     aim();
-    EXPECT_NEAR(aimSpread, (10.0 + 1.0) * 0.99, 1e-5);
+    EXPECT_NEAR(cannon.aimSpread, (10.0 + 1.0) * 0.99, 1e-5);
 
-    previousAimAngle = aimAngle + 2.0f; // a wild swing stops at the cap
+    cannon.previousAimAngle = cannon.aimAngle + 2.0f; // a wild swing stops at the cap
     aim();
-    EXPECT_FLOAT_EQ(aimSpread, 25.0f);
+    EXPECT_FLOAT_EQ(cannon.aimSpread, 25.0f);
 }
 
-TEST_F(Cannon, ArmedShotSurvivesSweepsAndGoesExactlyToTheAimPoint)
+TEST_F(CannonTest, ArmedShotSurvivesSweepsAndGoesExactlyToTheAimPoint)
 {
     ASSERT_TRUE(startQuiet(h));
-    critArmed = true;
-    aimSpread = 0;
+    cannon.critArmed = true;
+    cannon.aimSpread = 0;
     h.script([](int frame, InputFrame &in) {
         in.x = 150 + (frame * 37) % 500;
         in.y = 50 + (frame * 53) % 450;
     });
     h.frames(50);
-    EXPECT_EQ(aimSpread, 0);
-    EXPECT_EQ(sightSize, 1); // never 0
+    EXPECT_EQ(cannon.aimSpread, 0);
+    EXPECT_EQ(cannon.sightSize, 1); // never 0
     Bullet &a = fireAt(300, 200);
     EXPECT_TRUE(a.crit);
     EXPECT_FLOAT_EQ(a.targetX, 300);
     EXPECT_FLOAT_EQ(a.targetY, 200);
-    EXPECT_FALSE(critArmed);
-    EXPECT_FLOAT_EQ(aimSpread, 5);
+    EXPECT_FALSE(cannon.critArmed);
+    EXPECT_FLOAT_EQ(cannon.aimSpread, 5);
     EXPECT_EQ(h.fake.countSound(critShotSound), 1);
 }
 
-TEST_F(Cannon, AngleLimitsAndTheMuzzle)
+TEST_F(CannonTest, AngleLimitsAndTheMuzzle)
 {
     ASSERT_TRUE(startQuiet(h));
-    critArmed = true;
+    cannon.critArmed = true;
     Bullet &left = fireAt(100, 580); // aims at (150, 550): straight along the ground
     EXPECT_NEAR(left.x, 370, 1e-3);
     EXPECT_NEAR(left.y, 550, 1e-3);
     EXPECT_EQ(left.angle, (float)(3.14159265 - 0.1));
     EXPECT_EQ(left.targetY, 549);
 
-    critArmed = true;
+    cannon.critArmed = true;
     Bullet &right = fireAt(700, 550);
     EXPECT_EQ(right.angle, 0.1f);
 
-    critArmed = true;
+    cannon.critArmed = true;
     Bullet &up = fireAt(400, 200);
     EXPECT_NEAR(up.x, 400, 1e-3);
     EXPECT_NEAR(up.y, 520, 1e-3);
     EXPECT_FLOAT_EQ(up.angle, straightUp);
 }
 
-TEST_F(Cannon, NormalShotsLandInsideTheSightCircle)
+TEST_F(CannonTest, NormalShotsLandInsideTheSightCircle)
 {
     ASSERT_TRUE(startQuiet(h));
     for (int n = 0; n < 200; n++) {
-        for (Bullet &a : bullets) {
+        for (Bullet &a : world.bullets) {
             a.state = 0;
         }
-        aimSpread = 20;
-        critArmed = false;
+        cannon.aimSpread = 20;
+        cannon.critArmed = false;
         Bullet &a = fireAt(400, 200);
         ASSERT_FALSE(a.crit);
-        float d = std::hypot(a.targetX - aimX, a.targetY - aimY);
-        EXPECT_LT(d, sightSize);
-        EXPECT_GE(shotOffsetDirection, 0);
-        EXPECT_LE(shotOffsetDirection, 358);
+        float d = std::hypot(a.targetX - cannon.aimX, a.targetY - cannon.aimY);
+        EXPECT_LT(d, cannon.sightSize);
+        EXPECT_GE(cannon.shotOffsetDirection, 0);
+        EXPECT_LE(cannon.shotOffsetDirection, 358);
     }
 }
 
-TEST_F(Cannon, ReloadAtSpeedFiveGivesGapsOfSixAndFive)
+TEST_F(CannonTest, ReloadAtSpeedFiveGivesGapsOfSixAndFive)
 {
     MapText m = quietMap();
     m.speed = "5";
@@ -145,7 +145,7 @@ TEST_F(Cannon, ReloadAtSpeedFiveGivesGapsOfSixAndFive)
         h.frames(1);
         size_t now = h.fake.countSound(shotSound) + h.fake.countSound(critShotSound);
         if (now > sounds) {
-            shots.push_back(frameNumber);
+            shots.push_back(game.frameNumber);
         }
         sounds = now;
     }
@@ -159,40 +159,40 @@ TEST_F(Cannon, ReloadAtSpeedFiveGivesGapsOfSixAndFive)
     EXPECT_NEAR(mean, 5.8, 0.05);
 }
 
-TEST_F(Cannon, ThirteenthShotDoesNothingAndSpentSlotsComeFirst)
+TEST_F(CannonTest, ThirteenthShotDoesNothingAndSpentSlotsComeFirst)
 {
     ASSERT_TRUE(startQuiet(h));
     for (int i = 0; i < maxBullets; i++) {
         putBullet(i, 400, 300, straightUp, false);
     }
-    reloadFrames = 0;
-    leftButtonDown = true;
+    cannon.reloadFrames = 0;
+    input.leftButtonDown = true;
     fire();
-    EXPECT_EQ(reloadFrames, 0); // no reload charged
+    EXPECT_EQ(cannon.reloadFrames, 0); // no reload charged
     EXPECT_EQ(h.fake.countSound(shotSound), 0);
 
-    for (Bullet &a : bullets) {
+    for (Bullet &a : world.bullets) {
         a.state = 0;
     }
-    bullets[0].state = 1;
-    bullets[1].state = 2;
+    world.bullets[0].state = 1;
+    world.bullets[1].state = 2;
     fire();
-    EXPECT_EQ(bullets[1].state, 1);
-    EXPECT_EQ(bullets[2].state, 0);
-    EXPECT_FLOAT_EQ(reloadFrames, reloadInterval);
+    EXPECT_EQ(world.bullets[1].state, 1);
+    EXPECT_EQ(world.bullets[2].state, 0);
+    EXPECT_FLOAT_EQ(cannon.reloadFrames, cannon.reloadInterval);
 }
 
-TEST_F(Cannon, EscapeRequestBlocksFiringInTheSameFrame)
+TEST_F(CannonTest, EscapeRequestBlocksFiringInTheSameFrame)
 {
     ASSERT_TRUE(startQuiet(h));
-    reloadFrames = 0;
-    leftButtonDown = true;
-    escMenuPending = true;
+    cannon.reloadFrames = 0;
+    input.leftButtonDown = true;
+    game.escMenuPending = true;
     fire();
-    EXPECT_EQ(countUsed(bullets), 0);
+    EXPECT_EQ(countUsed(world.bullets), 0);
 }
 
-TEST_F(Cannon, BulletsFlyAndAMissCountsAsAShot)
+TEST_F(CannonTest, BulletsFlyAndAMissCountsAsAShot)
 {
     ASSERT_TRUE(startQuiet(h));
     Bullet &a = putBullet(0, 400, -5, straightUp, false);
@@ -201,16 +201,16 @@ TEST_F(Cannon, BulletsFlyAndAMissCountsAsAShot)
     EXPECT_NEAR(a.y, -20, 1e-3);
     moveBullets();
     EXPECT_EQ(a.state, 2); // outside the field
-    EXPECT_EQ(shotsCounted, 1);
+    EXPECT_EQ(game.shotsCounted, 1);
     EXPECT_NEAR(a.y, -35, 1e-3); // moved in the frame it was spent
 
     Bullet &hitOnce = putBullet(1, 700, 300, 0.1f, false);
     hitOnce.hits = 1;
     moveBullets();
-    EXPECT_EQ(shotsCounted, 1);
+    EXPECT_EQ(game.shotsCounted, 1);
 }
 
-TEST_F(Cannon, HomingTurnsTowardTheSmallestAngleError)
+TEST_F(CannonTest, HomingTurnsTowardTheSmallestAngleError)
 {
     struct Case {
         const char *homing;
@@ -235,7 +235,7 @@ TEST_F(Cannon, HomingTurnsTowardTheSmallestAngleError)
     }
 }
 
-TEST_F(Cannon, HomingDoesNotWrapAndStopsAtTheAngleLimit)
+TEST_F(CannonTest, HomingDoesNotWrapAndStopsAtTheAngleLimit)
 {
     MapText m = quietMap();
     m.homing = "5";
@@ -246,7 +246,7 @@ TEST_F(Cannon, HomingDoesNotWrapAndStopsAtTheAngleLimit)
     EXPECT_EQ(a.angle, (float)(3.14159265 - 0.1));
 }
 
-TEST_F(Cannon, FiredBulletHomesInItsFirstFrameAtLevelFive)
+TEST_F(CannonTest, FiredBulletHomesInItsFirstFrameAtLevelFive)
 {
     MapText m = quietMap();
     m.homing = "5";
@@ -254,43 +254,43 @@ TEST_F(Cannon, FiredBulletHomesInItsFirstFrameAtLevelFive)
     putEnemy(0, 0, 1, 200, 150, 50);
     putEnemy(1, 0, 1, 600, 250, 50);
     h.mouse(550, 300, true);
-    h.framesUntil([] { return bullets[0].state == 1; }, 200);
-    ASSERT_EQ(bullets[0].state, 1);
-    EXPECT_FLOAT_EQ(bullets[0].angle, angleBetween(bullets[0].x, bullets[0].y, enemies[1].x, enemies[1].y));
+    h.framesUntil([] { return world.bullets[0].state == 1; }, 200);
+    ASSERT_EQ(world.bullets[0].state, 1);
+    EXPECT_FLOAT_EQ(world.bullets[0].angle, angleBetween(world.bullets[0].x, world.bullets[0].y, world.enemies[1].x, world.enemies[1].y));
 }
 
-TEST_F(Cannon, ReloadIntervalAndDamageFollowTheLevels)
+TEST_F(CannonTest, ReloadIntervalAndDamageFollowTheLevels)
 {
     ASSERT_TRUE(startQuiet(h));
     const float reloadByLevel[6] = {60, 37.8f, 23.8f, 15, 9.4f, 5.8f};
     const short damageByLevel[6] = {1, 2, 3, 4, 7, 14};
     for (short l = 0; l <= 5; l++) {
-        speedLevel = damageLevel = l;
+        game.skill(SkillId::Speed).level = game.skill(SkillId::Damage).level = l;
         updateDerivedValues();
-        EXPECT_EQ(reloadInterval, reloadByLevel[l]);
-        EXPECT_EQ(hitDamage, damageByLevel[l]);
+        EXPECT_EQ(cannon.reloadInterval, reloadByLevel[l]);
+        EXPECT_EQ(cannon.hitDamage, damageByLevel[l]);
     }
-    damageLevel = 0;
+    game.skill(SkillId::Damage).level = 0;
     struct Bonus {
         short homing, accuracy, hitDamage;
     } bonuses[] = {{5, 4, 3}, {4, 4, 2}, {3, 4, 2}, {3, 5, 1}, {0, 0, 1}};
     for (const Bonus &b : bonuses) {
-        homingLevel = b.homing;
-        accuracyLevel = b.accuracy;
+        game.skill(SkillId::Homing).level = b.homing;
+        game.skill(SkillId::Accuracy).level = b.accuracy;
         updateDerivedValues();
-        EXPECT_EQ(hitDamage, b.hitDamage) << b.homing << " " << b.accuracy;
+        EXPECT_EQ(cannon.hitDamage, b.hitDamage) << b.homing << " " << b.accuracy;
     }
 }
 
-TEST_F(Cannon, AimSparksWhileTheSightIsClosed)
+TEST_F(CannonTest, AimSparksWhileTheSightIsClosed)
 {
     ASSERT_TRUE(startQuiet(h));
-    aimSpread = 0;
-    for (frameNumber = 0; frameNumber < 9; frameNumber++) {
+    cannon.aimSpread = 0;
+    for (game.frameNumber = 0; game.frameNumber < 9; game.frameNumber++) {
         emitAimSparks();
     }
-    EXPECT_EQ(countLive(particles), 3);
-    EXPECT_EQ(particles[0].kind, 1);
+    EXPECT_EQ(countLive(world.particles), 3);
+    EXPECT_EQ(world.particles[0].kind, 1);
 }
 
 } // namespace

@@ -20,12 +20,12 @@ protected:
     std::vector<int> releaseFrames(int frames)
     {
         std::vector<int> at;
-        int before = countUsed(enemies);
+        int before = countUsed(world.enemies);
         for (int n = 0; n < frames; n++) {
             h.frames(1);
-            int now = countUsed(enemies);
+            int now = countUsed(world.enemies);
             if (now > before) {
-                at.push_back(frameNumber);
+                at.push_back(game.frameNumber);
             }
             before = now;
         }
@@ -78,15 +78,15 @@ TEST_F(Enemies, IntervalShrinksByProgressEveryActiveFrameDownToMinrate)
     h.writeMap("Faster", m.str());
     ASSERT_TRUE(h.start("Faster"));
     h.frames(41); // frames 0-40: active in 40 of them
-    EXPECT_NEAR(spawners[0].rate, 76.0f, 0.01f); // 4 frames per second of activity
+    EXPECT_NEAR(world.spawners[0].rate, 76.0f, 0.01f); // 4 frames per second of activity
     h.frames(400);
-    EXPECT_EQ(spawners[0].rate, 40.0f);
+    EXPECT_EQ(world.spawners[0].rate, 40.0f);
 }
 
 TEST_F(Enemies, ReleasedEnemyTakesTheSpawnersTemplate)
 {
     ASSERT_TRUE(startQuiet(h));
-    Spawner &s = spawners[0];
+    Spawner &s = world.spawners[0];
     s.speed = 2.0f;
     s.speedRandom = 50;
     s.health = 7;
@@ -100,11 +100,11 @@ TEST_F(Enemies, ReleasedEnemyTakesTheSpawnersTemplate)
         SCOPED_TRACE(c.type);
         for (int n = 0; n < 30; n++) {
             s.type = c.type;
-            for (Enemy &v : enemies) {
+            for (Enemy &v : world.enemies) {
                 v.state = 0;
             }
             releaseEnemy(0);
-            const Enemy &v = enemies[0];
+            const Enemy &v = world.enemies[0];
             ASSERT_EQ(v.state, 1);
             EXPECT_EQ(v.type, c.type);
             EXPECT_EQ(v.size, c.size);
@@ -144,14 +144,14 @@ TEST_F(Enemies, AutomaticTypeByToughness)
         {12, 1.0f, 3, 2},
     };
     for (const Case &c : cases) {
-        spawners[0].type = -1;
-        spawners[0].health = c.health;
-        spawners[0].speed = c.speed;
-        spawners[0].speedRandom = 0;
-        spawners[0].size = c.size;
-        enemies[0].state = 0;
+        world.spawners[0].type = -1;
+        world.spawners[0].health = c.health;
+        world.spawners[0].speed = c.speed;
+        world.spawners[0].speedRandom = 0;
+        world.spawners[0].size = c.size;
+        world.enemies[0].state = 0;
         releaseEnemy(0);
-        EXPECT_EQ(enemies[0].type, c.type) << c.health << " " << c.speed << " " << c.size;
+        EXPECT_EQ(world.enemies[0].type, c.type) << c.health << " " << c.speed << " " << c.size;
     }
 }
 
@@ -162,13 +162,13 @@ TEST_F(Enemies, FullTableSkipsTheReleaseButReloadsTheInterval)
     for (int i = 0; i < maxEnemies; i++) {
         putEnemy(i, 0, 1, 400, 300, 5);
     }
-    frameNumber = 10;
-    endConditions = 0;
-    spawners[0].releaseCountdown = 0.5f;
-    Enemy before = enemies[0];
+    game.frameNumber = 10;
+    game.endConditions = 0;
+    world.spawners[0].releaseCountdown = 0.5f;
+    Enemy before = world.enemies[0];
     runSpawners();
-    EXPECT_FLOAT_EQ(spawners[0].releaseCountdown, 79.5f);
-    EXPECT_EQ(enemies[0].x, before.x);
+    EXPECT_FLOAT_EQ(world.spawners[0].releaseCountdown, 79.5f);
+    EXPECT_EQ(world.enemies[0].x, before.x);
 }
 
 TEST_F(Enemies, GroundCostsOneLifeOnceAndTheEnemyFallsOn)
@@ -177,16 +177,16 @@ TEST_F(Enemies, GroundCostsOneLifeOnceAndTheEnemyFallsOn)
     Enemy &v = putEnemy(0, 0, 2, 400, 536, 5); // bottom edge at 556
     v.speed = v.velocityY = 1;
     moveEnemies();
-    EXPECT_EQ(lives, 2);
+    EXPECT_EQ(game.lives, 2);
     EXPECT_TRUE(v.passedGround);
-    EXPECT_FALSE(gameOver);
+    EXPECT_FALSE(game.gameOver);
     int frames = 0;
     while (v.state == 1 && frames++ < 500) {
         moveEnemies();
     }
     EXPECT_EQ(v.state, 2);
     EXPECT_GT(v.y, 650);
-    EXPECT_EQ(lives, 2);
+    EXPECT_EQ(game.lives, 2);
 }
 
 TEST_F(Enemies, LivesAndLoss)
@@ -207,19 +207,19 @@ TEST_F(Enemies, LivesAndLoss)
         MapText m = quietMap();
         m.lives = c.lives;
         ASSERT_TRUE(startQuiet(h, m));
-        drawTarget = display;
+        drawTarget = program.display;
         int lost = -1;
         for (size_t k = 0; k < c.types.size(); k++) {
             putEnemy((int)k, c.types[k], c.types[k] == 4 ? 7 : 1, 300, 545, 5);
             moveEnemies();
-            if (gameOver && lost < 0) {
+            if (game.gameOver && lost < 0) {
                 lost = (int)k;
             }
         }
         EXPECT_EQ(lost, c.lostAt);
         if (c.lostAt >= 0) {
-            EXPECT_EQ(drawTarget, screenshot);
-            EXPECT_EQ(groundBreakX, 300);
+            EXPECT_EQ(drawTarget, program.screenshot);
+            EXPECT_EQ(game.groundBreakX, 300);
         }
     }
 }
@@ -232,10 +232,10 @@ TEST_F(Enemies, TwoAtTheGroundInOneFrameWithOneLifeLeft)
     putEnemy(0, 0, 1, 200, 545, 5);
     putEnemy(1, 0, 1, 500, 545, 5);
     moveEnemies();
-    EXPECT_TRUE(enemies[0].passedGround);
-    EXPECT_FALSE(enemies[1].passedGround);
-    EXPECT_TRUE(gameOver);
-    EXPECT_EQ(groundBreakX, 500);
+    EXPECT_TRUE(world.enemies[0].passedGround);
+    EXPECT_FALSE(world.enemies[1].passedGround);
+    EXPECT_TRUE(game.gameOver);
+    EXPECT_EQ(game.groundBreakX, 500);
 }
 
 TEST_F(Enemies, GroundBreakPointIsRoundedAndLimitedToThePlayfield)
@@ -247,7 +247,7 @@ TEST_F(Enemies, GroundBreakPointIsRoundedAndLimitedToThePlayfield)
         ASSERT_TRUE(startQuiet(h, m));
         putEnemy(0, 0, 1, c.first, 545, 5);
         moveEnemies();
-        EXPECT_EQ(groundBreakX, c.second) << c.first;
+        EXPECT_EQ(game.groundBreakX, c.second) << c.first;
     }
 }
 
@@ -277,19 +277,19 @@ TEST_F(Enemies, CrowdedEnemiesDriftApartButTheBigOnesDoNotYield)
     putEnemy(2, 0, 1, 500, 100, 5);
     putEnemy(3, 0, 1, 530, 100, 5); // touching exactly: 30 is not less than 30
     resolveCrowding();
-    EXPECT_FLOAT_EQ(enemies[0].velocityX, -0.05f);
-    EXPECT_FLOAT_EQ(enemies[1].velocityX, 0.05f);
-    EXPECT_NEAR(enemies[0].velocityY, 0, 1e-9);
-    EXPECT_EQ(enemies[2].velocityX, 0);
-    EXPECT_EQ(enemies[3].velocityX, 0);
+    EXPECT_FLOAT_EQ(world.enemies[0].velocityX, -0.05f);
+    EXPECT_FLOAT_EQ(world.enemies[1].velocityX, 0.05f);
+    EXPECT_NEAR(world.enemies[0].velocityY, 0, 1e-9);
+    EXPECT_EQ(world.enemies[2].velocityX, 0);
+    EXPECT_EQ(world.enemies[3].velocityX, 0);
 
     putEnemy(0, 4, 7, 300, 100, 5);
     putEnemy(1, 0, 1, 300, 130, 5); // straight below the big one
-    enemies[2].state = enemies[3].state = 2;
+    world.enemies[2].state = world.enemies[3].state = 2;
     resolveCrowding();
-    EXPECT_EQ(enemies[0].velocityX, 0);
-    EXPECT_EQ(enemies[0].velocityY, 0);
-    EXPECT_FLOAT_EQ(enemies[1].velocityY, 0.03f); // pushed down, away from it
+    EXPECT_EQ(world.enemies[0].velocityX, 0);
+    EXPECT_EQ(world.enemies[0].velocityY, 0);
+    EXPECT_FLOAT_EQ(world.enemies[1].velocityY, 0.03f); // pushed down, away from it
 }
 
 TEST_F(Enemies, EnemiesLeavingBelowTheScreenAreGone)
@@ -300,9 +300,9 @@ TEST_F(Enemies, EnemiesLeavingBelowTheScreenAreGone)
     v.speed = v.velocityY = 2;
     moveEnemies();
     EXPECT_EQ(v.state, 2);
-    EXPECT_FALSE(noEnemiesAlive);
+    EXPECT_FALSE(game.noEnemiesAlive);
     moveEnemies();
-    EXPECT_TRUE(noEnemiesAlive);
+    EXPECT_TRUE(game.noEnemiesAlive);
 }
 
 } // namespace

@@ -25,21 +25,21 @@ TEST_F(Experience, FirstKillOfAGame)
     putBullet(0, 400, 40, straightUp, false);
     checkBulletHits();
     ASSERT_EQ(v.state, 2);
-    EXPECT_EQ(damageExp, 70);
-    EXPECT_EQ(accuracyExp, 100);
-    EXPECT_EQ(speedExp, 100);
-    EXPECT_EQ(homingExp, 100); // h = 105, capped
-    EXPECT_EQ(commonExp, 370);
-    EXPECT_EQ(score, 1674); // nearest of sqrt(7e7) / 10 = 837, times 2
-    EXPECT_EQ(killSpeedCounter, 177);
+    EXPECT_EQ(game.skill(SkillId::Damage).exp, 70);
+    EXPECT_EQ(game.skill(SkillId::Accuracy).exp, 100);
+    EXPECT_EQ(game.skill(SkillId::Speed).exp, 100);
+    EXPECT_EQ(game.skill(SkillId::Homing).exp, 100); // h = 105, capped
+    EXPECT_EQ(game.commonExp, 370);
+    EXPECT_EQ(game.score, 1674); // nearest of sqrt(7e7) / 10 = 837, times 2
+    EXPECT_EQ(game.killSpeedCounter, 177);
     const short shown[5] = {70, 100, 100, 100, 370};
     const float ys[5] = {125, 225, 325, 425, 525};
     for (int i = 0; i < 5; i++) {
-        EXPECT_EQ(expPopups[i].state, 1);
-        EXPECT_EQ(expPopups[i].amount, shown[i]);
-        EXPECT_EQ(expPopups[i].y, ys[i]);
-        EXPECT_EQ(expPopups[i].x, 155);
-        EXPECT_EQ(expPopups[i].speed, -6);
+        EXPECT_EQ(world.expPopups[i].state, 1);
+        EXPECT_EQ(world.expPopups[i].amount, shown[i]);
+        EXPECT_EQ(world.expPopups[i].y, ys[i]);
+        EXPECT_EQ(world.expPopups[i].x, 155);
+        EXPECT_EQ(world.expPopups[i].speed, -6);
     }
 }
 
@@ -61,22 +61,22 @@ TEST_F(Experience, AwardsAreJudgedOnTheirOwnMerits)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        damageExp = accuracyExp = speedExp = homingExp = commonExp = score = 0;
+        game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = game.skill(SkillId::Speed).exp = game.skill(SkillId::Homing).exp = game.commonExp = game.score = 0;
         Enemy &v = putEnemy(0, 0, 1, 400, c.y, 0);
         v.value = 3;
         Bullet &a = putBullet(0, 400, c.y, straightUp, c.crit);
         a.hits = c.bulletHits;
-        shotsCounted = c.shots;
-        hitsCounted = c.hits;
-        killSpeedCounter = c.counter;
+        game.shotsCounted = c.shots;
+        game.hitsCounted = c.hits;
+        game.killSpeedCounter = c.counter;
         rewardKill(0, 0);
-        EXPECT_EQ(damageExp, c.d);
-        EXPECT_EQ(accuracyExp, c.a);
-        EXPECT_EQ(speedExp, c.s);
-        EXPECT_EQ(homingExp, c.hm);
-        EXPECT_EQ(commonExp, c.d + c.a + c.s + c.hm);
+        EXPECT_EQ(game.skill(SkillId::Damage).exp, c.d);
+        EXPECT_EQ(game.skill(SkillId::Accuracy).exp, c.a);
+        EXPECT_EQ(game.skill(SkillId::Speed).exp, c.s);
+        EXPECT_EQ(game.skill(SkillId::Homing).exp, c.hm);
+        EXPECT_EQ(game.commonExp, c.d + c.a + c.s + c.hm);
         float product = (float)c.d * c.a * c.s * c.hm;
-        EXPECT_EQ(score, roundHalfAway(std::sqrt(product) / 10) * 3);
+        EXPECT_EQ(game.score, roundHalfAway(std::sqrt(product) / 10) * 3);
     }
 }
 
@@ -84,23 +84,23 @@ TEST_F(Experience, SpeedCounterAfterAKillFollowsTheReloadInterval)
 {
     const short expected[6] = {177, 150, 134, 123, 116, 112};
     for (short l = 0; l <= 5; l++) {
-        speedLevel = l;
+        game.skill(SkillId::Speed).level = l;
         updateDerivedValues();
         putEnemy(0, 0, 1, 400, 200, 0);
         putBullet(0, 400, 200, straightUp, false);
         rewardKill(0, 0);
-        EXPECT_EQ(killSpeedCounter, expected[l]);
+        EXPECT_EQ(game.killSpeedCounter, expected[l]);
     }
     // The next kill 80 frames later at speed 0 earns 97.
-    speedLevel = 0;
+    game.skill(SkillId::Speed).level = 0;
     updateDerivedValues();
     rewardKill(0, 0);
     for (int n = 0; n < 80; n++) {
         countDownTimers();
     }
-    speedExp = 0;
+    game.skill(SkillId::Speed).exp = 0;
     rewardKill(0, 0);
-    EXPECT_EQ(speedExp, 97);
+    EXPECT_EQ(game.skill(SkillId::Speed).exp, 97);
 }
 
 TEST_F(Experience, FiguresStandSixtyFramesThenSlideIntoThePanel)
@@ -108,11 +108,11 @@ TEST_F(Experience, FiguresStandSixtyFramesThenSlideIntoThePanel)
     showExpPopup(2, 55, 325);
     int frames = 0;
     float x60 = 0;
-    while (expPopups[2].state == 1 && frames < 500) {
+    while (world.expPopups[2].state == 1 && frames < 500) {
         moveExpPopups();
         frames++;
         if (frames == 60) {
-            x60 = expPopups[2].x;
+            x60 = world.expPopups[2].x;
         }
     }
     EXPECT_NEAR(x60, 155, 1e-3);
@@ -121,18 +121,18 @@ TEST_F(Experience, FiguresStandSixtyFramesThenSlideIntoThePanel)
 
 TEST_F(Experience, SkillRisesOneLevelPerFrameWithSparksAndFigure)
 {
-    damageExp = 60000; // enough for every level
+    game.skill(SkillId::Damage).exp = 60000; // enough for every level
     applyLevelGains();
-    EXPECT_EQ(damageLevel, 1);
-    EXPECT_TRUE(levelGained);
-    EXPECT_EQ(expPopups[20].state, 1);
-    EXPECT_EQ(expPopups[20].amount, -1);
-    EXPECT_EQ(expPopups[20].y, 75);
-    EXPECT_EQ(countLive(particles), 20);
-    EXPECT_EQ(particles[0].kind, 2);
-    EXPECT_EQ(particles[0].x, 135);
-    EXPECT_EQ(particles[0].y, 75);
-    for (const Particle &p : particles) {
+    EXPECT_EQ(game.skill(SkillId::Damage).level, 1);
+    EXPECT_TRUE(game.levelGained);
+    EXPECT_EQ(world.expPopups[20].state, 1);
+    EXPECT_EQ(world.expPopups[20].amount, -1);
+    EXPECT_EQ(world.expPopups[20].y, 75);
+    EXPECT_EQ(countLive(world.particles), 20);
+    EXPECT_EQ(world.particles[0].kind, 2);
+    EXPECT_EQ(world.particles[0].x, 135);
+    EXPECT_EQ(world.particles[0].y, 75);
+    for (const Particle &p : world.particles) {
         if (p.state == 1) {
             EXPECT_GE(p.direction, -20);
             EXPECT_LE(p.direction, 19);
@@ -140,92 +140,92 @@ TEST_F(Experience, SkillRisesOneLevelPerFrameWithSparksAndFigure)
     }
     applyLevelGains();
     applyLevelGains();
-    EXPECT_EQ(damageLevel, 3);
-    EXPECT_EQ(levelText, 0);
+    EXPECT_EQ(game.skill(SkillId::Damage).level, 3);
+    EXPECT_EQ(game.levelText, 0);
     applyLevelGains();
-    EXPECT_EQ(damageLevel, 4);
-    EXPECT_EQ(levelText, 1); // "Super damage reached!"
-    EXPECT_EQ(levelTextCounter, 0);
-    EXPECT_EQ(skillLimit, 1);
+    EXPECT_EQ(game.skill(SkillId::Damage).level, 4);
+    EXPECT_EQ(game.levelText, 1); // "Super damage reached!"
+    EXPECT_EQ(game.levelTextCounter, 0);
+    EXPECT_EQ(game.skillLimit, 1);
     applyLevelGains();
-    EXPECT_EQ(damageLevel, 5);
-    EXPECT_EQ(levelText, 5); // "Ultimate damage reached!"
+    EXPECT_EQ(game.skill(SkillId::Damage).level, 5);
+    EXPECT_EQ(game.levelText, 5); // "Ultimate damage reached!"
 }
 
 TEST_F(Experience, OnlyOneSkillGoesBeyondThree)
 {
-    damageLevel = 4;
-    damageExp = 30000;
-    skillLimit = 1;
-    accuracyLevel = 3;
-    accuracyExp = 1000000;
+    game.skill(SkillId::Damage).level = 4;
+    game.skill(SkillId::Damage).exp = 30000;
+    game.skillLimit = 1;
+    game.skill(SkillId::Accuracy).level = 3;
+    game.skill(SkillId::Accuracy).exp = 1000000;
     for (int n = 0; n < 5; n++) {
         applyLevelGains();
     }
-    EXPECT_EQ(accuracyLevel, 3);
+    EXPECT_EQ(game.skill(SkillId::Accuracy).level, 3);
 
     // Two skills passing the threshold in the same frame both make it.
-    skillLimit = 0;
-    damageLevel = accuracyLevel = 3;
-    damageExp = accuracyExp = 24000;
+    game.skillLimit = 0;
+    game.skill(SkillId::Damage).level = game.skill(SkillId::Accuracy).level = 3;
+    game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = 24000;
     applyLevelGains();
-    EXPECT_EQ(damageLevel, 4);
-    EXPECT_EQ(accuracyLevel, 4);
-    EXPECT_EQ(skillLimit, 1);
+    EXPECT_EQ(game.skill(SkillId::Damage).level, 4);
+    EXPECT_EQ(game.skill(SkillId::Accuracy).level, 4);
+    EXPECT_EQ(game.skillLimit, 1);
 }
 
 TEST_F(Experience, SkillLimitTwoStopsTheShop)
 {
-    damageLevel = 5;
-    accuracyLevel = speedLevel = 3;
-    homingLevel = 2;
-    skillLimit = 1;
+    game.skill(SkillId::Damage).level = 5;
+    game.skill(SkillId::Accuracy).level = game.skill(SkillId::Speed).level = 3;
+    game.skill(SkillId::Homing).level = 2;
+    game.skillLimit = 1;
     applyLevelGains();
-    EXPECT_EQ(skillLimit, 1); // homing is still at 2
-    homingLevel = 3;
+    EXPECT_EQ(game.skillLimit, 1); // homing is still at 2
+    game.skill(SkillId::Homing).level = 3;
     applyLevelGains();
-    EXPECT_EQ(skillLimit, 2);
+    EXPECT_EQ(game.skillLimit, 2);
 
-    commonLevel = 8;
-    commonExp = 135000;
-    drawTarget = display;
+    game.commonLevel = 8;
+    game.commonExp = 135000;
+    drawTarget = program.display;
     applyLevelGains();
-    EXPECT_EQ(commonLevel, 9);
-    EXPECT_TRUE(levelGained);
-    EXPECT_FALSE(shopPending);
-    EXPECT_EQ(drawTarget, display);
+    EXPECT_EQ(game.commonLevel, 9);
+    EXPECT_TRUE(game.levelGained);
+    EXPECT_FALSE(game.shopPending);
+    EXPECT_EQ(drawTarget, program.display);
     applyLevelGains();
-    EXPECT_EQ(commonLevel, 9);
+    EXPECT_EQ(game.commonLevel, 9);
 }
 
 TEST_F(Experience, CommonLevelOpensTheShopAfterTheFrame)
 {
-    commonExp = 3000;
+    game.commonExp = 3000;
     applyLevelGains();
-    EXPECT_EQ(commonLevel, 1);
-    EXPECT_TRUE(shopPending);
-    EXPECT_EQ(drawTarget, screenshot);
-    EXPECT_EQ(expPopups[24].y, 475);
+    EXPECT_EQ(game.commonLevel, 1);
+    EXPECT_TRUE(game.shopPending);
+    EXPECT_EQ(drawTarget, program.screenshot);
+    EXPECT_EQ(world.expPopups[24].y, 475);
 }
 
 TEST_F(Experience, BoughtLevelComesInTheNextFrame)
 {
-    damageLevel = 4;
-    damageExp = 49500;
-    skillLimit = 1;
-    commonExp = 2999;
+    game.skill(SkillId::Damage).level = 4;
+    game.skill(SkillId::Damage).exp = 49500;
+    game.skillLimit = 1;
+    game.commonExp = 2999;
     h.frames(1);
-    commonExp = 3000; // this frame gains common level 1
+    game.commonExp = 3000; // this frame gains common level 1
     GameHarness::shopResult = 1;
     h.frames(1);
     EXPECT_EQ(GameHarness::shopVisits, 1);
-    EXPECT_EQ(damageExp, 50500);
-    EXPECT_EQ(damageLevel, 4);
-    EXPECT_TRUE(critArmed); // the first shot after the shop is critical
-    EXPECT_EQ(drawTarget, display);
+    EXPECT_EQ(game.skill(SkillId::Damage).exp, 50500);
+    EXPECT_EQ(game.skill(SkillId::Damage).level, 4);
+    EXPECT_TRUE(cannon.critArmed); // the first shot after the shop is critical
+    EXPECT_EQ(drawTarget, program.display);
     h.frames(1);
-    EXPECT_EQ(damageLevel, 5);
-    EXPECT_EQ(levelText, 5);
+    EXPECT_EQ(game.skill(SkillId::Damage).level, 5);
+    EXPECT_EQ(game.levelText, 5);
 }
 
 TEST_F(Experience, ShopResultsThatLeaveTheGame)
@@ -233,12 +233,12 @@ TEST_F(Experience, ShopResultsThatLeaveTheGame)
     const std::pair<short, short> cases[] = {{5, 100}, {6, -1}};
     for (const auto &c : cases) {
         ASSERT_TRUE(startQuiet(h));
-        nextScreen = 100;
-        commonExp = 3000;
+        program.nextScreen = 100;
+        game.commonExp = 3000;
         GameHarness::shopResult = c.first;
         h.frames(5);
-        EXPECT_TRUE(leaveGame);
-        EXPECT_EQ(nextScreen, c.second);
+        EXPECT_TRUE(game.leaveGame);
+        EXPECT_EQ(program.nextScreen, c.second);
         EXPECT_EQ(h.fake.countSound(levelUpSound), 0); // the gain's sound is dropped
     }
 }
@@ -248,9 +248,9 @@ TEST_F(Experience, LevelUpSoundEveryOtherFrame)
     std::vector<int> sounded;
     int before = 0;
     for (int n = 0; n < 4; n++) {
-        if (n == 0) damageExp = 2000;
-        if (n == 1) accuracyExp = 2000;
-        if (n == 2) speedExp = 2000;
+        if (n == 0) game.skill(SkillId::Damage).exp = 2000;
+        if (n == 1) game.skill(SkillId::Accuracy).exp = 2000;
+        if (n == 2) game.skill(SkillId::Speed).exp = 2000;
         h.frames(1);
         int now = h.fake.countSound(levelUpSound);
         if (now > before) {
@@ -259,20 +259,20 @@ TEST_F(Experience, LevelUpSoundEveryOtherFrame)
         before = now;
     }
     EXPECT_EQ(sounded, (std::vector<int>{0, 2}));
-    EXPECT_EQ(speedLevel, 1);
+    EXPECT_EQ(game.skill(SkillId::Speed).level, 1);
 }
 
 TEST_F(Experience, LevelGainWithAFullParticleTable)
 {
-    for (Particle &p : particles) {
+    for (Particle &p : world.particles) {
         p.state = 1;
         p.speed = 5;
         p.damping = 1;
     }
-    homingExp = 2000;
+    game.skill(SkillId::Homing).exp = 2000;
     applyLevelGains();
-    EXPECT_EQ(homingLevel, 1);
-    EXPECT_TRUE(levelGained);
+    EXPECT_EQ(game.skill(SkillId::Homing).level, 1);
+    EXPECT_TRUE(game.levelGained);
 }
 
 } // namespace

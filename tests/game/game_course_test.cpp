@@ -17,7 +17,7 @@ namespace {
 class Course : public ::testing::Test {
 protected:
     GameHarness h;
-    void TearDown() override { mapDebugKeys = 0; }
+    void TearDown() override { settings.mapDebugKeys = 0; }
 };
 
 MapText emptyTimed(const char *seconds)
@@ -30,46 +30,46 @@ MapText emptyTimed(const char *seconds)
 TEST_F(Course, FirstFrames)
 {
     ASSERT_TRUE(startQuiet(h));
-    EXPECT_EQ(frameNumber, -1);
+    EXPECT_EQ(game.frameNumber, -1);
     h.mouse(400, 300, false);
-    previousAimAngle = straightUp;
-    aimSpread = 3; // whatever the previous game left
+    cannon.previousAimAngle = straightUp;
+    cannon.aimSpread = 3; // whatever the previous game left
     h.frames(1);
-    EXPECT_EQ(frameNumber, 0);
-    EXPECT_EQ(timeLeft, 4800 - 1);
-    EXPECT_FLOAT_EQ(aimSpread, 3 * 0.99f);
+    EXPECT_EQ(game.frameNumber, 0);
+    EXPECT_EQ(game.timeLeft, 4800 - 1);
+    EXPECT_FLOAT_EQ(cannon.aimSpread, 3 * 0.99f);
     h.frames(1);
     // Frame 1 starts again from 25 whatever the aim did in frame 0.
-    EXPECT_FLOAT_EQ(aimSpread, 25.0f * 0.99f);
+    EXPECT_FLOAT_EQ(cannon.aimSpread, 25.0f * 0.99f);
 }
 
 TEST_F(Course, TimedMapCompletesWhenTheTimeIsUpAndTheFieldIsClear)
 {
     ASSERT_TRUE(startQuiet(h, emptyTimed("1")));
     h.frames(39); // frames 0-38
-    EXPECT_FALSE(mapCompleted);
+    EXPECT_FALSE(game.mapCompleted);
     h.frames(1); // frame 39: timeLeft 0
-    EXPECT_TRUE(mapCompleted);
+    EXPECT_TRUE(game.mapCompleted);
 
     // An enemy alive at the time-out holds the completion back.
     ASSERT_TRUE(startQuiet(h, emptyTimed("1")));
     Enemy &v = putEnemy(0, 0, 1, 400, 100, 5);
     v.speed = 0.01f;
     h.frames(45);
-    EXPECT_FALSE(mapCompleted);
+    EXPECT_FALSE(game.mapCompleted);
     v.state = 2;
     h.frames(1);
-    EXPECT_TRUE(mapCompleted);
+    EXPECT_TRUE(game.mapCompleted);
 }
 
 TEST_F(Course, ClosingSequenceEndsWithStatisticsAfter240Frames)
 {
     h.writeMap("Short", emptyTimed("1").str());
     h.play("Short");
-    EXPECT_EQ(nextScreen, 106);
-    EXPECT_TRUE(gameWon);
-    EXPECT_EQ(completionCounter, 240);
-    EXPECT_EQ(frameNumber, 39 + 240); // completed in frame 39
+    EXPECT_EQ(program.nextScreen, 106);
+    EXPECT_TRUE(game.gameWon);
+    EXPECT_EQ(game.completionCounter, 240);
+    EXPECT_EQ(game.frameNumber, 39 + 240); // completed in frame 39
     EXPECT_EQ(h.fake.musics.size(), 1u);
 }
 
@@ -77,8 +77,8 @@ TEST_F(Course, SurvivalMapIsNeverCompleted)
 {
     ASSERT_TRUE(startQuiet(h, emptyTimed("0")));
     h.frames(500);
-    EXPECT_FALSE(mapCompleted);
-    EXPECT_FALSE(leaveGame);
+    EXPECT_FALSE(game.mapCompleted);
+    EXPECT_FALSE(game.leaveGame);
 }
 
 TEST_F(Course, BossMapIsCompletedTwoFramesAfterTheBossDies)
@@ -92,16 +92,16 @@ TEST_F(Course, BossMapIsCompletedTwoFramesAfterTheBossDies)
     h.writeMap("Boss", m.str());
     ASSERT_TRUE(h.start("Boss"));
     h.frames(10);
-    ASSERT_EQ(enemies[0].state, 1);
-    ASSERT_EQ(enemies[0].type, 7);
+    ASSERT_EQ(world.enemies[0].state, 1);
+    ASSERT_EQ(world.enemies[0].type, 7);
     h.frames(100);
-    EXPECT_EQ(countUsed(enemies), 1); // released once only
-    enemies[0].state = 2;               // killed in this frame
+    EXPECT_EQ(countUsed(world.enemies), 1); // released once only
+    world.enemies[0].state = 2;               // killed in this frame
     h.frames(1);
-    EXPECT_EQ(timeLeft, 0);
-    EXPECT_FALSE(mapCompleted);
+    EXPECT_EQ(game.timeLeft, 0);
+    EXPECT_FALSE(game.mapCompleted);
     h.frames(1);
-    EXPECT_TRUE(mapCompleted);
+    EXPECT_TRUE(game.mapCompleted);
 }
 
 TEST_F(Course, LossLeavesWithTheGameOverCode)
@@ -115,9 +115,9 @@ TEST_F(Course, LossLeavesWithTheGameOverCode)
         m.spawners[0].rate = "0.1";
         h.writeMap("Lost", m.str());
         h.play("Lost");
-        EXPECT_TRUE(gameOver);
-        EXPECT_EQ(nextScreen, c.second);
-        EXPECT_EQ(drawTarget, screenshot); // the game over screen's still
+        EXPECT_TRUE(game.gameOver);
+        EXPECT_EQ(program.nextScreen, c.second);
+        EXPECT_EQ(drawTarget, program.screenshot); // the game over screen's still
     }
 }
 
@@ -127,19 +127,19 @@ TEST_F(Course, LossInTheFrameOfALevelGainOpensNoOverlay)
     m.lives = "0";
     ASSERT_TRUE(startQuiet(h, m));
     putEnemy(0, 0, 1, 400, 545, 5);
-    commonExp = 3000;
+    game.commonExp = 3000;
     h.fake.input.keys = {SDLK_p};
     h.frames(1);
-    EXPECT_TRUE(leaveGame);
+    EXPECT_TRUE(game.leaveGame);
     EXPECT_EQ(GameHarness::shopVisits, 0);
     EXPECT_EQ(GameHarness::escVisits, 0);
 
     // The next game does not inherit the requests.
     h.fake.input.keys.clear();
     ASSERT_TRUE(startQuiet(h));
-    EXPECT_FALSE(shopPending);
-    EXPECT_FALSE(escMenuPending);
-    EXPECT_EQ(drawTarget, display);
+    EXPECT_FALSE(game.shopPending);
+    EXPECT_FALSE(game.escMenuPending);
+    EXPECT_EQ(drawTarget, program.display);
     h.frames(3);
     EXPECT_EQ(GameHarness::shopVisits, 0);
     EXPECT_EQ(GameHarness::escVisits, 0);
@@ -159,7 +159,7 @@ TEST_F(Course, EscapeOpensTheMenuOncePerPress)
     EXPECT_EQ(GameHarness::escVisits, 0);
     h.frames(1);
     EXPECT_EQ(GameHarness::escVisits, 1);
-    EXPECT_EQ(drawTarget, display);
+    EXPECT_EQ(drawTarget, program.display);
     h.frames(30);
     EXPECT_EQ(GameHarness::escVisits, 2);
     EXPECT_EQ(h.fake.countSound(buttonClickSound), 2);
@@ -196,7 +196,7 @@ TEST_F(Course, ExitButtonReactsToThePressAndHoverSoundsOnce)
     h.frames(1);
     EXPECT_EQ(GameHarness::escVisits, 1);
     EXPECT_EQ(h.fake.countSound(buttonClickSound), 1);
-    EXPECT_EQ(countUsed(bullets), 0);
+    EXPECT_EQ(countUsed(world.bullets), 0);
     h.frames(3); // still held: no new press
     EXPECT_EQ(GameHarness::escVisits, 1);
 }
@@ -212,8 +212,8 @@ TEST_F(Course, EscapeMenuToTheMainMenu)
         }
     });
     h.play("Esc");
-    EXPECT_EQ(nextScreen, -1);
-    EXPECT_EQ(frameNumber, 12);
+    EXPECT_EQ(program.nextScreen, -1);
+    EXPECT_EQ(game.frameNumber, 12);
 }
 
 TEST_F(Course, ConfirmedQuitLeavesForTheMainMenuAndQuits)
@@ -222,9 +222,9 @@ TEST_F(Course, ConfirmedQuitLeavesForTheMainMenuAndQuits)
     h.fake.answers = {true};
     h.script([](int frame, InputFrame &in) { in.quitRequests = frame == 7 ? 1 : 0; });
     h.play("Quit");
-    EXPECT_EQ(nextScreen, -1);
-    EXPECT_TRUE(quitRequested);
-    EXPECT_EQ(frameNumber, 7);
+    EXPECT_EQ(program.nextScreen, -1);
+    EXPECT_TRUE(program.quitRequested);
+    EXPECT_EQ(game.frameNumber, 7);
 }
 
 TEST_F(Course, MapDebuggingKeys)
@@ -232,25 +232,25 @@ TEST_F(Course, MapDebuggingKeys)
     ASSERT_TRUE(startQuiet(h));
     h.fake.input.keys = {SDLK_t};
     h.frames(1);
-    EXPECT_EQ(frameBudgetMs, 25); // the keys are off by default
-    mapDebugKeys = 1;
+    EXPECT_EQ(frameClock.frameBudgetMs, 25); // the keys are off by default
+    settings.mapDebugKeys = 1;
     h.frames(1);
-    EXPECT_EQ(frameBudgetMs, 2);
+    EXPECT_EQ(frameClock.frameBudgetMs, 2);
     h.fake.input.keys = {SDLK_w, SDLK_y};
     h.frames(1);
-    EXPECT_EQ(frameBudgetMs, 25);
-    EXPECT_TRUE(debugAutoKill);
+    EXPECT_EQ(frameClock.frameBudgetMs, 25);
+    EXPECT_TRUE(game.debugAutoKill);
 
     putEnemy(0, 0, 1, 400, 451, 5).speed = 0;
     h.fake.input.keys.clear();
     h.frames(1);
-    EXPECT_EQ(enemies[0].state, 2);
-    EXPECT_EQ(damageExp, 75);
-    EXPECT_EQ(commonExp, 300);
-    EXPECT_EQ(score, 0);
+    EXPECT_EQ(world.enemies[0].state, 2);
+    EXPECT_EQ(game.skill(SkillId::Damage).exp, 75);
+    EXPECT_EQ(game.commonExp, 300);
+    EXPECT_EQ(game.score, 0);
     h.fake.input.keys = {SDLK_u};
     h.frames(1);
-    EXPECT_FALSE(debugAutoKill);
+    EXPECT_FALSE(game.debugAutoKill);
 }
 
 TEST_F(Course, OpeningMessage)
@@ -258,30 +258,30 @@ TEST_F(Course, OpeningMessage)
     std::set<std::string> seen;
     for (int seed = 0; seed < 300; seed++) {
         ASSERT_TRUE(startQuiet(h, quietMap(), seed));
-        seen.insert(openingMessage);
+        seen.insert(game.openingMessage);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"This is it!", "Here we go!", "Are you ready?", "Get ready!",
                                            "Here they come!", "secret"}));
     h.writeMap("Tutorial", quietMap().str(), "maps/Tutorial");
     ASSERT_TRUE(h.start("Tutorial"));
-    EXPECT_TRUE(isTutorial);
-    EXPECT_STREQ(openingMessage, "tutorial");
+    EXPECT_TRUE(game.isTutorial);
+    EXPECT_STREQ(game.openingMessage, "tutorial");
 }
 
 TEST_F(Course, NewGameStartsClean)
 {
     ASSERT_TRUE(startQuiet(h));
-    for (Particle &p : particles) {
+    for (Particle &p : world.particles) {
         p.state = 1;
     }
     putEnemy(3, 0, 1, 300, 300, 5);
-    score = 999;
+    game.score = 999;
     ASSERT_TRUE(startQuiet(h));
-    EXPECT_EQ(countUsed(particles), 0);
-    EXPECT_EQ(countUsed(enemies), 0);
-    EXPECT_EQ(score, 0);
-    EXPECT_FLOAT_EQ(reloadFrames, 60.0f);
-    EXPECT_EQ(killSpeedCounter, 10000);
+    EXPECT_EQ(countUsed(world.particles), 0);
+    EXPECT_EQ(countUsed(world.enemies), 0);
+    EXPECT_EQ(game.score, 0);
+    EXPECT_FLOAT_EQ(cannon.reloadFrames, 60.0f);
+    EXPECT_EQ(game.killSpeedCounter, 10000);
 }
 
 TEST_F(Course, SameSeedSameGame)
@@ -294,8 +294,8 @@ TEST_F(Course, SameSeedSameGame)
             in.left = true;
         });
         h.frames(1500);
-        return std::to_string(score) + " " + std::to_string(commonExp) + " " + std::to_string(lives) + " " +
-               std::to_string(countUsed(enemies));
+        return std::to_string(game.score) + " " + std::to_string(game.commonExp) + " " + std::to_string(game.lives) + " " +
+               std::to_string(countUsed(world.enemies));
     };
     std::string first = run();
     EXPECT_EQ(run(), first);
@@ -305,16 +305,16 @@ TEST_F(Course, SameSeedSameGame)
 void aimAtLowest(int, InputFrame &in)
 {
     int best = -1;
-    for (int i = 0; i < maxEnemies && enemies[i].state != 0; i++) {
-        if (enemies[i].state == 1 && enemies[i].y > 0 && (best < 0 || enemies[i].y > enemies[best].y)) {
+    for (int i = 0; i < maxEnemies && world.enemies[i].state != 0; i++) {
+        if (world.enemies[i].state == 1 && world.enemies[i].y > 0 && (best < 0 || world.enemies[i].y > world.enemies[best].y)) {
             best = i;
         }
     }
     in.keys.clear();
     in.left = best >= 0;
     if (best >= 0) {
-        in.x = (int)enemies[best].x;
-        in.y = (int)enemies[best].y + 20;
+        in.x = (int)world.enemies[best].x;
+        in.y = (int)world.enemies[best].y + 20;
     }
 }
 
@@ -326,10 +326,10 @@ TEST_F(Course, ShippedMapsPlayToTheirEnd)
         h.script(aimAtLowest);
         h.play(name, 3);
         EXPECT_TRUE(h.fake.boxes.empty());
-        EXPECT_TRUE(nextScreen == 106 || nextScreen == 105) << nextScreen;
-        EXPECT_GT(score, 0);
-        EXPECT_LE(hitsCounted, shotsCounted);
-        EXPECT_GE(commonExp, damageExp + accuracyExp + speedExp + homingExp - 1000 * commonLevel);
+        EXPECT_TRUE(program.nextScreen == 106 || program.nextScreen == 105) << program.nextScreen;
+        EXPECT_GT(game.score, 0);
+        EXPECT_LE(game.hitsCounted, game.shotsCounted);
+        EXPECT_GE(game.commonExp, game.skill(SkillId::Damage).exp + game.skill(SkillId::Accuracy).exp + game.skill(SkillId::Speed).exp + game.skill(SkillId::Homing).exp - 1000 * game.commonLevel);
     }
 }
 
@@ -337,8 +337,8 @@ TEST_F(Course, SurvivalMapIsPlayedUntilLost)
 {
     h.script(aimAtLowest);
     h.play("Survival3", 5);
-    EXPECT_EQ(nextScreen, 101);
-    EXPECT_GT(score, 0);
+    EXPECT_EQ(program.nextScreen, 101);
+    EXPECT_GT(game.score, 0);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ protected:
 
     void withDamage(short level)
     {
-        damageLevel = level;
+        game.skill(SkillId::Damage).level = level;
         updateDerivedValues();
     }
 };
@@ -42,7 +42,7 @@ TEST_F(Hits, LineTestRoundsTowardPlusInfinity)
         putEnemy(0, 0, 1, 400 + c.dx, 300 + c.dy, 5);
         putBullet(0, 400, 300, straightUp, false);
         checkBulletHits();
-        EXPECT_EQ(enemies[0].health < 5, c.hitSound) << c.dx << ", " << c.dy;
+        EXPECT_EQ(world.enemies[0].health < 5, c.hitSound) << c.dx << ", " << c.dy;
     }
 }
 
@@ -55,12 +55,12 @@ TEST_F(Hits, NormalBulletStopsAndSplattersTwoThenEightOnTheKill)
         Bullet &a = putBullet(0, 400, 210, straightUp, false);
         hitEnemy(0, 0);
         EXPECT_EQ(a.state, 2);
-        EXPECT_EQ(countLive(splatters), expected[n]);
+        EXPECT_EQ(countLive(world.splatters), expected[n]);
     }
     EXPECT_EQ(v.state, 2);
     EXPECT_EQ(h.fake.countSound(hitSound), 3);
     EXPECT_EQ(h.fake.countSound(splatSound1) + h.fake.countSound(splatSound2) + h.fake.countSound(splatSound3), 1);
-    const Splatter &s = splatters[11];
+    const Splatter &s = world.splatters[11];
     EXPECT_EQ(s.lifeFrames, 24);
     EXPECT_EQ(s.type, 0);
     EXPECT_GE(s.speed, std::sqrt(2.0f) * 0.5f * 3 - 1e-4f);
@@ -79,17 +79,17 @@ TEST_F(Hits, CriticalBulletPassesThroughWhatItKills)
         moveBullets();
         checkBulletHits();
     }
-    EXPECT_EQ(enemies[0].state, 2);
-    EXPECT_EQ(enemies[1].state, 2);
-    EXPECT_EQ(enemies[2].state, 2);
-    EXPECT_EQ(enemies[3].state, 1); // 5 > 4: the bullet stops here
-    EXPECT_EQ(enemies[3].health, 1);
+    EXPECT_EQ(world.enemies[0].state, 2);
+    EXPECT_EQ(world.enemies[1].state, 2);
+    EXPECT_EQ(world.enemies[2].state, 2);
+    EXPECT_EQ(world.enemies[3].state, 1); // 5 > 4: the bullet stops here
+    EXPECT_EQ(world.enemies[3].health, 1);
     EXPECT_EQ(a.state, 2);
     EXPECT_EQ(a.hits, 4);
-    EXPECT_EQ(shotsCounted, 1); // one shot, however many hits
-    EXPECT_EQ(hitsCounted, 1);
+    EXPECT_EQ(game.shotsCounted, 1); // one shot, however many hits
+    EXPECT_EQ(game.hitsCounted, 1);
     EXPECT_EQ(h.fake.countSound(critHitSound), 4);
-    EXPECT_EQ(damageExp, 85 + 100 + 100); // the first kill 85, the ones passed through to 100
+    EXPECT_EQ(game.skill(SkillId::Damage).exp, 85 + 100 + 100); // the first kill 85, the ones passed through to 100
 }
 
 TEST_F(Hits, TypeThreeSplitsAndStopsACriticalBullet)
@@ -97,7 +97,7 @@ TEST_F(Hits, TypeThreeSplitsAndStopsACriticalBullet)
     withDamage(0);
     for (int seed = 1; seed <= 40; seed++) {
         srand(seed);
-        for (Enemy &v : enemies) {
+        for (Enemy &v : world.enemies) {
             v.state = 0;
         }
         Enemy &v = putEnemy(0, 3, 3, 300, 200, 1);
@@ -110,7 +110,7 @@ TEST_F(Hits, TypeThreeSplitsAndStopsACriticalBullet)
         EXPECT_EQ(v.state, 2);
         int live = 0;
         for (int i = 1; i < maxEnemies; i++) {
-            const Enemy &c = enemies[i];
+            const Enemy &c = world.enemies[i];
             if (c.state != 1) {
                 continue;
             }
@@ -125,9 +125,9 @@ TEST_F(Hits, TypeThreeSplitsAndStopsACriticalBullet)
         }
         EXPECT_GE(live, 1); // the last child always has f = 0
         EXPECT_LE(live, 3);
-        EXPECT_EQ(countLive(emitters), 1);
-        EXPECT_EQ(countLive(splatters), 0); // type 3 kills make no splatters
-        for (Splatter &e : emitters) {
+        EXPECT_EQ(countLive(world.emitters), 1);
+        EXPECT_EQ(countLive(world.splatters), 0); // type 3 kills make no splatters
+        for (Splatter &e : world.emitters) {
             e.state = 0;
         }
     }
@@ -138,15 +138,15 @@ TEST_F(Hits, TypeThreeThatCannotSplitLetsACriticalBulletThrough)
     withDamage(0);
     const std::pair<float, short> cases[] = {{1, 2}, {3, 1}}; // size 1; maxHealth 1
     for (const auto &c : cases) {
-        for (Enemy &v : enemies) {
+        for (Enemy &v : world.enemies) {
             v.state = 0;
         }
         putEnemy(0, 3, c.first, 300, 200, c.second);
         Bullet &a = putBullet(0, 300, 210, straightUp, true);
         hitEnemy(0, 0);
-        EXPECT_EQ(enemies[0].state, 2);
+        EXPECT_EQ(world.enemies[0].state, 2);
         EXPECT_EQ(a.state, 1);
-        EXPECT_EQ(countLive(enemies), 0);
+        EXPECT_EQ(countLive(world.enemies), 0);
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(Hits, TypeSevenShedsSmallEnemiesWhenHit)
     const int rounds = 40;
     for (int seed = 1; seed <= rounds; seed++) {
         srand(seed);
-        for (Enemy &v : enemies) {
+        for (Enemy &v : world.enemies) {
             v.state = 0;
         }
         Enemy &big = putEnemy(0, 7, 9, 400, 200, 1000);
@@ -166,7 +166,7 @@ TEST_F(Hits, TypeSevenShedsSmallEnemiesWhenHit)
         EXPECT_EQ(a.state, 2);
         EXPECT_EQ(big.velocityX, 0); // not knocked back
         for (int i = 1; i < maxEnemies; i++) {
-            const Enemy &s = enemies[i];
+            const Enemy &s = world.enemies[i];
             if (s.state != 1) {
                 continue;
             }
@@ -182,13 +182,13 @@ TEST_F(Hits, TypeSevenShedsSmallEnemiesWhenHit)
     EXPECT_NEAR(total / double(rounds), 7.0, 1.5);
 
     // Past the ground it sheds nothing.
-    for (Enemy &v : enemies) {
+    for (Enemy &v : world.enemies) {
         v.state = 0;
     }
     putEnemy(0, 7, 9, 400, 520, 1000).passedGround = true;
     putBullet(0, 400, 560, straightUp, true);
     hitEnemy(0, 0);
-    EXPECT_EQ(countLive(enemies), 1);
+    EXPECT_EQ(countLive(world.enemies), 1);
 }
 
 TEST_F(Hits, TypeFiveLeavesAnEmitterAlongItsCourse)
@@ -198,14 +198,14 @@ TEST_F(Hits, TypeFiveLeavesAnEmitterAlongItsCourse)
     v.velocityY = 5; // falling straight down; the hit leaves it at 2.5
     putBullet(0, 400, 210, straightUp, false);
     hitEnemy(0, 0);
-    ASSERT_EQ(countLive(emitters), 1);
-    const Splatter &e = emitters[0];
+    ASSERT_EQ(countLive(world.emitters), 1);
+    const Splatter &e = world.emitters[0];
     EXPECT_EQ(e.direction, 8); // 3 pi / 2 is 7.5 tenths of a turn, rounded away from zero
     EXPECT_EQ(e.type, 5);
     EXPECT_EQ(e.lifeFrames, 40);
     EXPECT_GE(e.speed, 2.0f);
     EXPECT_LE(e.speed, 2.0f * 2 * (0.5f + 0.02f * 9) + 1e-4f);
-    EXPECT_EQ(countLive(splatters), 0);
+    EXPECT_EQ(countLive(world.splatters), 0);
 }
 
 TEST_F(Hits, TypeFourKillMakesTenSplattersAndThreeMovingEmitters)
@@ -214,17 +214,17 @@ TEST_F(Hits, TypeFourKillMakesTenSplattersAndThreeMovingEmitters)
     putEnemy(0, 4, 7, 400, 200, 1);
     putBullet(0, 400, 210, straightUp, false);
     hitEnemy(0, 0);
-    EXPECT_EQ(countLive(splatters), 10);
-    EXPECT_EQ(countLive(emitters), 3);
+    EXPECT_EQ(countLive(world.splatters), 10);
+    EXPECT_EQ(countLive(world.emitters), 3);
     for (int i = 0; i < 3; i++) {
-        EXPECT_GT(emitters[i].speed, 0);
+        EXPECT_GT(world.emitters[i].speed, 0);
     }
     EXPECT_EQ(h.fake.countSound(splatSound4), 1);
     // Each moving emitter lives until its count is out and it has slowed.
     for (int n = 0; n < 200; n++) {
         moveEmitters();
     }
-    EXPECT_EQ(countLive(emitters), 0);
+    EXPECT_EQ(countLive(world.emitters), 0);
 }
 
 TEST_F(Hits, KnockbackByTypeDoubledForCriticalBullets)
@@ -246,49 +246,49 @@ TEST_F(Hits, FullSplatterTableDropsTheRest)
 {
     withDamage(0);
     for (int i = 0; i < maxSplatters - 3; i++) {
-        splatters[i].state = 1;
+        world.splatters[i].state = 1;
     }
     putEnemy(0, 0, 1, 400, 200, 1);
     putBullet(0, 400, 210, straightUp, false);
     hitEnemy(0, 0);
-    EXPECT_EQ(countLive(splatters), maxSplatters);
+    EXPECT_EQ(countLive(world.splatters), maxSplatters);
 }
 
 TEST_F(Hits, SplatterLivesTwentyFiveFrames)
 {
-    splatters[0] = {1, 24, 0, 2.0f, 2.0f, 300, 300, 90};
+    world.splatters[0] = {1, 24, 0, 2.0f, 2.0f, 300, 300, 90};
     for (int n = 0; n < 24; n++) {
         moveSplatters();
     }
-    EXPECT_EQ(splatters[0].state, 1);
+    EXPECT_EQ(world.splatters[0].state, 1);
     moveSplatters();
-    EXPECT_EQ(splatters[0].state, 2);
-    EXPECT_LT(splatters[0].y, 300); // 90 degrees is up the screen
+    EXPECT_EQ(world.splatters[0].state, 2);
+    EXPECT_LT(world.splatters[0].y, 300); // 90 degrees is up the screen
 }
 
 TEST_F(Hits, StandingEmitterLivesFortyOneFramesAndReleasesTwentyOne)
 {
-    emitters[0] = {1, 40, 3, 0.0f, 2.0f, 300, 300, 4};
+    world.emitters[0] = {1, 40, 3, 0.0f, 2.0f, 300, 300, 4};
     int frames = 0;
-    while (emitters[0].state == 1 && frames < 100) {
+    while (world.emitters[0].state == 1 && frames < 100) {
         moveEmitters();
         frames++;
     }
     EXPECT_EQ(frames, 41);
-    EXPECT_EQ(countLive(splatters), 21);
+    EXPECT_EQ(countLive(world.splatters), 21);
 }
 
 TEST_F(Hits, ParticlesSlowAndVanish)
 {
     addParticle(1, 300, 300, 1.5f, 0.95f, 0);
     int frames = 0;
-    while (particles[0].state == 1 && frames < 200) {
+    while (world.particles[0].state == 1 && frames < 200) {
         moveParticles();
         frames++;
     }
     // 1.5 x 0.95^n < 0.1 first at n = 53.
     EXPECT_EQ(frames, 53);
-    EXPECT_GT(particles[0].x, 300);
+    EXPECT_GT(world.particles[0].x, 300);
 }
 
 } // namespace

@@ -130,12 +130,12 @@ TEST_F(MapReader, EveryFaultShowsItsOwnMessageInExactlyOneBox)
         h.fake.musics.clear();
         h.writeMap("Broken", r.text);
         EXPECT_FALSE(h.start("Broken"));
-        EXPECT_TRUE(leaveGame);
+        EXPECT_TRUE(game.leaveGame);
         ASSERT_EQ(h.fake.boxes.size(), 1u);
         EXPECT_EQ(h.fake.boxes[0].title, "Error");
         EXPECT_EQ(h.fake.boxes[0].text, r.message);
         EXPECT_TRUE(h.fake.musics.empty());
-        EXPECT_EQ(fileStream, nullptr);
+        EXPECT_EQ(program.fileStream, nullptr);
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(MapReader, MissingMapIsReportedAndTheGameGoesBackToTheMainMenu)
     h.play("Nowhere");
     ASSERT_EQ(h.fake.boxes.size(), 1u);
     EXPECT_EQ(h.fake.boxes[0].text, "Couldn't find map file 'Nowhere.txt'");
-    EXPECT_EQ(nextScreen, -1);
+    EXPECT_EQ(program.nextScreen, -1);
     EXPECT_EQ(h.fake.frameNo, -1); // not one frame was played
 }
 
@@ -152,7 +152,7 @@ TEST_F(MapReader, RefusedMapLeavesForTheMainMenu)
 {
     h.writeMap("Broken", with([](MapText &m) { m.spawners[0].health = "0"; }).str());
     h.play("Broken");
-    EXPECT_EQ(nextScreen, -1);
+    EXPECT_EQ(program.nextScreen, -1);
     EXPECT_EQ(h.fake.boxes.size(), 1u);
 }
 
@@ -163,12 +163,12 @@ TEST_F(MapReader, CanonicalMapSetsTheGameAndItsSpawner)
     h.writeMap("Good", m.str());
     ASSERT_TRUE(h.start("Good"));
     EXPECT_TRUE(h.fake.boxes.empty());
-    EXPECT_EQ(timeLeft, 4800);
-    EXPECT_FALSE(isSurvival);
-    EXPECT_EQ(lives, 3);
-    EXPECT_TRUE(hasLives);
-    EXPECT_FALSE(isBossMap);
-    const Spawner &s = spawners[0];
+    EXPECT_EQ(game.timeLeft, 4800);
+    EXPECT_FALSE(game.isSurvival);
+    EXPECT_EQ(game.lives, 3);
+    EXPECT_TRUE(game.hasLives);
+    EXPECT_FALSE(game.isBossMap);
+    const Spawner &s = world.spawners[0];
     EXPECT_EQ(s.state, 1);
     EXPECT_STREQ(s.name, "Basic enemies\n");
     EXPECT_EQ(s.start, 200);
@@ -184,7 +184,7 @@ TEST_F(MapReader, CanonicalMapSetsTheGameAndItsSpawner)
     EXPECT_FLOAT_EQ(s.speedRandom, 20.0f);
     EXPECT_EQ(s.size, 2);
     EXPECT_EQ(s.health, 2);
-    EXPECT_EQ(spawners[1].state, 0);
+    EXPECT_EQ(world.spawners[1].state, 0);
     ASSERT_EQ(h.fake.musics.size(), 1u);
     EXPECT_EQ(h.fake.musics[0], gameMusic);
 }
@@ -226,13 +226,13 @@ TEST_F(MapReader, HeaderValues)
         SCOPED_TRACE(c.what);
         h.writeMap("Header", with(c.change).str());
         ASSERT_TRUE(h.start("Header"));
-        EXPECT_EQ(timeLeft, c.timeLeft);
-        EXPECT_EQ(isSurvival, c.survival);
-        EXPECT_EQ(hasLives, c.lives);
-        EXPECT_EQ(damageLevel, c.damageLevel);
-        EXPECT_EQ(damageExp, c.damageExp);
-        EXPECT_EQ(commonLevel, c.commonLevel);
-        EXPECT_EQ(commonExp, c.commonExp);
+        EXPECT_EQ(game.timeLeft, c.timeLeft);
+        EXPECT_EQ(game.isSurvival, c.survival);
+        EXPECT_EQ(game.hasLives, c.lives);
+        EXPECT_EQ(game.skill(SkillId::Damage).level, c.damageLevel);
+        EXPECT_EQ(game.skill(SkillId::Damage).exp, c.damageExp);
+        EXPECT_EQ(game.commonLevel, c.commonLevel);
+        EXPECT_EQ(game.commonExp, c.commonExp);
     }
     EXPECT_TRUE(h.fake.boxes.empty());
 }
@@ -247,12 +247,12 @@ TEST_F(MapReader, BossRuleOverridesTheTimeLine)
         m.spawners[1].rate = rate;
         h.writeMap("Boss", m.str());
         ASSERT_TRUE(h.start("Boss"));
-        EXPECT_TRUE(isBossMap);
-        EXPECT_EQ(timeLeft, 1000000);
-        EXPECT_FALSE(isSurvival);
-        EXPECT_FLOAT_EQ(spawners[1].rate, 1000000.0f);
-        EXPECT_FLOAT_EQ(spawners[0].rate, 100.0f);
-        EXPECT_STREQ(openingMessage, "boss");
+        EXPECT_TRUE(game.isBossMap);
+        EXPECT_EQ(game.timeLeft, 1000000);
+        EXPECT_FALSE(game.isSurvival);
+        EXPECT_FLOAT_EQ(world.spawners[1].rate, 1000000.0f);
+        EXPECT_FLOAT_EQ(world.spawners[0].rate, 100.0f);
+        EXPECT_STREQ(game.openingMessage, "boss");
     }
     // Upper case is not the word.
     MapText m;
@@ -274,9 +274,9 @@ TEST_F(MapReader, LineEndsAndSeparators)
     }
     h.writeMap("Crlf", crlf);
     ASSERT_TRUE(h.start("Crlf"));
-    EXPECT_STREQ(spawners[0].name, "Basic enemies\r\n");
-    EXPECT_FLOAT_EQ(spawners[0].rate, 100.0f);
-    EXPECT_EQ(spawners[0].health, 2);
+    EXPECT_STREQ(world.spawners[0].name, "Basic enemies\r\n");
+    EXPECT_FLOAT_EQ(world.spawners[0].rate, 100.0f);
+    EXPECT_EQ(world.spawners[0].health, 2);
 
     // A separator with text gives its characters after the third as the next name.
     MapText dashes;
@@ -284,21 +284,21 @@ TEST_F(MapReader, LineEndsAndSeparators)
     dashes.separator = "---Word\n";
     h.writeMap("Dashes", replaced(dashes.str(), "---Word\nBasic enemies\n", "---Word\n"));
     ASSERT_TRUE(h.start("Dashes"));
-    EXPECT_STREQ(spawners[1].name, "Word\n");
+    EXPECT_STREQ(world.spawners[1].name, "Word\n");
 
     // Only three characters of the end line are compared.
     MapText endless;
     endless.ending = "endless fun after this\nrubbish";
     h.writeMap("Endless", endless.str());
     ASSERT_TRUE(h.start("Endless"));
-    EXPECT_EQ(spawners[1].state, 0);
+    EXPECT_EQ(world.spawners[1].state, 0);
 
     // A long name is cut to 19 characters.
     MapText longName;
     longName.spawners[0].name = std::string(90, 'x');
     h.writeMap("LongName", longName.str());
     ASSERT_TRUE(h.start("LongName"));
-    EXPECT_EQ(std::string(spawners[0].name), std::string(19, 'x'));
+    EXPECT_EQ(std::string(world.spawners[0].name), std::string(19, 'x'));
     EXPECT_TRUE(h.fake.boxes.empty());
 }
 
@@ -318,7 +318,7 @@ TEST_F(MapReader, TooManyBlocksAreRefusedWithoutWritingPastTheTable)
     full.spawners.resize(maxSpawners);
     h.writeMap("Full", full.str());
     ASSERT_TRUE(h.start("Full"));
-    EXPECT_EQ(spawners[maxSpawners - 1].state, 1);
+    EXPECT_EQ(world.spawners[maxSpawners - 1].state, 1);
 
     MapText over;
     over.spawners.resize(maxSpawners + 1);
@@ -372,13 +372,13 @@ TEST_F(MapReader, NameIsCutTo19AndTheFoldersAreSearchedInOrder)
     h.writeMap("Same", custom.str());
     h.writeMap("Same", stage.str(), "maps/Stages");
     ASSERT_TRUE(h.start("Same"));
-    EXPECT_EQ(lives, 7); // the built-in map shadows the custom one
+    EXPECT_EQ(game.lives, 7); // the built-in map shadows the custom one
 
     MapText tutorial;
     tutorial.lives = "9";
     h.writeMap("Same", tutorial.str(), "maps/Tutorial");
     ASSERT_TRUE(h.start("Same"));
-    EXPECT_EQ(lives, 9);
+    EXPECT_EQ(game.lives, 9);
 }
 
 TEST_F(MapReader, HugeNumbersStayInRange)
@@ -391,11 +391,11 @@ TEST_F(MapReader, HugeNumbersStayInRange)
     m.spawners[0].speed = "1e300";
     h.writeMap("Huge", m.str());
     ASSERT_TRUE(h.start("Huge"));
-    EXPECT_GT(timeLeft, 0);
-    EXPECT_LT(spawners[0].start, 0);
-    EXPECT_EQ(spawners[0].value, 32767);
-    EXPECT_EQ(spawners[0].health, 32767);
-    EXPECT_TRUE(std::isfinite(spawners[0].speed));
+    EXPECT_GT(game.timeLeft, 0);
+    EXPECT_LT(world.spawners[0].start, 0);
+    EXPECT_EQ(world.spawners[0].value, 32767);
+    EXPECT_EQ(world.spawners[0].health, 32767);
+    EXPECT_TRUE(std::isfinite(world.spawners[0].speed));
 }
 
 } // namespace

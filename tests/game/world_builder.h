@@ -25,7 +25,7 @@ inline bool startQuiet(GameHarness &h, MapText m = quietMap(), int seed = 1)
 
 inline Enemy &putEnemy(int slot, short type, float size, float x, float y, short health)
 {
-    Enemy &v = enemies[slot];
+    Enemy &v = world.enemies[slot];
     memset(&v, 0, sizeof v);
     v.state = 1;
     v.type = type;
@@ -39,7 +39,7 @@ inline Enemy &putEnemy(int slot, short type, float size, float x, float y, short
 
 inline Bullet &putBullet(int slot, float x, float y, float angle, bool crit)
 {
-    Bullet &a = bullets[slot];
+    Bullet &a = world.bullets[slot];
     memset(&a, 0, sizeof a);
     a.state = 1;
     a.x = x;

@@ -62,51 +62,51 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        memset(enemies, 0, sizeof enemies);
-        memset(bullets, 0, sizeof bullets);
-        memset(splatters, 0, sizeof splatters);
-        memset(emitters, 0, sizeof emitters);
-        memset(particles, 0, sizeof particles);
-        memset(expPopups, 0, sizeof expPopups);
-        frameNumber = 100;
-        completionCounter = 0;
-        gameOver = isTutorial = isSurvival = isBossMap = hasLives = false;
-        levelTextCounter = 1000;
-        mouseX = mouseY = -200; // the cursor out of the way
-        aimSpread = 25;
+        memset(world.enemies, 0, sizeof world.enemies);
+        memset(world.bullets, 0, sizeof world.bullets);
+        memset(world.splatters, 0, sizeof world.splatters);
+        memset(world.emitters, 0, sizeof world.emitters);
+        memset(world.particles, 0, sizeof world.particles);
+        memset(world.expPopups, 0, sizeof world.expPopups);
+        game.frameNumber = 100;
+        game.completionCounter = 0;
+        game.gameOver = game.isTutorial = game.isSurvival = game.isBossMap = game.hasLives = false;
+        game.levelTextCounter = 1000;
+        input.mouseX = input.mouseY = -200; // the cursor out of the way
+        cannon.aimSpread = 25;
         skillsAt(0, 0);
-        commonLevel = 0;
-        commonExp = 0;
-        skillLimit = 0;
-        savedSight_ = sightSetting;
-        savedExpGoals_ = showExpGoals;
-        savedMapdebug_ = mapDebug;
-        mapDebug = 0;
-        showExpGoals = 1;
-        strcpy(openingMessage, "Get ready!");
+        game.commonLevel = 0;
+        game.commonExp = 0;
+        game.skillLimit = 0;
+        savedSight_ = settings.sightSetting;
+        savedExpGoals_ = settings.showExpGoals;
+        savedMapdebug_ = settings.mapDebug;
+        settings.mapDebug = 0;
+        settings.showExpGoals = 1;
+        strcpy(game.openingMessage, "Get ready!");
     }
     void TearDown() override
     {
-        sightSetting = savedSight_;
-        showExpGoals = savedExpGoals_;
-        mapDebug = savedMapdebug_;
+        settings.sightSetting = savedSight_;
+        settings.showExpGoals = savedExpGoals_;
+        settings.mapDebug = savedMapdebug_;
         ScreenTest::TearDown();
     }
 
     static void skillsAt(short level, int experience)
     {
-        damageLevel = accuracyLevel = speedLevel = homingLevel = level;
-        damageExp = accuracyExp = speedExp = homingExp = experience;
+        game.skill(SkillId::Damage).level = game.skill(SkillId::Accuracy).level = game.skill(SkillId::Speed).level = game.skill(SkillId::Homing).level = level;
+        game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = game.skill(SkillId::Speed).exp = game.skill(SkillId::Homing).exp = experience;
     }
 
     // The frame into a black work surface.
     SDL_Surface *draw()
     {
-        SDL_FillRect(screenshot, nullptr, 0);
-        drawTarget = screenshot;
+        SDL_FillRect(program.screenshot, nullptr, 0);
+        drawTarget = program.screenshot;
         drawGame();
-        drawTarget = display;
-        return screenshot;
+        drawTarget = program.display;
+        return program.screenshot;
     }
 
 private:
@@ -174,7 +174,7 @@ TEST(AngleIndex, FortySixDirections)
 TEST_F(GameDrawing, LivesFromTheRightHeartInwards)
 {
     Swap heart(lifeImage, markSurface(12, 10));
-    hasLives = true;
+    game.hasLives = true;
     struct Case {
         short lives;
         std::vector<int> lefts;
@@ -186,30 +186,30 @@ TEST_F(GameDrawing, LivesFromTheRightHeartInwards)
         {30000, {718, 738, 758, 778, 798}}, // the rest would lie off the screen
     };
     for (const Case &c : cases) {
-        lives = c.lives;
+        game.lives = c.lives;
         SDL_Surface *s = draw();
         EXPECT_EQ(markedRuns(s, 268), c.lefts) << c.lives;
         EXPECT_TRUE(markedRuns(s, 267).empty()) << c.lives;
     }
-    hasLives = false;
-    lives = 3;
+    game.hasLives = false;
+    game.lives = 3;
     EXPECT_TRUE(markedRuns(draw(), 268).empty()); // a map without lives shows none
 }
 
 TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
 {
     Swap fill(levelBarFills[65], markSurface(66, 4));
-    damageLevel = 1;
-    damageExp = 4000;        // 65
-    accuracyLevel = 0;
-    accuracyExp = 1000;       // 65
-    speedLevel = 5;
-    speedExp = 50000;        // top level: no fill
-    homingLevel = 3;
-    homingExp = 18000;   // 65 in its band, but held at 3 by the limit
-    skillLimit = 1;
-    commonLevel = 9;
-    commonExp = 3000 + 3000;        // level 9 has no fill even where the index would be 65
+    game.skill(SkillId::Damage).level = 1;
+    game.skill(SkillId::Damage).exp = 4000;        // 65
+    game.skill(SkillId::Accuracy).level = 0;
+    game.skill(SkillId::Accuracy).exp = 1000;       // 65
+    game.skill(SkillId::Speed).level = 5;
+    game.skill(SkillId::Speed).exp = 50000;        // top level: no fill
+    game.skill(SkillId::Homing).level = 3;
+    game.skill(SkillId::Homing).exp = 18000;   // 65 in its band, but held at 3 by the limit
+    game.skillLimit = 1;
+    game.commonLevel = 9;
+    game.commonExp = 3000 + 3000;        // level 9 has no fill even where the index would be 65
     SDL_Surface *s = draw();
     EXPECT_TRUE(marked(s, 15, 110));
     EXPECT_TRUE(marked(s, 80, 113));
@@ -219,8 +219,8 @@ TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
     EXPECT_FALSE(marked(s, 15, 410));
     EXPECT_FALSE(marked(s, 15, 510));
 
-    skillLimit = 0; // the homing skill may rise again
-    commonLevel = 1;         // common: (6000 - 3000) / 6000 x 130 = 65
+    game.skillLimit = 0; // the homing skill may rise again
+    game.commonLevel = 1;         // common: (6000 - 3000) / 6000 x 130 = 65
     s = draw();
     EXPECT_TRUE(marked(s, 15, 410));
     EXPECT_TRUE(marked(s, 15, 510));
@@ -233,20 +233,20 @@ TEST_F(GameDrawing, SightBySetting)
     SDL_Surface *crit = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 160, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     SDL_FillRect(crit, nullptr, SDL_MapRGB(crit->format, strip[0], strip[1], strip[2]));
     Swap critical(critSightStrip, crit);
-    int savedLine[3] = {sightLineColour[0], sightLineColour[1], sightLineColour[2]};
-    sightLineColour[0] = 3;
-    sightLineColour[1] = 250;
-    sightLineColour[2] = 7;
+    int savedLine[3] = {settings.sightLineColour[0], settings.sightLineColour[1], settings.sightLineColour[2]};
+    settings.sightLineColour[0] = 3;
+    settings.sightLineColour[1] = 250;
+    settings.sightLineColour[2] = 7;
 
-    sightSize = 40;
-    aimX = 300;
-    aimY = 200;
+    cannon.sightSize = 40;
+    cannon.aimX = 300;
+    cannon.aimY = 200;
     // The two sight lines run from the cannon to points either side of the aim.
-    sightLeftEndX = 290;
-    sightLeftEndY = 100;
-    sightRightEndX = 310;
-    sightRightEndY = 100;
-    critSightClock = 20;
+    cannon.sightLeftEndX = 290;
+    cannon.sightLeftEndY = 100;
+    cannon.sightRightEndX = 310;
+    cannon.sightRightEndY = 100;
+    cannon.critSightClock = 20;
 
     auto linePixels = [](SDL_Surface *s) {
         Uint32 c = SDL_MapRGB(s->format, 3, 250, 7);
@@ -270,14 +270,14 @@ TEST_F(GameDrawing, SightBySetting)
         {0, true, 1, false, true},  {1, true, 1, false, false},  {2, true, 0, false, true},
     };
     for (const Case &c : cases) {
-        sightSetting = c.setting;
-        aimSpread = c.armed ? 0.0f : 25.0f;
+        settings.sightSetting = c.setting;
+        cannon.aimSpread = c.armed ? 0.0f : 25.0f;
         if (c.armed) {
-            sightRightEndX = sightLeftEndX; // at spread 0 both lines coincide
-            sightRightEndY = sightLeftEndY;
+            cannon.sightRightEndX = cannon.sightLeftEndX; // at spread 0 both lines coincide
+            cannon.sightRightEndY = cannon.sightLeftEndY;
         } else {
-            sightRightEndX = 310;
-            sightRightEndY = 100;
+            cannon.sightRightEndX = 310;
+            cannon.sightRightEndY = 100;
         }
         SDL_Surface *s = draw();
         int n = linePixels(s);
@@ -292,7 +292,7 @@ TEST_F(GameDrawing, SightBySetting)
         EXPECT_EQ(marked(s, 300, 200), c.circleShown) << c.setting << c.armed;
         EXPECT_EQ(critShown(s), c.critSightShown) << c.setting << c.armed;
     }
-    for (int k = 0; k < 3; k++) sightLineColour[k] = savedLine[k];
+    for (int k = 0; k < 3; k++) settings.sightLineColour[k] = savedLine[k];
 }
 
 TEST_F(GameDrawing, FadesFromAndToWhite)
@@ -307,8 +307,8 @@ TEST_F(GameDrawing, FadesFromAndToWhite)
     };
     for (const Case &c : cases) {
         SDL_SetAlpha(whiteFade, SDL_SRCALPHA, 77);
-        frameNumber = c.frames;
-        completionCounter = c.end;
+        game.frameNumber = c.frames;
+        game.completionCounter = c.end;
         draw();
         EXPECT_EQ(alpha(whiteFade), c.alpha < 0 ? 77 : c.alpha) << c.frames << " " << c.end;
     }
@@ -317,8 +317,8 @@ TEST_F(GameDrawing, FadesFromAndToWhite)
 TEST_F(GameDrawing, BrokenGroundAfterALoss)
 {
     Swap line(groundLineImage, markSurface(500, 5));
-    gameOver = true;
-    groundBreakX = 150;
+    game.gameOver = true;
+    game.groundBreakX = 150;
     SDL_Surface *s = draw();
     // Left part from -400 (clipped) to 99, the gap 100-199, the right part from 200.
     EXPECT_TRUE(marked(s, 0, 546));
@@ -327,7 +327,7 @@ TEST_F(GameDrawing, BrokenGroundAfterALoss)
     EXPECT_FALSE(marked(s, 199, 546));
     EXPECT_TRUE(marked(s, 200, 546));
 
-    gameOver = false;
+    game.gameOver = false;
     s = draw();
     EXPECT_FALSE(marked(s, 149, 546));
     EXPECT_TRUE(marked(s, 150, 546));

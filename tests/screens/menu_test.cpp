@@ -50,8 +50,8 @@ TEST_F(MainMenu, IntroIgnoresInputFor135Frames)
         script(c.input);
         menu(0);
         EXPECT_EQ(frames(), c.expectedFrames) << c.what;
-        EXPECT_EQ(nextScreen, c.expectedCode) << c.what;
-        EXPECT_EQ(quitRequested, c.quits) << c.what;
+        EXPECT_EQ(program.nextScreen, c.expectedCode) << c.what;
+        EXPECT_EQ(program.quitRequested, c.quits) << c.what;
     }
 }
 
@@ -60,8 +60,8 @@ TEST_F(MainMenu, WithoutIntroInputCountsInTheFirstFrame)
     script([](int, InputFrame &in) { keys(in, {SDLK_RETURN}); });
     menu(1000);
     EXPECT_EQ(frames(), 1);
-    EXPECT_EQ(nextScreen, 1);
-    EXPECT_FALSE(quitRequested);
+    EXPECT_EQ(program.nextScreen, 1);
+    EXPECT_FALSE(program.quitRequested);
     EXPECT_EQ(count(buttonClickSound), 1);
     ASSERT_EQ(fake.musics.size(), 1u); // no music was playing: the menu starts its own
     EXPECT_EQ(fake.musics[0], menuMusic);
@@ -83,8 +83,8 @@ TEST_F(MainMenu, ExitButtonFadesToWhiteOver40FramesAndQuits)
     });
     menu(1000);
     EXPECT_EQ(frames(), 2 + 40); // up to the release, then clock 117 down to 0
-    EXPECT_TRUE(quitRequested);
-    EXPECT_EQ(nextScreen, -1);
+    EXPECT_TRUE(program.quitRequested);
+    EXPECT_EQ(program.nextScreen, -1);
     EXPECT_EQ(alpha(whiteFade), 255);
     EXPECT_EQ(count(buttonClickSound), 1);
 }
@@ -118,10 +118,10 @@ TEST_F(MainMenu, ReleaseOverAButtonClicksIt)
         });
         menu(1000);
         if (c.clicks) {
-            EXPECT_EQ(nextScreen, 3) << c.what;
+            EXPECT_EQ(program.nextScreen, 3) << c.what;
             EXPECT_EQ(frames(), 5) << c.what;
         } else {
-            EXPECT_EQ(nextScreen, 1) << c.what; // only Enter ended it
+            EXPECT_EQ(program.nextScreen, 1) << c.what; // only Enter ended it
             EXPECT_EQ(frames(), 11) << c.what;
         }
     }
@@ -168,7 +168,7 @@ TEST_F(MainMenu, WindowCloseEndsAtOnceButNotDuringTheExitFade)
     fake.answers = {true};
     menu(1000);
     EXPECT_EQ(frames(), 4);
-    EXPECT_TRUE(quitRequested);
+    EXPECT_TRUE(program.quitRequested);
     EXPECT_EQ(fake.boxTexts().size(), 1u);
 
     // A close confirmed during the exit fade does not cut the fade short.
@@ -190,12 +190,12 @@ TEST_F(MainMenu, DrawsOnTheScreenWhateverTheLastGameLeftAsTarget)
         if (f == 2) keys(in, {SDLK_RETURN});
         if (f >= 4) keys(in, {SDLK_ESCAPE});
     });
-    drawTarget = screenshot;
+    drawTarget = program.screenshot;
     menu(1000);
-    EXPECT_EQ(drawTarget, display);
-    drawTarget = screenshot;
+    EXPECT_EQ(drawTarget, program.display);
+    drawTarget = program.screenshot;
     newGame(100);
-    EXPECT_EQ(drawTarget, display);
+    EXPECT_EQ(drawTarget, program.display);
     EXPECT_LT(frames(), 100);
 }
 
@@ -207,10 +207,10 @@ TEST_F(NewGameMenu, EnterEnterStartsTheTutorialAfterTheFade)
     // menu only once its slide-in is over (clock 21, its 21st frame).
     script([](int, InputFrame &in) { keys(in, {SDLK_RETURN}); });
     menu(1000);
-    ASSERT_EQ(nextScreen, 1);
+    ASSERT_EQ(program.nextScreen, 1);
     EXPECT_EQ(frames(), 1);
     newGame(0);
-    EXPECT_EQ(nextScreen, 100);
+    EXPECT_EQ(program.nextScreen, 100);
     EXPECT_STREQ(currentMap, "Tutorial");
     EXPECT_EQ(frames(), 1 + 21 + 80);
     EXPECT_EQ(alpha(whiteFade), 255);
@@ -223,9 +223,9 @@ TEST_F(NewGameMenu, EscDuringTheSlideInClosesFromWhereItIs)
     script([](int f, InputFrame &in) {
         if (f >= 4) keys(in, {SDLK_ESCAPE});
     });
-    nextScreen = 1;
+    program.nextScreen = 1;
     newGame(0);
-    EXPECT_EQ(nextScreen, 0);
+    EXPECT_EQ(program.nextScreen, 0);
     EXPECT_EQ(frames(), 5 + 5);
     EXPECT_EQ(count(buttonClickSound), 1); // held Esc sounds once
 }
@@ -250,9 +250,9 @@ TEST_F(NewGameMenu, BackButtonAndModeButtons)
             in.y = c.y;
             in.left = f == 1;
         });
-        nextScreen = 1;
+        program.nextScreen = 1;
         newGame(100);
-        EXPECT_EQ(nextScreen, c.expected) << c.x << "," << c.y;
+        EXPECT_EQ(program.nextScreen, c.expected) << c.x << "," << c.y;
         EXPECT_EQ(frames(), c.expectedFrames) << c.x << "," << c.y;
     }
 }
@@ -265,6 +265,6 @@ TEST_F(NewGameMenu, HoveringTheTutorialSetsTheMapBeforeTheClick)
         in.left = f == 4;
     });
     newGame(100);
-    EXPECT_EQ(nextScreen, 10);
+    EXPECT_EQ(program.nextScreen, 10);
     EXPECT_STREQ(currentMap, "Tutorial");
 }

@@ -12,12 +12,12 @@ int buyY(int k) { return 150 + 100 * (k - 1); }
 
 void skills(short d, short a, short s, short h, short limit = 0)
 {
-    damageLevel = d;
-    accuracyLevel = a;
-    speedLevel = s;
-    homingLevel = h;
-    damageExp = accuracyExp = speedExp = homingExp = 0;
-    skillLimit = limit;
+    game.skill(SkillId::Damage).level = d;
+    game.skill(SkillId::Accuracy).level = a;
+    game.skill(SkillId::Speed).level = s;
+    game.skill(SkillId::Homing).level = h;
+    game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = game.skill(SkillId::Speed).exp = game.skill(SkillId::Homing).exp = 0;
+    game.skillLimit = limit;
 }
 
 // Frames from a choice until the shop has slid away (60 down by 1.75 to below 1.75).
@@ -31,13 +31,13 @@ protected:
     {
         ScreenTest::SetUp();
         skills(0, 0, 0, 0);
-        drawTarget = screenshot;
+        drawTarget = program.screenshot;
     }
     short run()
     {
-        drawTarget = screenshot;
+        drawTarget = program.screenshot;
         short result = shop();
-        EXPECT_EQ(drawTarget, display);
+        EXPECT_EQ(drawTarget, program.display);
         return result;
     }
 };
@@ -68,7 +68,7 @@ TEST_F(Shop, SkillsThatCannotLevelCannotBeChosen)
 {
     // Damage at 5, accuracy held at 3 by the skill limit; speed is free.
     skills(5, 3, 2, 4, 1);
-    speedExp = 7000;
+    game.skill(SkillId::Speed).exp = 7000;
     script([](int f, InputFrame &in) {
         in.x = buyX();
         in.y = f < 75 ? buyY(1) : f < 85 ? buyY(2) : buyY(3);
@@ -127,7 +127,7 @@ TEST_F(Shop, QuitAndMainMenuResults)
         fake.answers = {true};
         EXPECT_EQ(run(), c.expected) << c.what;
         EXPECT_EQ(frames(), c.expectedFrames) << c.what;
-        EXPECT_EQ(quitRequested, c.quits) << c.what;
+        EXPECT_EQ(program.quitRequested, c.quits) << c.what;
     }
 }
 
@@ -135,9 +135,9 @@ class EscMenu : public ScreenTest {
 protected:
     bool run()
     {
-        drawTarget = escMenuScreenshot;
+        drawTarget = program.escMenuScreenshot;
         bool result = escMenu();
-        EXPECT_EQ(drawTarget, display);
+        EXPECT_EQ(drawTarget, program.display);
         return result;
     }
 };
@@ -223,6 +223,6 @@ TEST_F(EscMenu, WindowCloseResultDependsOnThePointer)
         fake.answers = {true};
         EXPECT_EQ(run(), c.toMainMenu) << c.y;
         EXPECT_EQ(frames(), 4) << c.y;
-        EXPECT_TRUE(quitRequested);
+        EXPECT_TRUE(program.quitRequested);
     }
 }

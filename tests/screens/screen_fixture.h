@@ -36,18 +36,18 @@ protected:
         savedBlack_ = blackFade;
         whiteFade = fadeSurface(255, 255, 255);
         blackFade = fadeSurface(0, 0, 0);
-        savedFps_ = showFpsEverywhere;
-        showFpsEverywhere = 0;
+        savedFps_ = settings.showFpsEverywhere;
+        settings.showFpsEverywhere = 0;
         reset();
     }
 
     // A fresh start for the next case of a table.
     void reset()
     {
-        nextScreen = -1;
-        quitRequested = false;
-        leftButtonDown = previousLeftButtonDown = false;
-        drawTarget = display;
+        program.nextScreen = -1;
+        program.quitRequested = false;
+        input.leftButtonDown = input.previousLeftButtonDown = false;
+        drawTarget = program.display;
         fake.frameNo = -1;
         fake.sounds.clear();
         fake.musics.clear();
@@ -71,10 +71,10 @@ protected:
         SDL_FreeSurface(blackFade);
         whiteFade = savedWhite_;
         blackFade = savedBlack_;
-        showFpsEverywhere = savedFps_;
-        quitRequested = false;
-        nextScreen = -1;
-        drawTarget = display;
+        settings.showFpsEverywhere = savedFps_;
+        program.quitRequested = false;
+        program.nextScreen = -1;
+        drawTarget = program.display;
     }
 
     // Input for every frame; frames are numbered from 0 across all the

@@ -18,11 +18,11 @@ void leave(const std::string &name)
     calls.push_back(name);
     auto &q = exits[name];
     if (q.empty()) {
-        quitRequested = true;
-        nextScreen = -1;
+        program.quitRequested = true;
+        program.nextScreen = -1;
         return;
     }
-    nextScreen = q.front();
+    program.nextScreen = q.front();
     q.erase(q.begin());
 }
 
@@ -49,13 +49,13 @@ protected:
                   recGame,   recGameover, recStats,     recNewhiscore, recHiscores, recStageEnd};
         calls.clear();
         exits.clear();
-        quitRequested = false;
+        program.quitRequested = false;
     }
     void TearDown() override
     {
         screenTable = saved;
-        quitRequested = false;
-        nextScreen = -1;
+        program.quitRequested = false;
+        program.nextScreen = -1;
     }
     ScreenTable saved;
 };
@@ -97,8 +97,8 @@ TEST_F(Dispatcher, ScreenSequences)
     for (const Case &c : cases) {
         calls.clear();
         exits = c.exits;
-        quitRequested = false;
-        nextScreen = c.start;
+        program.quitRequested = false;
+        program.nextScreen = c.start;
         runDispatcher();
         EXPECT_EQ(calls, c.expected) << c.name;
     }
@@ -108,8 +108,8 @@ TEST_F(Dispatcher, QuitStopsAtTheNextPass)
 {
     // The menu confirms quitting: nothing else runs.
     exits["menu(0)"] = {};
-    nextScreen = -1;
+    program.nextScreen = -1;
     runDispatcher();
     EXPECT_EQ(calls, std::vector<std::string>{"menu(0)"});
-    EXPECT_TRUE(quitRequested);
+    EXPECT_TRUE(program.quitRequested);
 }

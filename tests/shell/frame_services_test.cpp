@@ -34,7 +34,7 @@ TEST(DistanceBetween, Pythagoras)
 static void runTwentyFrames(FakePlatform &fake, int total)
 {
     for (int n = 0; n < 20; n++) {
-        frameStartTicks = fake.now;
+        frameClock.frameStartTicks = fake.now;
         fake.now += total / 20 + (n < total % 20 ? 1 : 0);
         paceFrame();
     }
@@ -48,82 +48,82 @@ TEST(PaceFrame, FigureFromTwentyFrames)
         int expectedFps;
     } cases[] = {{500, 40}, {520, 38}, {10, 999}};
     for (const Case &c : cases) {
-        fpsFrameCount = 0;
-        fpsWorkSum = 0;
-        frame = 0;
-        fps = 123;
+        frameClock.fpsFrameCount = 0;
+        frameClock.fpsWorkSum = 0;
+        frameClock.frame = 0;
+        frameClock.fps = 123;
         // The figure uses the previous frame's work, so prime one frame.
         runTwentyFrames(scope.fake, c.totalMs);
         runTwentyFrames(scope.fake, c.totalMs);
-        EXPECT_EQ(fps, c.expectedFps) << c.totalMs;
+        EXPECT_EQ(frameClock.fps, c.expectedFps) << c.totalMs;
     }
 }
 
 TEST(PaceFrame, ZeroWorkLeavesFigure)
 {
     FakePlatformScope scope;
-    fpsFrameCount = 0;
-    fpsWorkSum = 0;
-    frame = 0;
-    fps = 77;
+    frameClock.fpsFrameCount = 0;
+    frameClock.fpsWorkSum = 0;
+    frameClock.frame = 0;
+    frameClock.fps = 77;
     runTwentyFrames(scope.fake, 0);
-    EXPECT_EQ(fps, 77);
+    EXPECT_EQ(frameClock.fps, 77);
 }
 
 TEST(PaceFrame, WaitsOutTheBudget)
 {
     FakePlatformScope scope;
-    frameBudgetMs = 25;
-    frameStartTicks = scope.fake.now;
+    frameClock.frameBudgetMs = 25;
+    frameClock.frameStartTicks = scope.fake.now;
     scope.fake.now += 5;
     paceFrame();
     ASSERT_EQ(scope.fake.delays.size(), 1u);
     EXPECT_EQ(scope.fake.delays[0], 20u);
-    EXPECT_EQ(frame, 5);
+    EXPECT_EQ(frameClock.frame, 5);
 
-    frameStartTicks = scope.fake.now;
+    frameClock.frameStartTicks = scope.fake.now;
     scope.fake.now += 30;
     paceFrame();
     EXPECT_EQ(scope.fake.delays.size(), 1u); // no wait after a slow frame
-    EXPECT_EQ(frame, 30);
+    EXPECT_EQ(frameClock.frame, 30);
 }
 
 TEST(PaceFrame, FirstFigureAfterElevenFrames)
 {
     FakePlatformScope scope;
-    fpsFrameCount = 9;
-    fpsWorkSum = 0;
-    frame = 0;
-    fps = 999;
+    frameClock.fpsFrameCount = 9;
+    frameClock.fpsWorkSum = 0;
+    frameClock.frame = 0;
+    frameClock.fps = 999;
     for (int n = 0; n < 12; n++) {
-        frameStartTicks = scope.fake.now;
+        frameClock.frameStartTicks = scope.fake.now;
         scope.fake.now += 50;
         paceFrame();
     }
     // 11 counted frames: the first adds the primed 0, the other ten 50 each.
-    EXPECT_EQ(fps, 20000 / 500);
+    EXPECT_EQ(frameClock.fps, 20000 / 500);
 }
 
 TEST(PaceFrame, LongFrameClampsTo32767)
 {
     FakePlatformScope scope;
-    frameStartTicks = scope.fake.now;
+    frameClock.frameStartTicks = scope.fake.now;
     scope.fake.now += 100000;
     paceFrame();
-    EXPECT_EQ(frame, 32767);
+    EXPECT_EQ(frameClock.frame, 32767);
 }
 
 TEST(HandleEvents, QuitQuestion)
 {
     FakePlatformScope scope;
     FakePlatform &f = scope.fake;
-    quitRequested = false;
-    nextScreen = 4;
+    program.quitRequested = false;
+    program.nextScreen = 4;
 
     f.input.quitRequests = 1;
     f.answers = {false};
     EXPECT_FALSE(handleEvents());
-    EXPECT_EQ(nextScreen, 4);
+    EXPECT_EQ(program.nextScreen, 4);
     ASSERT_EQ(f.boxes.size(), 1u);
     EXPECT_EQ(f.boxes[0].text, "Really quit?");
     EXPECT_EQ(f.boxes[0].title, "");
@@ -133,9 +133,9 @@ TEST(HandleEvents, QuitQuestion)
     f.answers = {false, true, false};
     EXPECT_TRUE(handleEvents());
     EXPECT_EQ(f.boxes.size(), 4u);
-    EXPECT_EQ(nextScreen, -1);
-    EXPECT_TRUE(quitRequested);
-    quitRequested = false;
+    EXPECT_EQ(program.nextScreen, -1);
+    EXPECT_TRUE(program.quitRequested);
+    program.quitRequested = false;
 }
 
 TEST(ShowError, LogsAndShowsErrorBox)

@@ -23,10 +23,10 @@ TEST(Startup, MissingIconShowsOneBoxAndStartUpGoesOn)
     EXPECT_NE(out.find("\nSDL Initialized\n"), std::string::npos);
     EXPECT_NE(out.find("\nLoading game\n"), std::string::npos);
     EXPECT_NE(out.find("\nGame loaded\n"), std::string::npos);
-    EXPECT_NE(display, nullptr);
-    EXPECT_NE(screenshot, nullptr);
-    EXPECT_EQ(playfieldScreenshot->w, 500);
-    EXPECT_EQ(playfieldScreenshot->h, 550);
+    EXPECT_NE(program.display, nullptr);
+    EXPECT_NE(program.screenshot, nullptr);
+    EXPECT_EQ(program.playfieldScreenshot->w, 500);
+    EXPECT_EQ(program.playfieldScreenshot->h, 550);
 }
 
 TEST(Sounds, FailuresAreReported)

@@ -27,7 +27,7 @@ const Shipped shipped[] = {
 int spawnerCount()
 {
     int n = 0;
-    while (n < maxSpawners && spawners[n].state == 1) {
+    while (n < maxSpawners && world.spawners[n].state == 1) {
         n++;
     }
     return n;
@@ -44,36 +44,36 @@ TEST(ShippedMaps, EveryMapLoadsWithoutAMessage)
         ASSERT_GT(spawnerCount(), 0);
         for (int i = 0; i < spawnerCount(); i++) {
             // Every spawner's name reads as a name in map-debug mode.
-            EXPECT_GT(strlen(spawners[i].name), 2u) << "spawner " << i + 1;
+            EXPECT_GT(strlen(world.spawners[i].name), 2u) << "spawner " << i + 1;
         }
         switch (m.mode) {
         case Shipped::Tutorial:
             // Nothing but the practice enemies while the script holds the
             // clock between frames 200 and 240.
             for (int i = 0; i < spawnerCount(); i++) {
-                EXPECT_GE(spawners[i].start, 241) << "spawner " << i + 1;
+                EXPECT_GE(world.spawners[i].start, 241) << "spawner " << i + 1;
             }
-            EXPECT_FALSE(isSurvival);
+            EXPECT_FALSE(game.isSurvival);
             break;
         case Shipped::Stage:
-            EXPECT_FALSE(isSurvival);
-            EXPECT_TRUE(hasLives);
-            if (isBossMap) {
+            EXPECT_FALSE(game.isSurvival);
+            EXPECT_TRUE(game.hasLives);
+            if (game.isBossMap) {
                 bossStages++;
                 // The boss must be the first enemy released: slot 0 ends the map.
-                EXPECT_EQ(spawners[0].rate, 1000000.0f);
+                EXPECT_EQ(world.spawners[0].rate, 1000000.0f);
                 for (int i = 1; i < spawnerCount(); i++) {
-                    EXPECT_GE(spawners[i].start, spawners[0].start) << "spawner " << i + 1 << " releases before the boss";
-                    EXPECT_NE(spawners[i].rate, 1000000.0f) << "a second boss";
+                    EXPECT_GE(world.spawners[i].start, world.spawners[0].start) << "spawner " << i + 1 << " releases before the boss";
+                    EXPECT_NE(world.spawners[i].rate, 1000000.0f) << "a second boss";
                 }
             } else {
-                EXPECT_GE(timeLeft, 60 * 40);
-                EXPECT_LE(timeLeft, 240 * 40);
+                EXPECT_GE(game.timeLeft, 60 * 40);
+                EXPECT_LE(game.timeLeft, 240 * 40);
             }
             break;
         case Shipped::Survival:
-            EXPECT_TRUE(isSurvival);
-            EXPECT_FALSE(isBossMap);
+            EXPECT_TRUE(game.isSurvival);
+            EXPECT_FALSE(game.isBossMap);
             break;
         }
     }

@@ -73,7 +73,7 @@ GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays)
         standIns_.push_back({reinterpret_cast<void **>(&gameMusic), gameMusic});
     }
     drawGameEnabled = draw;
-    drawTarget = display;
+    drawTarget = program.display;
 }
 
 GameHarness::~GameHarness()
@@ -83,17 +83,17 @@ GameHarness::~GameHarness()
             *s.first = nullptr;
         }
     }
-    if (fileStream) {
-        fclose(fileStream);
-        fileStream = nullptr;
+    if (program.fileStream) {
+        fclose(program.fileStream);
+        program.fileStream = nullptr;
     }
     drawGameEnabled = true;
     forcedSeed = -1;
     openShop = shop;
     openEscMenu = escMenu;
-    frameBudgetMs = 25;
-    quitRequested = false;
-    drawTarget = display;
+    frameClock.frameBudgetMs = 25;
+    program.quitRequested = false;
+    drawTarget = program.display;
 }
 
 void GameHarness::writeMap(const std::string &name, const std::string &text, const std::string &folder)
@@ -112,7 +112,7 @@ bool GameHarness::start(const std::string &name, int seed)
 int GameHarness::frames(int n)
 {
     int framesRun = 0;
-    while (framesRun < n && !leaveGame) {
+    while (framesRun < n && !game.leaveGame) {
         runGameFrame();
         framesRun++;
     }
@@ -122,7 +122,7 @@ int GameHarness::frames(int n)
 int GameHarness::framesUntil(const std::function<bool()> &done, int limit)
 {
     int framesRun = 0;
-    while (framesRun < limit && !leaveGame) {
+    while (framesRun < limit && !game.leaveGame) {
         runGameFrame();
         framesRun++;
         if (done()) {
@@ -137,7 +137,7 @@ void GameHarness::play(const std::string &name, int seed)
     setCurrentMap(name.c_str());
     forcedSeed = seed;
     fake.frameNo = -1;
-    nextScreen = 100;
+    program.nextScreen = 100;
     gameLoop();
 }
 
@@ -168,90 +168,27 @@ std::string MapText::str() const
 // ------------------------------------------------------------ WorldSnapshot
 
 struct WorldSnapshot::Data {
-    Spawner spawners[maxSpawners];
-    Enemy enemies[maxEnemies];
-    Bullet bullets[maxBullets];
-    Splatter splatter[maxSplatters];
-    Splatter emitter[maxEmitters];
-    Particle particles[maxParticles];
-    ExpPopup expPopups[maxExpPopups];
-    int frameNumber, timeLeft, score, commonExp, levelTextCounter;
-    int experience[4];
-    short levels[4], commonLevel, lives, killSpeedCounter, critSightClock;
-    float reloadFrames, aimSpread, muzzleFlashTimer, shotsCounted, hitsCounted;
-    bool critArmed;
+    World world;
+    Game game;
+    Cannon cannon;
 };
 
 WorldSnapshot::WorldSnapshot()
 {
     auto d = std::make_shared<Data>();
-    memcpy(d->spawners, spawners, sizeof spawners);
-    memcpy(d->enemies, enemies, sizeof enemies);
-    memcpy(d->bullets, bullets, sizeof bullets);
-    memcpy(d->splatter, splatters, sizeof splatters);
-    memcpy(d->emitter, emitters, sizeof emitters);
-    memcpy(d->particles, particles, sizeof particles);
-    memcpy(d->expPopups, expPopups, sizeof expPopups);
-    d->frameNumber = frameNumber;
-    d->timeLeft = timeLeft;
-    d->score = score;
-    d->commonExp = commonExp;
-    d->levelTextCounter = levelTextCounter;
-    d->experience[0] = damageExp;
-    d->experience[1] = accuracyExp;
-    d->experience[2] = speedExp;
-    d->experience[3] = homingExp;
-    d->levels[0] = damageLevel;
-    d->levels[1] = accuracyLevel;
-    d->levels[2] = speedLevel;
-    d->levels[3] = homingLevel;
-    d->commonLevel = commonLevel;
-    d->lives = lives;
-    d->killSpeedCounter = killSpeedCounter;
-    d->critSightClock = critSightClock;
-    d->reloadFrames = reloadFrames;
-    d->aimSpread = aimSpread;
-    d->muzzleFlashTimer = muzzleFlashTimer;
-    d->shotsCounted = shotsCounted;
-    d->hitsCounted = hitsCounted;
-    d->critArmed = critArmed;
+    d->world = world;
+    d->game = game;
+    d->cannon = cannon;
     data_ = d;
 }
 
 void WorldSnapshot::restore() const
 {
-    const Data &d = *data_;
-    memcpy(spawners, d.spawners, sizeof spawners);
-    memcpy(enemies, d.enemies, sizeof enemies);
-    memcpy(bullets, d.bullets, sizeof bullets);
-    memcpy(splatters, d.splatter, sizeof splatters);
-    memcpy(emitters, d.emitter, sizeof emitters);
-    memcpy(particles, d.particles, sizeof particles);
-    memcpy(expPopups, d.expPopups, sizeof expPopups);
-    frameNumber = d.frameNumber;
-    timeLeft = d.timeLeft;
-    score = d.score;
-    commonExp = d.commonExp;
-    levelTextCounter = d.levelTextCounter;
-    damageExp = d.experience[0];
-    accuracyExp = d.experience[1];
-    speedExp = d.experience[2];
-    homingExp = d.experience[3];
-    damageLevel = d.levels[0];
-    accuracyLevel = d.levels[1];
-    speedLevel = d.levels[2];
-    homingLevel = d.levels[3];
-    commonLevel = d.commonLevel;
-    lives = d.lives;
-    killSpeedCounter = d.killSpeedCounter;
-    critSightClock = d.critSightClock;
-    reloadFrames = d.reloadFrames;
-    aimSpread = d.aimSpread;
-    muzzleFlashTimer = d.muzzleFlashTimer;
-    shotsCounted = d.shotsCounted;
-    hitsCounted = d.hitsCounted;
-    critArmed = d.critArmed;
-    leaveGame = gameOver = mapCompleted = false;
-    shopPending = escMenuPending = false;
-    levelGained = levelSoundPlayed = false;
+    world = data_->world;
+    game = data_->game;
+    cannon = data_->cannon;
+    // A restored moment plays on: whatever ended or paused the game since is undone.
+    game.leaveGame = game.gameOver = game.mapCompleted = false;
+    game.shopPending = game.escMenuPending = false;
+    game.levelGained = game.levelSoundPlayed = false;
 }

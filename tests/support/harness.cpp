@@ -219,8 +219,8 @@ void startHeadlessSdl()
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {
         throw std::runtime_error(SDL_GetError());
     }
-    display = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (!display) {
+    program.display = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    if (!program.display) {
         throw std::runtime_error(SDL_GetError());
     }
     if (Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 1024) < 0) {
@@ -228,7 +228,7 @@ void startHeadlessSdl()
     }
     Mix_AllocateChannels(16);
     createWorkSurfaces();
-    drawTarget = display;
+    drawTarget = program.display;
 }
 
 void loadCatalogueOnce()
@@ -244,9 +244,9 @@ void loadCatalogueOnce()
     showLoadingScreen();
     loadSettings();
     loadGraphicSettings();
-    short savedFasterLoading = fasterLoading;
-    fasterLoading = 1;
+    short savedFasterLoading = settings.fasterLoading;
+    settings.fasterLoading = 1;
     loadAllAssets();
-    fasterLoading = savedFasterLoading;
-    drawTarget = display;
+    settings.fasterLoading = savedFasterLoading;
+    drawTarget = program.display;
 }

@@ -98,8 +98,8 @@ private:
             minuteStart_ = std::chrono::steady_clock::now();
         }
         int alive = 0;
-        for (int i = 0; i < maxEnemies && enemies[i].state != 0; i++) {
-            alive += enemies[i].state == 1;
+        for (int i = 0; i < maxEnemies && world.enemies[i].state != 0; i++) {
+            alive += world.enemies[i].state == 1;
         }
         if (alive > mostAlive_) {
             mostAlive_ = alive;
@@ -237,8 +237,8 @@ int main(int argc, char *argv[])
         fprintf(stderr, "orbitane-sim: SDL: %s\n", SDL_GetError());
         return 1;
     }
-    display = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (!display) {
+    program.display = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    if (!program.display) {
         fprintf(stderr, "orbitane-sim: video: %s\n", SDL_GetError());
         return 1;
     }
@@ -248,21 +248,21 @@ int main(int argc, char *argv[])
     }
     Mix_AllocateChannels(16);
     createWorkSurfaces();
-    drawTarget = display;
+    drawTarget = program.display;
 
     showLoadingScreen();
     loadSettings();
     loadGraphicSettings();
-    fasterLoading = 1;
+    settings.fasterLoading = 1;
     loadAllAssets();
-    drawTarget = display;
+    drawTarget = program.display;
 
     forcedSeed = (int)seed; // every game start seeds rand() with it
     if (getenv("ORBITANE_SIM_NODRAW")) {
         drawGameEnabled = false;
     }
     setCurrentMap(mapText);
-    nextScreen = 100;
+    program.nextScreen = 100;
     simPlatform.inGame = true;
     auto start = std::chrono::steady_clock::now();
     gameLoop();
@@ -275,18 +275,18 @@ int main(int argc, char *argv[])
     }
 
     const char *outcome = "timeout";
-    if (mapCompleted || gameWon) {
+    if (game.mapCompleted || game.gameWon) {
         outcome = "won";
-    } else if (gameOver) {
+    } else if (game.gameOver) {
         outcome = "lost";
     }
     long framesPlayed = bot.gameFrames();
     long speed = seconds > 0 ? (long)(framesPlayed / seconds + 0.5) : 0;
-    fprintf(resultFile, "STATS kills=%ld shots=%.0f hits=%.0f bought=%d,%d,%d,%d\n", bot.kills(), shotsCounted,
-            hitsCounted, bot.purchases(1), bot.purchases(2), bot.purchases(3), bot.purchases(4));
+    fprintf(resultFile, "STATS kills=%ld shots=%.0f hits=%.0f bought=%d,%d,%d,%d\n", bot.kills(), game.shotsCounted,
+            game.hitsCounted, bot.purchases(1), bot.purchases(2), bot.purchases(3), bot.purchases(4));
     fprintf(resultFile, "RESULT map=%s outcome=%s score=%d frames=%ld lives=%d levels=%d,%d,%d,%d,%d fps=%ld\n", mapText,
-            outcome, score, framesPlayed, hasLives && lives > 0 ? lives : 0, damageLevel, accuracyLevel, speedLevel,
-            homingLevel, commonLevel, speed);
+            outcome, game.score, framesPlayed, game.hasLives && game.lives > 0 ? game.lives : 0, game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level, game.skill(SkillId::Speed).level,
+            game.skill(SkillId::Homing).level, game.commonLevel, speed);
     fflush(resultFile);
     Mix_CloseAudio();
     SDL_Quit();
