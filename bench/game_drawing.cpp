@@ -24,7 +24,7 @@ void fillEnemies(int count)
         Enemy &v = world.enemies[n];
         short kind = (short)(n % 8);
         snprintf(v.name, sizeof v.name, "Bench %d", n);
-        v.state = 1;
+        v.state = SlotState::Live;
         v.type = kind;
         v.value = 1;
         v.speed = 0.3f;
@@ -43,7 +43,7 @@ void fillBullets(int count)
 {
     for (int n = 0; n < count; n++) {
         Bullet &a = world.bullets[n];
-        a.state = 1;
+        a.state = SlotState::Live;
         a.angle = 0.6f + 0.17f * (float)n;
         a.x = 400 + 60 * cosf(a.angle) * (float)(1 + n % 4);
         a.y = 550 - 60 * sinf(a.angle) * (float)(1 + n % 4);
@@ -59,7 +59,7 @@ void fillEffects(int count, int emitterCount, int particleCount)
 {
     for (int n = 0; n < count; n++) {
         Splatter &s = world.splatters[n];
-        s.state = 1;
+        s.state = SlotState::Live;
         s.lifeFrames = (short)(1 + n % 24);
         s.type = (short)(n % 7);
         s.speed = 2;
@@ -70,7 +70,7 @@ void fillEffects(int count, int emitterCount, int particleCount)
     }
     for (int n = 0; n < emitterCount; n++) {
         Splatter &e = world.emitters[n];
-        e.state = 1;
+        e.state = SlotState::Live;
         e.lifeFrames = 40;
         e.type = (short)(4 + n % 2);
         e.speed = 1;
@@ -81,7 +81,7 @@ void fillEffects(int count, int emitterCount, int particleCount)
     }
     for (int n = 0; n < particleCount; n++) {
         Particle &p = world.particles[n];
-        p.state = 1;
+        p.state = SlotState::Live;
         p.kind = (short)(1 + n % 3);
         p.speed = 0.2f + 0.05f * (float)(n % 20);
         p.damping = 0.94f;
@@ -96,7 +96,7 @@ void showAllExpPopups()
     const int slots[10] = {0, 1, 2, 3, 4, 20, 21, 22, 23, 24};
     for (int n = 0; n < 10; n++) {
         ExpPopup &e = world.expPopups[slots[n]];
-        e.state = 1;
+        e.state = SlotState::Live;
         e.amount = (short)(slots[n] >= 20 ? -1 : 35 + 20 * n);
         e.x = 155;
         e.y = (float)(slots[n] >= 20 ? 75 + 100 * (slots[n] - 20) : 125 + 100 * slots[n]);
@@ -125,7 +125,7 @@ void typicalMoment()
     fillEnemies(8);
     fillBullets(3);
     fillEffects(6, 1, 25);
-    world.expPopups[0] = {1, 70, 155, 125, -3};
+    world.expPopups[0] = {SlotState::Live, 70, 155, 125, -3};
     game.frameNumber = 900;
     cannon.reloadFrames = 1000;
 }

@@ -38,7 +38,7 @@ void buildHeaviestWorld(GameHarness &h)
     for (int i = 0; i < maxEnemies; i++) {
         Enemy &v = world.enemies[i];
         memset(&v, 0, sizeof v);
-        v.state = 1;
+        v.state = SlotState::Live;
         v.type = types[i % 4];
         v.size = (float)(1 + i % 5);
         v.x = 250 + rand() % 300;
@@ -51,7 +51,7 @@ void buildHeaviestWorld(GameHarness &h)
     for (int i = 0; i < maxBullets; i++) {
         Bullet &a = world.bullets[i];
         memset(&a, 0, sizeof a);
-        a.state = 1;
+        a.state = SlotState::Live;
         a.crit = true;
         a.x = 260 + 25 * i;
         a.y = 420;
@@ -59,16 +59,16 @@ void buildHeaviestWorld(GameHarness &h)
         a.markerTimer = 10;
     }
     for (int i = 0; i < maxSplatters; i++) {
-        world.splatters[i] = {1, 0, (short)(i % 7 == 6 ? 6 : i % 6), 1.0f, (float)(1 + i % 5), 300.0f + i, 200.0f + i, (float)(i * 5 % 360)};
+        world.splatters[i] = {SlotState::Live, 0, (short)(i % 7 == 6 ? 6 : i % 6), 1.0f, (float)(1 + i % 5), 300.0f + i, 200.0f + i, (float)(i * 5 % 360)};
     }
     for (int i = 0; i < maxEmitters; i++) {
-        world.emitters[i] = {1, 0, (short)(i % 2 ? 4 : 5), 0.4f, 4.0f, 300.0f + 20 * i, 300.0f, (float)(i % 10)};
+        world.emitters[i] = {SlotState::Live, 0, (short)(i % 2 ? 4 : 5), 0.4f, 4.0f, 300.0f + 20 * i, 300.0f, (float)(i % 10)};
     }
     for (int i = 0; i < maxParticles; i++) {
-        world.particles[i] = {1, 3, 0.1f, 0.95f, 200.0f + 3 * i, 300.0f, (float)(i * 3 % 360)};
+        world.particles[i] = {SlotState::Live, 3, 0.1f, 0.95f, 200.0f + 3 * i, 300.0f, (float)(i * 3 % 360)};
     }
     for (int i = 0; i < maxExpPopups; i++) {
-        world.expPopups[i] = {1, 100, 155, 125, -1};
+        world.expPopups[i] = {SlotState::Live, 100, 155, 125, -1};
     }
 }
 
@@ -136,14 +136,14 @@ void BM_GameLogicHeaviest(benchmark::State &state)
         state.PauseTiming();
         killCount = 0;
         for (const Enemy &v : world.enemies) {
-            killCount += v.state == 2;
+            killCount += v.state == SlotState::Spent;
         }
         state.ResumeTiming();
     }
     state.counters["tapot"] = killCount;
     int alive = 0;
     for (const Enemy &v : world.enemies) {
-        alive += v.state == 1;
+        alive += v.state == SlotState::Live;
     }
     state.counters["elossa"] = alive;
 }

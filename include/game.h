@@ -17,9 +17,13 @@ const int maxExpPopups = 25;
 
 // ---------------------------------------------------------------- records
 
+// Every record starts with its slot state. Tables are filled from the
+// lowest free slot and scanned up to the first slot never used.
+enum class SlotState : short { Unused = 0, Live = 1, Spent = 2 };
+
 struct Spawner {
     char name[20];
-    short state;
+    SlotState state;
     short type;
     short value;
     float speed;
@@ -37,7 +41,7 @@ struct Spawner {
 
 struct Enemy {
     char name[100];
-    short state;
+    SlotState state;
     short type;
     short value;
     float speed;
@@ -52,7 +56,7 @@ struct Enemy {
 };
 
 struct Bullet {
-    short state;
+    SlotState state;
     float x, y;
     float angle;
     float targetX, targetY;
@@ -62,7 +66,7 @@ struct Bullet {
 };
 
 struct Splatter { // also the emitter record
-    short state;
+    SlotState state;
     short lifeFrames;
     short type;
     float speed;
@@ -72,7 +76,7 @@ struct Splatter { // also the emitter record
 };
 
 struct Particle {
-    short state;
+    SlotState state;
     short kind;
     float speed;
     float damping;
@@ -81,7 +85,7 @@ struct Particle {
 };
 
 struct ExpPopup {
-    short state;
+    SlotState state;
     short amount;
     float x, y;
     float speed;
@@ -93,9 +97,12 @@ extern char currentMap[20];
 
 void setCurrentMap(const char *name);
 bool openMapFile();
-// Reads the current map into the game state and the spawner table.
-// Reports every fault itself; returns false when the map was refused.
-bool loadMap();
+// Reads the current map into a fresh game and world: the header into the
+// game, the blocks into the spawner table. Reports every fault itself;
+// returns false when the map was refused.
+struct World;
+struct Game;
+bool loadMap(World &world, Game &game);
 
 // ------------------------------------------------------------ game state
 
@@ -208,12 +215,12 @@ extern int forcedSeed;
 extern short (*openShop)();
 extern bool (*openEscMenu)();
 
-// The lowest slot whose state is 0 or 2, or -1 when the table is full.
+// The lowest slot that is unused or spent, or -1 when the table is full.
 template <class T, int N>
 int freeSlot(T (&table)[N])
 {
     for (int i = 0; i < N; i++) {
-        if (table[i].state == 0 || table[i].state == 2) {
+        if (table[i].state == SlotState::Unused || table[i].state == SlotState::Spent) {
             return i;
         }
     }

@@ -2,6 +2,8 @@
 // campaign, the survival and custom map selections, the tutorial.
 #pragma once
 
+#include "game.h"
+
 void showHiscores(bool afterGame); // code 104, or a pop-up from the map screens
 void newHiscore();                     // code 103
 void stageSelect();                         // code 10
@@ -9,6 +11,8 @@ void stageEnd();                     // code 107
 void survival();                       // code 11
 void customMap();                      // code 12
 
-// The tutorial overlay, called from the game frame with enemies[0].state:
-// 0 nothing, 1 make a practice enemy, 2 the player left the game.
-short tutorial(short firstEnemyState);
+// What the tutorial overlay asks of the game frame.
+enum class TutorialRequest : short { None = 0, SpawnPracticeEnemy = 1, LeaveGame = 2 };
+// The tutorial overlay, called from the game frame with the state of the
+// first enemy slot, where its practice enemies live.
+TutorialRequest tutorial(SlotState firstEnemyState);

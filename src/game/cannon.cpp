@@ -29,7 +29,7 @@ void addParticle(short kind, float x, float y, float speed, float damping, float
         return;
     }
     Particle &p = world.particles[i];
-    p.state = 1;
+    p.state = SlotState::Live;
     p.kind = kind;
     p.x = x;
     p.y = y;
@@ -48,7 +48,7 @@ void fire()
         return; // twelve in flight: no shot, no reload
     }
     Bullet &a = world.bullets[i];
-    a.state = 1;
+    a.state = SlotState::Live;
     cannon.shotOffsetDirection = (float)(rand() % 359);
     if (cannon.critArmed) {
         cannon.shotOffsetDistance = 0;
@@ -157,13 +157,13 @@ void countDownTimers()
 
 void moveBullets()
 {
-    for (int i = 0; i < maxBullets && world.bullets[i].state != 0; i++) {
+    for (int i = 0; i < maxBullets && world.bullets[i].state != SlotState::Unused; i++) {
         Bullet &a = world.bullets[i];
-        if (a.state != 1) {
+        if (a.state != SlotState::Live) {
             continue;
         }
         if (a.x < 140 || a.x > 660 || a.y < -10 || a.y > 600) {
-            a.state = 2;
+            a.state = SlotState::Spent;
             if (a.hits == 0) {
                 game.shotsCounted++; // a miss counts as a shot
             }

@@ -16,7 +16,7 @@ void releaseEnemy(int s)
         return;
     }
     Enemy &v = world.enemies[i];
-    v.state = 1;
+    v.state = SlotState::Live;
     static_assert(sizeof v.name >= sizeof sp.name, "an enemy holds its spawner's name");
     memcpy(v.name, sp.name, sizeof sp.name);
     v.name[sizeof sp.name - 1] = '\0';
@@ -56,7 +56,7 @@ void releaseEnemy(int s)
 
 void runSpawners()
 {
-    for (int i = 0; i < maxSpawners && world.spawners[i].state == 1 && game.endConditions == 0; i++) {
+    for (int i = 0; i < maxSpawners && world.spawners[i].state == SlotState::Live && game.endConditions == 0; i++) {
         Spawner &s = world.spawners[i];
         if (s.start < game.frameNumber && game.frameNumber < s.end) {
             s.releaseCountdown -= 1;
@@ -76,9 +76,9 @@ void runSpawners()
 void moveEnemies()
 {
     game.noEnemiesAlive = true;
-    for (int i = 0; i < maxEnemies && world.enemies[i].state != 0; i++) {
+    for (int i = 0; i < maxEnemies && world.enemies[i].state != SlotState::Unused; i++) {
         Enemy &v = world.enemies[i];
-        if (v.state != 1) {
+        if (v.state != SlotState::Live) {
             continue;
         }
         game.noEnemiesAlive = false;
@@ -131,10 +131,10 @@ void moveEnemies()
         v.y += v.velocityY;
         v.x += v.velocityX;
         if (v.y > 650) {
-            v.state = 2;
+            v.state = SlotState::Spent;
         }
         if (game.debugAutoKill && v.y > 450) {
-            v.state = 2;
+            v.state = SlotState::Spent;
             game.skill(SkillId::Damage).exp += 75;
             game.skill(SkillId::Accuracy).exp += 75;
             game.skill(SkillId::Speed).exp += 75;
@@ -146,16 +146,16 @@ void moveEnemies()
 
 void resolveCrowding()
 {
-    for (int a = 0; a < maxEnemies && world.enemies[a].state != 0; a++) {
+    for (int a = 0; a < maxEnemies && world.enemies[a].state != SlotState::Unused; a++) {
         Enemy &A = world.enemies[a];
-        if (A.state != 1) {
+        if (A.state != SlotState::Live) {
             continue;
         }
         float ra = enemyRadius(A.size);
         bool aYields = A.type != 4 && A.type != 7;
-        for (int b = a + 1; b < maxEnemies && world.enemies[b].state != 0; b++) {
+        for (int b = a + 1; b < maxEnemies && world.enemies[b].state != SlotState::Unused; b++) {
             Enemy &B = world.enemies[b];
-            if (B.state != 1) {
+            if (B.state != SlotState::Live) {
                 continue;
             }
             float rr = ra + enemyRadius(B.size);

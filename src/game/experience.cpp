@@ -12,7 +12,7 @@
 void showExpPopup(int slot, short count, float y)
 {
     ExpPopup &e = world.expPopups[slot];
-    e.state = 1;
+    e.state = SlotState::Live;
     e.amount = count;
     e.x = 155;
     e.y = y;
@@ -66,7 +66,7 @@ void moveExpPopups()
             e.x -= e.speed;
         }
         if (e.x < 100) {
-            e.state = 0;
+            e.state = SlotState::Unused;
         }
     }
 }
@@ -79,7 +79,7 @@ void emitLevelUpSparks(short y)
             return;
         }
         Particle &p = world.particles[i];
-        p.state = 1;
+        p.state = SlotState::Live;
         p.kind = 2;
         p.x = 135;
         p.y = y;

@@ -53,9 +53,9 @@ float sweepX(int t, int centreFrame, double factor)
 
 void drawEnemies()
 {
-    for (int n = 0; n < maxEnemies && world.enemies[n].state != 0; n++) {
+    for (int n = 0; n < maxEnemies && world.enemies[n].state != SlotState::Unused; n++) {
         const Enemy &v = world.enemies[n];
-        if (v.state != 1) {
+        if (v.state != SlotState::Live) {
             continue;
         }
         switch (v.type) {
@@ -97,9 +97,9 @@ void drawEnemies()
 
 void drawEmitters()
 {
-    for (int n = 0; n < maxEmitters && world.emitters[n].state != 0; n++) {
+    for (int n = 0; n < maxEmitters && world.emitters[n].state != SlotState::Unused; n++) {
         const Splatter &e = world.emitters[n];
-        if (e.state != 1) {
+        if (e.state != SlotState::Live) {
             continue;
         }
         int direction = clamp((int)e.direction, 0, 9);
@@ -113,9 +113,9 @@ void drawEmitters()
 
 void drawSplatters()
 {
-    for (int n = 0; n < maxSplatters && world.splatters[n].state != 0; n++) {
+    for (int n = 0; n < maxSplatters && world.splatters[n].state != SlotState::Unused; n++) {
         const Splatter &s = world.splatters[n];
-        if (s.state != 1) {
+        if (s.state != SlotState::Live) {
             continue;
         }
         int f = clamp(4 - s.lifeFrames / 6, 0, 4);
@@ -136,9 +136,9 @@ void drawSplatters()
 
 void drawBullets()
 {
-    for (int n = 0; n < maxBullets && world.bullets[n].state != 0; n++) {
+    for (int n = 0; n < maxBullets && world.bullets[n].state != SlotState::Unused; n++) {
         const Bullet &a = world.bullets[n];
-        if (a.state != 1) {
+        if (a.state != SlotState::Live) {
             continue;
         }
         if (a.markerTimer >= 0) {
@@ -152,9 +152,9 @@ void drawBullets()
 
 void drawParticles()
 {
-    for (int n = 0; n < maxParticles && world.particles[n].state != 0; n++) {
+    for (int n = 0; n < maxParticles && world.particles[n].state != SlotState::Unused; n++) {
         const Particle &p = world.particles[n];
-        if (p.state != 1) {
+        if (p.state != SlotState::Live) {
             continue;
         }
         if (p.kind == 1) {
@@ -309,10 +309,10 @@ void drawPanels()
 // practice enemy or end the game.
 void runTutorialHook()
 {
-    short result = tutorial(world.enemies[0].state);
-    if (result == 1) {
+    TutorialRequest request = tutorial(world.enemies[0].state);
+    if (request == TutorialRequest::SpawnPracticeEnemy) {
         Enemy &v = world.enemies[0];
-        v.state = 1;
+        v.state = SlotState::Live;
         v.type = 0;
         v.value = 1;
         v.speed = 0.25f;
@@ -325,7 +325,7 @@ void runTutorialHook()
         v.maxHealth = 1;
         v.health = 1;
         v.passedGround = false;
-    } else if (result == 2) {
+    } else if (request == TutorialRequest::LeaveGame) {
         game.leaveGame = true;
     }
 }
@@ -395,7 +395,7 @@ void drawGame()
     drawSight();
 
     for (int n = 0; n < maxExpPopups; n++) {
-        if (world.expPopups[n].state == 1) {
+        if (world.expPopups[n].state == SlotState::Live) {
             drawExpPopup(world.expPopups[n].amount, world.expPopups[n].x, world.expPopups[n].y);
         }
     }

@@ -74,7 +74,7 @@ bool startGame()
         s.releaseCountdown = 1.0f;
     }
 
-    if (!loadMap()) {
+    if (!loadMap(world, game)) {
         game.leaveGame = true;
         return false;
     }
@@ -168,7 +168,7 @@ void checkTimeAndBoss()
     if (!game.isSurvival && game.timeLeft <= 0) {
         game.endConditions = 1;
     }
-    if (game.isBossMap && world.enemies[0].state == 2) {
+    if (game.isBossMap && world.enemies[0].state == SlotState::Spent) {
         game.timeLeft = 0;
     }
 }

@@ -58,7 +58,7 @@ static void addSplatter(short type, float size, float x, float y, float speed, f
         return;
     }
     Splatter &s = world.splatters[i];
-    s.state = 1;
+    s.state = SlotState::Live;
     s.lifeFrames = 24;
     s.type = type;
     s.size = size;
@@ -70,9 +70,9 @@ static void addSplatter(short type, float size, float x, float y, float speed, f
 
 void moveParticles()
 {
-    for (int i = 0; i < maxParticles && world.particles[i].state != 0; i++) {
+    for (int i = 0; i < maxParticles && world.particles[i].state != SlotState::Unused; i++) {
         Particle &p = world.particles[i];
-        if (p.state != 1) {
+        if (p.state != SlotState::Live) {
             continue;
         }
         p.speed *= p.damping;
@@ -80,7 +80,7 @@ void moveParticles()
         p.x += p.speed * cos(direction);
         p.y -= p.speed * sin(direction);
         if (p.speed < 0.1) {
-            p.state = 2;
+            p.state = SlotState::Spent;
             if (p.kind == 3) {
                 paintAnimationFrameOnPlayfield(critTrailStrip, p.x, p.y, 5, 5, 3);
             }
@@ -90,9 +90,9 @@ void moveParticles()
 
 void moveSplatters()
 {
-    for (int i = 0; i < maxSplatters && world.splatters[i].state != 0; i++) {
+    for (int i = 0; i < maxSplatters && world.splatters[i].state != SlotState::Unused; i++) {
         Splatter &s = world.splatters[i];
-        if (s.state != 1) {
+        if (s.state != SlotState::Live) {
             continue;
         }
         s.speed *= 0.88;
@@ -101,7 +101,7 @@ void moveSplatters()
         s.y -= s.speed * sin(direction);
         s.lifeFrames--;
         if (s.lifeFrames < 0) {
-            s.state = 2;
+            s.state = SlotState::Spent;
             paintSplatter(s);
         }
     }
@@ -109,9 +109,9 @@ void moveSplatters()
 
 void moveEmitters()
 {
-    for (int i = 0; i < maxEmitters && world.emitters[i].state != 0; i++) {
+    for (int i = 0; i < maxEmitters && world.emitters[i].state != SlotState::Unused; i++) {
         Splatter &e = world.emitters[i];
-        if (e.state != 1) {
+        if (e.state != SlotState::Live) {
             continue;
         }
         e.speed *= 0.96;
@@ -126,7 +126,7 @@ void moveEmitters()
         e.lifeFrames--;
         if (e.lifeFrames < 0 && e.speed < 0.5) {
             // A moving emitter ends where it stops, as a dead body.
-            e.state = 2;
+            e.state = SlotState::Spent;
             int s = (int)e.direction;
             if (s >= 0 && s < 10) {
                 if (e.type == 4) {
@@ -147,7 +147,7 @@ static void shedSmallEnemy(const Enemy &v)
         return;
     }
     Enemy &u = world.enemies[i];
-    u.state = 1;
+    u.state = SlotState::Live;
     u.value = 1;
     u.size = 2.0f;
     u.type = 1;
@@ -180,12 +180,12 @@ static void splitEnemy(const Enemy &v)
             continue;
         }
         Enemy &u = world.enemies[i];
-        u.state = 1;
+        u.state = SlotState::Live;
         int value = v.value - 1 - f;
         u.value = (short)(value < 0 ? 0 : value);
         u.size = v.size - 1 - f;
         if (u.size < 1) {
-            u.state = 2; // too small to exist
+            u.state = SlotState::Spent; // too small to exist
         }
         u.x = v.x + (rand() % 10) - 5;
         u.y = v.y + (rand() % 10) - 5;
@@ -194,7 +194,7 @@ static void splitEnemy(const Enemy &v)
         u.variant = (short)(rand() % 10);
         u.maxHealth = u.health = (short)(v.maxHealth / 2 - 2 * f);
         if (u.health <= 0) {
-            u.state = 2;
+            u.state = SlotState::Spent;
         }
         u.type = 3;
         u.passedGround = false;
@@ -207,12 +207,12 @@ void hitEnemy(int b, int enemyIndex)
     Enemy &v = world.enemies[enemyIndex];
 
     if (!a.crit) {
-        a.state = 2;
+        a.state = SlotState::Spent;
         v.health -= cannon.hitDamage;
     } else {
         // A critical bullet goes on through what it kills, unless it splits.
         if (v.health > 2 * cannon.hitDamage || willSplit(v)) {
-            a.state = 2;
+            a.state = SlotState::Spent;
         }
         v.health -= 2 * cannon.hitDamage;
         playSound(critHitSound);
@@ -292,7 +292,7 @@ void hitEnemy(int b, int enemyIndex)
             break;
         }
         Splatter &e = world.emitters[i];
-        e.state = 1;
+        e.state = SlotState::Live;
         e.lifeFrames = 40;
         e.type = stype;
         e.size = ssize;
@@ -312,21 +312,21 @@ void hitEnemy(int b, int enemyIndex)
     if (willSplit(v)) {
         splitEnemy(v);
     }
-    v.state = 2;
+    v.state = SlotState::Spent;
     rewardKill(b, enemyIndex);
 }
 
 void checkBulletHits()
 {
-    for (int b = 0; b < maxBullets && world.bullets[b].state != 0; b++) {
+    for (int b = 0; b < maxBullets && world.bullets[b].state != SlotState::Unused; b++) {
         Bullet &a = world.bullets[b];
-        if (a.state != 1) {
+        if (a.state != SlotState::Live) {
             continue;
         }
         int target = -1, best = 0;
-        for (int i = 0; i < maxEnemies && world.enemies[i].state != 0 && a.state == 1; i++) {
+        for (int i = 0; i < maxEnemies && world.enemies[i].state != SlotState::Unused && a.state == SlotState::Live; i++) {
             Enemy &v = world.enemies[i];
-            if (v.state != 1) {
+            if (v.state != SlotState::Live) {
                 continue;
             }
             float r = enemyRadius(v.size);

@@ -215,16 +215,15 @@ struct MapReader {
 };
 
 // One spawner block from its header line to its 'health' line.
-void readSpawnerBlock(MapReader &l, int i)
+void readSpawnerBlock(MapReader &l, Spawner &s, int i)
 {
-    Spawner &s = world.spawners[i];
     const int n = i + 1;
 
     readLine(98);
     size_t length = strnlen(program.lineBuffer, sizeof s.name - 1);
     memcpy(s.name, program.lineBuffer, length);
     s.name[length] = '\0';
-    s.state = 1;
+    s.state = SlotState::Live;
 
     if (l.spawnerDeclaration("start\t\t", "start", n)) {
         s.start = secondsToFrames(parseInt(program.lineBuffer));
@@ -311,7 +310,7 @@ void readSpawnerBlock(MapReader &l, int i)
 
 } // namespace
 
-bool loadMap()
+bool loadMap(World &world, Game &game)
 {
     MapReader l;
 
@@ -363,7 +362,7 @@ bool loadMap()
             l.failed = true;
             break;
         }
-        readSpawnerBlock(l, blockCount);
+        readSpawnerBlock(l, world.spawners[blockCount], blockCount);
         blockCount++;
         if (l.failed) {
             break;

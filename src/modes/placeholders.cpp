@@ -8,7 +8,7 @@ void showHiscores(bool) { program.nextScreen = 0; }
 void newHiscore() { program.nextScreen = 104; }
 void stageEnd() { program.nextScreen = -1; }
 void customMap() { program.nextScreen = 1; }
-short tutorial(short) { return 0; }
+TutorialRequest tutorial(SlotState) { return TutorialRequest::None; }
 
 void stageSelect()
 {

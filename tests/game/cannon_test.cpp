@@ -120,7 +120,7 @@ TEST_F(CannonTest, NormalShotsLandInsideTheSightCircle)
     ASSERT_TRUE(startQuiet(h));
     for (int n = 0; n < 200; n++) {
         for (Bullet &a : world.bullets) {
-            a.state = 0;
+            a.state = SlotState::Unused;
         }
         cannon.aimSpread = 20;
         cannon.critArmed = false;
@@ -172,13 +172,13 @@ TEST_F(CannonTest, ThirteenthShotDoesNothingAndSpentSlotsComeFirst)
     EXPECT_EQ(h.fake.countSound(shotSound), 0);
 
     for (Bullet &a : world.bullets) {
-        a.state = 0;
+        a.state = SlotState::Unused;
     }
-    world.bullets[0].state = 1;
-    world.bullets[1].state = 2;
+    world.bullets[0].state = SlotState::Live;
+    world.bullets[1].state = SlotState::Spent;
     fire();
-    EXPECT_EQ(world.bullets[1].state, 1);
-    EXPECT_EQ(world.bullets[2].state, 0);
+    EXPECT_EQ(world.bullets[1].state, SlotState::Live);
+    EXPECT_EQ(world.bullets[2].state, SlotState::Unused);
     EXPECT_FLOAT_EQ(cannon.reloadFrames, cannon.reloadInterval);
 }
 
@@ -197,10 +197,10 @@ TEST_F(CannonTest, BulletsFlyAndAMissCountsAsAShot)
     ASSERT_TRUE(startQuiet(h));
     Bullet &a = putBullet(0, 400, -5, straightUp, false);
     moveBullets();
-    EXPECT_EQ(a.state, 1);
+    EXPECT_EQ(a.state, SlotState::Live);
     EXPECT_NEAR(a.y, -20, 1e-3);
     moveBullets();
-    EXPECT_EQ(a.state, 2); // outside the field
+    EXPECT_EQ(a.state, SlotState::Spent); // outside the field
     EXPECT_EQ(game.shotsCounted, 1);
     EXPECT_NEAR(a.y, -35, 1e-3); // moved in the frame it was spent
 
@@ -254,8 +254,8 @@ TEST_F(CannonTest, FiredBulletHomesInItsFirstFrameAtLevelFive)
     putEnemy(0, 0, 1, 200, 150, 50);
     putEnemy(1, 0, 1, 600, 250, 50);
     h.mouse(550, 300, true);
-    h.framesUntil([] { return world.bullets[0].state == 1; }, 200);
-    ASSERT_EQ(world.bullets[0].state, 1);
+    h.framesUntil([] { return world.bullets[0].state == SlotState::Live; }, 200);
+    ASSERT_EQ(world.bullets[0].state, SlotState::Live);
     EXPECT_FLOAT_EQ(world.bullets[0].angle, angleBetween(world.bullets[0].x, world.bullets[0].y, world.enemies[1].x, world.enemies[1].y));
 }
 

@@ -101,11 +101,11 @@ TEST_F(Enemies, ReleasedEnemyTakesTheSpawnersTemplate)
         for (int n = 0; n < 30; n++) {
             s.type = c.type;
             for (Enemy &v : world.enemies) {
-                v.state = 0;
+                v.state = SlotState::Unused;
             }
             releaseEnemy(0);
             const Enemy &v = world.enemies[0];
-            ASSERT_EQ(v.state, 1);
+            ASSERT_EQ(v.state, SlotState::Live);
             EXPECT_EQ(v.type, c.type);
             EXPECT_EQ(v.size, c.size);
             EXPECT_EQ(v.y, -enemyRadius(c.size));
@@ -149,7 +149,7 @@ TEST_F(Enemies, AutomaticTypeByToughness)
         world.spawners[0].speed = c.speed;
         world.spawners[0].speedRandom = 0;
         world.spawners[0].size = c.size;
-        world.enemies[0].state = 0;
+        world.enemies[0].state = SlotState::Unused;
         releaseEnemy(0);
         EXPECT_EQ(world.enemies[0].type, c.type) << c.health << " " << c.speed << " " << c.size;
     }
@@ -181,10 +181,10 @@ TEST_F(Enemies, GroundCostsOneLifeOnceAndTheEnemyFallsOn)
     EXPECT_TRUE(v.passedGround);
     EXPECT_FALSE(game.gameOver);
     int frames = 0;
-    while (v.state == 1 && frames++ < 500) {
+    while (v.state == SlotState::Live && frames++ < 500) {
         moveEnemies();
     }
-    EXPECT_EQ(v.state, 2);
+    EXPECT_EQ(v.state, SlotState::Spent);
     EXPECT_GT(v.y, 650);
     EXPECT_EQ(game.lives, 2);
 }
@@ -285,7 +285,7 @@ TEST_F(Enemies, CrowdedEnemiesDriftApartButTheBigOnesDoNotYield)
 
     putEnemy(0, 4, 7, 300, 100, 5);
     putEnemy(1, 0, 1, 300, 130, 5); // straight below the big one
-    world.enemies[2].state = world.enemies[3].state = 2;
+    world.enemies[2].state = world.enemies[3].state = SlotState::Spent;
     resolveCrowding();
     EXPECT_EQ(world.enemies[0].velocityX, 0);
     EXPECT_EQ(world.enemies[0].velocityY, 0);
@@ -299,7 +299,7 @@ TEST_F(Enemies, EnemiesLeavingBelowTheScreenAreGone)
     v.passedGround = true;
     v.speed = v.velocityY = 2;
     moveEnemies();
-    EXPECT_EQ(v.state, 2);
+    EXPECT_EQ(v.state, SlotState::Spent);
     EXPECT_FALSE(game.noEnemiesAlive);
     moveEnemies();
     EXPECT_TRUE(game.noEnemiesAlive);

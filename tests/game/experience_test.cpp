@@ -24,7 +24,7 @@ TEST_F(Experience, FirstKillOfAGame)
     v.value = 2;
     putBullet(0, 400, 40, straightUp, false);
     checkBulletHits();
-    ASSERT_EQ(v.state, 2);
+    ASSERT_EQ(v.state, SlotState::Spent);
     EXPECT_EQ(game.skill(SkillId::Damage).exp, 70);
     EXPECT_EQ(game.skill(SkillId::Accuracy).exp, 100);
     EXPECT_EQ(game.skill(SkillId::Speed).exp, 100);
@@ -35,7 +35,7 @@ TEST_F(Experience, FirstKillOfAGame)
     const short shown[5] = {70, 100, 100, 100, 370};
     const float ys[5] = {125, 225, 325, 425, 525};
     for (int i = 0; i < 5; i++) {
-        EXPECT_EQ(world.expPopups[i].state, 1);
+        EXPECT_EQ(world.expPopups[i].state, SlotState::Live);
         EXPECT_EQ(world.expPopups[i].amount, shown[i]);
         EXPECT_EQ(world.expPopups[i].y, ys[i]);
         EXPECT_EQ(world.expPopups[i].x, 155);
@@ -108,7 +108,7 @@ TEST_F(Experience, FiguresStandSixtyFramesThenSlideIntoThePanel)
     showExpPopup(2, 55, 325);
     int frames = 0;
     float x60 = 0;
-    while (world.expPopups[2].state == 1 && frames < 500) {
+    while (world.expPopups[2].state == SlotState::Live && frames < 500) {
         moveExpPopups();
         frames++;
         if (frames == 60) {
@@ -125,7 +125,7 @@ TEST_F(Experience, SkillRisesOneLevelPerFrameWithSparksAndFigure)
     applyLevelGains();
     EXPECT_EQ(game.skill(SkillId::Damage).level, 1);
     EXPECT_TRUE(game.levelGained);
-    EXPECT_EQ(world.expPopups[20].state, 1);
+    EXPECT_EQ(world.expPopups[20].state, SlotState::Live);
     EXPECT_EQ(world.expPopups[20].amount, -1);
     EXPECT_EQ(world.expPopups[20].y, 75);
     EXPECT_EQ(countLive(world.particles), 20);
@@ -133,7 +133,7 @@ TEST_F(Experience, SkillRisesOneLevelPerFrameWithSparksAndFigure)
     EXPECT_EQ(world.particles[0].x, 135);
     EXPECT_EQ(world.particles[0].y, 75);
     for (const Particle &p : world.particles) {
-        if (p.state == 1) {
+        if (p.state == SlotState::Live) {
             EXPECT_GE(p.direction, -20);
             EXPECT_LE(p.direction, 19);
         }
@@ -265,7 +265,7 @@ TEST_F(Experience, LevelUpSoundEveryOtherFrame)
 TEST_F(Experience, LevelGainWithAFullParticleTable)
 {
     for (Particle &p : world.particles) {
-        p.state = 1;
+        p.state = SlotState::Live;
         p.speed = 5;
         p.damping = 1;
     }

@@ -57,7 +57,7 @@ TEST_F(Course, TimedMapCompletesWhenTheTimeIsUpAndTheFieldIsClear)
     v.speed = 0.01f;
     h.frames(45);
     EXPECT_FALSE(game.mapCompleted);
-    v.state = 2;
+    v.state = SlotState::Spent;
     h.frames(1);
     EXPECT_TRUE(game.mapCompleted);
 }
@@ -92,11 +92,11 @@ TEST_F(Course, BossMapIsCompletedTwoFramesAfterTheBossDies)
     h.writeMap("Boss", m.str());
     ASSERT_TRUE(h.start("Boss"));
     h.frames(10);
-    ASSERT_EQ(world.enemies[0].state, 1);
+    ASSERT_EQ(world.enemies[0].state, SlotState::Live);
     ASSERT_EQ(world.enemies[0].type, 7);
     h.frames(100);
     EXPECT_EQ(countUsed(world.enemies), 1); // released once only
-    world.enemies[0].state = 2;               // killed in this frame
+    world.enemies[0].state = SlotState::Spent;               // killed in this frame
     h.frames(1);
     EXPECT_EQ(game.timeLeft, 0);
     EXPECT_FALSE(game.mapCompleted);
@@ -244,7 +244,7 @@ TEST_F(Course, MapDebuggingKeys)
     putEnemy(0, 0, 1, 400, 451, 5).speed = 0;
     h.fake.input.keys.clear();
     h.frames(1);
-    EXPECT_EQ(world.enemies[0].state, 2);
+    EXPECT_EQ(world.enemies[0].state, SlotState::Spent);
     EXPECT_EQ(game.skill(SkillId::Damage).exp, 75);
     EXPECT_EQ(game.commonExp, 300);
     EXPECT_EQ(game.score, 0);
@@ -272,7 +272,7 @@ TEST_F(Course, NewGameStartsClean)
 {
     ASSERT_TRUE(startQuiet(h));
     for (Particle &p : world.particles) {
-        p.state = 1;
+        p.state = SlotState::Live;
     }
     putEnemy(3, 0, 1, 300, 300, 5);
     game.score = 999;
@@ -305,8 +305,8 @@ TEST_F(Course, SameSeedSameGame)
 void aimAtLowest(int, InputFrame &in)
 {
     int best = -1;
-    for (int i = 0; i < maxEnemies && world.enemies[i].state != 0; i++) {
-        if (world.enemies[i].state == 1 && world.enemies[i].y > 0 && (best < 0 || world.enemies[i].y > world.enemies[best].y)) {
+    for (int i = 0; i < maxEnemies && world.enemies[i].state != SlotState::Unused; i++) {
+        if (world.enemies[i].state == SlotState::Live && world.enemies[i].y > 0 && (best < 0 || world.enemies[i].y > world.enemies[best].y)) {
             best = i;
         }
     }

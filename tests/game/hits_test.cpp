@@ -54,10 +54,10 @@ TEST_F(Hits, NormalBulletStopsAndSplattersTwoThenEightOnTheKill)
     for (int n = 0; n < 3; n++) {
         Bullet &a = putBullet(0, 400, 210, straightUp, false);
         hitEnemy(0, 0);
-        EXPECT_EQ(a.state, 2);
+        EXPECT_EQ(a.state, SlotState::Spent);
         EXPECT_EQ(countLive(world.splatters), expected[n]);
     }
-    EXPECT_EQ(v.state, 2);
+    EXPECT_EQ(v.state, SlotState::Spent);
     EXPECT_EQ(h.fake.countSound(hitSound), 3);
     EXPECT_EQ(h.fake.countSound(splatSound1) + h.fake.countSound(splatSound2) + h.fake.countSound(splatSound3), 1);
     const Splatter &s = world.splatters[11];
@@ -75,16 +75,16 @@ TEST_F(Hits, CriticalBulletPassesThroughWhatItKills)
     putEnemy(2, 0, 1, 400, 320, 4);
     putEnemy(3, 0, 1, 400, 260, 5);
     Bullet &a = putBullet(0, 400, 500, straightUp, true);
-    for (int n = 0; n < 30 && a.state == 1; n++) {
+    for (int n = 0; n < 30 && a.state == SlotState::Live; n++) {
         moveBullets();
         checkBulletHits();
     }
-    EXPECT_EQ(world.enemies[0].state, 2);
-    EXPECT_EQ(world.enemies[1].state, 2);
-    EXPECT_EQ(world.enemies[2].state, 2);
-    EXPECT_EQ(world.enemies[3].state, 1); // 5 > 4: the bullet stops here
+    EXPECT_EQ(world.enemies[0].state, SlotState::Spent);
+    EXPECT_EQ(world.enemies[1].state, SlotState::Spent);
+    EXPECT_EQ(world.enemies[2].state, SlotState::Spent);
+    EXPECT_EQ(world.enemies[3].state, SlotState::Live); // 5 > 4: the bullet stops here
     EXPECT_EQ(world.enemies[3].health, 1);
-    EXPECT_EQ(a.state, 2);
+    EXPECT_EQ(a.state, SlotState::Spent);
     EXPECT_EQ(a.hits, 4);
     EXPECT_EQ(game.shotsCounted, 1); // one shot, however many hits
     EXPECT_EQ(game.hitsCounted, 1);
@@ -98,7 +98,7 @@ TEST_F(Hits, TypeThreeSplitsAndStopsACriticalBullet)
     for (int seed = 1; seed <= 40; seed++) {
         srand(seed);
         for (Enemy &v : world.enemies) {
-            v.state = 0;
+            v.state = SlotState::Unused;
         }
         Enemy &v = putEnemy(0, 3, 3, 300, 200, 1);
         v.maxHealth = 4;
@@ -106,12 +106,12 @@ TEST_F(Hits, TypeThreeSplitsAndStopsACriticalBullet)
         v.speed = 1.3f;
         Bullet &a = putBullet(0, 300, 210, straightUp, true);
         hitEnemy(0, 0);
-        EXPECT_EQ(a.state, 2);
-        EXPECT_EQ(v.state, 2);
+        EXPECT_EQ(a.state, SlotState::Spent);
+        EXPECT_EQ(v.state, SlotState::Spent);
         int live = 0;
         for (int i = 1; i < maxEnemies; i++) {
             const Enemy &c = world.enemies[i];
-            if (c.state != 1) {
+            if (c.state != SlotState::Live) {
                 continue;
             }
             live++;
@@ -128,7 +128,7 @@ TEST_F(Hits, TypeThreeSplitsAndStopsACriticalBullet)
         EXPECT_EQ(countLive(world.emitters), 1);
         EXPECT_EQ(countLive(world.splatters), 0); // type 3 kills make no splatters
         for (Splatter &e : world.emitters) {
-            e.state = 0;
+            e.state = SlotState::Unused;
         }
     }
 }
@@ -139,13 +139,13 @@ TEST_F(Hits, TypeThreeThatCannotSplitLetsACriticalBulletThrough)
     const std::pair<float, short> cases[] = {{1, 2}, {3, 1}}; // size 1; maxHealth 1
     for (const auto &c : cases) {
         for (Enemy &v : world.enemies) {
-            v.state = 0;
+            v.state = SlotState::Unused;
         }
         putEnemy(0, 3, c.first, 300, 200, c.second);
         Bullet &a = putBullet(0, 300, 210, straightUp, true);
         hitEnemy(0, 0);
-        EXPECT_EQ(world.enemies[0].state, 2);
-        EXPECT_EQ(a.state, 1);
+        EXPECT_EQ(world.enemies[0].state, SlotState::Spent);
+        EXPECT_EQ(a.state, SlotState::Live);
         EXPECT_EQ(countLive(world.enemies), 0);
     }
 }
@@ -158,16 +158,16 @@ TEST_F(Hits, TypeSevenShedsSmallEnemiesWhenHit)
     for (int seed = 1; seed <= rounds; seed++) {
         srand(seed);
         for (Enemy &v : world.enemies) {
-            v.state = 0;
+            v.state = SlotState::Unused;
         }
         Enemy &big = putEnemy(0, 7, 9, 400, 200, 1000);
         Bullet &a = putBullet(0, 400, 260, straightUp, true);
         hitEnemy(0, 0);
-        EXPECT_EQ(a.state, 2);
+        EXPECT_EQ(a.state, SlotState::Spent);
         EXPECT_EQ(big.velocityX, 0); // not knocked back
         for (int i = 1; i < maxEnemies; i++) {
             const Enemy &s = world.enemies[i];
-            if (s.state != 1) {
+            if (s.state != SlotState::Live) {
                 continue;
             }
             total++;
@@ -183,7 +183,7 @@ TEST_F(Hits, TypeSevenShedsSmallEnemiesWhenHit)
 
     // Past the ground it sheds nothing.
     for (Enemy &v : world.enemies) {
-        v.state = 0;
+        v.state = SlotState::Unused;
     }
     putEnemy(0, 7, 9, 400, 520, 1000).passedGround = true;
     putBullet(0, 400, 560, straightUp, true);
@@ -246,7 +246,7 @@ TEST_F(Hits, FullSplatterTableDropsTheRest)
 {
     withDamage(0);
     for (int i = 0; i < maxSplatters - 3; i++) {
-        world.splatters[i].state = 1;
+        world.splatters[i].state = SlotState::Live;
     }
     putEnemy(0, 0, 1, 400, 200, 1);
     putBullet(0, 400, 210, straightUp, false);
@@ -256,21 +256,21 @@ TEST_F(Hits, FullSplatterTableDropsTheRest)
 
 TEST_F(Hits, SplatterLivesTwentyFiveFrames)
 {
-    world.splatters[0] = {1, 24, 0, 2.0f, 2.0f, 300, 300, 90};
+    world.splatters[0] = {SlotState::Live, 24, 0, 2.0f, 2.0f, 300, 300, 90};
     for (int n = 0; n < 24; n++) {
         moveSplatters();
     }
-    EXPECT_EQ(world.splatters[0].state, 1);
+    EXPECT_EQ(world.splatters[0].state, SlotState::Live);
     moveSplatters();
-    EXPECT_EQ(world.splatters[0].state, 2);
+    EXPECT_EQ(world.splatters[0].state, SlotState::Spent);
     EXPECT_LT(world.splatters[0].y, 300); // 90 degrees is up the screen
 }
 
 TEST_F(Hits, StandingEmitterLivesFortyOneFramesAndReleasesTwentyOne)
 {
-    world.emitters[0] = {1, 40, 3, 0.0f, 2.0f, 300, 300, 4};
+    world.emitters[0] = {SlotState::Live, 40, 3, 0.0f, 2.0f, 300, 300, 4};
     int frames = 0;
-    while (world.emitters[0].state == 1 && frames < 100) {
+    while (world.emitters[0].state == SlotState::Live && frames < 100) {
         moveEmitters();
         frames++;
     }
@@ -282,7 +282,7 @@ TEST_F(Hits, ParticlesSlowAndVanish)
 {
     addParticle(1, 300, 300, 1.5f, 0.95f, 0);
     int frames = 0;
-    while (world.particles[0].state == 1 && frames < 200) {
+    while (world.particles[0].state == SlotState::Live && frames < 200) {
         moveParticles();
         frames++;
     }

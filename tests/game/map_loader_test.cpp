@@ -169,7 +169,7 @@ TEST_F(MapReader, CanonicalMapSetsTheGameAndItsSpawner)
     EXPECT_TRUE(game.hasLives);
     EXPECT_FALSE(game.isBossMap);
     const Spawner &s = world.spawners[0];
-    EXPECT_EQ(s.state, 1);
+    EXPECT_EQ(s.state, SlotState::Live);
     EXPECT_STREQ(s.name, "Basic enemies\n");
     EXPECT_EQ(s.start, 200);
     EXPECT_EQ(s.end, 1000000);
@@ -184,7 +184,7 @@ TEST_F(MapReader, CanonicalMapSetsTheGameAndItsSpawner)
     EXPECT_FLOAT_EQ(s.speedRandom, 20.0f);
     EXPECT_EQ(s.size, 2);
     EXPECT_EQ(s.health, 2);
-    EXPECT_EQ(world.spawners[1].state, 0);
+    EXPECT_EQ(world.spawners[1].state, SlotState::Unused);
     ASSERT_EQ(h.fake.musics.size(), 1u);
     EXPECT_EQ(h.fake.musics[0], gameMusic);
 }
@@ -291,7 +291,7 @@ TEST_F(MapReader, LineEndsAndSeparators)
     endless.ending = "endless fun after this\nrubbish";
     h.writeMap("Endless", endless.str());
     ASSERT_TRUE(h.start("Endless"));
-    EXPECT_EQ(world.spawners[1].state, 0);
+    EXPECT_EQ(world.spawners[1].state, SlotState::Unused);
 
     // A long name is cut to 19 characters.
     MapText longName;
@@ -318,7 +318,7 @@ TEST_F(MapReader, TooManyBlocksAreRefusedWithoutWritingPastTheTable)
     full.spawners.resize(maxSpawners);
     h.writeMap("Full", full.str());
     ASSERT_TRUE(h.start("Full"));
-    EXPECT_EQ(world.spawners[maxSpawners - 1].state, 1);
+    EXPECT_EQ(world.spawners[maxSpawners - 1].state, SlotState::Live);
 
     MapText over;
     over.spawners.resize(maxSpawners + 1);

@@ -27,7 +27,7 @@ inline Enemy &putEnemy(int slot, short type, float size, float x, float y, short
 {
     Enemy &v = world.enemies[slot];
     memset(&v, 0, sizeof v);
-    v.state = 1;
+    v.state = SlotState::Live;
     v.type = type;
     v.value = 1;
     v.size = size;
@@ -41,7 +41,7 @@ inline Bullet &putBullet(int slot, float x, float y, float angle, bool crit)
 {
     Bullet &a = world.bullets[slot];
     memset(&a, 0, sizeof a);
-    a.state = 1;
+    a.state = SlotState::Live;
     a.x = x;
     a.y = y;
     a.angle = angle;
@@ -55,7 +55,7 @@ int countLive(T (&table)[N])
 {
     int n = 0;
     for (const T &t : table) {
-        n += t.state == 1;
+        n += t.state == SlotState::Live;
     }
     return n;
 }
@@ -65,7 +65,7 @@ int countUsed(T (&table)[N])
 {
     int n = 0;
     for (const T &t : table) {
-        n += t.state != 0;
+        n += t.state != SlotState::Unused;
     }
     return n;
 }

@@ -27,7 +27,7 @@ const Shipped shipped[] = {
 int spawnerCount()
 {
     int n = 0;
-    while (n < maxSpawners && world.spawners[n].state == 1) {
+    while (n < maxSpawners && world.spawners[n].state == SlotState::Live) {
         n++;
     }
     return n;

@@ -27,7 +27,7 @@ int framesToGround[maxEnemies];   // frames until it reaches the ground (a large
 float healthLeft[maxEnemies]; // hit points left once the bullets in flight have landed
 int slotsInUse = 0;     // slots in use: 0 .. slotsInUse - 1
 
-bool isAlive(int i) { return world.enemies[i].state == 1 && !world.enemies[i].passedGround; }
+bool isAlive(int i) { return world.enemies[i].state == SlotState::Live && !world.enemies[i].passedGround; }
 
 // One frame of an enemy's motion without the random parts (crowding,
 // wandering): walls, ceiling, damping, cruising, move.
@@ -64,7 +64,7 @@ int freeBulletSlots()
 {
     int n = 0;
     for (int i = 0; i < maxBullets; i++) {
-        n += world.bullets[i].state != 1;
+        n += world.bullets[i].state != SlotState::Live;
     }
     return n;
 }
@@ -251,16 +251,16 @@ void Bot::countKills()
 {
     if (trace) {
         for (int i = 0; i < maxEnemies; i++) {
-            if (world.enemies[i].state == 1 && world.enemies[i].passedGround && seenState_[i] == 1 && !seenPassedGround_[i]) {
+            if (world.enemies[i].state == SlotState::Live && world.enemies[i].passedGround && seenState_[i] == SlotState::Live && !seenPassedGround_[i]) {
                 fprintf(stderr, "bot: frame %ld: %.*s (type %d, health %d/%d) got through at x %.0f; target was %d\n",
                         gameFrames_, (int)strcspn(world.enemies[i].name, "\r\n"), world.enemies[i].name, world.enemies[i].type, world.enemies[i].health, world.enemies[i].maxHealth, world.enemies[i].x, target_);
             }
         }
     }
     for (int i = 0; i < maxEnemies; i++) {
-        if (seenState_[i] == 1) {
+        if (seenState_[i] == SlotState::Live) {
             const Enemy &v = world.enemies[i];
-            bool sameEnemy = v.state == 1 && std::fabs(v.x - seenX_[i]) < 40 && std::fabs(v.y - seenY_[i]) < 40 &&
+            bool sameEnemy = v.state == SlotState::Live && std::fabs(v.x - seenX_[i]) < 40 && std::fabs(v.y - seenY_[i]) < 40 &&
                         v.maxHealth == seenMax_[i];
             if (!sameEnemy && !seenPassedGround_[i] && seenY_[i] < 600) {
                 kills_++;
@@ -277,10 +277,10 @@ void Bot::countKills()
 void Bot::forecast()
 {
     slotsInUse = 0;
-    for (int i = 0; i < maxEnemies && world.enemies[i].state != 0; i++) {
+    for (int i = 0; i < maxEnemies && world.enemies[i].state != SlotState::Unused; i++) {
         slotsInUse = i + 1;
         const Enemy &v = world.enemies[i];
-        if (v.state != 1) continue;
+        if (v.state != SlotState::Live) continue;
         float x = v.x, y = v.y, vx = v.velocityX, vy = v.velocityY;
         float r = enemyRadius(v.size);
         framesToGround[i] = 100000;
@@ -302,9 +302,9 @@ void Bot::forecast()
 // that no shot is wasted on an enemy that is dead already.
 void Bot::reserveInFlight()
 {
-    for (int b = 0; b < maxBullets && world.bullets[b].state != 0; b++) {
+    for (int b = 0; b < maxBullets && world.bullets[b].state != SlotState::Unused; b++) {
         const Bullet &a = world.bullets[b];
-        if (a.state != 1) continue;
+        if (a.state != SlotState::Live) continue;
         float c = std::cos(a.angle), s = std::sin(a.angle);
         int bulletDamage = a.crit ? 2 * cannon.hitDamage : cannon.hitDamage;
         bool end = false;

@@ -1,8 +1,10 @@
-// The autoplayer at the mouse: it reads the game's globals (its eyes) and
+// The autoplayer at the mouse: it reads the game's state (its eyes) and
 // answers every input sample with a pointer position and the left button,
 // the same input a person gives. It plays the game frames, clicks through
 // the tutorial's explanation pages and buys skills in the shop.
 #pragma once
+
+#include "game.h"
 
 enum class BotKind { Easy, Good };
 
@@ -49,7 +51,7 @@ private:
     int lastFrameNumber_ = -2147483647;
     short lastCommonLevel_ = 0, lastTutorialStep_ = 0;
     bool inGame_ = false;
-    short seenState_[256];
+    SlotState seenState_[256];
     float seenX_[256], seenY_[256];
     bool seenPassedGround_[256];
     short seenMax_[256];

@@ -98,8 +98,8 @@ private:
             minuteStart_ = std::chrono::steady_clock::now();
         }
         int alive = 0;
-        for (int i = 0; i < maxEnemies && world.enemies[i].state != 0; i++) {
-            alive += world.enemies[i].state == 1;
+        for (int i = 0; i < maxEnemies && world.enemies[i].state != SlotState::Unused; i++) {
+            alive += world.enemies[i].state == SlotState::Live;
         }
         if (alive > mostAlive_) {
             mostAlive_ = alive;
