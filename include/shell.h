@@ -10,10 +10,32 @@
 
 // ---------------------------------------------------------------- program
 
+// Screen codes: which screen the dispatcher runs next. Menu items hover
+// with the code of the screen they lead to.
+enum class Screen : short {
+    MainMenuIntro = -1,   // the main menu with its intro; with quitRequested: quit
+    MainMenu = 0,
+    NewGameMenu = 1,
+    HiscorePopup = 2,     // inside the map screens: the table as a pop-up
+    Settings = 3,
+    Credits = 4,
+    StageSelect = 10,
+    SurvivalSelect = 11,
+    CustomMaps = 12,
+    Game = 100,
+    GameOverSurvival = 101,
+    StatsSurvival = 102,
+    NewHiscore = 103,
+    HiscoreTable = 104,
+    GameOver = 105,
+    Stats = 106,
+    StageEnd = 107,
+};
+
 // The program's shared state: where the dispatcher goes next, the display,
 // the work surfaces and the buffers every screen shares.
 struct Program {
-    short nextScreen = -1;              // screen code of the next screen
+    Screen nextScreen = Screen::MainMenuIntro; // the screen the dispatcher runs next
     bool quitRequested = false;         // the dispatcher stops
     SDL_Surface *display = nullptr;     // the display surface
     Uint32 whitePixel = 0;              // white in the display format

@@ -170,7 +170,7 @@ void visitShop()
     case 6:
         game.levelGained = false;
         game.leaveGame = true;
-        program.nextScreen = -1;
+        program.nextScreen = Screen::MainMenuIntro;
         break;
     }
     cannon.critArmed = true; // the first shot after the shop is critical

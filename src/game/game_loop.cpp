@@ -98,7 +98,7 @@ void advanceClocks()
         if (game.completionCounter == 240) {
             // The closing fade is white: on to the statistics.
             game.leaveGame = true;
-            program.nextScreen = 106;
+            program.nextScreen = Screen::Stats;
             game.gameWon = true;
         }
     }
@@ -190,7 +190,7 @@ void visitEscMenu()
         game.escReleased = false;
         if (openEscMenu()) {
             game.leaveGame = true;
-            program.nextScreen = -1;
+            program.nextScreen = Screen::MainMenuIntro;
         }
         drawTarget = program.display;
     }
@@ -200,12 +200,12 @@ void checkQuitAndLoss()
 {
     if (game.gameOver) {
         game.leaveGame = true;
-        program.nextScreen = game.isSurvival ? 101 : 105;
+        program.nextScreen = game.isSurvival ? Screen::GameOverSurvival : Screen::GameOver;
     }
     // A confirmed quit wins over the game-over screen.
     if (program.quitRequested) {
         game.leaveGame = true;
-        program.nextScreen = -1;
+        program.nextScreen = Screen::MainMenuIntro;
     }
 }
 
@@ -255,7 +255,7 @@ void gameLoop()
 {
     if (!startGame()) {
         // Never the same broken map again: back to the main menu.
-        program.nextScreen = -1;
+        program.nextScreen = Screen::MainMenuIntro;
         return;
     }
     while (!game.leaveGame) {

@@ -4,20 +4,20 @@
 #include "game.h"
 #include "shell.h"
 
-void showHiscores(bool) { program.nextScreen = 0; }
-void newHiscore() { program.nextScreen = 104; }
-void stageEnd() { program.nextScreen = -1; }
-void customMap() { program.nextScreen = 1; }
+void showHiscores(bool) { program.nextScreen = Screen::MainMenu; }
+void newHiscore() { program.nextScreen = Screen::HiscoreTable; }
+void stageEnd() { program.nextScreen = Screen::MainMenuIntro; }
+void customMap() { program.nextScreen = Screen::NewGameMenu; }
 TutorialRequest tutorial(SlotState) { return TutorialRequest::None; }
 
 void stageSelect()
 {
     setCurrentMap("Stage1");
-    program.nextScreen = 100;
+    program.nextScreen = Screen::Game;
 }
 
 void survival()
 {
     setCurrentMap("Survival1");
-    program.nextScreen = 100;
+    program.nextScreen = Screen::Game;
 }

@@ -53,7 +53,7 @@ void drawMenuBackground()
 void beginExit(ScreenState &r)
 {
     program.quitRequested = true;
-    program.nextScreen = -1;
+    program.nextScreen = Screen::MainMenuIntro;
     r.leaving = true;
     r.clock = 120;
     Mix_FadeOutMusic(1000);
@@ -90,7 +90,7 @@ void menu(float start)
             if (r.hoveredItem == 5) {
                 beginExit(r);
             } else {
-                program.nextScreen = r.hoveredItem;
+                program.nextScreen = (Screen)r.hoveredItem;
                 r.done = true;
             }
         }
@@ -102,7 +102,7 @@ void menu(float start)
                 beginExit(r);
             } else if (keyDown(SDLK_RETURN)) {
                 playSound(buttonClickSound);
-                program.nextScreen = 1;
+                program.nextScreen = Screen::NewGameMenu;
                 r.done = true;
             }
         }
@@ -136,7 +136,7 @@ void newGame(float start)
     while (!r.done) {
         beginScreenFrame();
 
-        bool gameStarting = program.nextScreen == 100;
+        bool gameStarting = program.nextScreen == Screen::Game;
         if (!r.leaving) {
             r.clock += 1;
         } else {
@@ -163,26 +163,26 @@ void newGame(float start)
             playSound(buttonClickSound);
             if (r.hoveredItem == -1) {
                 r.leaving = true;
-                program.nextScreen = 0;
+                program.nextScreen = Screen::MainMenu;
                 if (r.clock > 20) {
                     r.clock = 20;
                 }
             } else if (r.hoveredItem == 100) {
                 beginGameStart(r);
             } else {
-                program.nextScreen = r.hoveredItem;
+                program.nextScreen = (Screen)r.hoveredItem;
                 r.done = true;
             }
         }
         playButtonSounds(r);
 
-        if (program.nextScreen != 100) {
+        if (program.nextScreen != Screen::Game) {
             if (keyDown(SDLK_ESCAPE)) {
-                if (program.nextScreen != 0) {
+                if (program.nextScreen != Screen::MainMenu) {
                     playSound(buttonClickSound);
                 }
                 r.leaving = true;
-                program.nextScreen = 0;
+                program.nextScreen = Screen::MainMenu;
                 if (r.clock > 20) {
                     r.clock = 20;
                 }
@@ -194,7 +194,7 @@ void newGame(float start)
         }
 
         drawMenuBackground();
-        if (program.nextScreen != 100) {
+        if (program.nextScreen != Screen::Game) {
             drawMenuButtonsLeaving(r.clock, 1);
             drawBackButton(r, true);
             for (const MenuButton &n : newGameButtons) {
@@ -211,7 +211,7 @@ void newGame(float start)
             }
         }
 
-        bool whiteFadeShown = r.clock < 20 && program.nextScreen == 100;
+        bool whiteFadeShown = r.clock < 20 && program.nextScreen == Screen::Game;
         if (endScreenFrame(r, whiteFadeShown ? whiteFade : nullptr)) {
             r.done = true;
         }

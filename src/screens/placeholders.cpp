@@ -6,9 +6,9 @@
 #include "platform.h"
 #include "shell.h"
 
-void gameOverScreen(bool survivalGame) { program.nextScreen = survivalGame ? 102 : 106; }
-void stats(bool survivalGame) { program.nextScreen = survivalGame ? 104 : -1; }
-void credits() { program.nextScreen = 0; }
+void gameOverScreen(bool survivalGame) { program.nextScreen = survivalGame ? Screen::StatsSurvival : Screen::Stats; }
+void stats(bool survivalGame) { program.nextScreen = survivalGame ? Screen::HiscoreTable : Screen::MainMenuIntro; }
+void credits() { program.nextScreen = Screen::MainMenu; }
 
 void splashScreen()
 {

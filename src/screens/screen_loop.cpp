@@ -127,7 +127,7 @@ void drawMenuButtonsLeaving(float clock, short openerCode)
 
 void drawBackButton(const ScreenState &r, bool rises)
 {
-    if (r.leaving && program.nextScreen == 100) {
+    if (r.leaving && program.nextScreen == Screen::Game) {
         drawImage(backButton[0], 75, 1375 - 40 * r.clock);
     } else if (rises && r.clock < 20) {
         drawImage(backButton[0], 75, 775 - 10 * r.clock);
@@ -138,7 +138,7 @@ void drawBackButton(const ScreenState &r, bool rises)
 
 void beginGameStart(ScreenState &r)
 {
-    program.nextScreen = 100;
+    program.nextScreen = Screen::Game;
     r.leaving = true;
     r.clock = 20;
     Mix_FadeOutMusic(2000);

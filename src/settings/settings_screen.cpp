@@ -3,4 +3,4 @@
 
 #include "shell.h"
 
-void settingsScreen() { program.nextScreen = 0; }
+void settingsScreen() { program.nextScreen = Screen::MainMenu; }

@@ -14,7 +14,7 @@ bool handleEvents()
     int quitRequests = platform().takeQuitRequests();
     for (int n = 0; n < quitRequests; n++) {
         if (platform().messageBox("", "Really quit?", true)) {
-            program.nextScreen = -1;
+            program.nextScreen = Screen::MainMenuIntro;
             program.quitRequested = true;
         }
     }

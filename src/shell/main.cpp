@@ -127,29 +127,29 @@ void runDispatcher()
 {
     while (!program.quitRequested) {
         short newGameClockStart = 0;
-        if (program.nextScreen == 0) {
+        if (program.nextScreen == Screen::MainMenu) {
             screenTable.menu(1000);
-        } else if (program.nextScreen != 1 && program.nextScreen != 100) {
+        } else if (program.nextScreen != Screen::NewGameMenu && program.nextScreen != Screen::Game) {
             screenTable.menu(0);
         } else {
             newGameClockStart = 100;
         }
         // Tested in this fixed order: a screen that leaves with a code tested
         // later is entered in the same pass.
-        if (program.nextScreen == 1) screenTable.newGame((float)newGameClockStart);
-        if (program.nextScreen == 3) screenTable.settingsScreen();
-        if (program.nextScreen == 4) screenTable.credits();
-        if (program.nextScreen == 10) screenTable.stageSelect();
-        if (program.nextScreen == 11) screenTable.survival();
-        if (program.nextScreen == 12) screenTable.customMap();
-        if (program.nextScreen == 100) screenTable.gameLoop();
-        if (program.nextScreen == 101) screenTable.gameOverScreen(true);
-        if (program.nextScreen == 102) screenTable.stats(true);
-        if (program.nextScreen == 103) screenTable.newHiscore();
-        if (program.nextScreen == 104) screenTable.showHiscores(true);
-        if (program.nextScreen == 105) screenTable.gameOverScreen(false);
-        if (program.nextScreen == 106) screenTable.stats(false);
-        if (program.nextScreen == 107) screenTable.stageEnd();
+        if (program.nextScreen == Screen::NewGameMenu) screenTable.newGame((float)newGameClockStart);
+        if (program.nextScreen == Screen::Settings) screenTable.settingsScreen();
+        if (program.nextScreen == Screen::Credits) screenTable.credits();
+        if (program.nextScreen == Screen::StageSelect) screenTable.stageSelect();
+        if (program.nextScreen == Screen::SurvivalSelect) screenTable.survival();
+        if (program.nextScreen == Screen::CustomMaps) screenTable.customMap();
+        if (program.nextScreen == Screen::Game) screenTable.gameLoop();
+        if (program.nextScreen == Screen::GameOverSurvival) screenTable.gameOverScreen(true);
+        if (program.nextScreen == Screen::StatsSurvival) screenTable.stats(true);
+        if (program.nextScreen == Screen::NewHiscore) screenTable.newHiscore();
+        if (program.nextScreen == Screen::HiscoreTable) screenTable.showHiscores(true);
+        if (program.nextScreen == Screen::GameOver) screenTable.gameOverScreen(false);
+        if (program.nextScreen == Screen::Stats) screenTable.stats(false);
+        if (program.nextScreen == Screen::StageEnd) screenTable.stageEnd();
     }
 }
 

@@ -233,12 +233,12 @@ TEST_F(Experience, ShopResultsThatLeaveTheGame)
     const std::pair<short, short> cases[] = {{5, 100}, {6, -1}};
     for (const auto &c : cases) {
         ASSERT_TRUE(startQuiet(h));
-        program.nextScreen = 100;
+        program.nextScreen = Screen::Game;
         game.commonExp = 3000;
         GameHarness::shopResult = c.first;
         h.frames(5);
         EXPECT_TRUE(game.leaveGame);
-        EXPECT_EQ(program.nextScreen, c.second);
+        EXPECT_EQ(program.nextScreen, (Screen)c.second);
         EXPECT_EQ(h.fake.countSound(levelUpSound), 0); // the gain's sound is dropped
     }
 }

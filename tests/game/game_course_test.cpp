@@ -66,7 +66,7 @@ TEST_F(Course, ClosingSequenceEndsWithStatisticsAfter240Frames)
 {
     h.writeMap("Short", emptyTimed("1").str());
     h.play("Short");
-    EXPECT_EQ(program.nextScreen, 106);
+    EXPECT_EQ(program.nextScreen, Screen::Stats);
     EXPECT_TRUE(game.gameWon);
     EXPECT_EQ(game.completionCounter, 240);
     EXPECT_EQ(game.frameNumber, 39 + 240); // completed in frame 39
@@ -116,7 +116,7 @@ TEST_F(Course, LossLeavesWithTheGameOverCode)
         h.writeMap("Lost", m.str());
         h.play("Lost");
         EXPECT_TRUE(game.gameOver);
-        EXPECT_EQ(program.nextScreen, c.second);
+        EXPECT_EQ(program.nextScreen, (Screen)c.second);
         EXPECT_EQ(drawTarget, program.screenshot); // the game over screen's still
     }
 }
@@ -212,7 +212,7 @@ TEST_F(Course, EscapeMenuToTheMainMenu)
         }
     });
     h.play("Esc");
-    EXPECT_EQ(program.nextScreen, -1);
+    EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
     EXPECT_EQ(game.frameNumber, 12);
 }
 
@@ -222,7 +222,7 @@ TEST_F(Course, ConfirmedQuitLeavesForTheMainMenuAndQuits)
     h.fake.answers = {true};
     h.script([](int frame, InputFrame &in) { in.quitRequests = frame == 7 ? 1 : 0; });
     h.play("Quit");
-    EXPECT_EQ(program.nextScreen, -1);
+    EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
     EXPECT_TRUE(program.quitRequested);
     EXPECT_EQ(game.frameNumber, 7);
 }
@@ -326,7 +326,7 @@ TEST_F(Course, ShippedMapsPlayToTheirEnd)
         h.script(aimAtLowest);
         h.play(name, 3);
         EXPECT_TRUE(h.fake.boxes.empty());
-        EXPECT_TRUE(program.nextScreen == 106 || program.nextScreen == 105) << program.nextScreen;
+        EXPECT_TRUE(program.nextScreen == Screen::Stats || program.nextScreen == Screen::GameOver) << (int)program.nextScreen;
         EXPECT_GT(game.score, 0);
         EXPECT_LE(game.hitsCounted, game.shotsCounted);
         EXPECT_GE(game.commonExp, game.skill(SkillId::Damage).exp + game.skill(SkillId::Accuracy).exp + game.skill(SkillId::Speed).exp + game.skill(SkillId::Homing).exp - 1000 * game.commonLevel);
@@ -337,7 +337,7 @@ TEST_F(Course, SurvivalMapIsPlayedUntilLost)
 {
     h.script(aimAtLowest);
     h.play("Survival3", 5);
-    EXPECT_EQ(program.nextScreen, 101);
+    EXPECT_EQ(program.nextScreen, Screen::GameOverSurvival);
     EXPECT_GT(game.score, 0);
 }
 

@@ -50,7 +50,7 @@ TEST_F(MainMenu, IntroIgnoresInputFor135Frames)
         script(c.input);
         menu(0);
         EXPECT_EQ(frames(), c.expectedFrames) << c.what;
-        EXPECT_EQ(program.nextScreen, c.expectedCode) << c.what;
+        EXPECT_EQ(program.nextScreen, (Screen)c.expectedCode) << c.what;
         EXPECT_EQ(program.quitRequested, c.quits) << c.what;
     }
 }
@@ -60,7 +60,7 @@ TEST_F(MainMenu, WithoutIntroInputCountsInTheFirstFrame)
     script([](int, InputFrame &in) { keys(in, {SDLK_RETURN}); });
     menu(1000);
     EXPECT_EQ(frames(), 1);
-    EXPECT_EQ(program.nextScreen, 1);
+    EXPECT_EQ(program.nextScreen, Screen::NewGameMenu);
     EXPECT_FALSE(program.quitRequested);
     EXPECT_EQ(count(buttonClickSound), 1);
     ASSERT_EQ(fake.musics.size(), 1u); // no music was playing: the menu starts its own
@@ -84,7 +84,7 @@ TEST_F(MainMenu, ExitButtonFadesToWhiteOver40FramesAndQuits)
     menu(1000);
     EXPECT_EQ(frames(), 2 + 40); // up to the release, then clock 117 down to 0
     EXPECT_TRUE(program.quitRequested);
-    EXPECT_EQ(program.nextScreen, -1);
+    EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
     EXPECT_EQ(alpha(whiteFade), 255);
     EXPECT_EQ(count(buttonClickSound), 1);
 }
@@ -118,10 +118,10 @@ TEST_F(MainMenu, ReleaseOverAButtonClicksIt)
         });
         menu(1000);
         if (c.clicks) {
-            EXPECT_EQ(program.nextScreen, 3) << c.what;
+            EXPECT_EQ(program.nextScreen, Screen::Settings) << c.what;
             EXPECT_EQ(frames(), 5) << c.what;
         } else {
-            EXPECT_EQ(program.nextScreen, 1) << c.what; // only Enter ended it
+            EXPECT_EQ(program.nextScreen, Screen::NewGameMenu) << c.what; // only Enter ended it
             EXPECT_EQ(frames(), 11) << c.what;
         }
     }
@@ -207,10 +207,10 @@ TEST_F(NewGameMenu, EnterEnterStartsTheTutorialAfterTheFade)
     // menu only once its slide-in is over (clock 21, its 21st frame).
     script([](int, InputFrame &in) { keys(in, {SDLK_RETURN}); });
     menu(1000);
-    ASSERT_EQ(program.nextScreen, 1);
+    ASSERT_EQ(program.nextScreen, Screen::NewGameMenu);
     EXPECT_EQ(frames(), 1);
     newGame(0);
-    EXPECT_EQ(program.nextScreen, 100);
+    EXPECT_EQ(program.nextScreen, Screen::Game);
     EXPECT_STREQ(currentMap, "Tutorial");
     EXPECT_EQ(frames(), 1 + 21 + 80);
     EXPECT_EQ(alpha(whiteFade), 255);
@@ -223,9 +223,9 @@ TEST_F(NewGameMenu, EscDuringTheSlideInClosesFromWhereItIs)
     script([](int f, InputFrame &in) {
         if (f >= 4) keys(in, {SDLK_ESCAPE});
     });
-    program.nextScreen = 1;
+    program.nextScreen = Screen::NewGameMenu;
     newGame(0);
-    EXPECT_EQ(program.nextScreen, 0);
+    EXPECT_EQ(program.nextScreen, Screen::MainMenu);
     EXPECT_EQ(frames(), 5 + 5);
     EXPECT_EQ(count(buttonClickSound), 1); // held Esc sounds once
 }
@@ -250,9 +250,9 @@ TEST_F(NewGameMenu, BackButtonAndModeButtons)
             in.y = c.y;
             in.left = f == 1;
         });
-        program.nextScreen = 1;
+        program.nextScreen = Screen::NewGameMenu;
         newGame(100);
-        EXPECT_EQ(program.nextScreen, c.expected) << c.x << "," << c.y;
+        EXPECT_EQ(program.nextScreen, (Screen)c.expected) << c.x << "," << c.y;
         EXPECT_EQ(frames(), c.expectedFrames) << c.x << "," << c.y;
     }
 }
@@ -265,6 +265,6 @@ TEST_F(NewGameMenu, HoveringTheTutorialSetsTheMapBeforeTheClick)
         in.left = f == 4;
     });
     newGame(100);
-    EXPECT_EQ(program.nextScreen, 10);
+    EXPECT_EQ(program.nextScreen, Screen::StageSelect);
     EXPECT_STREQ(currentMap, "Tutorial");
 }

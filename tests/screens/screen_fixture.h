@@ -44,7 +44,7 @@ protected:
     // A fresh start for the next case of a table.
     void reset()
     {
-        program.nextScreen = -1;
+        program.nextScreen = Screen::MainMenuIntro;
         program.quitRequested = false;
         input.leftButtonDown = input.previousLeftButtonDown = false;
         drawTarget = program.display;
@@ -73,7 +73,7 @@ protected:
         blackFade = savedBlack_;
         settings.showFpsEverywhere = savedFps_;
         program.quitRequested = false;
-        program.nextScreen = -1;
+        program.nextScreen = Screen::MainMenuIntro;
         drawTarget = program.display;
     }
 

@@ -19,10 +19,10 @@ void leave(const std::string &name)
     auto &q = exits[name];
     if (q.empty()) {
         program.quitRequested = true;
-        program.nextScreen = -1;
+        program.nextScreen = Screen::MainMenuIntro;
         return;
     }
-    program.nextScreen = q.front();
+    program.nextScreen = (Screen)q.front();
     q.erase(q.begin());
 }
 
@@ -55,7 +55,7 @@ protected:
     {
         screenTable = saved;
         program.quitRequested = false;
-        program.nextScreen = -1;
+        program.nextScreen = Screen::MainMenuIntro;
     }
     ScreenTable saved;
 };
@@ -98,7 +98,7 @@ TEST_F(Dispatcher, ScreenSequences)
         calls.clear();
         exits = c.exits;
         program.quitRequested = false;
-        program.nextScreen = c.start;
+        program.nextScreen = (Screen)c.start;
         runDispatcher();
         EXPECT_EQ(calls, c.expected) << c.name;
     }
@@ -108,7 +108,7 @@ TEST_F(Dispatcher, QuitStopsAtTheNextPass)
 {
     // The menu confirms quitting: nothing else runs.
     exits["menu(0)"] = {};
-    program.nextScreen = -1;
+    program.nextScreen = Screen::MainMenuIntro;
     runDispatcher();
     EXPECT_EQ(calls, std::vector<std::string>{"menu(0)"});
     EXPECT_TRUE(program.quitRequested);

@@ -118,12 +118,12 @@ TEST(HandleEvents, QuitQuestion)
     FakePlatformScope scope;
     FakePlatform &f = scope.fake;
     program.quitRequested = false;
-    program.nextScreen = 4;
+    program.nextScreen = Screen::Credits;
 
     f.input.quitRequests = 1;
     f.answers = {false};
     EXPECT_FALSE(handleEvents());
-    EXPECT_EQ(program.nextScreen, 4);
+    EXPECT_EQ(program.nextScreen, Screen::Credits);
     ASSERT_EQ(f.boxes.size(), 1u);
     EXPECT_EQ(f.boxes[0].text, "Really quit?");
     EXPECT_EQ(f.boxes[0].title, "");
@@ -133,7 +133,7 @@ TEST(HandleEvents, QuitQuestion)
     f.answers = {false, true, false};
     EXPECT_TRUE(handleEvents());
     EXPECT_EQ(f.boxes.size(), 4u);
-    EXPECT_EQ(program.nextScreen, -1);
+    EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
     EXPECT_TRUE(program.quitRequested);
     program.quitRequested = false;
 }

@@ -137,7 +137,7 @@ void GameHarness::play(const std::string &name, int seed)
     setCurrentMap(name.c_str());
     forcedSeed = seed;
     fake.frameNo = -1;
-    program.nextScreen = 100;
+    program.nextScreen = Screen::Game;
     gameLoop();
 }
 

@@ -262,7 +262,7 @@ int main(int argc, char *argv[])
         drawGameEnabled = false;
     }
     setCurrentMap(mapText);
-    program.nextScreen = 100;
+    program.nextScreen = Screen::Game;
     simPlatform.inGame = true;
     auto start = std::chrono::steady_clock::now();
     gameLoop();
