@@ -25,7 +25,7 @@ void fillEnemies(int count)
         short kind = (short)(n % 8);
         snprintf(v.name, sizeof v.name, "Bench %d", n);
         v.state = SlotState::Live;
-        v.type = kind;
+        v.type = (EnemyType)kind;
         v.value = 1;
         v.speed = 0.3f;
         v.velocityX = 0;
@@ -61,7 +61,7 @@ void fillEffects(int count, int emitterCount, int particleCount)
         Splatter &s = world.splatters[n];
         s.state = SlotState::Live;
         s.lifeFrames = (short)(1 + n % 24);
-        s.type = (short)(n % 7);
+        s.type = (EnemyType)(n % 7);
         s.speed = 2;
         s.size = (float)(1 + n % 5);
         s.x = 170 + (float)((n * 29) % 460);
@@ -72,7 +72,7 @@ void fillEffects(int count, int emitterCount, int particleCount)
         Splatter &e = world.emitters[n];
         e.state = SlotState::Live;
         e.lifeFrames = 40;
-        e.type = (short)(4 + n % 2);
+        e.type = (EnemyType)(4 + n % 2);
         e.speed = 1;
         e.size = 4;
         e.x = 200 + 50 * (float)n;

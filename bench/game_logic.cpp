@@ -34,7 +34,7 @@ void buildHeaviestWorld(GameHarness &h)
     h.frames(2);
 
     srand(5);
-    const short types[4] = {0, 1, 2, 6};
+    const EnemyType types[4] = {EnemyType::Basic, EnemyType::Light, EnemyType::Heavy, EnemyType::Wanderer};
     for (int i = 0; i < maxEnemies; i++) {
         Enemy &v = world.enemies[i];
         memset(&v, 0, sizeof v);
@@ -59,10 +59,10 @@ void buildHeaviestWorld(GameHarness &h)
         a.markerTimer = 10;
     }
     for (int i = 0; i < maxSplatters; i++) {
-        world.splatters[i] = {SlotState::Live, 0, (short)(i % 7 == 6 ? 6 : i % 6), 1.0f, (float)(1 + i % 5), 300.0f + i, 200.0f + i, (float)(i * 5 % 360)};
+        world.splatters[i] = {SlotState::Live, 0, (EnemyType)(i % 7 == 6 ? 6 : i % 6), 1.0f, (float)(1 + i % 5), 300.0f + i, 200.0f + i, (float)(i * 5 % 360)};
     }
     for (int i = 0; i < maxEmitters; i++) {
-        world.emitters[i] = {SlotState::Live, 0, (short)(i % 2 ? 4 : 5), 0.4f, 4.0f, 300.0f + 20 * i, 300.0f, (float)(i % 10)};
+        world.emitters[i] = {SlotState::Live, 0, (i % 2 ? EnemyType::Fatal : EnemyType::Fast), 0.4f, 4.0f, 300.0f + 20 * i, 300.0f, (float)(i % 10)};
     }
     for (int i = 0; i < maxParticles; i++) {
         world.particles[i] = {SlotState::Live, 3, 0.1f, 0.95f, 200.0f + 3 * i, 300.0f, (float)(i * 3 % 360)};
@@ -103,18 +103,18 @@ void BM_GameLogicWithoutPainting(benchmark::State &state)
     GameHarness &h = harness();
     buildHeaviestWorld(h);
     WorldSnapshot snapshot;
-    SDL_Surface *image = playfieldImage;
+    SDL_Surface *image = gameImages.playfieldImage;
     for (auto _ : state) {
         state.PauseTiming();
         snapshot.restore();
         h.fake.sounds.clear();
         h.fake.delays.clear();
-        playfieldImage = nullptr;
+        gameImages.playfieldImage = nullptr;
         state.ResumeTiming();
         runGameFrame();
         benchmark::DoNotOptimize(world.enemies);
     }
-    playfieldImage = image;
+    gameImages.playfieldImage = image;
 }
 
 void BM_GameLogicHeaviest(benchmark::State &state)

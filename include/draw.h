@@ -27,8 +27,21 @@ extern const short glyphWidths[4], glyphHeights[4];
 // Column and row of a byte's glyph on the font sheet.
 void glyphCell(unsigned char character, int *column, int *line);
 
-void drawText(const char *text, float x, float y, short size, short alignment);
+// Font sizes: cells of 29x48, 19x31, 7x12 and 10x17 on the one sheet.
+enum class FontSize : short { Large = 0, Medium = 1, Tiny = 2, Small = 3 };
+// Any value other than Left and Centre aligns right.
+enum class TextAlign : short { Left = 0, Centre = 1, Right = 2 };
+
+void drawText(const char *text, float x, float y, FontSize size, TextAlign alignment);
 void drawNumber(int value, float x, float y, bool leftAligned);
+// The fixed places of drawSlotNumber: the four skills' experience, the
+// common experience, score, fps and the clock on the panels, and from
+// BarLabel on the goal labels printed onto expBarImages[slot - BarLabel].
+enum NumberSlot : short {
+    DamageExpSlot = 1, AccuracyExpSlot = 2, SpeedExpSlot = 3, HomingExpSlot = 4,
+    CommonExpSlot = 5, ScoreSlot = 6, FpsSlot = 7, MinutesSlot = 8, SecondsSlot = 9,
+    BarLabelSlot = 20,
+};
 void drawSlotNumber(int value, short slot);
 void drawExpPopup(float value, float x, float y);
 void drawDecimalNumber(float value, short x, short y);

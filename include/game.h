@@ -21,10 +21,24 @@ const int maxExpPopups = 25;
 // lowest free slot and scanned up to the first slot never used.
 enum class SlotState : short { Unused = 0, Live = 1, Spent = 2 };
 
+// The eight kinds of enemy, by how they behave. A spawner of type Auto
+// picks Basic, Light or Heavy by the enemy's toughness.
+enum class EnemyType : short {
+    Auto = -1,
+    Basic = 0,
+    Light = 1,    // easy to push back
+    Heavy = 2,    // hard to push back
+    Splitter = 3, // splits in two when hit
+    Fatal = 4,    // through the ground loses the game
+    Fast = 5,     // stretches with its speed
+    Wanderer = 6, // darts sideways
+    Shedder = 7,  // hits shed small enemies
+};
+
 struct Spawner {
     char name[20];
     SlotState state;
-    short type;
+    EnemyType type;
     short value;
     float speed;
     float speedRandom;
@@ -42,7 +56,7 @@ struct Spawner {
 struct Enemy {
     char name[100];
     SlotState state;
-    short type;
+    EnemyType type;
     short value;
     float speed;
     float velocityX;
@@ -68,7 +82,7 @@ struct Bullet {
 struct Splatter { // also the emitter record
     SlotState state;
     short lifeFrames;
-    short type;
+    EnemyType type;
     float speed;
     float size;
     float x, y;

@@ -54,7 +54,7 @@ void drawImageTopLeft(SDL_Surface *image, float x, float y) { blitAt(image, null
 void paintImageOnPlayfield(SDL_Surface *image, float x, float y)
 {
     if (image) {
-        blitAt(image, nullptr, playfieldImage, x - 150.0f - (float)(image->w / 2),
+        blitAt(image, nullptr, gameImages.playfieldImage, x - 150.0f - (float)(image->w / 2),
                 y - (float)(image->h / 2));
     }
 }
@@ -82,7 +82,7 @@ void drawAnimationFrame(SDL_Surface *image, float x, float y, short width, short
 void paintAnimationFrameOnPlayfield(SDL_Surface *image, float x, float y, short width, short height,
                                 short frameIndex)
 {
-    blitAnimationFrame(image, playfieldImage, x - 150.0f, y, width, height, frameIndex);
+    blitAnimationFrame(image, gameImages.playfieldImage, x - 150.0f, y, width, height, frameIndex);
 }
 
 void drawSightLine(float x1, float y1, float x2, float y2)

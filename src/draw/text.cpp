@@ -54,8 +54,9 @@ static void copyCell(SDL_Surface *source, int lx, int ly, int width, int height,
     SDL_BlitSurface(source, &r, target, &position);
 }
 
-void drawText(const char *text, float x, float y, short size, short alignment)
+void drawText(const char *text, float x, float y, FontSize fontSize, TextAlign alignment)
 {
+    const int size = (int)fontSize;
     if (!text || size < 0 || size > 3) {
         return;
     }
@@ -63,9 +64,9 @@ void drawText(const char *text, float x, float y, short size, short alignment)
     int w = glyphWidths[size], h = glyphHeights[size];
     int y0 = roundHalfAway(y);
     int x0;
-    if (alignment == 0) {
+    if (alignment == TextAlign::Left) {
         x0 = roundHalfAway(x);
-    } else if (alignment == 1) {
+    } else if (alignment == TextAlign::Centre) {
         x0 = roundHalfAway(x - (float)n * 0.5f * (float)w);
     } else {
         x0 = roundHalfAway(x) - n * w;
@@ -73,7 +74,7 @@ void drawText(const char *text, float x, float y, short size, short alignment)
     for (int i = 0; i < n; i++) {
         int column, row;
         glyphCell((unsigned char)text[i], &column, &row);
-        copyCell(fontSheets[size], column * w, row * h, w, h, drawTarget, x0 + i * w, y0);
+        copyCell(textImages.fontSheets[size], column * w, row * h, w, h, drawTarget, x0 + i * w, y0);
     }
 }
 
@@ -85,7 +86,7 @@ void drawNumber(int value, float x, float y, bool leftAligned)
     int x0 = leftAligned ? roundHalfAway(x) : roundHalfAway(x) - 11 * n;
     for (int i = 0; i < n; i++) {
         if (numberText[i] >= '0' && numberText[i] <= '9') { // a minus keeps its place and draws nothing
-            copyCell(commonDigits, 11 * (numberText[i] - '0'), 0, 11, 13, drawTarget, x0 + 11 * i, y0);
+            copyCell(textImages.commonDigits, 11 * (numberText[i] - '0'), 0, 11, 13, drawTarget, x0 + 11 * i, y0);
         }
     }
 }
@@ -103,39 +104,39 @@ static SDL_Surface *newAssemblySurface(int width, int height)
 
 void drawSlotNumber(int value, short slot)
 {
-    if (slot > 34) {
+    if (slot >= BarLabelSlot + 15) {
         return; // there are fifteen bars
     }
     char numberText[16];
-    int n = snprintf(numberText, sizeof numberText, slot == 9 && value <= 9 ? "0%i" : "%i", value);
+    int n = snprintf(numberText, sizeof numberText, slot == SecondsSlot && value <= 9 ? "0%i" : "%i", value);
 
     SDL_Surface *target = drawTarget;
     int x, y;
-    if (slot <= 5) {
-        if (drawTarget && drawTarget == shopPanel) {
+    if (slot <= CommonExpSlot) {
+        if (drawTarget && drawTarget == shopImages.shopPanel) {
             x = 82;
             y = 100 * slot - 30;
         } else {
             x = 22;
             y = 100 * slot + 18;
         }
-    } else if (slot == 6) {
+    } else if (slot == ScoreSlot) {
         x = 780 - 11 * n;
         y = 118;
-    } else if (slot == 7) {
+    } else if (slot == FpsSlot) {
         x = 694 - 11 * n;
         y = 168;
-    } else if (slot == 8) {
+    } else if (slot == MinutesSlot) {
         x = 724 - 11 * n;
         y = 218;
-    } else if (slot == 9) {
+    } else if (slot == SecondsSlot) {
         x = 754 - 11 * n;
         y = 218;
     } else {
         x = 71 + 11 * (5 - n);
         y = 9;
-        if (slot >= 20) {
-            target = expBarImages[slot - 20];
+        if (slot >= BarLabelSlot) {
+            target = gameImages.expBarImages[slot - BarLabelSlot];
         }
     }
     if (!target) {
@@ -143,7 +144,7 @@ void drawSlotNumber(int value, short slot)
     }
 
     // The frame rate turns red when the machine cannot hold 40 frames a second.
-    SDL_Surface *source = slot == 7 && value <= 39 ? expDigitsRed : expDigits;
+    SDL_Surface *source = slot == FpsSlot && value <= 39 ? textImages.expDigitsRed : textImages.expDigits;
     SDL_Surface *surface = newAssemblySurface(75, 13);
     if (!surface) {
         return;
@@ -163,19 +164,19 @@ void drawExpPopup(float value, float x, float y)
         return;
     }
     if (value == -1) {
-        drawImage(levelUpPopupImage, x + 16, y);
+        drawImage(textImages.levelUpPopupImage, x + 16, y);
         return;
     }
     if (value == 100 && y != 525) {
-        drawImage(expPopup100Image, x + 24, y);
+        drawImage(textImages.expPopup100Image, x + 24, y);
         return;
     }
     if (value == 400) {
-        drawImage(expPopup400Image, x + 24, y);
+        drawImage(textImages.expPopup400Image, x + 24, y);
         return;
     }
     int y0 = roundHalfAway(y - 6);
-    copyCell(expPopupDigits, 110, 0, 11, 12, drawTarget, roundHalfAway(x), y0);
+    copyCell(textImages.expPopupDigits, 110, 0, 11, 12, drawTarget, roundHalfAway(x), y0);
     // Three places, as the figures of the game need; larger figures get
     // the places they need instead of a digit past the strip.
     int m = value <= 9 ? 1 : value <= 99 ? 2 : 3;
@@ -186,7 +187,7 @@ void drawExpPopup(float value, float x, float y)
         float placeValue = powf(10.0f, (float)(m - k));
         float d = floorf(value / placeValue);
         if (d >= 0 && d <= 9) {
-            copyCell(expPopupDigits, 11 * (int)d, 0, 11, 12, drawTarget, roundHalfAway(x + 11.0f * (float)k), y0);
+            copyCell(textImages.expPopupDigits, 11 * (int)d, 0, 11, 12, drawTarget, roundHalfAway(x + 11.0f * (float)k), y0);
         }
         value -= d * placeValue;
     }
@@ -208,10 +209,10 @@ void drawDecimalNumber(float value, short x, short y)
     }
     for (int i = 0; i < n; i++) {
         if (n - i == 3) {
-            copyCell(debugDigits, 70, 0, 7, 10, surface, 7 * i + 4, 0);
+            copyCell(textImages.debugDigits, 70, 0, 7, 10, surface, 7 * i + 4, 0);
         }
         if (numberText[i] >= '0' && numberText[i] <= '9') {
-            copyCell(debugDigits, 7 * (numberText[i] - '0'), 0, 7, 10, surface, 7 * i, 0);
+            copyCell(textImages.debugDigits, 7 * (numberText[i] - '0'), 0, 7, 10, surface, 7 * i, 0);
         }
     }
     copyCell(surface, 0, 0, 70, 10, drawTarget, x, y);

@@ -53,11 +53,11 @@ void fire()
     if (cannon.critArmed) {
         cannon.shotOffsetDistance = 0;
         a.crit = true;
-        playSound(critShotSound);
+        playSound(sounds.critShotSound);
     } else {
         cannon.shotOffsetDistance = (float)(rand() % (cannon.sightSize > 0 ? cannon.sightSize : 1));
         a.crit = false;
-        playSound(shotSound);
+        playSound(sounds.shotSound);
     }
     a.x = 400 + 30 * cos(cannon.aimAngle);
     a.y = 550 - 30 * sin(cannon.aimAngle);

@@ -21,11 +21,11 @@ void releaseEnemy(int s)
     memcpy(v.name, sp.name, sizeof sp.name);
     v.name[sizeof sp.name - 1] = '\0';
     v.value = sp.value;
-    if (sp.type == 4) {
+    if (sp.type == EnemyType::Fatal) {
         v.size = (100 - minEnemySize) / enemySizeStep;
-    } else if (sp.type == 7) {
+    } else if (sp.type == EnemyType::Shedder) {
         v.size = (120 - minEnemySize) / enemySizeStep;
-    } else if (sp.type == 5) {
+    } else if (sp.type == EnemyType::Fast) {
         v.size = 4.0f;
     } else {
         v.size = sp.size;
@@ -34,7 +34,7 @@ void releaseEnemy(int s)
     v.y = -enemyRadius(v.size); // just above the top edge
     v.speed = sp.speed * (1 + sp.speedRandom * (rand() % 101) / 10000);
     v.velocityY = v.speed;
-    if (sp.type == 6) {
+    if (sp.type == EnemyType::Wanderer) {
         v.velocityX = (float)((rand() % 101) / 100.0);
         if (rand() % 2 == 1) {
             v.velocityX = -v.velocityX;
@@ -44,10 +44,10 @@ void releaseEnemy(int s)
     }
     v.variant = (short)(rand() % 10);
     v.maxHealth = v.health = sp.health;
-    if (sp.type == -1) {
+    if (sp.type == EnemyType::Auto) {
         // Slow, tough enemies are hard to push back, fast, frail ones easy.
         double q = v.size == 1 ? v.health / (v.speed * 0.5) : v.health / ((v.size - 1) * v.speed);
-        v.type = q < 1.5 ? 1 : q > 5.5 ? 2 : 0;
+        v.type = q < 1.5 ? EnemyType::Light : q > 5.5 ? EnemyType::Heavy : EnemyType::Basic;
     } else {
         v.type = sp.type;
     }
@@ -85,7 +85,7 @@ void moveEnemies()
         float r = enemyRadius(v.size);
 
         if (v.y > 555 - r && !v.passedGround) {
-            if (v.type == 4) {
+            if (v.type == EnemyType::Fatal) {
                 game.lives = -1;
             } else {
                 game.lives--;
@@ -115,7 +115,7 @@ void moveEnemies()
         } else if (v.velocityY > v.speed) {
             v.velocityY -= 0.02;
         }
-        if (v.type == 6 && rand() % 40 == 0) {
+        if (v.type == EnemyType::Wanderer && rand() % 40 == 0) {
             // Darts further the way it already drifts.
             double k = 0.037 * ((v.size - 1) * enemySizeStep + minEnemySize);
             if (v.velocityX < -0.1) {
@@ -152,7 +152,7 @@ void resolveCrowding()
             continue;
         }
         float ra = enemyRadius(A.size);
-        bool aYields = A.type != 4 && A.type != 7;
+        bool aYields = A.type != EnemyType::Fatal && A.type != EnemyType::Shedder;
         for (int b = a + 1; b < maxEnemies && world.enemies[b].state != SlotState::Unused; b++) {
             Enemy &B = world.enemies[b];
             if (B.state != SlotState::Live) {
@@ -174,7 +174,7 @@ void resolveCrowding()
                 A.velocityY += 0.03 * sine;
                 A.velocityX -= 0.05 * cosine;
             }
-            if (B.type != 4 && B.type != 7) {
+            if (B.type != EnemyType::Fatal && B.type != EnemyType::Shedder) {
                 B.velocityY -= 0.03 * sine;
                 B.velocityX += 0.05 * cosine;
             }

@@ -181,7 +181,7 @@ void playLevelUpSound()
 {
     // Gains in consecutive frames sound every other frame.
     if (game.levelGained && !game.levelSoundPlayed) {
-        playSound(levelUpSound);
+        playSound(sounds.levelUpSound);
         game.levelGained = false;
         game.levelSoundPlayed = true;
     } else {

@@ -59,27 +59,27 @@ void drawEnemies()
             continue;
         }
         switch (v.type) {
-        case 0:
-        case 1:
-        case 2:
-            drawImage(enemyImages[v.type][sizeIndex(v.size)], v.x, v.y);
+        case EnemyType::Basic:
+        case EnemyType::Light:
+        case EnemyType::Heavy:
+            drawImage(enemySprites.enemyImages[(int)v.type][sizeIndex(v.size)], v.x, v.y);
             break;
-        case 3:
-            drawImage(splitterEnemyImages[sizeIndex(v.size)][clamp(v.variant, 0, 9)], v.x, v.y);
+        case EnemyType::Splitter:
+            drawImage(enemySprites.splitterEnemyImages[sizeIndex(v.size)][clamp(v.variant, 0, 9)], v.x, v.y);
             break;
-        case 4:
-            drawImage(fatalEnemyImage, v.x, v.y);
+        case EnemyType::Fatal:
+            drawImage(enemySprites.fatalEnemyImage, v.x, v.y);
             break;
-        case 5: {
+        case EnemyType::Fast: {
             int image = v.velocityY > 7 || v.velocityY < -7 ? 4 : abs(roundHalfAway(v.velocityY / 1.75));
-            drawImage(fastEnemyImages[clamp(image, 0, 4)], v.x, v.y);
+            drawImage(enemySprites.fastEnemyImages[clamp(image, 0, 4)], v.x, v.y);
             break;
         }
-        case 6:
-            drawImage(enemyImages[3][sizeIndex(v.size)], v.x, v.y);
+        case EnemyType::Wanderer:
+            drawImage(enemySprites.enemyImages[3][sizeIndex(v.size)], v.x, v.y);
             break;
-        case 7:
-            drawAnimationFrame(shedderEnemyStrip, v.x, v.y, 120, 120, (short)(((game.frameNumber % 60) + 60) % 60 / 5));
+        case EnemyType::Shedder:
+            drawAnimationFrame(enemySprites.shedderEnemyStrip, v.x, v.y, 120, 120, (short)(((game.frameNumber % 60) + 60) % 60 / 5));
             break;
         default:
             break;
@@ -90,7 +90,7 @@ void drawEnemies()
             char name[sizeof v.name];
             memcpy(name, v.name, sizeof name);
             name[sizeof name - 1] = '\0';
-            drawText(name, v.x - r, y < 0 ? 0 : y, 2, 0);
+            drawText(name, v.x - r, y < 0 ? 0 : y, FontSize::Tiny, TextAlign::Left);
         }
     }
 }
@@ -103,10 +103,10 @@ void drawEmitters()
             continue;
         }
         int direction = clamp((int)e.direction, 0, 9);
-        if (e.type == 4) {
-            drawImage(deadFatalEnemyImages[direction], e.x, e.y);
-        } else if (e.type == 5) {
-            drawImage(deadFastEnemyImages[direction], e.x, e.y);
+        if (e.type == EnemyType::Fatal) {
+            drawImage(enemySprites.deadFatalEnemyImages[direction], e.x, e.y);
+        } else if (e.type == EnemyType::Fast) {
+            drawImage(enemySprites.deadFastEnemyImages[direction], e.x, e.y);
         }
     }
 }
@@ -121,14 +121,14 @@ void drawSplatters()
         int f = clamp(4 - s.lifeFrames / 6, 0, 4);
         int a = splatterAngleIndex(s.direction);
         SDL_Surface *image = nullptr;
-        if (s.type == 4) {
-            image = fatalSplatterImages[f][a];
-        } else if (s.type == 5) {
-            image = fastSplatterImages[f][a];
-        } else if (s.type == 6) {
-            image = splatterImages[4][sizeIndex(s.size)][f][a];
-        } else if (s.type >= 0 && s.type <= 3) {
-            image = splatterImages[s.type][sizeIndex(s.size)][f][a];
+        if (s.type == EnemyType::Fatal) {
+            image = enemySprites.fatalSplatterImages[f][a];
+        } else if (s.type == EnemyType::Fast) {
+            image = enemySprites.fastSplatterImages[f][a];
+        } else if (s.type == EnemyType::Wanderer) {
+            image = enemySprites.splatterImages[4][sizeIndex(s.size)][f][a];
+        } else if (s.type >= EnemyType::Basic && s.type <= EnemyType::Splitter) {
+            image = enemySprites.splatterImages[(int)s.type][sizeIndex(s.size)][f][a];
         }
         drawImage(image, s.x, s.y);
     }
@@ -143,10 +143,10 @@ void drawBullets()
         }
         if (a.markerTimer >= 0) {
             int e = clamp(a.markerTimer / 4, 0, 4);
-            drawImage(a.crit ? critImpactMarkerImages[e] : impactMarkerImages[e], a.targetX, a.targetY);
+            drawImage(a.crit ? effectSprites.critImpactMarkerImages[e] : effectSprites.impactMarkerImages[e], a.targetX, a.targetY);
         }
         short k = angleIndex(a.angle);
-        drawImage(a.crit ? critBulletImages[k] : bulletImages[k], a.x + 10 * cosf(a.angle), a.y - 10 * sinf(a.angle));
+        drawImage(a.crit ? cannonSprites.critBulletImages[k] : cannonSprites.bulletImages[k], a.x + 10 * cosf(a.angle), a.y - 10 * sinf(a.angle));
     }
 }
 
@@ -158,26 +158,26 @@ void drawParticles()
             continue;
         }
         if (p.kind == 1) {
-            drawImage(aimSparkImages[clamp(2 - roundHalfAway(p.speed * 1.6f), 0, 2)], p.x, p.y);
+            drawImage(effectSprites.aimSparkImages[clamp(2 - roundHalfAway(p.speed * 1.6f), 0, 2)], p.x, p.y);
         } else if (p.kind == 2) {
             float speed = p.speed > 0 ? p.speed : 0;
-            drawImage(levelSparkImages[clamp(4 - roundHalfAway(sqrtf(speed) * 0.79f), 0, 4)], p.x, p.y);
+            drawImage(effectSprites.levelSparkImages[clamp(4 - roundHalfAway(sqrtf(speed) * 0.79f), 0, 4)], p.x, p.y);
         } else if (p.kind == 3) {
-            drawAnimationFrame(critTrailStrip, p.x, p.y, 5, 5, (short)clamp(2 - roundHalfAway(p.speed * 1.6f), 0, 4));
+            drawAnimationFrame(effectSprites.critTrailStrip, p.x, p.y, 5, 5, (short)clamp(2 - roundHalfAway(p.speed * 1.6f), 0, 4));
         }
     }
 }
 
 void drawCannon()
 {
-    drawImage(cannonBaseImage, 400, 550);
+    drawImage(cannonSprites.cannonBaseImage, 400, 550);
     if (cannon.muzzleFlashTimer > 0) {
         int flame = clamp(3 - (int)ceilf(cannon.muzzleFlashTimer / 3), 0, 2);
         int mirror = clamp(cannon.muzzleFlashVariant, 0, 1);
-        drawImage(muzzleFlashImages[flame][mirror][angleIndex(cannon.muzzleFlashAngle)], 400 + 52 * cosf(cannon.muzzleFlashAngle),
+        drawImage(cannonSprites.muzzleFlashImages[flame][mirror][angleIndex(cannon.muzzleFlashAngle)], 400 + 52 * cosf(cannon.muzzleFlashAngle),
                    550 - 52 * sinf(cannon.muzzleFlashAngle));
     }
-    drawImage(cannonImages[angleIndex(cannon.aimAngle)], 400, 550);
+    drawImage(cannonSprites.cannonImages[angleIndex(cannon.aimAngle)], 400, 550);
 }
 
 void drawSight()
@@ -192,14 +192,14 @@ void drawSight()
         return;
     }
     if (cannon.aimSpread != 0) {
-        drawImage(sightCircles[clamp(cannon.sightSize, 0, 109)], (float)cannon.aimX, (float)cannon.aimY);
+        drawImage(effectSprites.sightCircles[clamp(cannon.sightSize, 0, 109)], (float)cannon.aimX, (float)cannon.aimY);
         return;
     }
     // Critical shot armed: the sight closes in (frames 0-3), then loops over 4-7.
     int c = cannon.critSightClock;
     int image = c <= 12 ? c / 3 - 1 : 4 + (c / 3) % 4;
     if (image >= 0) {
-        drawAnimationFrame(critSightStrip, (float)cannon.aimX, (float)cannon.aimY, 20, 20, (short)image);
+        drawAnimationFrame(effectSprites.critSightStrip, (float)cannon.aimX, (float)cannon.aimY, 20, 20, (short)image);
     }
 }
 
@@ -209,40 +209,40 @@ void drawMessages()
         int t = game.frameNumber;
         if (strcmp(game.openingMessage, "secret") == 0) {
             float x = sweepX(t, 100, 0.0004);
-            drawText("\"  Greetings Mortal,  \"", x, 159, 1, 1);
-            drawText("are you ready to die?", x, 209, 1, 1);
+            drawText("\"  Greetings Mortal,  \"", x, 159, FontSize::Medium, TextAlign::Centre);
+            drawText("are you ready to die?", x, 209, FontSize::Medium, TextAlign::Centre);
         } else if (strcmp(game.openingMessage, "boss") == 0) {
-            drawText("Here comes the boss!", sweepX(t, 60, 0.003), 159, 1, 1);
+            drawText("Here comes the boss!", sweepX(t, 60, 0.003), 159, FontSize::Medium, TextAlign::Centre);
         } else if (strcmp(game.openingMessage, "tutorial") == 0) {
-            drawText("Welcome to Orbitane", sweepX(t, 60, 0.003), 159, 1, 1);
+            drawText("Welcome to Orbitane", sweepX(t, 60, 0.003), 159, FontSize::Medium, TextAlign::Centre);
         } else {
-            drawText(game.openingMessage, sweepX(t, 60, 0.003), 151, 0, 1);
+            drawText(game.openingMessage, sweepX(t, 60, 0.003), 151, FontSize::Large, TextAlign::Centre);
         }
     }
     if (game.completionCounter != 0) {
-        drawText("Completed!", sweepX(game.completionCounter, 120, 0.0004), 151, 0, 1);
+        drawText("Completed!", sweepX(game.completionCounter, 120, 0.0004), 151, FontSize::Large, TextAlign::Centre);
     }
     if (game.levelTextCounter <= 199 && game.levelText >= 1 && game.levelText <= 8) {
-        drawText(levelTexts[game.levelText], sweepX(game.levelTextCounter, 100, 0.0004), 159, 1, 1);
+        drawText(levelTexts[game.levelText], sweepX(game.levelTextCounter, 100, 0.0004), 159, FontSize::Medium, TextAlign::Centre);
     }
 }
 
 SDL_Surface *levelImageFor(short level)
 {
     if (game.skillLimit != 0 && level == 3) {
-        return levelCappedImage;
+        return gameImages.levelCappedImage;
     }
-    return levelImages[clamp(level, 0, 5)];
+    return gameImages.levelImages[clamp(level, 0, 5)];
 }
 
 void drawPanels()
 {
-    drawImageTopLeft(leftPanelImage, 0, 0);
-    drawImageTopLeft(rightPanelImage, 650, 0);
-    drawImageTopLeft(leftPanelEdgeImage, 150, 0);
-    drawImageTopLeft(rightPanelEdgeImage, 645, 0);
+    drawImageTopLeft(gameImages.leftPanelImage, 0, 0);
+    drawImageTopLeft(gameImages.rightPanelImage, 650, 0);
+    drawImageTopLeft(gameImages.leftPanelEdgeImage, 150, 0);
+    drawImageTopLeft(gameImages.rightPanelEdgeImage, 645, 0);
 
-    drawImageTopLeft(game.exitButtonHover == 1 ? gameExitButtonHover : gameExitButton, 750, 0);
+    drawImageTopLeft(game.exitButtonHover == 1 ? gameImages.gameExitButtonHover : gameImages.gameExitButton, 750, 0);
 
     const short levels[4] = {game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level, game.skill(SkillId::Speed).level, game.skill(SkillId::Homing).level};
     const int experiences[4] = {game.skill(SkillId::Damage).exp, game.skill(SkillId::Accuracy).exp, game.skill(SkillId::Speed).exp, game.skill(SkillId::Homing).exp};
@@ -250,59 +250,59 @@ void drawPanels()
     for (int k = 0; k < 4; k++) {
         drawImageTopLeft(levelImageFor(levels[k]), 105, (float)(55 + 100 * k));
     }
-    drawImageTopLeft(game.commonLevel <= 3 ? levelImages[clamp(game.commonLevel, 0, 3)] : commonLevelImages[clamp(game.commonLevel - 4, 0, 5)], 105, 455);
+    drawImageTopLeft(game.commonLevel <= 3 ? gameImages.levelImages[clamp(game.commonLevel, 0, 3)] : gameImages.commonLevelImages[clamp(game.commonLevel - 4, 0, 5)], 105, 455);
 
     // A skill at 5, or held at 3 by the limit, has no goal and no fill.
     bool hasFill[4];
     for (int k = 0; k < 4; k++) {
         hasFill[k] = levels[k] != 5 && !(game.skillLimit != 0 && levels[k] == 3);
         bool showGoal = hasFill[k] && settings.showExpGoals != 0;
-        drawImageTopLeft(showGoal ? expBarImages[clamp(levels[k], 0, 4)] : expBarEmptyImage, 15, (float)(110 + 100 * k));
+        drawImageTopLeft(showGoal ? gameImages.expBarImages[clamp(levels[k], 0, 4)] : gameImages.expBarEmptyImage, 15, (float)(110 + 100 * k));
     }
-    drawImageTopLeft(settings.showExpGoals != 0 ? expBarImages[5 + clamp(game.commonLevel, 0, 9)] : expBarEmptyImage, 15, 510);
+    drawImageTopLeft(settings.showExpGoals != 0 ? gameImages.expBarImages[5 + clamp(game.commonLevel, 0, 9)] : gameImages.expBarEmptyImage, 15, 510);
 
     for (int k = 0; k < 4; k++) {
-        drawSlotNumber(experiences[k], (short)(k + 1));
+        drawSlotNumber(experiences[k], (short)(DamageExpSlot + k));
     }
-    drawSlotNumber(game.commonExp, 5);
+    drawSlotNumber(game.commonExp, CommonExpSlot);
 
     for (int k = 0; k < 4; k++) {
         if (hasFill[k]) {
-            drawImageTopLeft(levelBarFills[barFillIndex(experiences[k], levels[k], skillLevelThresholds, 5)], 15, (float)(110 + 100 * k));
+            drawImageTopLeft(gameImages.levelBarFills[barFillIndex(experiences[k], levels[k], skillLevelThresholds, 5)], 15, (float)(110 + 100 * k));
         }
     }
     if (game.commonLevel != 9) {
-        drawImageTopLeft(levelBarFills[barFillIndex(game.commonExp, game.commonLevel, commonLevelThresholds, 9)], 15, 510);
+        drawImageTopLeft(gameImages.levelBarFills[barFillIndex(game.commonExp, game.commonLevel, commonLevelThresholds, 9)], 15, 510);
     }
 
-    drawSlotNumber(game.score, 6);
+    drawSlotNumber(game.score, ScoreSlot);
 
     if (settings.showFpsEverywhere == 1 || settings.showFpsEverywhere == 2) {
-        drawImageTopLeft(fpsBoxImage, 655, 160);
-        drawSlotNumber(frameClock.fps, 7);
+        drawImageTopLeft(gameImages.fpsBoxImage, 655, 160);
+        drawSlotNumber(frameClock.fps, FpsSlot);
     }
 
     if (game.isSurvival) {
-        drawImageTopLeft(survivalTimeImage, 703, 218);
+        drawImageTopLeft(gameImages.survivalTimeImage, 703, 218);
     } else if (game.isBossMap) {
-        drawImageTopLeft(bossTimeImage, 703, 218);
+        drawImageTopLeft(gameImages.bossTimeImage, 703, 218);
     } else {
         int minutes = 0, seconds = 0;
         splitTimeLeft(game.timeLeft, &minutes, &seconds);
-        drawImageTopLeft(timeSeparatorImage, 726, 221);
-        drawSlotNumber(minutes, 8);
-        drawSlotNumber(seconds, 9);
+        drawImageTopLeft(gameImages.timeSeparatorImage, 726, 221);
+        drawSlotNumber(minutes, MinutesSlot);
+        drawSlotNumber(seconds, SecondsSlot);
     }
 
     if (game.hasLives) {
-        drawImageTopLeft(livesLabelImage, 655, 267);
+        drawImageTopLeft(gameImages.livesLabelImage, 655, 267);
         // Hearts from the sixth on would start beyond the right edge.
         for (int n = game.lives < 5 ? game.lives : 5; n >= 1; n--) {
-            drawImageTopLeft(lifeImage, (float)(698 + 20 * n), 268);
+            drawImageTopLeft(gameImages.lifeImage, (float)(698 + 20 * n), 268);
         }
     }
 
-    drawText(currentMap, 790, 578, 2, 2);
+    drawText(currentMap, 790, 578, FontSize::Tiny, TextAlign::Right);
 }
 
 // The tutorial draws its hints over the finished frame and may ask for a
@@ -313,7 +313,7 @@ void runTutorialHook()
     if (request == TutorialRequest::SpawnPracticeEnemy) {
         Enemy &v = world.enemies[0];
         v.state = SlotState::Live;
-        v.type = 0;
+        v.type = EnemyType::Basic;
         v.value = 1;
         v.speed = 0.25f;
         v.velocityX = 0;
@@ -371,15 +371,15 @@ short angleIndex(float angle)
 
 void drawGame()
 {
-    drawImageTopLeft(playfieldImage, 150, 0);
-    drawImageTopLeft(groundImage, 150, 550);
+    drawImageTopLeft(gameImages.playfieldImage, 150, 0);
+    drawImageTopLeft(gameImages.groundImage, 150, 550);
     if (game.gameOver) {
         int g = game.groundBreakX;
-        drawImageTopLeft(brokenGroundImage, (float)(g - 50), 545);
-        drawImageTopLeft(groundLineImage, (float)(g - 550), 545);
-        drawImageTopLeft(groundLineImage, (float)(g + 50), 545);
+        drawImageTopLeft(gameImages.brokenGroundImage, (float)(g - 50), 545);
+        drawImageTopLeft(gameImages.groundLineImage, (float)(g - 550), 545);
+        drawImageTopLeft(gameImages.groundLineImage, (float)(g + 50), 545);
     } else {
-        drawImageTopLeft(groundLineImage, 150, 545);
+        drawImageTopLeft(gameImages.groundLineImage, 150, 545);
     }
 
     drawEnemies();
@@ -402,18 +402,18 @@ void drawGame()
 
     drawMessages();
     drawPanels();
-    drawImage(gameCursor, (float)input.mouseX, (float)input.mouseY);
+    drawImage(gameImages.gameCursor, (float)input.mouseX, (float)input.mouseY);
 
     if (game.isTutorial) {
         runTutorialHook();
     }
-    if (game.frameNumber <= 39 && whiteFade) {
-        SDL_SetAlpha(whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(255 - 6.375 * game.frameNumber) & 0xFF));
-        drawImageTopLeft(whiteFade, 0, 0);
+    if (game.frameNumber <= 39 && menuImages.whiteFade) {
+        SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(255 - 6.375 * game.frameNumber) & 0xFF));
+        drawImageTopLeft(menuImages.whiteFade, 0, 0);
     }
-    if (game.completionCounter > 160 && whiteFade) {
-        SDL_SetAlpha(whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(3.1875 * game.completionCounter - 510) & 0xFF));
-        drawImageTopLeft(whiteFade, 0, 0);
+    if (game.completionCounter > 160 && menuImages.whiteFade) {
+        SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(3.1875 * game.completionCounter - 510) & 0xFF));
+        drawImageTopLeft(menuImages.whiteFade, 0, 0);
     }
     if (settings.mapDebug != 0) {
         drawDecimalNumber((float)(game.frameNumber / 40), 10, 10);

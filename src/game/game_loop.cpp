@@ -62,10 +62,10 @@ bool startGame()
     cannon = Cannon{};
     drawTarget = program.display;
 
-    if (playfieldImage) {
-        SDL_FreeSurface(playfieldImage);
+    if (gameImages.playfieldImage) {
+        SDL_FreeSurface(gameImages.playfieldImage);
     }
-    playfieldImage = loadPng("images/background.png");
+    gameImages.playfieldImage = loadPng("images/background.png");
 
     game.isTutorial = strcmp(currentMap, "Tutorial") == 0;
 
@@ -116,7 +116,7 @@ static bool keyHeld(SDLKey key)
 static void requestEscMenu(bool withSound)
 {
     if (withSound) {
-        playSound(buttonClickSound);
+        playSound(sounds.buttonClickSound);
     }
     game.escMenuPending = true;
     drawTarget = program.escMenuScreenshot;
@@ -141,9 +141,9 @@ void readGameInput()
     if (game.exitButtonHover == 1 && input.leftButtonDown && !input.previousLeftButtonDown) {
         game.escMenuPending = true;
         drawTarget = program.escMenuScreenshot;
-        playSound(buttonClickSound);
+        playSound(sounds.buttonClickSound);
     } else if (game.exitButtonHover != game.previousExitButtonHover && game.exitButtonHover == 1) {
-        playSound(buttonHoverSound);
+        playSound(sounds.buttonHoverSound);
     }
 
     if (!game.escReleased && !keyHeld(SDLK_ESCAPE)) {

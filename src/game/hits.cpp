@@ -11,13 +11,14 @@
 
 static const double pi = 3.14159265;
 
-// Picture set of a splatter or a body by enemy type: 0-3 their own, 6 the fifth.
-static int pictureSet(short type)
+// Picture set of a splatter or a body by enemy type: Basic to Splitter
+// their own, Wanderer the fifth.
+static int pictureSet(EnemyType type)
 {
-    if (type >= 0 && type <= 3) {
-        return type;
+    if (type >= EnemyType::Basic && type <= EnemyType::Splitter) {
+        return (int)type;
     }
-    return type == 6 ? 4 : -1;
+    return type == EnemyType::Wanderer ? 4 : -1;
 }
 
 static int sizeIndex(float size)
@@ -39,19 +40,19 @@ static void paintSplatter(const Splatter &s)
     if (a < 0) {
         return;
     }
-    if (s.type == 4) {
-        paintImageOnPlayfield(fatalSplatterImages[4][a], s.x, s.y);
-    } else if (s.type == 5) {
-        paintImageOnPlayfield(fastSplatterImages[4][a], s.x, s.y);
+    if (s.type == EnemyType::Fatal) {
+        paintImageOnPlayfield(enemySprites.fatalSplatterImages[4][a], s.x, s.y);
+    } else if (s.type == EnemyType::Fast) {
+        paintImageOnPlayfield(enemySprites.fastSplatterImages[4][a], s.x, s.y);
     } else {
         int setIndex = pictureSet(s.type), k = sizeIndex(s.size);
         if (setIndex >= 0 && k >= 0) {
-            paintImageOnPlayfield(splatterImages[setIndex][k][4][a], s.x, s.y);
+            paintImageOnPlayfield(enemySprites.splatterImages[setIndex][k][4][a], s.x, s.y);
         }
     }
 }
 
-static void addSplatter(short type, float size, float x, float y, float speed, float direction)
+static void addSplatter(EnemyType type, float size, float x, float y, float speed, float direction)
 {
     int i = freeSlot(world.splatters);
     if (i < 0) {
@@ -82,7 +83,7 @@ void moveParticles()
         if (p.speed < 0.1) {
             p.state = SlotState::Spent;
             if (p.kind == 3) {
-                paintAnimationFrameOnPlayfield(critTrailStrip, p.x, p.y, 5, 5, 3);
+                paintAnimationFrameOnPlayfield(effectSprites.critTrailStrip, p.x, p.y, 5, 5, 3);
             }
         }
     }
@@ -118,7 +119,7 @@ void moveEmitters()
         double direction = e.direction / 5 * pi;
         e.x += e.speed * cos(direction);
         e.y -= e.speed * sin(direction);
-        bool releaseNow = (e.type == 4 || e.type == 5) ? (e.lifeFrames & 3) == 0 : (e.lifeFrames & 1) == 0;
+        bool releaseNow = (e.type == EnemyType::Fatal || e.type == EnemyType::Fast) ? (e.lifeFrames & 3) == 0 : (e.lifeFrames & 1) == 0;
         if (releaseNow) {
             float speed = sqrt(e.size) * (0.5 + 0.165 * (rand() % 10)) * 3;
             addSplatter(e.type, e.size, e.x, e.y, speed, (float)(rand() % 360));
@@ -129,10 +130,10 @@ void moveEmitters()
             e.state = SlotState::Spent;
             int s = (int)e.direction;
             if (s >= 0 && s < 10) {
-                if (e.type == 4) {
-                    paintImageOnPlayfield(deadFatalEnemyImages[s], e.x, e.y);
-                } else if (e.type == 5) {
-                    paintImageOnPlayfield(deadFastEnemyImages[s], e.x, e.y);
+                if (e.type == EnemyType::Fatal) {
+                    paintImageOnPlayfield(enemySprites.deadFatalEnemyImages[s], e.x, e.y);
+                } else if (e.type == EnemyType::Fast) {
+                    paintImageOnPlayfield(enemySprites.deadFastEnemyImages[s], e.x, e.y);
                 }
             }
         }
@@ -150,7 +151,7 @@ static void shedSmallEnemy(const Enemy &v)
     u.state = SlotState::Live;
     u.value = 1;
     u.size = 2.0f;
-    u.type = 1;
+    u.type = EnemyType::Light;
     u.maxHealth = u.health = 1;
     u.speed = 0.8 + (rand() % 11) / 50.0;
     u.velocityX = u.velocityY = 0;
@@ -167,7 +168,7 @@ static void shedSmallEnemy(const Enemy &v)
 
 static bool willSplit(const Enemy &v)
 {
-    return v.type == 3 && v.size != 1 && v.maxHealth / 2 > 0;
+    return v.type == EnemyType::Splitter && v.size != 1 && v.maxHealth / 2 > 0;
 }
 
 static void splitEnemy(const Enemy &v)
@@ -196,7 +197,7 @@ static void splitEnemy(const Enemy &v)
         if (u.health <= 0) {
             u.state = SlotState::Spent;
         }
-        u.type = 3;
+        u.type = EnemyType::Splitter;
         u.passedGround = false;
     }
 }
@@ -215,7 +216,7 @@ void hitEnemy(int b, int enemyIndex)
             a.state = SlotState::Spent;
         }
         v.health -= 2 * cannon.hitDamage;
-        playSound(critHitSound);
+        playSound(sounds.critHitSound);
     }
 
     if (a.hits == 0) {
@@ -229,11 +230,11 @@ void hitEnemy(int b, int enemyIndex)
 
     int n = 2;
     if (v.health <= 0) {
-        n = (v.type == 3 || v.type == 5) ? 0 : v.type == 4 ? 10 : 8;
+        n = (v.type == EnemyType::Splitter || v.type == EnemyType::Fast) ? 0 : v.type == EnemyType::Fatal ? 10 : 8;
     }
-    playSound(hitSound);
-    short stype = v.type == 7 ? 1 : v.type;
-    float ssize = v.type == 7 ? 5.0f : v.size;
+    playSound(sounds.hitSound);
+    EnemyType stype = v.type == EnemyType::Shedder ? EnemyType::Light : v.type;
+    float ssize = v.type == EnemyType::Shedder ? 5.0f : v.size;
     for (int k = 0; k < n; k++) {
         if (freeSlot(world.splatters) < 0) {
             break;
@@ -242,7 +243,7 @@ void hitEnemy(int b, int enemyIndex)
         addSplatter(stype, ssize, v.x, v.y, speed, (float)(rand() % 360));
     }
 
-    if (v.type == 7) {
+    if (v.type == EnemyType::Shedder) {
         int m = a.crit ? 2 * cannon.hitDamage : cannon.hitDamage;
         for (int k = 0; k < m; k++) {
             if (rand() % 4 == 0 && !v.passedGround) {
@@ -251,8 +252,8 @@ void hitEnemy(int b, int enemyIndex)
         }
     }
 
-    if (v.type != 4 && v.type != 7) {
-        double k = v.type == 5 ? 2.5 : v.type == 1 ? 1.5 : v.type == 6 ? 1.1 : (v.type == 0 || v.type == 3) ? 0.8 : 0.3;
+    if (v.type != EnemyType::Fatal && v.type != EnemyType::Shedder) {
+        double k = v.type == EnemyType::Fast ? 2.5 : v.type == EnemyType::Light ? 1.5 : v.type == EnemyType::Wanderer ? 1.1 : (v.type == EnemyType::Basic || v.type == EnemyType::Splitter) ? 0.8 : 0.3;
         if (a.crit) {
             k *= 2;
         }
@@ -265,27 +266,27 @@ void hitEnemy(int b, int enemyIndex)
     }
 
     // The kill.
-    if (v.type == 4 || v.type == 7) {
-        playSound(splatSound4);
+    if (v.type == EnemyType::Fatal || v.type == EnemyType::Shedder) {
+        playSound(sounds.splatSound4);
     } else if (rand() % 3 == 0) {
-        playSound(splatSound1);
+        playSound(sounds.splatSound1);
     } else if (rand() % 2 == 0) {
-        playSound(splatSound2);
+        playSound(sounds.splatSound2);
     } else {
-        playSound(splatSound3);
+        playSound(sounds.splatSound3);
     }
 
-    if (v.type == 7) {
-        paintImageOnPlayfield(deadShedderImage, v.x, v.y);
-    } else if (v.type != 4 && v.type != 5) {
+    if (v.type == EnemyType::Shedder) {
+        paintImageOnPlayfield(enemySprites.deadShedderImage, v.x, v.y);
+    } else if (v.type != EnemyType::Fatal && v.type != EnemyType::Fast) {
         int setIndex = pictureSet(v.type), k = sizeIndex(v.size);
         int variant = rand() % 10;
         if (setIndex >= 0 && k >= 0) {
-            paintImageOnPlayfield(deadEnemyImages[setIndex][k][variant], v.x, v.y);
+            paintImageOnPlayfield(enemySprites.deadEnemyImages[setIndex][k][variant], v.x, v.y);
         }
     }
 
-    int emitterCount = v.type == 4 ? 3 : (v.type == 3 || v.type == 5 || v.type == 7) ? 1 : 0;
+    int emitterCount = v.type == EnemyType::Fatal ? 3 : (v.type == EnemyType::Splitter || v.type == EnemyType::Fast || v.type == EnemyType::Shedder) ? 1 : 0;
     for (int k = 0; k < emitterCount; k++) {
         int i = freeSlot(world.emitters);
         if (i < 0) {
@@ -299,8 +300,8 @@ void hitEnemy(int b, int enemyIndex)
         e.x = v.x;
         e.y = v.y;
         int f = rand() % 10;
-        e.speed = (v.type == 4 || v.type == 5) ? 2 * sqrt(v.size) * (0.5 + 0.02 * f) : 0;
-        if (v.type == 5) {
+        e.speed = (v.type == EnemyType::Fatal || v.type == EnemyType::Fast) ? 2 * sqrt(v.size) * (0.5 + 0.02 * f) : 0;
+        if (v.type == EnemyType::Fast) {
             // Flies on along the enemy's course, in tenths of a turn.
             int s = roundHalfAway(angleBetween(0, 0, v.velocityX, v.velocityY) / pi * 5);
             e.direction = (float)(s == 10 ? 0 : s);

@@ -268,7 +268,7 @@ void readSpawnerBlock(MapReader &l, Spawner &s, int i)
 
     if (l.enemyDeclaration("type\t\t", "type", n)) {
         int value = parseInt(program.lineBuffer);
-        s.type = toShort(value);
+        s.type = (EnemyType)toShort(value);
         if (value < -1 || value > 7) {
             l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer from 0 to 7 or -1 for auromatic type.", n, "type");
         }
@@ -384,6 +384,6 @@ bool loadMap(World &world, Game &game)
     }
     snprintf(l.message, sizeof l.message, "%s loaded; %i different spawners", currentMap, blockCount);
     log(l.message);
-    startMusic(gameMusic, -1);
+    startMusic(music.gameMusic, -1);
     return true;
 }

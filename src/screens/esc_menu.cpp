@@ -27,10 +27,10 @@ bool escMenu()
 
     // The caller's last frame is in the draw target: darken it once and put
     // the panel on it.
-    setAlpha(blackFade, 200);
-    drawImageTopLeft(blackFade, 0, 0);
-    drawImage(escMenuPanel, 400, 300);
-    drawImage(escMenuTitle, 400, 50);
+    setAlpha(menuImages.blackFade, 200);
+    drawImageTopLeft(menuImages.blackFade, 0, 0);
+    drawImage(escMenuImages.escMenuPanel, 400, 300);
+    drawImage(escMenuImages.escMenuTitle, 400, 50);
     drawTarget = program.display;
 
     while (!r.done) {
@@ -45,14 +45,14 @@ bool escMenu()
         if (r.leaving && r.clock < 1) {
             r.done = true;
         }
-        setAlpha(whiteFade, r.clock > -1 ? 255 - roundHalfAway(6.375 * r.clock) : 0);
+        setAlpha(menuImages.whiteFade, r.clock > -1 ? 255 - roundHalfAway(6.375 * r.clock) : 0);
 
         bool isOpen = r.clock < -1;
         if (isOpen) {
             r.hoveredItem = hoveredArea(escMenuAreas, 2);
         }
         if (isOpen && itemClicked(r)) {
-            playSound(buttonClickSound);
+            playSound(sounds.buttonClickSound);
             if (r.hoveredItem == 1) {
                 r.done = true;
             } else {
@@ -63,21 +63,21 @@ bool escMenu()
 
         if (keyLatch && r.clock < -1) {
             if (esc) {
-                playSound(buttonClickSound);
+                playSound(sounds.buttonClickSound);
                 r.hoveredItem = 1;
                 r.done = true;
             } else if (enter) {
-                playSound(buttonClickSound);
+                playSound(sounds.buttonClickSound);
                 r.hoveredItem = 2;
                 leaveToMainMenu(r);
             }
         }
 
         drawImageTopLeft(program.escMenuScreenshot, 0, 0);
-        drawImage(r.hoveredItem == 1 ? escContinueButtonHover : escContinueButton, 400, 261);
-        drawImage(r.hoveredItem == 2 ? escMainMenuButtonHover : escMainMenuButton, 400, 339);
+        drawImage(r.hoveredItem == 1 ? escMenuImages.escContinueButtonHover : escMenuImages.escContinueButton, 400, 261);
+        drawImage(r.hoveredItem == 2 ? escMenuImages.escMainMenuButtonHover : escMenuImages.escMainMenuButton, 400, 339);
 
-        if (endScreenFrame(r, r.clock > -1 ? whiteFade : nullptr)) {
+        if (endScreenFrame(r, r.clock > -1 ? menuImages.whiteFade : nullptr)) {
             r.done = true;
         }
     }

@@ -16,10 +16,10 @@ struct MenuButton {
 };
 
 const MenuButton mainMenuButtons[4] = {
-    {1, &menuNewGameButton, menuNewGameButtonHover, 175, 20},
-    {3, &menuSettingsButton, menuSettingsButtonHover, 275, 30},
-    {4, &menuCreditsButton, menuCreditsButtonHover, 375, 40},
-    {5, &menuExitButton, menuExitButtonHover, 475, 50},
+    {1, &menuButtons.menuNewGameButton, menuButtons.menuNewGameButtonHover, 175, 20},
+    {3, &menuButtons.menuSettingsButton, menuButtons.menuSettingsButtonHover, 275, 30},
+    {4, &menuButtons.menuCreditsButton, menuButtons.menuCreditsButtonHover, 375, 40},
+    {5, &menuButtons.menuExitButton, menuButtons.menuExitButtonHover, 475, 50},
 };
 
 const ButtonArea mainMenuAreas[4] = {
@@ -30,10 +30,10 @@ const ButtonArea mainMenuAreas[4] = {
 };
 
 const MenuButton newGameButtons[4] = {
-    {100, &menuTutorialButton, menuTutorialButtonHover, 175, 0},
-    {10, &menuStagesButton, menuStagesButtonHover, 275, 0},
-    {11, &menuSurvivalButton, menuSurvivalButtonHover, 375, 0},
-    {12, &menuCustomMapsButton, menuCustomMapsButtonHover, 475, 0},
+    {100, &menuButtons.menuTutorialButton, menuButtons.menuTutorialButtonHover, 175, 0},
+    {10, &menuButtons.menuStagesButton, menuButtons.menuStagesButtonHover, 275, 0},
+    {11, &menuButtons.menuSurvivalButton, menuButtons.menuSurvivalButtonHover, 375, 0},
+    {12, &menuButtons.menuCustomMapsButton, menuButtons.menuCustomMapsButtonHover, 475, 0},
 };
 
 const ButtonArea newGameAreas[4] = {
@@ -45,8 +45,8 @@ const ButtonArea newGameAreas[4] = {
 
 void drawMenuBackground()
 {
-    drawImageTopLeft(menuBackground, 0, 0);
-    drawImage(logoImage, 400, 50);
+    drawImageTopLeft(menuImages.menuBackground, 0, 0);
+    drawImage(menuImages.logoImage, 400, 50);
 }
 
 // Exit button or Esc: quit after a 40-frame fade to white with the music.
@@ -66,7 +66,7 @@ void menu(float start)
     ScreenState r(start);
     drawTarget = program.display; // a lost game leaves its screenshot surface as the target
     if (!Mix_PlayingMusic()) {
-        startMusic(menuMusic, -1);
+        startMusic(music.menuMusic, -1);
     }
     setCurrentMap("");
 
@@ -82,11 +82,11 @@ void menu(float start)
             r.clock += 1;
         }
         bool whiteFadeShown = r.clock < 120;
-        setAlpha(whiteFade, whiteFadeShown ? roundHalfAway(255 - 2.125 * r.clock) : 0);
+        setAlpha(menuImages.whiteFade, whiteFadeShown ? roundHalfAway(255 - 2.125 * r.clock) : 0);
 
         r.hoveredItem = r.clock > 135 ? hoveredArea(mainMenuAreas, 4) : 0;
         if (r.clock > 135 && itemClicked(r)) {
-            playSound(buttonClickSound);
+            playSound(sounds.buttonClickSound);
             if (r.hoveredItem == 5) {
                 beginExit(r);
             } else {
@@ -98,10 +98,10 @@ void menu(float start)
 
         if (r.clock > 135) {
             if (keyDown(SDLK_ESCAPE)) {
-                playSound(buttonClickSound);
+                playSound(sounds.buttonClickSound);
                 beginExit(r);
             } else if (keyDown(SDLK_RETURN)) {
-                playSound(buttonClickSound);
+                playSound(sounds.buttonClickSound);
                 program.nextScreen = Screen::NewGameMenu;
                 r.done = true;
             }
@@ -121,7 +121,7 @@ void menu(float start)
             }
         }
 
-        if (endScreenFrame(r, whiteFadeShown ? whiteFade : nullptr) && !r.leaving) {
+        if (endScreenFrame(r, whiteFadeShown ? menuImages.whiteFade : nullptr) && !r.leaving) {
             r.done = true;
         }
     }
@@ -145,7 +145,7 @@ void newGame(float start)
                 r.done = true;
             }
         }
-        setAlpha(whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
+        setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
 
         bool inputOpen = r.clock > 20;
         r.hoveredItem = 0;
@@ -160,7 +160,7 @@ void newGame(float start)
         }
 
         if (inputOpen && itemClicked(r)) {
-            playSound(buttonClickSound);
+            playSound(sounds.buttonClickSound);
             if (r.hoveredItem == -1) {
                 r.leaving = true;
                 program.nextScreen = Screen::MainMenu;
@@ -179,7 +179,7 @@ void newGame(float start)
         if (program.nextScreen != Screen::Game) {
             if (keyDown(SDLK_ESCAPE)) {
                 if (program.nextScreen != Screen::MainMenu) {
-                    playSound(buttonClickSound);
+                    playSound(sounds.buttonClickSound);
                 }
                 r.leaving = true;
                 program.nextScreen = Screen::MainMenu;
@@ -188,7 +188,7 @@ void newGame(float start)
                 }
             } else if (keyDown(SDLK_RETURN) && r.clock > 20) {
                 setCurrentMap("Tutorial");
-                playSound(buttonClickSound);
+                playSound(sounds.buttonClickSound);
                 beginGameStart(r);
             }
         }
@@ -212,7 +212,7 @@ void newGame(float start)
         }
 
         bool whiteFadeShown = r.clock < 20 && program.nextScreen == Screen::Game;
-        if (endScreenFrame(r, whiteFadeShown ? whiteFade : nullptr)) {
+        if (endScreenFrame(r, whiteFadeShown ? menuImages.whiteFade : nullptr)) {
             r.done = true;
         }
     }

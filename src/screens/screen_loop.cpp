@@ -47,9 +47,9 @@ void playButtonSounds(const ScreenState &r, bool withPressSound)
         return;
     }
     if (withPressSound && input.leftButtonDown && !input.previousLeftButtonDown) {
-        playSound(buttonPressSound);
+        playSound(sounds.buttonPressSound);
     } else if (r.hoveredItem != r.previousHoveredItem) {
-        playSound(input.leftButtonDown ? buttonPressSound : buttonHoverSound);
+        playSound(input.leftButtonDown ? sounds.buttonPressSound : sounds.buttonHoverSound);
     }
 }
 
@@ -87,9 +87,9 @@ void setAlpha(SDL_Surface *surface, int alpha)
 void drawFpsAndCursor()
 {
     if (settings.showFpsEverywhere == 2) {
-        drawSlotNumber(frameClock.fps, 7);
+        drawSlotNumber(frameClock.fps, FpsSlot);
     }
-    drawImageTopLeft(menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1));
+    drawImageTopLeft(menuImages.menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1));
 }
 
 bool flipAndPace(ScreenState &r)
@@ -119,20 +119,20 @@ void drawMenuButtonsLeaving(float clock, short openerCode)
         return;
     }
     float x = 400 - 30 * clock;
-    drawImage(openerCode == 1 ? menuNewGameButtonHover[0] : menuNewGameButton, x, 175);
-    drawImage(openerCode == 3 ? menuSettingsButtonHover[0] : menuSettingsButton, x, 275);
-    drawImage(openerCode == 4 ? menuCreditsButtonHover[0] : menuCreditsButton, x, 375);
-    drawImage(menuExitButton, x, 475);
+    drawImage(openerCode == 1 ? menuButtons.menuNewGameButtonHover[0] : menuButtons.menuNewGameButton, x, 175);
+    drawImage(openerCode == 3 ? menuButtons.menuSettingsButtonHover[0] : menuButtons.menuSettingsButton, x, 275);
+    drawImage(openerCode == 4 ? menuButtons.menuCreditsButtonHover[0] : menuButtons.menuCreditsButton, x, 375);
+    drawImage(menuButtons.menuExitButton, x, 475);
 }
 
 void drawBackButton(const ScreenState &r, bool rises)
 {
     if (r.leaving && program.nextScreen == Screen::Game) {
-        drawImage(backButton[0], 75, 1375 - 40 * r.clock);
+        drawImage(buttons.backButton[0], 75, 1375 - 40 * r.clock);
     } else if (rises && r.clock < 20) {
-        drawImage(backButton[0], 75, 775 - 10 * r.clock);
+        drawImage(buttons.backButton[0], 75, 775 - 10 * r.clock);
     } else {
-        drawImage(otherButtonImage(r, -1, backButton), 75, 575);
+        drawImage(otherButtonImage(r, -1, buttons.backButton), 75, 575);
     }
 }
 

@@ -29,40 +29,40 @@ bool canLevelUp(short level)
 SDL_Surface *levelImageFor(short level)
 {
     if (game.skillLimit != 0 && level == 3) {
-        return levelCappedImage;
+        return gameImages.levelCappedImage;
     }
-    return level >= 0 && level <= 5 ? levelImages[level] : nullptr;
+    return level >= 0 && level <= 5 ? gameImages.levelImages[level] : nullptr;
 }
 
 // The panel into shopPanel and the finished still into composedScreenshot.
 void composeShop()
 {
-    drawTarget = shopPanel;
-    drawImageTopLeft(shopBackground, 0, 0);
+    drawTarget = shopImages.shopPanel;
+    drawImageTopLeft(shopImages.shopBackground, 0, 0);
     for (int k = 0; k < 4; k++) {
         drawImageTopLeft(levelImageFor(*skills[k].level), 165, 7 + 100 * k);
     }
     for (int k = 0; k < 4; k++) {
         short level = *skills[k].level;
         bool showGoal = canLevelUp(level) && settings.showExpGoals != 0 && level >= 0 && level < 5;
-        drawImageTopLeft(showGoal ? expBarImages[level] : expBarEmptyImage, 75, 62 + 100 * k);
+        drawImageTopLeft(showGoal ? gameImages.expBarImages[level] : gameImages.expBarEmptyImage, 75, 62 + 100 * k);
     }
     for (int k = 0; k < 4; k++) {
-        drawSlotNumber(*skills[k].exp, (short)(k + 1));
+        drawSlotNumber(*skills[k].exp, (short)(DamageExpSlot + k));
     }
     for (int k = 0; k < 4; k++) {
         short level = *skills[k].level;
         if (canLevelUp(level) && level >= 0) {
-            drawImageTopLeft(levelBarFills[barFillIndex(*skills[k].exp, level, skillLevelThresholds, 5)], 75, 62 + 100 * k);
+            drawImageTopLeft(gameImages.levelBarFills[barFillIndex(*skills[k].exp, level, skillLevelThresholds, 5)], 75, 62 + 100 * k);
         }
     }
 
     drawTarget = program.composedScreenshot;
     drawImageTopLeft(program.screenshot, 0, 0);
-    setAlpha(blackFade, 200);
-    drawImageTopLeft(blackFade, 0, 0);
-    drawImageTopLeft(shopPanel, 200, 100);
-    drawImage(shopTitleImage, 400, 50);
+    setAlpha(menuImages.blackFade, 200);
+    drawImageTopLeft(menuImages.blackFade, 0, 0);
+    drawImageTopLeft(shopImages.shopPanel, 200, 100);
+    drawImage(shopImages.shopTitleImage, 400, 50);
     drawTarget = program.display;
 }
 
@@ -75,7 +75,7 @@ short shop()
     bool escMenuRequested = false;
 
     composeShop();
-    playSound(shopSound);
+    playSound(sounds.shopSound);
 
     while (!r.done) {
         beginScreenFrame();
@@ -106,7 +106,7 @@ short shop()
         if (inputOpen && itemClicked(r)) {
             r.leaving = true;
             r.clock = 60;
-            playSound(buttonClickSound);
+            playSound(sounds.buttonClickSound);
         }
         playButtonSounds(r, inputOpen);
 
@@ -114,26 +114,26 @@ short shop()
         if (!esc) {
             escLatch = true;
         } else if (escLatch) {
-            playSound(buttonClickSound);
+            playSound(sounds.buttonClickSound);
             escMenuRequested = true;
             drawTarget = program.escMenuScreenshot;
         }
 
         if (r.clock < 60) {
             drawImageTopLeft(program.screenshot, 0, 0);
-            setAlpha(blackFade, blackAlpha);
-            drawImageTopLeft(blackFade, 0, 0);
+            setAlpha(menuImages.blackFade, blackAlpha);
+            drawImageTopLeft(menuImages.blackFade, 0, 0);
         } else {
             drawImageTopLeft(program.composedScreenshot, 0, 0);
         }
         if (r.clock > 20 && r.clock < 60) {
-            drawImageTopLeft(shopPanel, 200, (float)panelY);
-            drawImage(shopTitleImage, 400, (float)(150 - panelY));
+            drawImageTopLeft(shopImages.shopPanel, 200, (float)panelY);
+            drawImage(shopImages.shopTitleImage, 400, (float)(150 - panelY));
         }
         for (int k = 0; k < 4; k++) {
-            SDL_Surface *image = !canLevelUp(*skills[k].level) ? buyButtonDisabled
-                                : r.hoveredItem == k + 1          ? buyButtonHover
-                                                              : buyButton;
+            SDL_Surface *image = !canLevelUp(*skills[k].level) ? shopImages.buyButtonDisabled
+                                : r.hoveredItem == k + 1          ? shopImages.buyButtonHover
+                                                              : shopImages.buyButton;
             drawImageTopLeft(image, 438, (float)(panelY + 10 + 100 * k));
         }
 

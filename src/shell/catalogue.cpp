@@ -21,84 +21,23 @@
 
 const float minEnemySize = 30.0f, enemySizeStep = 10.0f;
 
-// Block 1: generated surfaces
-SDL_Surface *redDot, *blackFade, *whiteFade;
-
-// Block 2: music and sounds
-Mix_Music *gameMusic, *menuIntroMusic, *menuMusic;
-Mix_Chunk *shotSound, *critShotSound, *endBassSound, *gameOverHitSound, *tickSound;
-Mix_Chunk *splatSound1, *splatSound2, *splatSound3, *splatSound4;
-Mix_Chunk *hitSound, *critHitSound, *levelUpSound, *shopSound;
-Mix_Chunk *buttonPressSound, *buttonClickSound, *buttonHoverSound;
-
-// Block 3: images
-SDL_Surface *splashImage, *playfieldImage, *playfieldFrameImage, *leftPanelImage, *rightPanelImage, *groundImage;
-SDL_Surface *leftPanelEdgeImage, *rightPanelEdgeImage, *groundLineImage, *fpsBoxImage;
-SDL_Surface *debugDigits, *commonDigits, *fontSheets[4];
-SDL_Surface *aimSparkImages[3], *levelSparkImages[5], *critTrailStrip;
-SDL_Surface *gameExitButton, *gameExitButtonHover, *survivalTimeImage, *timeSeparatorImage, *bossTimeImage;
-SDL_Surface *livesLabelImage, *lifeImage;
-SDL_Surface *cannonSource, *cannonBaseImage, *flameSources[3][2], *bulletSource, *critBulletSource;
-SDL_Surface *gameCursor, *menuCursor, *critSightStrip;
-SDL_Surface *impactMarkerSource, *critImpactMarkerSource;
-SDL_Surface *enemySources[4], *splitterEnemySource, *fatalEnemyImage, *fastEnemySource, *shedderEnemyStrip;
-SDL_Surface *splatterSources[5], *fatalSplatterSource, *fastSplatterSource;
-SDL_Surface *deadEnemySources[5], *deadFatalEnemySource, *deadFastEnemySource, *deadShedderImage;
-SDL_Surface *expDigits, *expDigitsRed, *expBarEmptyImage, *expBarImages[15];
-SDL_Surface *levelImages[6], *levelCappedImage, *commonLevelImages[6];
-SDL_Surface *expPopupDigits, *expPopup100Image, *expPopup400Image, *levelUpPopupImage;
-SDL_Surface *shopBackground, *buyButton, *buyButtonDisabled, *buyButtonHover, *shopTitleImage, *shopPanel;
-SDL_Surface *menuBackground, *escMenuPanel, *escMenuTitle;
-SDL_Surface *escContinueButton, *escContinueButtonHover, *escMainMenuButton, *escMainMenuButtonHover;
-SDL_Surface *logoImage, *stagePlayNextBanner, *stageRetryBanner, *stageCompletedBanner;
-
-// Wobbling buttons, group A: [0] normal, [1] [2] wobbles of the highlighted image.
-SDL_Surface *backButton[3], *backButtonHover;
-SDL_Surface *pageUpButton[3], *pageUpButtonHover;
-SDL_Surface *pageDownButton[3], *pageDownButtonHover;
-SDL_Surface *playButton[3], *playButtonHover;
-SDL_Surface *hiscoresButton[4], *hiscoresButtonHover;
-SDL_Surface *statsContinueButton[3], *statsContinueButtonHover;
-SDL_Surface *tutorialContinueButton[3], *tutorialContinueButtonHover;
-SDL_Surface *stageYesButton[3], *stageYesButtonHover;
-SDL_Surface *stageNoButton[3], *stageNoButtonHover;
-SDL_Surface *stageOkButton[3], *stageOkButtonHover;
-// Group B: the single normal image, [0] highlighted, [1] [2] its wobbles.
-SDL_Surface *menuNewGameButton, *menuNewGameButtonHover[3];
-SDL_Surface *menuScoresButton, *menuScoresButtonHover[3];
-SDL_Surface *menuSettingsButton, *menuSettingsButtonHover[3];
-SDL_Surface *menuCreditsButton, *menuCreditsButtonHover[3];
-SDL_Surface *menuExitButton, *menuExitButtonHover[3];
-SDL_Surface *menuTutorialButton, *menuTutorialButtonHover[3];
-SDL_Surface *menuStagesButton, *menuStagesButtonHover[3];
-SDL_Surface *menuSurvivalButton, *menuSurvivalButtonHover[3];
-SDL_Surface *menuCustomMapsButton, *menuCustomMapsButtonHover[3];
-
-SDL_Surface *mapSelectionFrame, *mapLockedButton, *mapCompletedMark, *mapButtons[5], *mapRowHighlight;
-SDL_Surface *statsTitle, *statsDash, *statsScoreLabel, *statsMasterpieceButton, *statsMasterpieceButtonActive;
-SDL_Surface *gameOverSpotlight, *gameOverTitle, *brokenGroundImage;
-SDL_Surface *newHiscorePanel, *newHiscoreBarImage, *newHiscoreTitle, *newHiscorePrompt;
-SDL_Surface *settingsLabels, *settingsSliderTrack, *settingsSliderKnob;
-SDL_Surface *settingsBoth, *settingsBothSelected, *settingsCircle, *settingsCircleSelected;
-SDL_Surface *settingsLine, *settingsLineSelected, *settingsOff, *settingsOffSelected;
-SDL_Surface *settingsOn, *settingsOnSelected;
-SDL_Surface *tutorialArrow;
-
-// Block 4 onwards: generated and pre-rendered sets
-SDL_Surface *sightCircles[110];
-SDL_Surface *statsBars[225];
-SDL_Surface *levelBarFills[130];
-SDL_Surface *cannonImages[46];
-SDL_Surface *muzzleFlashImages[3][2][46];
-SDL_Surface *bulletImages[46], *critBulletImages[46];
-SDL_Surface *impactMarkerImages[5], *critImpactMarkerImages[5];
-SDL_Surface *enemyImages[4][5];
-SDL_Surface *splitterEnemyImages[5][10];
-SDL_Surface *fastEnemyImages[5];
-SDL_Surface *deadEnemyImages[5][5][10];
-SDL_Surface *deadFatalEnemyImages[10], *deadFastEnemyImages[10];
-SDL_Surface *splatterImages[5][5][5][30];
-SDL_Surface *fatalSplatterImages[5][30], *fastSplatterImages[5][30];
+// The catalogue, grouped by where its assets are used.
+Music music;
+Sounds sounds;
+MenuImages menuImages;
+MenuButtons menuButtons;
+WobbleButtons buttons;
+GameImages gameImages;
+CannonImages cannonSprites;
+EffectImages effectSprites;
+EnemyImages enemySprites;
+SpriteSources spriteSources;
+TextImages textImages;
+ShopImages shopImages;
+EscMenuImages escMenuImages;
+StatsImages statsImages;
+MapImages mapImages;
+SettingsImages settingsImages;
 
 // ------------------------------------------------------------------ helpers
 
@@ -217,237 +156,237 @@ static void useHugePages(bool enable)
 
 static void makeGeneratedSurfaces()
 {
-    redDot = newSurface(1, 1, false);
-    if (redDot) {
-        SDL_FillRect(redDot, nullptr,
-                     SDL_MapRGB(redDot->format, (Uint8)settings.sightCircleColour[0], (Uint8)settings.sightCircleColour[1],
+    effectSprites.redDot = newSurface(1, 1, false);
+    if (effectSprites.redDot) {
+        SDL_FillRect(effectSprites.redDot, nullptr,
+                     SDL_MapRGB(effectSprites.redDot->format, (Uint8)settings.sightCircleColour[0], (Uint8)settings.sightCircleColour[1],
                                 (Uint8)settings.sightCircleColour[2]));
     }
     SDL_Surface *black = newSurface(800, 600, true, SDL_SWSURFACE | SDL_SRCALPHA);
     if (black) {
         SDL_FillRect(black, nullptr, SDL_MapRGB(black->format, 0, 0, 0));
     }
-    blackFade = toDisplayFormat(black);
+    menuImages.blackFade = toDisplayFormat(black);
     SDL_Surface *white = newSurface(800, 600, true, SDL_SWSURFACE | SDL_SRCALPHA);
     if (white) {
         SDL_FillRect(white, nullptr, SDL_MapRGB(white->format, 255, 255, 255));
     }
-    whiteFade = toDisplayFormat(white);
+    menuImages.whiteFade = toDisplayFormat(white);
 }
 
 static void loadSounds()
 {
-    gameMusic = loadMusic("sounds/Delight Progression.mp3");
-    menuIntroMusic = loadMusic("sounds/menu intro.mp3");
-    menuMusic = loadMusic("sounds/menu.mp3");
-    shotSound = loadSound("sounds/soundeffects/shot.wav");
-    critShotSound = loadSound("sounds/soundeffects/shot2.wav");
-    endBassSound = loadSound("sounds/soundeffects/bass.wav");
-    gameOverHitSound = loadSound("sounds/soundeffects/gameover.wav");
-    tickSound = loadSound("sounds/soundeffects/tick.wav");
-    splatSound1 = loadSound("sounds/soundeffects/splat1.wav");
-    splatSound2 = loadSound("sounds/soundeffects/splat2.wav");
-    splatSound3 = loadSound("sounds/soundeffects/splat3.wav");
-    splatSound4 = loadSound("sounds/soundeffects/splat4.wav");
-    hitSound = loadSound("sounds/soundeffects/hit.wav");
-    critHitSound = loadSound("sounds/soundeffects/hitzap.wav");
-    levelUpSound = loadSound("sounds/soundeffects/levelup.wav");
-    shopSound = loadSound("sounds/soundeffects/shop.wav");
-    buttonPressSound = loadSound("sounds/soundeffects/button1.wav");
-    buttonClickSound = loadSound("sounds/soundeffects/button2.wav");
-    buttonHoverSound = loadSound("sounds/soundeffects/buttonon.wav");
+    music.gameMusic = loadMusic("sounds/Delight Progression.mp3");
+    music.menuIntroMusic = loadMusic("sounds/menu intro.mp3");
+    music.menuMusic = loadMusic("sounds/menu.mp3");
+    sounds.shotSound = loadSound("sounds/soundeffects/shot.wav");
+    sounds.critShotSound = loadSound("sounds/soundeffects/shot2.wav");
+    sounds.endBassSound = loadSound("sounds/soundeffects/bass.wav");
+    sounds.gameOverHitSound = loadSound("sounds/soundeffects/gameover.wav");
+    sounds.tickSound = loadSound("sounds/soundeffects/tick.wav");
+    sounds.splatSound1 = loadSound("sounds/soundeffects/splat1.wav");
+    sounds.splatSound2 = loadSound("sounds/soundeffects/splat2.wav");
+    sounds.splatSound3 = loadSound("sounds/soundeffects/splat3.wav");
+    sounds.splatSound4 = loadSound("sounds/soundeffects/splat4.wav");
+    sounds.hitSound = loadSound("sounds/soundeffects/hit.wav");
+    sounds.critHitSound = loadSound("sounds/soundeffects/hitzap.wav");
+    sounds.levelUpSound = loadSound("sounds/soundeffects/levelup.wav");
+    sounds.shopSound = loadSound("sounds/soundeffects/shop.wav");
+    sounds.buttonPressSound = loadSound("sounds/soundeffects/button1.wav");
+    sounds.buttonClickSound = loadSound("sounds/soundeffects/button2.wav");
+    sounds.buttonHoverSound = loadSound("sounds/soundeffects/buttonon.wav");
 }
 
 static void loadImages()
 {
     // Screen furniture
-    splashImage = loadOpaque("images/mouse-only_game.png");
-    playfieldImage = loadOpaque("images/background.png");
-    playfieldFrameImage = loadAlpha("images/background_frame.png");
-    leftPanelImage = loadOpaque("images/background_left.png");
-    rightPanelImage = loadOpaque("images/background_right.png");
-    groundImage = loadOpaque("images/background_bottom.png");
-    leftPanelEdgeImage = loadAlpha("images/background_left2.png");
-    rightPanelEdgeImage = loadAlpha("images/background_right2.png");
-    groundLineImage = loadAlpha("images/background_bottom2.png");
-    fpsBoxImage = loadOpaque("images/fps.png");
+    menuImages.splashImage = loadOpaque("images/mouse-only_game.png");
+    gameImages.playfieldImage = loadOpaque("images/background.png");
+    gameImages.playfieldFrameImage = loadAlpha("images/background_frame.png");
+    gameImages.leftPanelImage = loadOpaque("images/background_left.png");
+    gameImages.rightPanelImage = loadOpaque("images/background_right.png");
+    gameImages.groundImage = loadOpaque("images/background_bottom.png");
+    gameImages.leftPanelEdgeImage = loadAlpha("images/background_left2.png");
+    gameImages.rightPanelEdgeImage = loadAlpha("images/background_right2.png");
+    gameImages.groundLineImage = loadAlpha("images/background_bottom2.png");
+    gameImages.fpsBoxImage = loadOpaque("images/fps.png");
 
     // Digits and font
-    debugDigits = loadOpaque("images/debugnumbers.png");
-    if (debugDigits) {
-        SDL_SetColorKey(debugDigits, SDL_SRCCOLORKEY, SDL_MapRGB(debugDigits->format, 255, 255, 255));
+    textImages.debugDigits = loadOpaque("images/debugnumbers.png");
+    if (textImages.debugDigits) {
+        SDL_SetColorKey(textImages.debugDigits, SDL_SRCCOLORKEY, SDL_MapRGB(textImages.debugDigits->format, 255, 255, 255));
     }
-    commonDigits = loadAlpha("images/commonnumbers.png");
-    fontSheets[0] = loadAlpha("images/font.png");
+    textImages.commonDigits = loadAlpha("images/commonnumbers.png");
+    textImages.fontSheets[0] = loadAlpha("images/font.png");
     // 19/29 by 31/48, 7/29 by 12/48 and 10/29 by 17/48: the glyph cells
     // land on the smaller grids.
-    fontSheets[1] = scale(fontSheets[0], 0.6551724138, 0.6458333333);
-    fontSheets[2] = scale(fontSheets[0], 0.2413793103, 0.25);
-    fontSheets[3] = scale(fontSheets[0], 0.3448275862, 0.3541666667);
+    textImages.fontSheets[1] = scale(textImages.fontSheets[0], 0.6551724138, 0.6458333333);
+    textImages.fontSheets[2] = scale(textImages.fontSheets[0], 0.2413793103, 0.25);
+    textImages.fontSheets[3] = scale(textImages.fontSheets[0], 0.3448275862, 0.3541666667);
 
     // Particles
-    aimSparkImages[0] = loadAlpha("images/particle1.png");
-    aimSparkImages[1] = scale(aimSparkImages[0], 0.8, 0.8);
-    aimSparkImages[2] = scale(aimSparkImages[0], 0.4, 0.4);
-    levelSparkImages[0] = loadAlpha("images/particle2.png");
+    effectSprites.aimSparkImages[0] = loadAlpha("images/particle1.png");
+    effectSprites.aimSparkImages[1] = scale(effectSprites.aimSparkImages[0], 0.8, 0.8);
+    effectSprites.aimSparkImages[2] = scale(effectSprites.aimSparkImages[0], 0.4, 0.4);
+    effectSprites.levelSparkImages[0] = loadAlpha("images/particle2.png");
     for (int k = 1; k <= 4; k++) {
-        levelSparkImages[k] = scale(levelSparkImages[0], 1 - 0.2 * k, 1 - 0.2 * k);
+        effectSprites.levelSparkImages[k] = scale(effectSprites.levelSparkImages[0], 1 - 0.2 * k, 1 - 0.2 * k);
     }
-    critTrailStrip = loadAlpha("images/particle3.png");
+    effectSprites.critTrailStrip = loadAlpha("images/particle3.png");
 
     // Game display
-    gameExitButton = loadAlpha("images/game_exit1.png");
-    gameExitButtonHover = loadAlpha("images/game_exit2.png");
-    survivalTimeImage = loadAlpha("images/time_survival.png");
-    timeSeparatorImage = loadAlpha("images/time_separator.png");
-    bossTimeImage = loadAlpha("images/time_boss.png");
-    livesLabelImage = loadAlpha("images/lives.png");
-    lifeImage = loadOpaque("images/life.png");
+    gameImages.gameExitButton = loadAlpha("images/game_exit1.png");
+    gameImages.gameExitButtonHover = loadAlpha("images/game_exit2.png");
+    gameImages.survivalTimeImage = loadAlpha("images/time_survival.png");
+    gameImages.timeSeparatorImage = loadAlpha("images/time_separator.png");
+    gameImages.bossTimeImage = loadAlpha("images/time_boss.png");
+    gameImages.livesLabelImage = loadAlpha("images/lives.png");
+    gameImages.lifeImage = loadOpaque("images/life.png");
 
     // Cannon and shots
-    cannonSource = loadAlpha("images/cannon.png");
-    cannonBaseImage = loadAlpha("images/cannonbase.png");
-    flameSources[0][0] = loadAlpha("images/flame1.png");
-    flameSources[1][0] = loadAlpha("images/flame2.png");
-    flameSources[2][0] = loadAlpha("images/flame3.png");
-    bulletSource = loadAlpha("images/bullet.png");
-    critBulletSource = loadAlpha("images/bulletcrit.png");
+    spriteSources.cannonSource = loadAlpha("images/cannon.png");
+    cannonSprites.cannonBaseImage = loadAlpha("images/cannonbase.png");
+    spriteSources.flameSources[0][0] = loadAlpha("images/flame1.png");
+    spriteSources.flameSources[1][0] = loadAlpha("images/flame2.png");
+    spriteSources.flameSources[2][0] = loadAlpha("images/flame3.png");
+    spriteSources.bulletSource = loadAlpha("images/bullet.png");
+    spriteSources.critBulletSource = loadAlpha("images/bulletcrit.png");
 
     // Cursors and effects
-    gameCursor = loadAlpha("images/gamecursor.png");
-    menuCursor = loadAlpha("images/menucursor.png");
-    critSightStrip = loadAlpha("images/critcrosshair.png");
-    impactMarkerSource = loadAlpha("images/yelloweffect.png");
-    critImpactMarkerSource = loadAlpha("images/redeffect.png");
+    gameImages.gameCursor = loadAlpha("images/gamecursor.png");
+    menuImages.menuCursor = loadAlpha("images/menucursor.png");
+    effectSprites.critSightStrip = loadAlpha("images/critcrosshair.png");
+    spriteSources.impactMarkerSource = loadAlpha("images/yelloweffect.png");
+    spriteSources.critImpactMarkerSource = loadAlpha("images/redeffect.png");
 
     // Enemies
-    enemySources[0] = loadAlpha("images/enemy1.png");
-    enemySources[1] = loadAlpha("images/enemy2.png");
-    enemySources[2] = loadAlpha("images/enemy3.png");
-    enemySources[3] = loadAlpha("images/enemy7.png");
-    splitterEnemySource = loadAlpha("images/enemy4.png");
-    fatalEnemyImage = loadAlpha("images/enemy5.png");
-    fastEnemySource = loadAlpha("images/enemy6.png");
-    shedderEnemyStrip = loadAlpha("images/enemy8.png");
+    spriteSources.enemySources[0] = loadAlpha("images/enemy1.png");
+    spriteSources.enemySources[1] = loadAlpha("images/enemy2.png");
+    spriteSources.enemySources[2] = loadAlpha("images/enemy3.png");
+    spriteSources.enemySources[3] = loadAlpha("images/enemy7.png");
+    spriteSources.splitterEnemySource = loadAlpha("images/enemy4.png");
+    enemySprites.fatalEnemyImage = loadAlpha("images/enemy5.png");
+    spriteSources.fastEnemySource = loadAlpha("images/enemy6.png");
+    enemySprites.shedderEnemyStrip = loadAlpha("images/enemy8.png");
 
     // Splatters
-    splatterSources[0] = loadAlpha("images/enemysplatter1.png");
-    splatterSources[1] = loadAlpha("images/enemysplatter2.png");
-    splatterSources[2] = loadAlpha("images/enemysplatter3.png");
-    splatterSources[3] = loadAlpha("images/enemysplatter4.png");
-    splatterSources[4] = loadAlpha("images/enemysplatter7.png");
-    fatalSplatterSource = loadAlpha("images/enemysplatter5.png");
-    fastSplatterSource = loadAlpha("images/enemysplatter6.png");
+    spriteSources.splatterSources[0] = loadAlpha("images/enemysplatter1.png");
+    spriteSources.splatterSources[1] = loadAlpha("images/enemysplatter2.png");
+    spriteSources.splatterSources[2] = loadAlpha("images/enemysplatter3.png");
+    spriteSources.splatterSources[3] = loadAlpha("images/enemysplatter4.png");
+    spriteSources.splatterSources[4] = loadAlpha("images/enemysplatter7.png");
+    spriteSources.fatalSplatterSource = loadAlpha("images/enemysplatter5.png");
+    spriteSources.fastSplatterSource = loadAlpha("images/enemysplatter6.png");
 
     // Dead enemies
-    deadEnemySources[0] = loadAlpha("images/deadenemy1.png");
-    deadEnemySources[1] = loadAlpha("images/deadenemy2.png");
-    deadEnemySources[2] = loadAlpha("images/deadenemy3.png");
-    deadEnemySources[3] = loadAlpha("images/deadenemy4.png");
-    deadEnemySources[4] = loadAlpha("images/deadenemy7.png");
-    deadFatalEnemySource = loadAlpha("images/deadenemy5.png");
-    deadFastEnemySource = loadAlpha("images/deadenemy6.png");
-    deadShedderImage = loadAlpha("images/deadenemy8.png");
+    spriteSources.deadEnemySources[0] = loadAlpha("images/deadenemy1.png");
+    spriteSources.deadEnemySources[1] = loadAlpha("images/deadenemy2.png");
+    spriteSources.deadEnemySources[2] = loadAlpha("images/deadenemy3.png");
+    spriteSources.deadEnemySources[3] = loadAlpha("images/deadenemy4.png");
+    spriteSources.deadEnemySources[4] = loadAlpha("images/deadenemy7.png");
+    spriteSources.deadFatalEnemySource = loadAlpha("images/deadenemy5.png");
+    spriteSources.deadFastEnemySource = loadAlpha("images/deadenemy6.png");
+    enemySprites.deadShedderImage = loadAlpha("images/deadenemy8.png");
 
     // Experience display; the bars get their goal labels printed on.
-    expDigits = loadOpaque("images/expnumbers.png");
-    expDigitsRed = loadOpaque("images/expnumbers_red.png");
-    expBarEmptyImage = loadOpaque("images/expbar_empty.png");
+    textImages.expDigits = loadOpaque("images/expnumbers.png");
+    textImages.expDigitsRed = loadOpaque("images/expnumbers_red.png");
+    gameImages.expBarEmptyImage = loadOpaque("images/expbar_empty.png");
     for (int k = 0; k < 14; k++) {
-        expBarImages[k] = loadOpaque("images/expbar.png");
+        gameImages.expBarImages[k] = loadOpaque("images/expbar.png");
     }
-    expBarImages[14] = loadOpaque("images/expbar_empty.png");
+    gameImages.expBarImages[14] = loadOpaque("images/expbar_empty.png");
     for (int k = 0; k < 5; k++) {
-        drawSlotNumber(skillLevelThresholds[k], (short)(20 + k));
+        drawSlotNumber(skillLevelThresholds[k], (short)(BarLabelSlot + k));
     }
     for (int k = 0; k < 9; k++) {
-        drawSlotNumber(commonLevelThresholds[k], (short)(25 + k));
+        drawSlotNumber(commonLevelThresholds[k], (short)(BarLabelSlot + 5 + k));
     }
 
     // Level pictures
-    levelImages[0] = loadOpaque("images/level0.png");
-    levelImages[1] = loadOpaque("images/level1.png");
-    levelImages[2] = loadOpaque("images/level2.png");
-    levelImages[3] = loadOpaque("images/level3.png");
-    levelImages[4] = loadOpaque("images/level4_2.png");
-    levelImages[5] = loadOpaque("images/level5_2.png");
-    levelCappedImage = loadOpaque("images/level3_2.png");
+    gameImages.levelImages[0] = loadOpaque("images/level0.png");
+    gameImages.levelImages[1] = loadOpaque("images/level1.png");
+    gameImages.levelImages[2] = loadOpaque("images/level2.png");
+    gameImages.levelImages[3] = loadOpaque("images/level3.png");
+    gameImages.levelImages[4] = loadOpaque("images/level4_2.png");
+    gameImages.levelImages[5] = loadOpaque("images/level5_2.png");
+    gameImages.levelCappedImage = loadOpaque("images/level3_2.png");
     char name[64];
     for (int k = 0; k < 6; k++) {
         snprintf(name, sizeof name, "images/level%i.png", k + 4);
-        commonLevelImages[k] = loadOpaque(name);
+        gameImages.commonLevelImages[k] = loadOpaque(name);
     }
 
     // Experience figures
-    expPopupDigits = loadAlpha("images/expnumbers2.png");
-    expPopup100Image = loadAlpha("images/expnumber_100.png");
-    expPopup400Image = loadAlpha("images/expnumber_400.png");
-    levelUpPopupImage = loadAlpha("images/expnumber_1.png");
+    textImages.expPopupDigits = loadAlpha("images/expnumbers2.png");
+    textImages.expPopup100Image = loadAlpha("images/expnumber_100.png");
+    textImages.expPopup400Image = loadAlpha("images/expnumber_400.png");
+    textImages.levelUpPopupImage = loadAlpha("images/expnumber_1.png");
 
     // Shop
-    shopBackground = loadOpaque("images/shop_background.png");
-    buyButton = loadAlpha("images/buy1.png");
-    buyButtonDisabled = loadAlpha("images/buy2.png");
-    buyButtonHover = loadAlpha("images/buy3.png");
-    shopTitleImage = loadAlpha("images/1000freexp.png");
-    shopPanel = toDisplayFormat(newSurface(400, 400, false));
+    shopImages.shopBackground = loadOpaque("images/shop_background.png");
+    shopImages.buyButton = loadAlpha("images/buy1.png");
+    shopImages.buyButtonDisabled = loadAlpha("images/buy2.png");
+    shopImages.buyButtonHover = loadAlpha("images/buy3.png");
+    shopImages.shopTitleImage = loadAlpha("images/1000freexp.png");
+    shopImages.shopPanel = toDisplayFormat(newSurface(400, 400, false));
 
     // Menus
-    menuBackground = loadOpaque("images/menu_background.png");
-    escMenuPanel = loadOpaque("images/esc_background.png");
-    escMenuTitle = loadAlpha("images/exit.png");
-    escContinueButton = loadAlpha("images/esc_button_continue1.png");
-    escContinueButtonHover = loadAlpha("images/esc_button_continue2.png");
-    escMainMenuButton = loadAlpha("images/esc_button_menu1.png");
-    escMainMenuButtonHover = loadAlpha("images/esc_button_menu2.png");
-    logoImage = loadAlpha("images/menu_logo.png");
-    stagePlayNextBanner = loadAlpha("images/playnextstage.png");
-    stageRetryBanner = loadAlpha("images/retry.png");
-    stageCompletedBanner = loadAlpha("images/completed.png");
+    menuImages.menuBackground = loadOpaque("images/menu_background.png");
+    escMenuImages.escMenuPanel = loadOpaque("images/esc_background.png");
+    escMenuImages.escMenuTitle = loadAlpha("images/exit.png");
+    escMenuImages.escContinueButton = loadAlpha("images/esc_button_continue1.png");
+    escMenuImages.escContinueButtonHover = loadAlpha("images/esc_button_continue2.png");
+    escMenuImages.escMainMenuButton = loadAlpha("images/esc_button_menu1.png");
+    escMenuImages.escMainMenuButtonHover = loadAlpha("images/esc_button_menu2.png");
+    menuImages.logoImage = loadAlpha("images/menu_logo.png");
+    mapImages.stagePlayNextBanner = loadAlpha("images/playnextstage.png");
+    mapImages.stageRetryBanner = loadAlpha("images/retry.png");
+    mapImages.stageCompletedBanner = loadAlpha("images/completed.png");
 
     // Wobbling buttons
-    loadWobbleButtonA(backButton, backButtonHover, "images/button_back1.png", "images/button_back2.png");
-    loadWobbleButtonA(pageUpButton, pageUpButtonHover, "images/button_moreu.png", "images/button_moreu2.png");
-    loadWobbleButtonA(pageDownButton, pageDownButtonHover, "images/button_mored.png", "images/button_mored2.png");
-    loadWobbleButtonA(playButton, playButtonHover, "images/button_play1.png", "images/button_play2.png");
-    loadWobbleButtonA(hiscoresButton, hiscoresButtonHover, "images/button_hiscores1.png", "images/button_hiscores2.png",
+    loadWobbleButtonA(buttons.backButton, buttons.backButtonHover, "images/button_back1.png", "images/button_back2.png");
+    loadWobbleButtonA(buttons.pageUpButton, buttons.pageUpButtonHover, "images/button_moreu.png", "images/button_moreu2.png");
+    loadWobbleButtonA(buttons.pageDownButton, buttons.pageDownButtonHover, "images/button_mored.png", "images/button_mored2.png");
+    loadWobbleButtonA(buttons.playButton, buttons.playButtonHover, "images/button_play1.png", "images/button_play2.png");
+    loadWobbleButtonA(buttons.hiscoresButton, buttons.hiscoresButtonHover, "images/button_hiscores1.png", "images/button_hiscores2.png",
            "images/button_hiscores3.png");
-    loadWobbleButtonA(statsContinueButton, statsContinueButtonHover, "images/stats_continue1.png", "images/stats_continue2.png");
-    loadWobbleButtonA(tutorialContinueButton, tutorialContinueButtonHover, "images/tutorial_continue1.png", "images/tutorial_continue2.png");
-    loadWobbleButtonA(stageYesButton, stageYesButtonHover, "images/button_yes1.png", "images/button_yes2.png");
-    loadWobbleButtonA(stageNoButton, stageNoButtonHover, "images/button_no1.png", "images/button_no2.png");
-    loadWobbleButtonA(stageOkButton, stageOkButtonHover, "images/button_ok1.png", "images/button_ok2.png");
-    loadWobbleButtonB(menuNewGameButton, menuNewGameButtonHover, "images/menu_button_new1.png", "images/menu_button_new2.png");
-    loadWobbleButtonB(menuScoresButton, menuScoresButtonHover, "images/menu_button_scores1.png", "images/menu_button_scores2.png");
-    loadWobbleButtonB(menuSettingsButton, menuSettingsButtonHover, "images/menu_button_settings1.png",
+    loadWobbleButtonA(buttons.statsContinueButton, buttons.statsContinueButtonHover, "images/stats_continue1.png", "images/stats_continue2.png");
+    loadWobbleButtonA(buttons.tutorialContinueButton, buttons.tutorialContinueButtonHover, "images/tutorial_continue1.png", "images/tutorial_continue2.png");
+    loadWobbleButtonA(buttons.stageYesButton, buttons.stageYesButtonHover, "images/button_yes1.png", "images/button_yes2.png");
+    loadWobbleButtonA(buttons.stageNoButton, buttons.stageNoButtonHover, "images/button_no1.png", "images/button_no2.png");
+    loadWobbleButtonA(buttons.stageOkButton, buttons.stageOkButtonHover, "images/button_ok1.png", "images/button_ok2.png");
+    loadWobbleButtonB(menuButtons.menuNewGameButton, menuButtons.menuNewGameButtonHover, "images/menu_button_new1.png", "images/menu_button_new2.png");
+    loadWobbleButtonB(menuButtons.menuScoresButton, menuButtons.menuScoresButtonHover, "images/menu_button_scores1.png", "images/menu_button_scores2.png");
+    loadWobbleButtonB(menuButtons.menuSettingsButton, menuButtons.menuSettingsButtonHover, "images/menu_button_settings1.png",
            "images/menu_button_settings2.png");
-    loadWobbleButtonB(menuCreditsButton, menuCreditsButtonHover, "images/menu_button_credits1.png",
+    loadWobbleButtonB(menuButtons.menuCreditsButton, menuButtons.menuCreditsButtonHover, "images/menu_button_credits1.png",
            "images/menu_button_credits2.png");
-    loadWobbleButtonB(menuExitButton, menuExitButtonHover, "images/menu_button_exit1.png", "images/menu_button_exit2.png");
-    loadWobbleButtonB(menuTutorialButton, menuTutorialButtonHover, "images/menu_button_tutorial1.png",
+    loadWobbleButtonB(menuButtons.menuExitButton, menuButtons.menuExitButtonHover, "images/menu_button_exit1.png", "images/menu_button_exit2.png");
+    loadWobbleButtonB(menuButtons.menuTutorialButton, menuButtons.menuTutorialButtonHover, "images/menu_button_tutorial1.png",
            "images/menu_button_tutorial2.png");
-    loadWobbleButtonB(menuStagesButton, menuStagesButtonHover, "images/menu_button_stages1.png", "images/menu_button_stages2.png");
-    loadWobbleButtonB(menuSurvivalButton, menuSurvivalButtonHover, "images/menu_button_survival1.png",
+    loadWobbleButtonB(menuButtons.menuStagesButton, menuButtons.menuStagesButtonHover, "images/menu_button_stages1.png", "images/menu_button_stages2.png");
+    loadWobbleButtonB(menuButtons.menuSurvivalButton, menuButtons.menuSurvivalButtonHover, "images/menu_button_survival1.png",
            "images/menu_button_survival2.png");
-    loadWobbleButtonB(menuCustomMapsButton, menuCustomMapsButtonHover, "images/menu_button_custom1.png",
+    loadWobbleButtonB(menuButtons.menuCustomMapsButton, menuButtons.menuCustomMapsButtonHover, "images/menu_button_custom1.png",
            "images/menu_button_custom2.png");
 
     // Map buttons
-    mapSelectionFrame = loadAlpha("images/button_map0.png");
-    mapLockedButton = loadOpaque("images/button_maplock.png");
-    mapCompletedMark = loadAlpha("images/ok.png");
+    mapImages.mapSelectionFrame = loadAlpha("images/button_map0.png");
+    mapImages.mapLockedButton = loadOpaque("images/button_maplock.png");
+    mapImages.mapCompletedMark = loadAlpha("images/ok.png");
     for (int k = 0; k < 5; k++) {
         snprintf(name, sizeof name, "images/button_map%i.png", k + 1);
-        mapButtons[k] = loadOpaque(name);
+        mapImages.mapButtons[k] = loadOpaque(name);
     }
-    mapRowHighlight = loadAlpha("images/buttonmapfade.png");
+    mapImages.mapRowHighlight = loadAlpha("images/buttonmapfade.png");
 
     // Statistics
-    statsTitle = loadAlpha("images/stats.png");
-    statsDash = loadAlpha("images/stats_dash.png");
-    statsScoreLabel = loadAlpha("images/stats_score.png");
-    statsMasterpieceButton = loadAlpha("images/stats_masterpiece1.png");
-    statsMasterpieceButtonActive = loadAlpha("images/stats_masterpiece2.png");
+    statsImages.statsTitle = loadAlpha("images/stats.png");
+    statsImages.statsDash = loadAlpha("images/stats_dash.png");
+    statsImages.statsScoreLabel = loadAlpha("images/stats_score.png");
+    statsImages.statsMasterpieceButton = loadAlpha("images/stats_masterpiece1.png");
+    statsImages.statsMasterpieceButtonActive = loadAlpha("images/stats_masterpiece2.png");
 
     // Game over: a black sheet with a see-through hole where the circle
     // picture is white.
@@ -460,41 +399,41 @@ static void loadImages()
         drawTarget = program.display;
     }
     freeSurface(circle);
-    gameOverSpotlight = toDisplayFormat(sheet);
-    if (gameOverSpotlight) {
-        SDL_SetColorKey(gameOverSpotlight, SDL_SRCCOLORKEY, SDL_MapRGB(gameOverSpotlight->format, 255, 255, 255));
+    statsImages.gameOverSpotlight = toDisplayFormat(sheet);
+    if (statsImages.gameOverSpotlight) {
+        SDL_SetColorKey(statsImages.gameOverSpotlight, SDL_SRCCOLORKEY, SDL_MapRGB(statsImages.gameOverSpotlight->format, 255, 255, 255));
     }
-    gameOverTitle = loadAlpha("images/game_over.png");
-    brokenGroundImage = loadAlpha("images/background_broken.png");
+    statsImages.gameOverTitle = loadAlpha("images/game_over.png");
+    gameImages.brokenGroundImage = loadAlpha("images/background_broken.png");
 
     // New hiscore: the entry screen's whole background in one picture.
-    newHiscorePanel = loadOpaque("images/esc_background.png");
-    newHiscoreBarImage = loadOpaque("images/newhiscorebar.png");
-    newHiscoreTitle = loadAlpha("images/newhiscore.png");
-    newHiscorePrompt = loadAlpha("images/newhiscoretype.png");
-    if (newHiscorePanel) {
-        drawTarget = newHiscorePanel;
-        drawImage(newHiscoreTitle, 200, 35);
-        drawImageTopLeft(newHiscoreBarImage, 50, 75);
+    statsImages.newHiscorePanel = loadOpaque("images/esc_background.png");
+    statsImages.newHiscoreBarImage = loadOpaque("images/newhiscorebar.png");
+    statsImages.newHiscoreTitle = loadAlpha("images/newhiscore.png");
+    statsImages.newHiscorePrompt = loadAlpha("images/newhiscoretype.png");
+    if (statsImages.newHiscorePanel) {
+        drawTarget = statsImages.newHiscorePanel;
+        drawImage(statsImages.newHiscoreTitle, 200, 35);
+        drawImageTopLeft(statsImages.newHiscoreBarImage, 50, 75);
         drawTarget = program.display;
     }
 
     // Settings
-    settingsLabels = loadAlpha("images/settings.png");
-    settingsSliderTrack = loadAlpha("images/settingsbar.png");
-    settingsSliderKnob = loadAlpha("images/settingsbar2.png");
-    settingsBoth = loadAlpha("images/settings_both1.png");
-    settingsBothSelected = loadAlpha("images/settings_both2.png");
-    settingsCircle = loadAlpha("images/settings_circle1.png");
-    settingsCircleSelected = loadAlpha("images/settings_circle2.png");
-    settingsLine = loadAlpha("images/settings_line1.png");
-    settingsLineSelected = loadAlpha("images/settings_line2.png");
-    settingsOff = loadAlpha("images/settings_off1.png");
-    settingsOffSelected = loadAlpha("images/settings_off2.png");
-    settingsOn = loadAlpha("images/settings_on1.png");
-    settingsOnSelected = loadAlpha("images/settings_on2.png");
+    settingsImages.settingsLabels = loadAlpha("images/settings.png");
+    settingsImages.settingsSliderTrack = loadAlpha("images/settingsbar.png");
+    settingsImages.settingsSliderKnob = loadAlpha("images/settingsbar2.png");
+    settingsImages.settingsBoth = loadAlpha("images/settings_both1.png");
+    settingsImages.settingsBothSelected = loadAlpha("images/settings_both2.png");
+    settingsImages.settingsCircle = loadAlpha("images/settings_circle1.png");
+    settingsImages.settingsCircleSelected = loadAlpha("images/settings_circle2.png");
+    settingsImages.settingsLine = loadAlpha("images/settings_line1.png");
+    settingsImages.settingsLineSelected = loadAlpha("images/settings_line2.png");
+    settingsImages.settingsOff = loadAlpha("images/settings_off1.png");
+    settingsImages.settingsOffSelected = loadAlpha("images/settings_off2.png");
+    settingsImages.settingsOn = loadAlpha("images/settings_on1.png");
+    settingsImages.settingsOnSelected = loadAlpha("images/settings_on2.png");
 
-    tutorialArrow = loadAlpha("images/tutorialarrow.png");
+    settingsImages.tutorialArrow = loadAlpha("images/tutorialarrow.png");
 }
 
 // The aiming circles: thin rings of radius 1.5 i in the point colour, solid
@@ -530,10 +469,10 @@ static void makeSightCircles()
                     } else if (alpha <= 128) {
                         continue;
                     }
-                    if (!colourKnown[alpha] && probe && redDot) {
+                    if (!colourKnown[alpha] && probe && effectSprites.redDot) {
                         SDL_FillRect(probe, nullptr, 0);
-                        SDL_SetAlpha(redDot, SDL_SRCALPHA, (Uint8)alpha);
-                        SDL_BlitSurface(redDot, nullptr, probe, nullptr);
+                        SDL_SetAlpha(effectSprites.redDot, SDL_SRCALPHA, (Uint8)alpha);
+                        SDL_BlitSurface(effectSprites.redDot, nullptr, probe, nullptr);
                         colourByAlpha[alpha] = *(Uint32 *)probe->pixels;
                         colourKnown[alpha] = true;
                     }
@@ -550,7 +489,7 @@ static void makeSightCircles()
         for (int p = 0; p < s * s; p++) {
             barAccumulator += 0.00002f;
         }
-        sightCircles[i] = toDisplayFormatAlpha(rotate(circle, 45, 1));
+        effectSprites.sightCircles[i] = toDisplayFormatAlpha(rotate(circle, 45, 1));
         if (circle) {
             SDL_FreeSurface(circle);
         }
@@ -577,7 +516,7 @@ static void makeStatsBars()
             fillRect(bar, 0, 0, 2, 30, 0, 0, 0);
             fillRect(bar, 2 * i, 0, 2, 30, 0, 0, 0);
         }
-        statsBars[i] = toDisplayFormat(bar);
+        statsImages.statsBars[i] = toDisplayFormat(bar);
     }
 }
 
@@ -588,9 +527,9 @@ static void makeLevelBarFills()
         if (bar) {
             fillRect(bar, 0, 0, i + 1, 30, 0, 0, 255);
         }
-        levelBarFills[i] = toDisplayFormat(bar);
-        if (levelBarFills[i]) {
-            SDL_SetAlpha(levelBarFills[i], SDL_SRCALPHA, 64);
+        gameImages.levelBarFills[i] = toDisplayFormat(bar);
+        if (gameImages.levelBarFills[i]) {
+            SDL_SetAlpha(gameImages.levelBarFills[i], SDL_SRCALPHA, 64);
         }
     }
 }
@@ -598,15 +537,15 @@ static void makeLevelBarFills()
 static void makeCannonImages()
 {
     for (int i = 0; i < 46; i++) {
-        cannonImages[i] = rotate(cannonSource, 4 * i - 90, 1);
+        cannonSprites.cannonImages[i] = rotate(spriteSources.cannonSource, 4 * i - 90, 1);
     }
     for (int f = 0; f < 3; f++) {
-        flameSources[f][1] = scale(flameSources[f][0], -1, 1, SMOOTHING_OFF);
+        spriteSources.flameSources[f][1] = scale(spriteSources.flameSources[f][0], -1, 1, SMOOTHING_OFF);
     }
     for (int f = 0; f < 3; f++) {
         for (int m = 0; m < 2; m++) {
             for (int i = 0; i < 46; i++) {
-                muzzleFlashImages[f][m][i] = rotate(flameSources[f][m], 4 * i - 90, 1);
+                cannonSprites.muzzleFlashImages[f][m][i] = rotate(spriteSources.flameSources[f][m], 4 * i - 90, 1);
             }
         }
     }
@@ -615,13 +554,13 @@ static void makeCannonImages()
 static void makeBulletImages()
 {
     for (int i = 0; i < 46; i++) {
-        bulletImages[i] = rotate(bulletSource, 4 * i - 90, 1);
-        critBulletImages[i] = rotate(critBulletSource, 4 * i - 90, 1);
+        cannonSprites.bulletImages[i] = rotate(spriteSources.bulletSource, 4 * i - 90, 1);
+        cannonSprites.critBulletImages[i] = rotate(spriteSources.critBulletSource, 4 * i - 90, 1);
     }
     for (int i = 0; i < 5; i++) {
         double z = 0.2 * (i + 1);
-        impactMarkerImages[i] = scale(impactMarkerSource, z, z);
-        critImpactMarkerImages[i] = scale(critImpactMarkerSource, z, z);
+        effectSprites.impactMarkerImages[i] = scale(spriteSources.impactMarkerSource, z, z);
+        effectSprites.critImpactMarkerImages[i] = scale(spriteSources.critImpactMarkerSource, z, z);
     }
 }
 
@@ -629,16 +568,16 @@ static void makeEnemyImages()
 {
     for (int t = 0; t < 4; t++) {
         for (int s = 0; s < 5; s++) {
-            enemyImages[t][s] = scale(enemySources[t], sizeZoom(s), sizeZoom(s));
+            enemySprites.enemyImages[t][s] = scale(spriteSources.enemySources[t], sizeZoom(s), sizeZoom(s));
         }
     }
     for (int s = 0; s < 5; s++) {
         for (int r = 0; r < 10; r++) {
-            splitterEnemyImages[s][r] = rotate(splitterEnemySource, 36 * r, sizeZoom(s));
+            enemySprites.splitterEnemyImages[s][r] = rotate(spriteSources.splitterEnemySource, 36 * r, sizeZoom(s));
         }
     }
     for (int k = 0; k < 5; k++) {
-        fastEnemyImages[k] = scale(fastEnemySource, (1 - 0.04 * k) * sizeZoom(3), (1 + 0.04 * k) * sizeZoom(3));
+        enemySprites.fastEnemyImages[k] = scale(spriteSources.fastEnemySource, (1 - 0.04 * k) * sizeZoom(3), (1 + 0.04 * k) * sizeZoom(3));
     }
 }
 
@@ -647,13 +586,13 @@ static void makeDeadEnemyImages()
     for (int t = 0; t < 5; t++) {
         for (int s = 0; s < 5; s++) {
             for (int r = 0; r < 10; r++) {
-                deadEnemyImages[t][s][r] = rotate(deadEnemySources[t], 36 * r, sizeZoom(s));
+                enemySprites.deadEnemyImages[t][s][r] = rotate(spriteSources.deadEnemySources[t], 36 * r, sizeZoom(s));
             }
         }
     }
     for (int r = 0; r < 10; r++) {
-        deadFatalEnemyImages[r] = rotate(deadFatalEnemySource, 36 * r - 110, 1);
-        deadFastEnemyImages[r] = rotate(deadFastEnemySource, 36 * r - 110, sizeZoom(3));
+        enemySprites.deadFatalEnemyImages[r] = rotate(spriteSources.deadFatalEnemySource, 36 * r - 110, 1);
+        enemySprites.deadFastEnemyImages[r] = rotate(spriteSources.deadFastEnemySource, 36 * r - 110, sizeZoom(3));
     }
 }
 
@@ -682,13 +621,13 @@ static void makeSplatterJob(int k)
 {
     if (k < 125) {
         int t = k / 25, s = k / 5 % 5, m = k % 5;
-        makeSplatterTurns(splatterSources[t], m, sizeZoom(s), splatterImages[t][s][m]);
+        makeSplatterTurns(spriteSources.splatterSources[t], m, sizeZoom(s), enemySprites.splatterImages[t][s][m]);
     } else if (k % 2 == 1) {
         int m = (k - 125) / 2;
-        makeSplatterTurns(fatalSplatterSource, m, 1 - 2 * enemySizeStep / 100, fatalSplatterImages[m]);
+        makeSplatterTurns(spriteSources.fatalSplatterSource, m, 1 - 2 * enemySizeStep / 100, enemySprites.fatalSplatterImages[m]);
     } else {
         int m = (k - 125) / 2;
-        makeSplatterTurns(fastSplatterSource, m, sizeZoom(3), fastSplatterImages[m]);
+        makeSplatterTurns(spriteSources.fastSplatterSource, m, sizeZoom(3), enemySprites.fastSplatterImages[m]);
     }
 }
 
@@ -705,43 +644,43 @@ static void freeSourceImages()
 {
     freeSurface(loadingTitleImage);
     freeSurface(loadingBarImage);
-    freeSurface(cannonSource);
+    freeSurface(spriteSources.cannonSource);
     for (int f = 0; f < 3; f++) {
-        freeSurface(flameSources[f][0]);
-        freeSurface(flameSources[f][1]);
+        freeSurface(spriteSources.flameSources[f][0]);
+        freeSurface(spriteSources.flameSources[f][1]);
     }
-    freeSurface(bulletSource);
-    freeSurface(critBulletSource);
-    freeSurface(impactMarkerSource);
-    freeSurface(critImpactMarkerSource);
-    for (SDL_Surface *&k : enemySources) {
+    freeSurface(spriteSources.bulletSource);
+    freeSurface(spriteSources.critBulletSource);
+    freeSurface(spriteSources.impactMarkerSource);
+    freeSurface(spriteSources.critImpactMarkerSource);
+    for (SDL_Surface *&k : spriteSources.enemySources) {
         freeSurface(k);
     }
-    freeSurface(splitterEnemySource);
-    freeSurface(fastEnemySource);
-    for (SDL_Surface *&k : deadEnemySources) {
+    freeSurface(spriteSources.splitterEnemySource);
+    freeSurface(spriteSources.fastEnemySource);
+    for (SDL_Surface *&k : spriteSources.deadEnemySources) {
         freeSurface(k);
     }
-    freeSurface(deadFatalEnemySource);
-    freeSurface(deadFastEnemySource);
-    for (SDL_Surface *&k : splatterSources) {
+    freeSurface(spriteSources.deadFatalEnemySource);
+    freeSurface(spriteSources.deadFastEnemySource);
+    for (SDL_Surface *&k : spriteSources.splatterSources) {
         freeSurface(k);
     }
-    freeSurface(fatalSplatterSource);
-    freeSurface(fastSplatterSource);
+    freeSurface(spriteSources.fatalSplatterSource);
+    freeSurface(spriteSources.fastSplatterSource);
     // The highlighted button images live on only in their wobbles; the play
     // button's is drawn by the map screens.
-    freeSurface(backButtonHover);
-    freeSurface(hiscoresButtonHover);
-    freeSurface(statsContinueButtonHover);
-    freeSurface(tutorialContinueButtonHover);
-    freeSurface(pageDownButtonHover);
-    freeSurface(pageUpButtonHover);
-    freeSurface(stageYesButtonHover);
-    freeSurface(stageNoButtonHover);
-    freeSurface(stageOkButtonHover);
-    freeSurface(newHiscoreBarImage);
-    freeSurface(newHiscoreTitle);
+    freeSurface(buttons.backButtonHover);
+    freeSurface(buttons.hiscoresButtonHover);
+    freeSurface(buttons.statsContinueButtonHover);
+    freeSurface(buttons.tutorialContinueButtonHover);
+    freeSurface(buttons.pageDownButtonHover);
+    freeSurface(buttons.pageUpButtonHover);
+    freeSurface(buttons.stageYesButtonHover);
+    freeSurface(buttons.stageNoButtonHover);
+    freeSurface(buttons.stageOkButtonHover);
+    freeSurface(statsImages.newHiscoreBarImage);
+    freeSurface(statsImages.newHiscoreTitle);
 }
 
 void loadAllAssets()

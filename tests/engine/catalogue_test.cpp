@@ -61,12 +61,12 @@ TEST(Catalogue, GeneratedSets)
     loadCatalogueOnce();
     // The aiming circle of radius 0: one solid pixel in the point colour;
     // the smoothed 45-degree turn leaves only faint traces around it.
-    ASSERT_NE(sightCircles[0], nullptr);
+    ASSERT_NE(effectSprites.sightCircles[0], nullptr);
     int solid = 0, faint = 0;
-    for (int y = 0; y < sightCircles[0]->h; y++) {
-        for (int x = 0; x < sightCircles[0]->w; x++) {
+    for (int y = 0; y < effectSprites.sightCircles[0]->h; y++) {
+        for (int x = 0; x < effectSprites.sightCircles[0]->w; x++) {
             Uint8 r, g, b, a;
-            rgba(sightCircles[0], x, y, r, g, b, a);
+            rgba(effectSprites.sightCircles[0], x, y, r, g, b, a);
             if (a == 255) {
                 solid++;
                 EXPECT_EQ(r, (Uint8)settings.sightCircleColour[0]);
@@ -81,12 +81,12 @@ TEST(Catalogue, GeneratedSets)
     EXPECT_EQ(solid, 1);
     EXPECT_LE(faint, 8);
     for (int i = 1; i < 110; i++) {
-        ASSERT_NE(sightCircles[i], nullptr);
-        EXPECT_GT(sightCircles[i]->w, sightCircles[i - 1]->w);
-        EXPECT_NE(sightCircles[i]->format->Amask, 0u);
+        ASSERT_NE(effectSprites.sightCircles[i], nullptr);
+        EXPECT_GT(effectSprites.sightCircles[i]->w, effectSprites.sightCircles[i - 1]->w);
+        EXPECT_NE(effectSprites.sightCircles[i]->format->Amask, 0u);
     }
     // a ring of radius 163.5 turned 45 degrees: the 331-pixel square's diagonal
-    EXPECT_NEAR(sightCircles[109]->w, 331 * std::sqrt(2.0), 3);
+    EXPECT_NEAR(effectSprites.sightCircles[109]->w, 331 * std::sqrt(2.0), 3);
 
     // Statistics bars: width 2 i + 2, the colour ramp, a black frame.
     struct Bar {
@@ -94,7 +94,7 @@ TEST(Catalogue, GeneratedSets)
         Uint8 rg, b;
     } bars[] = {{2, 2, 211}, {10, 9, 212}, {100, 81, 230}, {224, 180, 255}};
     for (const Bar &c : bars) {
-        SDL_Surface *s = statsBars[c.i];
+        SDL_Surface *s = statsImages.statsBars[c.i];
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->w, 2 * c.i + 2);
         EXPECT_EQ(s->h, 30);
@@ -109,30 +109,30 @@ TEST(Catalogue, GeneratedSets)
         EXPECT_EQ(pixel(s, 5, 0) & 0xFFFFFF, 0u);
         EXPECT_EQ(pixel(s, 5, 29) & 0xFFFFFF, 0u);
     }
-    EXPECT_EQ(statsBars[0]->w, 2);
+    EXPECT_EQ(statsImages.statsBars[0]->w, 2);
     for (int y = 0; y < 30; y++) {
-        EXPECT_EQ(pixel(statsBars[0], 0, y) & 0xFFFFFF, 0u);
-        EXPECT_EQ(pixel(statsBars[0], 1, y) & 0xFFFFFF, 0u);
+        EXPECT_EQ(pixel(statsImages.statsBars[0], 0, y) & 0xFFFFFF, 0u);
+        EXPECT_EQ(pixel(statsImages.statsBars[0], 1, y) & 0xFFFFFF, 0u);
     }
 
     for (int i = 0; i < 130; i++) {
-        ASSERT_NE(levelBarFills[i], nullptr);
-        EXPECT_EQ(levelBarFills[i]->w, i + 1);
-        EXPECT_EQ(levelBarFills[i]->h, 30);
-        EXPECT_EQ(levelBarFills[i]->format->alpha, 64);
-        EXPECT_TRUE(levelBarFills[i]->flags & SDL_SRCALPHA);
+        ASSERT_NE(gameImages.levelBarFills[i], nullptr);
+        EXPECT_EQ(gameImages.levelBarFills[i]->w, i + 1);
+        EXPECT_EQ(gameImages.levelBarFills[i]->h, 30);
+        EXPECT_EQ(gameImages.levelBarFills[i]->format->alpha, 64);
+        EXPECT_TRUE(gameImages.levelBarFills[i]->flags & SDL_SRCALPHA);
     }
     Uint8 r, g, b;
-    SDL_GetRGB(pixel(levelBarFills[129], 129, 29), levelBarFills[129]->format, &r, &g, &b);
+    SDL_GetRGB(pixel(gameImages.levelBarFills[129], 129, 29), gameImages.levelBarFills[129]->format, &r, &g, &b);
     EXPECT_EQ(r + g, 0);
     EXPECT_EQ(b, 255);
 
-    ASSERT_NE(blackFade, nullptr);
-    EXPECT_EQ(blackFade->w, 800);
-    EXPECT_TRUE(blackFade->flags & SDL_SRCALPHA);
-    ASSERT_NE(shopPanel, nullptr);
-    EXPECT_EQ(shopPanel->w, 400);
-    EXPECT_EQ(shopPanel->h, 400);
+    ASSERT_NE(menuImages.blackFade, nullptr);
+    EXPECT_EQ(menuImages.blackFade->w, 800);
+    EXPECT_TRUE(menuImages.blackFade->flags & SDL_SRCALPHA);
+    ASSERT_NE(shopImages.shopPanel, nullptr);
+    EXPECT_EQ(shopImages.shopPanel->w, 400);
+    EXPECT_EQ(shopImages.shopPanel->h, 400);
 }
 
 TEST(Catalogue, FontSizesFallOnTheirGrids)
@@ -142,9 +142,9 @@ TEST(Catalogue, FontSizesFallOnTheirGrids)
         GTEST_SKIP() << "font sheet not generated";
     }
     for (int k = 0; k < 4; k++) {
-        ASSERT_NE(fontSheets[k], nullptr);
-        EXPECT_EQ(fontSheets[k]->w, 29 * glyphWidths[k]) << k;
-        EXPECT_EQ(fontSheets[k]->h, 3 * glyphHeights[k]) << k;
+        ASSERT_NE(textImages.fontSheets[k], nullptr);
+        EXPECT_EQ(textImages.fontSheets[k]->w, 29 * glyphWidths[k]) << k;
+        EXPECT_EQ(textImages.fontSheets[k]->h, 3 * glyphHeights[k]) << k;
     }
 }
 
@@ -162,11 +162,11 @@ TEST(Catalogue, ExperienceBarsCarryTheirGoals)
         int bar, digits;
     } labels[] = {{0, 4}, {4, 5}, {7, 5}, {13, 6}};
     for (const Label &c : labels) {
-        ASSERT_NE(expBarImages[c.bar], nullptr);
+        ASSERT_NE(gameImages.expBarImages[c.bar], nullptr);
         int x0 = 1000, x1 = -1, y0 = 1000, y1 = -1;
         for (int y = 0; y < plain->h; y++) {
             for (int x = 0; x < plain->w; x++) {
-                if (pixel(expBarImages[c.bar], x, y) != pixel(plain, x, y)) {
+                if (pixel(gameImages.expBarImages[c.bar], x, y) != pixel(plain, x, y)) {
                     x0 = std::min(x0, x);
                     x1 = std::max(x1, x);
                     y0 = std::min(y0, y);
@@ -182,8 +182,8 @@ TEST(Catalogue, ExperienceBarsCarryTheirGoals)
         EXPECT_LE(y1, 21);
     }
     // 18000 on bar 7: its "1" in the first of five cells
-    EXPECT_TRUE(samePixels(expBarImages[14], empty));
-    EXPECT_TRUE(samePixels(expBarEmptyImage, empty));
+    EXPECT_TRUE(samePixels(gameImages.expBarImages[14], empty));
+    EXPECT_TRUE(samePixels(gameImages.expBarEmptyImage, empty));
     SDL_FreeSurface(plain);
     SDL_FreeSurface(empty);
 }
@@ -209,28 +209,28 @@ TEST(Catalogue, PreRenderedSetsFollowTheirRecipes)
         };
     };
     std::vector<Check> checks = {
-        {"images/cannon.png", turn(-90, 1), cannonImages[0], "tykki[0]"},
-        {"images/cannon.png", turn(2, 1), cannonImages[23], "tykki[23]"},
-        {"images/bulletcrit.png", turn(86, 1), critBulletImages[44], "panoscrit[44]"},
-        {"images/flame2.png", turn(-2, 1), muzzleFlashImages[1][0][22], "tykkituli[1][0][22]"},
-        {"images/enemy4.png", turn(36 * 7, z(2)), splitterEnemyImages[2][7], "vihukuvakeltainen[2][7]"},
-        {"images/deadenemy7.png", turn(36 * 9, z(4)), deadEnemyImages[4][4][9], "vihukuollutkuva[4][4][9]"},
-        {"images/deadenemy5.png", turn(36 * 3 - 110, 1), deadFatalEnemyImages[3], "vihukuollutkuvamusta[3]"},
-        {"images/deadenemy6.png", turn(-110, z(3)), deadFastEnemyImages[0], "vihukuollutkuvanopea[0]"},
-        {"images/enemysplatter1.png", splat(2 * z(0), 0.5 * z(0), 0), splatterImages[0][0][0][0], "splatter 0 0 0 0"},
+        {"images/cannon.png", turn(-90, 1), cannonSprites.cannonImages[0], "tykki[0]"},
+        {"images/cannon.png", turn(2, 1), cannonSprites.cannonImages[23], "tykki[23]"},
+        {"images/bulletcrit.png", turn(86, 1), cannonSprites.critBulletImages[44], "panoscrit[44]"},
+        {"images/flame2.png", turn(-2, 1), cannonSprites.muzzleFlashImages[1][0][22], "tykkituli[1][0][22]"},
+        {"images/enemy4.png", turn(36 * 7, z(2)), enemySprites.splitterEnemyImages[2][7], "vihukuvakeltainen[2][7]"},
+        {"images/deadenemy7.png", turn(36 * 9, z(4)), enemySprites.deadEnemyImages[4][4][9], "vihukuollutkuva[4][4][9]"},
+        {"images/deadenemy5.png", turn(36 * 3 - 110, 1), enemySprites.deadFatalEnemyImages[3], "vihukuollutkuvamusta[3]"},
+        {"images/deadenemy6.png", turn(-110, z(3)), enemySprites.deadFastEnemyImages[0], "vihukuollutkuvanopea[0]"},
+        {"images/enemysplatter1.png", splat(2 * z(0), 0.5 * z(0), 0), enemySprites.splatterImages[0][0][0][0], "splatter 0 0 0 0"},
         {"images/enemysplatter4.png", splat((2 - 0.2 * 3) * z(2), (0.5 + 0.075 * 3) * z(2), 12 * 17),
-         splatterImages[3][2][3][17], "splatter 3 2 3 17"},
+         enemySprites.splatterImages[3][2][3][17], "splatter 3 2 3 17"},
         {"images/enemysplatter7.png", splat((2 - 0.2 * 4) * z(4), (0.5 + 0.075 * 4) * z(4), 12 * 29),
-         splatterImages[4][4][4][29], "splatter 4 4 4 29"},
-        {"images/enemysplatter5.png", splat((2 - 0.2) * (1 - 2 * enemySizeStep / 100), (0.5 + 0.075) * (1 - 2 * enemySizeStep / 100), 12 * 5), fatalSplatterImages[1][5],
+         enemySprites.splatterImages[4][4][4][29], "splatter 4 4 4 29"},
+        {"images/enemysplatter5.png", splat((2 - 0.2) * (1 - 2 * enemySizeStep / 100), (0.5 + 0.075) * (1 - 2 * enemySizeStep / 100), 12 * 5), enemySprites.fatalSplatterImages[1][5],
          "splatterkuvamusta[1][5]"},
         {"images/enemysplatter6.png", splat((2 - 0.2 * 2) * z(3), (0.5 + 0.075 * 2) * z(3), 12 * 29),
-         fastSplatterImages[2][29], "splatterkuvanopea[2][29]"},
+         enemySprites.fastSplatterImages[2][29], "splatterkuvanopea[2][29]"},
         {"images/enemy6.png",
          [](SDL_Surface *s) { return zoomSurface(s, (1 - 0.04 * 4) * z(3), (1 + 0.04 * 4) * z(3), SMOOTHING_ON); },
-         fastEnemyImages[4], "vihukuvanopea[4]"},
+         enemySprites.fastEnemyImages[4], "vihukuvanopea[4]"},
         {"images/yelloweffect.png", [](SDL_Surface *s) { return zoomSurface(s, 0.2 * 3, 0.2 * 3, SMOOTHING_ON); },
-         impactMarkerImages[2], "efektikuvakeltainen[2]"},
+         effectSprites.impactMarkerImages[2], "efektikuvakeltainen[2]"},
     };
     int checked = 0;
     for (const Check &c : checks) {
@@ -253,7 +253,7 @@ TEST(Catalogue, PreRenderedSetsFollowTheirRecipes)
         SDL_Surface *src = source("images/flame1.png");
         SDL_Surface *mirror = zoomSurface(src, -1, 1, SMOOTHING_OFF);
         SDL_Surface *expected = rotozoomSurface(mirror, 30, 1, SMOOTHING_ON);
-        EXPECT_TRUE(samePixels(muzzleFlashImages[0][1][30], expected));
+        EXPECT_TRUE(samePixels(cannonSprites.muzzleFlashImages[0][1][30], expected));
         SDL_FreeSurface(expected);
         SDL_FreeSurface(mirror);
         SDL_FreeSurface(src);
@@ -263,8 +263,8 @@ TEST(Catalogue, PreRenderedSetsFollowTheirRecipes)
     if (inBuild("images/enemy2.png")) {
         SDL_Surface *src = source("images/enemy2.png");
         for (int s = 0; s < 5; s++) {
-            ASSERT_NE(enemyImages[1][s], nullptr);
-            EXPECT_EQ(enemyImages[1][s]->w, (int)floor(src->w * (double)z(s) + 0.5)) << s;
+            ASSERT_NE(enemySprites.enemyImages[1][s], nullptr);
+            EXPECT_EQ(enemySprites.enemyImages[1][s]->w, (int)floor(src->w * (double)z(s) + 0.5)) << s;
         }
         SDL_FreeSurface(src);
     }
@@ -275,28 +275,28 @@ TEST(Catalogue, EverySetIsFilledAndTheSourcesAreFreed)
     loadCatalogueOnce();
     int missing = 0;
     auto count = [&](SDL_Surface *s) { missing += s == nullptr; };
-    for (auto &a : splatterImages)
+    for (auto &a : enemySprites.splatterImages)
         for (auto &b : a)
             for (auto &c : b)
                 for (SDL_Surface *d : c)
                     count(d);
-    for (auto &a : fatalSplatterImages)
+    for (auto &a : enemySprites.fatalSplatterImages)
         for (SDL_Surface *d : a)
             count(d);
-    for (auto &a : fastSplatterImages)
+    for (auto &a : enemySprites.fastSplatterImages)
         for (SDL_Surface *d : a)
             count(d);
-    for (auto &a : deadEnemyImages)
+    for (auto &a : enemySprites.deadEnemyImages)
         for (auto &b : a)
             for (SDL_Surface *d : b)
                 count(d);
-    for (auto &a : muzzleFlashImages)
+    for (auto &a : cannonSprites.muzzleFlashImages)
         for (auto &b : a)
             for (SDL_Surface *d : b)
                 count(d);
-    for (SDL_Surface *d : cannonImages)
+    for (SDL_Surface *d : cannonSprites.cannonImages)
         count(d);
-    for (SDL_Surface *d : bulletImages)
+    for (SDL_Surface *d : cannonSprites.bulletImages)
         count(d);
     bool sourcesBuilt = true;
     for (const char *f : {"images/enemysplatter1.png", "images/enemysplatter2.png", "images/enemysplatter3.png",
@@ -312,27 +312,27 @@ TEST(Catalogue, EverySetIsFilledAndTheSourcesAreFreed)
     }
 
     // Nothing uses the sources after loading; the play button's highlight stays.
-    SDL_Surface *freed[] = {loadingTitleImage, loadingBarImage, cannonSource, flameSources[0][0], flameSources[2][1], bulletSource,
-                            critBulletSource, impactMarkerSource, critImpactMarkerSource, enemySources[0], enemySources[3],
-                            splitterEnemySource, fastEnemySource, deadEnemySources[4], deadFatalEnemySource,
-                            deadFastEnemySource, splatterSources[0], fatalSplatterSource, fastSplatterSource,
-                            backButtonHover, hiscoresButtonHover, statsContinueButtonHover, tutorialContinueButtonHover, pageDownButtonHover, pageUpButtonHover,
-                            stageYesButtonHover, stageNoButtonHover, stageOkButtonHover, newHiscoreBarImage, newHiscoreTitle};
+    SDL_Surface *freed[] = {loadingTitleImage, loadingBarImage, spriteSources.cannonSource, spriteSources.flameSources[0][0], spriteSources.flameSources[2][1], spriteSources.bulletSource,
+                            spriteSources.critBulletSource, spriteSources.impactMarkerSource, spriteSources.critImpactMarkerSource, spriteSources.enemySources[0], spriteSources.enemySources[3],
+                            spriteSources.splitterEnemySource, spriteSources.fastEnemySource, spriteSources.deadEnemySources[4], spriteSources.deadFatalEnemySource,
+                            spriteSources.deadFastEnemySource, spriteSources.splatterSources[0], spriteSources.fatalSplatterSource, spriteSources.fastSplatterSource,
+                            buttons.backButtonHover, buttons.hiscoresButtonHover, buttons.statsContinueButtonHover, buttons.tutorialContinueButtonHover, buttons.pageDownButtonHover, buttons.pageUpButtonHover,
+                            buttons.stageYesButtonHover, buttons.stageNoButtonHover, buttons.stageOkButtonHover, statsImages.newHiscoreBarImage, statsImages.newHiscoreTitle};
     for (SDL_Surface *s : freed) {
         EXPECT_EQ(s, nullptr);
     }
     if (inBuild("images/button_play2.png")) {
-        EXPECT_NE(playButtonHover, nullptr);
+        EXPECT_NE(buttons.playButtonHover, nullptr);
     }
     if (inBuild("images/enemy5.png")) {
-        EXPECT_NE(fatalEnemyImage, nullptr); // used as loaded
+        EXPECT_NE(enemySprites.fatalEnemyImage, nullptr); // used as loaded
     }
     if (inBuild("images/circle.png")) {
-        ASSERT_NE(gameOverSpotlight, nullptr);
-        EXPECT_EQ(gameOverSpotlight->w, 1300);
-        EXPECT_EQ(gameOverSpotlight->h, 600);
-        EXPECT_TRUE(gameOverSpotlight->flags & SDL_SRCCOLORKEY);
-        EXPECT_EQ(pixel(gameOverSpotlight, 0, 0) & 0xFFFFFF, 0u);
+        ASSERT_NE(statsImages.gameOverSpotlight, nullptr);
+        EXPECT_EQ(statsImages.gameOverSpotlight->w, 1300);
+        EXPECT_EQ(statsImages.gameOverSpotlight->h, 600);
+        EXPECT_TRUE(statsImages.gameOverSpotlight->flags & SDL_SRCCOLORKEY);
+        EXPECT_EQ(pixel(statsImages.gameOverSpotlight, 0, 0) & 0xFFFFFF, 0u);
     }
 }
 
@@ -385,9 +385,9 @@ TEST(Catalogue, MissingImageAndSoundEachGiveOneReportAndLoadingFinishes)
                 o << " unexpected[" << b.text << "]";
             }
         }
-        o << " enemy6 " << enemy6 << " tick " << tickwav << " tickptr " << (tickSound != nullptr);
+        o << " enemy6 " << enemy6 << " tick " << tickwav << " tickptr " << (sounds.tickSound != nullptr);
         int fast = 0;
-        for (SDL_Surface *s : fastEnemyImages) {
+        for (SDL_Surface *s : enemySprites.fastEnemyImages) {
             fast += s != nullptr;
         }
         o << " fast " << fast;
@@ -457,10 +457,10 @@ TEST(Catalogue, WobblesDrawTheirAnglesInOrderAndLabelsSitOnTheBars)
             const char *file;
             int index;
             SDL_Surface **variants;
-        } wobbles[] = {{"button_back2.png", 0, backButton},
-                       {"button_hiscores2.png", 4, hiscoresButton},
-                       {"menu_button_new2.png", 10, menuNewGameButtonHover},
-                       {"menu_button_custom2.png", 18, menuCustomMapsButtonHover}};
+        } wobbles[] = {{"button_back2.png", 0, buttons.backButton},
+                       {"button_hiscores2.png", 4, buttons.hiscoresButton},
+                       {"menu_button_new2.png", 10, menuButtons.menuNewGameButtonHover},
+                       {"menu_button_custom2.png", 18, menuButtons.menuCustomMapsButtonHover}};
         for (const Wobble &w : wobbles) {
             SDL_Surface *src = loadPngAlpha((img + w.file).c_str());
             for (int v = 0; v < 2; v++) {
@@ -472,12 +472,12 @@ TEST(Catalogue, WobblesDrawTheirAnglesInOrderAndLabelsSitOnTheBars)
             }
             SDL_FreeSurface(src);
         }
-        if (!menuNewGameButtonHover[0] || backButton[0] || backButtonHover) {
+        if (!menuButtons.menuNewGameButtonHover[0] || buttons.backButton[0] || buttons.backButtonHover) {
             o << "wrong images kept; ";
         }
 
         // 18000 on bar 7: five cells ending at x 126, the "1" first.
-        SDL_Surface *bar = expBarImages[7];
+        SDL_Surface *bar = gameImages.expBarImages[7];
         auto digitAt = [&](int x) {
             Uint8 r, g, b;
             SDL_GetRGB(pixel(bar, x, 15), bar->format, &r, &g, &b);

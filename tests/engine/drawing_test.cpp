@@ -60,11 +60,11 @@ std::set<std::pair<int, int>> paintedSet(SDL_Surface *s)
 
 // Restores the drawing target and the background after a test.
 struct TargetScope {
-    SDL_Surface *oldTarget = drawTarget, *oldPlayfieldImage = playfieldImage;
+    SDL_Surface *oldTarget = drawTarget, *oldPlayfieldImage = gameImages.playfieldImage;
     ~TargetScope()
     {
         drawTarget = oldTarget;
-        playfieldImage = oldPlayfieldImage;
+        gameImages.playfieldImage = oldPlayfieldImage;
     }
 };
 
@@ -127,7 +127,7 @@ TEST(DrawImage, BackgroundVariantsPaintIntoPlayfield)
 {
     TargetScope keep;
     SDL_Surface *img = surface(5, 5, 255, 255, 255), *bg = surface(500, 550), *screen = surface(40, 40);
-    playfieldImage = bg;
+    gameImages.playfieldImage = bg;
     drawTarget = screen;
     paintImageOnPlayfield(img, 150, 0); // centred on the background's corner
     Box b = painted(bg);
@@ -153,7 +153,7 @@ TEST(DrawAnimationFrame, CopiesTheRowsOfTheFrame)
     }
     SDL_Surface *target = surface(100, 100), *bg = surface(500, 550);
     drawTarget = target;
-    playfieldImage = bg;
+    gameImages.playfieldImage = bg;
     drawAnimationFrame(strip, 50, 50, 20, 20, 3);
     Box b = painted(target);
     EXPECT_EQ(b.x0, 40);
@@ -309,50 +309,50 @@ SDL_Surface *cellSheet(int cols, int rows, int w, int h)
 
 // Swaps test sheets into the catalogue globals for one test.
 struct SheetScope : TargetScope {
-    SDL_Surface *oldFont[4], *oldCommonDigits = commonDigits, *oldExp = expDigits, *oldRed = expDigitsRed;
-    SDL_Surface *oldExp2 = expPopupDigits, *oldDebug = debugDigits, *oldShopPanel = shopPanel, *oldBar = expBarImages[0];
-    SDL_Surface *old1 = levelUpPopupImage, *old100 = expPopup100Image, *old400 = expPopup400Image;
+    SDL_Surface *oldFont[4], *oldCommonDigits = textImages.commonDigits, *oldExp = textImages.expDigits, *oldRed = textImages.expDigitsRed;
+    SDL_Surface *oldExp2 = textImages.expPopupDigits, *oldDebug = textImages.debugDigits, *oldShopPanel = shopImages.shopPanel, *oldBar = gameImages.expBarImages[0];
+    SDL_Surface *old1 = textImages.levelUpPopupImage, *old100 = textImages.expPopup100Image, *old400 = textImages.expPopup400Image;
     SheetScope()
     {
         for (int i = 0; i < 4; i++) {
-            oldFont[i] = fontSheets[i];
-            fontSheets[i] = cellSheet(29, 3, glyphWidths[i], glyphHeights[i]);
+            oldFont[i] = textImages.fontSheets[i];
+            textImages.fontSheets[i] = cellSheet(29, 3, glyphWidths[i], glyphHeights[i]);
         }
-        commonDigits = cellSheet(10, 1, 11, 13);
-        expDigits = cellSheet(10, 1, 11, 13);
-        expDigitsRed = cellSheet(10, 2, 11, 13); // row 1 below the strip, so its cells differ
+        textImages.commonDigits = cellSheet(10, 1, 11, 13);
+        textImages.expDigits = cellSheet(10, 1, 11, 13);
+        textImages.expDigitsRed = cellSheet(10, 2, 11, 13); // row 1 below the strip, so its cells differ
         SDL_Rect top = {0, 0, 110, 13};
-        SDL_FillRect(expDigitsRed, &top, 0);
+        SDL_FillRect(textImages.expDigitsRed, &top, 0);
         for (int c = 0; c < 10; c++) {
             SDL_Rect r = {(Sint16)(11 * c), 0, 11, 13};
-            SDL_FillRect(expDigitsRed, &r, SDL_MapRGB(expDigitsRed->format, 250, (Uint8)(c * 8 + 1), 3));
+            SDL_FillRect(textImages.expDigitsRed, &r, SDL_MapRGB(textImages.expDigitsRed->format, 250, (Uint8)(c * 8 + 1), 3));
         }
-        expPopupDigits = cellSheet(11, 1, 11, 12);
+        textImages.expPopupDigits = cellSheet(11, 1, 11, 12);
     }
     ~SheetScope()
     {
         for (int i = 0; i < 4; i++) {
-            SDL_FreeSurface(fontSheets[i]);
-            fontSheets[i] = oldFont[i];
+            SDL_FreeSurface(textImages.fontSheets[i]);
+            textImages.fontSheets[i] = oldFont[i];
         }
-        SDL_FreeSurface(commonDigits);
-        SDL_FreeSurface(expDigits);
-        SDL_FreeSurface(expDigitsRed);
-        SDL_FreeSurface(expPopupDigits);
-        commonDigits = oldCommonDigits;
-        expDigits = oldExp;
-        expDigitsRed = oldRed;
-        expPopupDigits = oldExp2;
-        debugDigits = oldDebug;
-        shopPanel = oldShopPanel;
-        expBarImages[0] = oldBar;
-        levelUpPopupImage = old1;
-        expPopup100Image = old100;
-        expPopup400Image = old400;
+        SDL_FreeSurface(textImages.commonDigits);
+        SDL_FreeSurface(textImages.expDigits);
+        SDL_FreeSurface(textImages.expDigitsRed);
+        SDL_FreeSurface(textImages.expPopupDigits);
+        textImages.commonDigits = oldCommonDigits;
+        textImages.expDigits = oldExp;
+        textImages.expDigitsRed = oldRed;
+        textImages.expPopupDigits = oldExp2;
+        textImages.debugDigits = oldDebug;
+        shopImages.shopPanel = oldShopPanel;
+        gameImages.expBarImages[0] = oldBar;
+        textImages.levelUpPopupImage = old1;
+        textImages.expPopup100Image = old100;
+        textImages.expPopup400Image = old400;
     }
 };
 
-Uint32 redDigit(int d) { return SDL_MapRGB(expDigitsRed->format, 250, (Uint8)(d * 8 + 1), 3); }
+Uint32 redDigit(int d) { return SDL_MapRGB(textImages.expDigitsRed->format, 250, (Uint8)(d * 8 + 1), 3); }
 
 } // namespace
 
@@ -367,7 +367,7 @@ TEST(DrawText, CellPositionsForTheThreeAlignments)
     } cases[] = {{0, 100, 129}, {1, 71, 100}, {2, 42, 71}, {7, 42, 71}};
     for (const Case &c : cases) {
         SDL_FillRect(target, nullptr, 0);
-        drawText("AB", 100, 50, 0, c.align);
+        drawText("AB", 100, 50, FontSize::Large, (TextAlign)c.align);
         EXPECT_EQ(pixel(target, c.xA, 50), cellColour(target, 0, 0)) << c.align;
         EXPECT_EQ(pixel(target, c.xA + 28, 97), cellColour(target, 0, 0)) << c.align;
         EXPECT_EQ(pixel(target, c.xB, 50), cellColour(target, 1, 0)) << c.align;
@@ -396,13 +396,13 @@ TEST(DrawText, GlyphCellsOfTheSheet)
     };
     for (const Case &c : cases) {
         SDL_FillRect(target, nullptr, 0);
-        drawText(c.text, 0, 0, 2, 0);
+        drawText(c.text, 0, 0, FontSize::Tiny, TextAlign::Left);
         int last = (int)strlen(c.text) - 1;
         EXPECT_EQ(pixel(target, 7 * last + 3, 5), cellColour(target, c.col, c.row)) << c.text;
     }
     // "1 0" uses cells (0, 24), (189, 24) and (63, 24) of the 7 x 12 sheet
     SDL_FillRect(target, nullptr, 0);
-    drawText("1 0", 0, 0, 2, 0);
+    drawText("1 0", 0, 0, FontSize::Tiny, TextAlign::Left);
     EXPECT_EQ(pixel(target, 0, 0), cellColour(target, 0, 2));
     EXPECT_EQ(pixel(target, 7, 0), cellColour(target, 27, 2));
     EXPECT_EQ(pixel(target, 14, 11), cellColour(target, 9, 2));
@@ -415,14 +415,14 @@ TEST(DrawText, AtMost119Characters)
     SDL_Surface *target = surface(1000, 20);
     drawTarget = target;
     std::string text(130, 'B');
-    drawText(text.c_str(), 0, 0, 2, 0);
+    drawText(text.c_str(), 0, 0, FontSize::Tiny, TextAlign::Left);
     EXPECT_EQ(painted(target).x1, 7 * 119 - 1);
     SDL_FillRect(target, nullptr, 0);
-    drawText(text.c_str(), 900, 0, 2, 2); // right-aligned on the first 119
+    drawText(text.c_str(), 900, 0, FontSize::Tiny, TextAlign::Right); // right-aligned on the first 119
     EXPECT_EQ(painted(target).x0, 900 - 7 * 119);
     EXPECT_EQ(painted(target).x1, 899);
-    drawText(nullptr, 0, 0, 0, 0);
-    drawText("A", 0, 0, 4, 0); // no such size
+    drawText(nullptr, 0, 0, FontSize::Large, TextAlign::Left);
+    drawText("A", 0, 0, (FontSize)4, TextAlign::Left); // no such size
     SDL_FreeSurface(target);
 }
 
@@ -449,7 +449,7 @@ TEST(DrawSlotNumber, SlotPositions)
 {
     SheetScope sheets;
     SDL_Surface *target = surface(800, 600), *shop = surface(400, 400);
-    shopPanel = shop;
+    shopImages.shopPanel = shop;
     struct Case {
         int value;
         short slot;
@@ -491,7 +491,7 @@ TEST(DrawSlotNumber, LabelsGoOntoTheBarsAndSixDigitsFit)
 {
     SheetScope sheets;
     SDL_Surface *bar = surface(150, 30), *target = surface(800, 600);
-    expBarImages[0] = bar;
+    gameImages.expBarImages[0] = bar;
     drawTarget = target;
     drawSlotNumber(2000, 20);
     Box b = painted(bar);
@@ -515,7 +515,7 @@ TEST(DrawExpPopup, PlusSignAndDigits)
 {
     SheetScope sheets;
     SDL_Surface *target = surface(800, 600), *hundred = surface(48, 20, 9, 9, 9);
-    expPopup100Image = hundred;
+    textImages.expPopup100Image = hundred;
     drawTarget = target;
     drawExpPopup(35, 200, 300);
     EXPECT_EQ(pixel(target, 200, 294), cellColour(target, 10, 0)); // plus
@@ -558,7 +558,7 @@ TEST(DrawDecimalNumber, TwoDecimalsWithThePointInTheGap)
         SDL_FillRect(digits, &r, SDL_MapRGB(digits->format, (Uint8)(20 * d + 5), 1, 1));
     }
     SDL_SetColorKey(digits, SDL_SRCCOLORKEY, SDL_MapRGB(digits->format, 255, 255, 255));
-    debugDigits = digits;
+    textImages.debugDigits = digits;
     SDL_Surface *target = surface(200, 50);
     drawTarget = target;
     auto colour = [&](int d) { return SDL_MapRGB(target->format, (Uint8)(20 * d + 5), 1, 1); };

@@ -91,7 +91,7 @@ TEST_F(CannonTest, ArmedShotSurvivesSweepsAndGoesExactlyToTheAimPoint)
     EXPECT_FLOAT_EQ(a.targetY, 200);
     EXPECT_FALSE(cannon.critArmed);
     EXPECT_FLOAT_EQ(cannon.aimSpread, 5);
-    EXPECT_EQ(h.fake.countSound(critShotSound), 1);
+    EXPECT_EQ(h.fake.countSound(sounds.critShotSound), 1);
 }
 
 TEST_F(CannonTest, AngleLimitsAndTheMuzzle)
@@ -140,14 +140,14 @@ TEST_F(CannonTest, ReloadAtSpeedFiveGivesGapsOfSixAndFive)
     ASSERT_TRUE(startQuiet(h, m));
     h.mouse(400, 100, true);
     std::vector<int> shots;
-    size_t sounds = 0;
+    size_t shotCount = 0;
     for (int n = 0; n < 700; n++) {
         h.frames(1);
-        size_t now = h.fake.countSound(shotSound) + h.fake.countSound(critShotSound);
-        if (now > sounds) {
+        size_t now = h.fake.countSound(sounds.shotSound) + h.fake.countSound(sounds.critShotSound);
+        if (now > shotCount) {
             shots.push_back(game.frameNumber);
         }
-        sounds = now;
+        shotCount = now;
     }
     ASSERT_GT(shots.size(), 100u);
     EXPECT_EQ(shots[0], 60); // the first reload of 60 frames
@@ -169,7 +169,7 @@ TEST_F(CannonTest, ThirteenthShotDoesNothingAndSpentSlotsComeFirst)
     input.leftButtonDown = true;
     fire();
     EXPECT_EQ(cannon.reloadFrames, 0); // no reload charged
-    EXPECT_EQ(h.fake.countSound(shotSound), 0);
+    EXPECT_EQ(h.fake.countSound(sounds.shotSound), 0);
 
     for (Bullet &a : world.bullets) {
         a.state = SlotState::Unused;

@@ -99,14 +99,14 @@ TEST_F(Enemies, ReleasedEnemyTakesTheSpawnersTemplate)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
         for (int n = 0; n < 30; n++) {
-            s.type = c.type;
+            s.type = (EnemyType)c.type;
             for (Enemy &v : world.enemies) {
                 v.state = SlotState::Unused;
             }
             releaseEnemy(0);
             const Enemy &v = world.enemies[0];
             ASSERT_EQ(v.state, SlotState::Live);
-            EXPECT_EQ(v.type, c.type);
+            EXPECT_EQ(v.type, (EnemyType)c.type);
             EXPECT_EQ(v.size, c.size);
             EXPECT_EQ(v.y, -enemyRadius(c.size));
             EXPECT_GE(v.x, 160);
@@ -144,14 +144,14 @@ TEST_F(Enemies, AutomaticTypeByToughness)
         {12, 1.0f, 3, 2},
     };
     for (const Case &c : cases) {
-        world.spawners[0].type = -1;
+        world.spawners[0].type = EnemyType::Auto;
         world.spawners[0].health = c.health;
         world.spawners[0].speed = c.speed;
         world.spawners[0].speedRandom = 0;
         world.spawners[0].size = c.size;
         world.enemies[0].state = SlotState::Unused;
         releaseEnemy(0);
-        EXPECT_EQ(world.enemies[0].type, c.type) << c.health << " " << c.speed << " " << c.size;
+        EXPECT_EQ(world.enemies[0].type, (EnemyType)c.type) << c.health << " " << c.speed << " " << c.size;
     }
 }
 

@@ -239,7 +239,7 @@ TEST_F(Experience, ShopResultsThatLeaveTheGame)
         h.frames(5);
         EXPECT_TRUE(game.leaveGame);
         EXPECT_EQ(program.nextScreen, (Screen)c.second);
-        EXPECT_EQ(h.fake.countSound(levelUpSound), 0); // the gain's sound is dropped
+        EXPECT_EQ(h.fake.countSound(sounds.levelUpSound), 0); // the gain's sound is dropped
     }
 }
 
@@ -252,7 +252,7 @@ TEST_F(Experience, LevelUpSoundEveryOtherFrame)
         if (n == 1) game.skill(SkillId::Accuracy).exp = 2000;
         if (n == 2) game.skill(SkillId::Speed).exp = 2000;
         h.frames(1);
-        int now = h.fake.countSound(levelUpSound);
+        int now = h.fake.countSound(sounds.levelUpSound);
         if (now > before) {
             sounded.push_back(n);
         }

@@ -93,7 +93,7 @@ TEST_F(Course, BossMapIsCompletedTwoFramesAfterTheBossDies)
     ASSERT_TRUE(h.start("Boss"));
     h.frames(10);
     ASSERT_EQ(world.enemies[0].state, SlotState::Live);
-    ASSERT_EQ(world.enemies[0].type, 7);
+    ASSERT_EQ(world.enemies[0].type, EnemyType::Shedder);
     h.frames(100);
     EXPECT_EQ(countUsed(world.enemies), 1); // released once only
     world.enemies[0].state = SlotState::Spent;               // killed in this frame
@@ -162,7 +162,7 @@ TEST_F(Course, EscapeOpensTheMenuOncePerPress)
     EXPECT_EQ(drawTarget, program.display);
     h.frames(30);
     EXPECT_EQ(GameHarness::escVisits, 2);
-    EXPECT_EQ(h.fake.countSound(buttonClickSound), 2);
+    EXPECT_EQ(h.fake.countSound(sounds.buttonClickSound), 2);
 }
 
 TEST_F(Course, HoldingPReopensTheMenuEveryFrame)
@@ -191,11 +191,11 @@ TEST_F(Course, ExitButtonReactsToThePressAndHoverSoundsOnce)
         in.left = frame >= 8;
     });
     h.frames(8);
-    EXPECT_EQ(h.fake.countSound(buttonHoverSound), 1);
+    EXPECT_EQ(h.fake.countSound(sounds.buttonHoverSound), 1);
     EXPECT_EQ(GameHarness::escVisits, 0);
     h.frames(1);
     EXPECT_EQ(GameHarness::escVisits, 1);
-    EXPECT_EQ(h.fake.countSound(buttonClickSound), 1);
+    EXPECT_EQ(h.fake.countSound(sounds.buttonClickSound), 1);
     EXPECT_EQ(countUsed(world.bullets), 0);
     h.frames(3); // still held: no new press
     EXPECT_EQ(GameHarness::escVisits, 1);

@@ -58,11 +58,11 @@ TEST_F(Hits, NormalBulletStopsAndSplattersTwoThenEightOnTheKill)
         EXPECT_EQ(countLive(world.splatters), expected[n]);
     }
     EXPECT_EQ(v.state, SlotState::Spent);
-    EXPECT_EQ(h.fake.countSound(hitSound), 3);
-    EXPECT_EQ(h.fake.countSound(splatSound1) + h.fake.countSound(splatSound2) + h.fake.countSound(splatSound3), 1);
+    EXPECT_EQ(h.fake.countSound(sounds.hitSound), 3);
+    EXPECT_EQ(h.fake.countSound(sounds.splatSound1) + h.fake.countSound(sounds.splatSound2) + h.fake.countSound(sounds.splatSound3), 1);
     const Splatter &s = world.splatters[11];
     EXPECT_EQ(s.lifeFrames, 24);
-    EXPECT_EQ(s.type, 0);
+    EXPECT_EQ(s.type, EnemyType::Basic);
     EXPECT_GE(s.speed, std::sqrt(2.0f) * 0.5f * 3 - 1e-4f);
     EXPECT_LE(s.speed, std::sqrt(2.0f) * (0.5f + 0.055f * 9) * 3 + 1e-4f);
 }
@@ -88,7 +88,7 @@ TEST_F(Hits, CriticalBulletPassesThroughWhatItKills)
     EXPECT_EQ(a.hits, 4);
     EXPECT_EQ(game.shotsCounted, 1); // one shot, however many hits
     EXPECT_EQ(game.hitsCounted, 1);
-    EXPECT_EQ(h.fake.countSound(critHitSound), 4);
+    EXPECT_EQ(h.fake.countSound(sounds.critHitSound), 4);
     EXPECT_EQ(game.skill(SkillId::Damage).exp, 85 + 100 + 100); // the first kill 85, the ones passed through to 100
 }
 
@@ -115,7 +115,7 @@ TEST_F(Hits, TypeThreeSplitsAndStopsACriticalBullet)
                 continue;
             }
             live++;
-            EXPECT_EQ(c.type, 3);
+            EXPECT_EQ(c.type, EnemyType::Splitter);
             EXPECT_EQ(c.size, 2); // the size-1 children had health 0 and were withdrawn
             EXPECT_EQ(c.health, 2);
             EXPECT_EQ(c.value, 1);
@@ -171,7 +171,7 @@ TEST_F(Hits, TypeSevenShedsSmallEnemiesWhenHit)
                 continue;
             }
             total++;
-            EXPECT_EQ(s.type, 1);
+            EXPECT_EQ(s.type, EnemyType::Light);
             EXPECT_EQ(s.size, 2);
             EXPECT_EQ(s.health, 1);
             EXPECT_GE(s.speed, 0.8f);
@@ -201,7 +201,7 @@ TEST_F(Hits, TypeFiveLeavesAnEmitterAlongItsCourse)
     ASSERT_EQ(countLive(world.emitters), 1);
     const Splatter &e = world.emitters[0];
     EXPECT_EQ(e.direction, 8); // 3 pi / 2 is 7.5 tenths of a turn, rounded away from zero
-    EXPECT_EQ(e.type, 5);
+    EXPECT_EQ(e.type, EnemyType::Fast);
     EXPECT_EQ(e.lifeFrames, 40);
     EXPECT_GE(e.speed, 2.0f);
     EXPECT_LE(e.speed, 2.0f * 2 * (0.5f + 0.02f * 9) + 1e-4f);
@@ -219,7 +219,7 @@ TEST_F(Hits, TypeFourKillMakesTenSplattersAndThreeMovingEmitters)
     for (int i = 0; i < 3; i++) {
         EXPECT_GT(world.emitters[i].speed, 0);
     }
-    EXPECT_EQ(h.fake.countSound(splatSound4), 1);
+    EXPECT_EQ(h.fake.countSound(sounds.splatSound4), 1);
     // Each moving emitter lives until its count is out and it has slowed.
     for (int n = 0; n < 200; n++) {
         moveEmitters();
@@ -256,7 +256,7 @@ TEST_F(Hits, FullSplatterTableDropsTheRest)
 
 TEST_F(Hits, SplatterLivesTwentyFiveFrames)
 {
-    world.splatters[0] = {SlotState::Live, 24, 0, 2.0f, 2.0f, 300, 300, 90};
+    world.splatters[0] = {SlotState::Live, 24, EnemyType::Basic, 2.0f, 2.0f, 300, 300, 90};
     for (int n = 0; n < 24; n++) {
         moveSplatters();
     }
@@ -268,7 +268,7 @@ TEST_F(Hits, SplatterLivesTwentyFiveFrames)
 
 TEST_F(Hits, StandingEmitterLivesFortyOneFramesAndReleasesTwentyOne)
 {
-    world.emitters[0] = {SlotState::Live, 40, 3, 0.0f, 2.0f, 300, 300, 4};
+    world.emitters[0] = {SlotState::Live, 40, EnemyType::Splitter, 0.0f, 2.0f, 300, 300, 4};
     int frames = 0;
     while (world.emitters[0].state == SlotState::Live && frames < 100) {
         moveEmitters();

@@ -178,7 +178,7 @@ TEST_F(MapReader, CanonicalMapSetsTheGameAndItsSpawner)
     EXPECT_FLOAT_EQ(s.minRate, 20.0f);
     EXPECT_FLOAT_EQ(s.progress, 0.001f);
     EXPECT_FLOAT_EQ(s.releaseCountdown, 1.0f);
-    EXPECT_EQ(s.type, 0);
+    EXPECT_EQ(s.type, EnemyType::Basic);
     EXPECT_EQ(s.value, 1);
     EXPECT_FLOAT_EQ(s.speed, 1.2f);
     EXPECT_FLOAT_EQ(s.speedRandom, 20.0f);
@@ -186,7 +186,7 @@ TEST_F(MapReader, CanonicalMapSetsTheGameAndItsSpawner)
     EXPECT_EQ(s.health, 2);
     EXPECT_EQ(world.spawners[1].state, SlotState::Unused);
     ASSERT_EQ(h.fake.musics.size(), 1u);
-    EXPECT_EQ(h.fake.musics[0], gameMusic);
+    EXPECT_EQ(h.fake.musics[0], music.gameMusic);
 }
 
 TEST_F(MapReader, HeaderValues)

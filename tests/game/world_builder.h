@@ -28,7 +28,7 @@ inline Enemy &putEnemy(int slot, short type, float size, float x, float y, short
     Enemy &v = world.enemies[slot];
     memset(&v, 0, sizeof v);
     v.state = SlotState::Live;
-    v.type = type;
+    v.type = (EnemyType)type;
     v.value = 1;
     v.size = size;
     v.x = x;

@@ -173,7 +173,7 @@ TEST(AngleIndex, FortySixDirections)
 
 TEST_F(GameDrawing, LivesFromTheRightHeartInwards)
 {
-    Swap heart(lifeImage, markSurface(12, 10));
+    Swap heart(gameImages.lifeImage, markSurface(12, 10));
     game.hasLives = true;
     struct Case {
         short lives;
@@ -198,7 +198,7 @@ TEST_F(GameDrawing, LivesFromTheRightHeartInwards)
 
 TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
 {
-    Swap fill(levelBarFills[65], markSurface(66, 4));
+    Swap fill(gameImages.levelBarFills[65], markSurface(66, 4));
     game.skill(SkillId::Damage).level = 1;
     game.skill(SkillId::Damage).exp = 4000;        // 65
     game.skill(SkillId::Accuracy).level = 0;
@@ -228,11 +228,11 @@ TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
 
 TEST_F(GameDrawing, SightBySetting)
 {
-    Swap circle(sightCircles[40], markSurface(9, 9));
+    Swap circle(effectSprites.sightCircles[40], markSurface(9, 9));
     Uint8 strip[3] = {200, 0, 200};
     SDL_Surface *crit = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 160, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     SDL_FillRect(crit, nullptr, SDL_MapRGB(crit->format, strip[0], strip[1], strip[2]));
-    Swap critical(critSightStrip, crit);
+    Swap critical(effectSprites.critSightStrip, crit);
     int savedLine[3] = {settings.sightLineColour[0], settings.sightLineColour[1], settings.sightLineColour[2]};
     settings.sightLineColour[0] = 3;
     settings.sightLineColour[1] = 250;
@@ -306,17 +306,17 @@ TEST_F(GameDrawing, FadesFromAndToWhite)
         {500, 160, -1}, {500, 161, 3}, {500, 200, 128}, {500, 240, 255},
     };
     for (const Case &c : cases) {
-        SDL_SetAlpha(whiteFade, SDL_SRCALPHA, 77);
+        SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA, 77);
         game.frameNumber = c.frames;
         game.completionCounter = c.end;
         draw();
-        EXPECT_EQ(alpha(whiteFade), c.alpha < 0 ? 77 : c.alpha) << c.frames << " " << c.end;
+        EXPECT_EQ(alpha(menuImages.whiteFade), c.alpha < 0 ? 77 : c.alpha) << c.frames << " " << c.end;
     }
 }
 
 TEST_F(GameDrawing, BrokenGroundAfterALoss)
 {
-    Swap line(groundLineImage, markSurface(500, 5));
+    Swap line(gameImages.groundLineImage, markSurface(500, 5));
     game.gameOver = true;
     game.groundBreakX = 150;
     SDL_Surface *s = draw();

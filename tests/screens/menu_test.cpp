@@ -62,9 +62,9 @@ TEST_F(MainMenu, WithoutIntroInputCountsInTheFirstFrame)
     EXPECT_EQ(frames(), 1);
     EXPECT_EQ(program.nextScreen, Screen::NewGameMenu);
     EXPECT_FALSE(program.quitRequested);
-    EXPECT_EQ(count(buttonClickSound), 1);
+    EXPECT_EQ(count(sounds.buttonClickSound), 1);
     ASSERT_EQ(fake.musics.size(), 1u); // no music was playing: the menu starts its own
-    EXPECT_EQ(fake.musics[0], menuMusic);
+    EXPECT_EQ(fake.musics[0], music.menuMusic);
 }
 
 TEST_F(MainMenu, ExitButtonFadesToWhiteOver40FramesAndQuits)
@@ -85,8 +85,8 @@ TEST_F(MainMenu, ExitButtonFadesToWhiteOver40FramesAndQuits)
     EXPECT_EQ(frames(), 2 + 40); // up to the release, then clock 117 down to 0
     EXPECT_TRUE(program.quitRequested);
     EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
-    EXPECT_EQ(alpha(whiteFade), 255);
-    EXPECT_EQ(count(buttonClickSound), 1);
+    EXPECT_EQ(alpha(menuImages.whiteFade), 255);
+    EXPECT_EQ(count(sounds.buttonClickSound), 1);
 }
 
 TEST_F(MainMenu, ReleaseOverAButtonClicksIt)
@@ -142,8 +142,8 @@ TEST_F(MainMenu, HoverSoundOncePerButtonEntered)
         if (f == 14) keys(in, {SDLK_RETURN});
     });
     menu(1000);
-    EXPECT_EQ(count(buttonHoverSound), 3);
-    EXPECT_EQ(count(buttonPressSound), 0);
+    EXPECT_EQ(count(sounds.buttonHoverSound), 3);
+    EXPECT_EQ(count(sounds.buttonPressSound), 0);
 
     // The same path with the button held from the first frame: buttonPressSound on
     // every entry instead (the press itself was over nothing).
@@ -158,8 +158,8 @@ TEST_F(MainMenu, HoverSoundOncePerButtonEntered)
         if (f == 16) keys(in, {SDLK_RETURN});
     });
     menu(1000);
-    EXPECT_EQ(count(buttonHoverSound), 0);
-    EXPECT_EQ(count(buttonPressSound), 3);
+    EXPECT_EQ(count(sounds.buttonHoverSound), 0);
+    EXPECT_EQ(count(sounds.buttonPressSound), 3);
 }
 
 TEST_F(MainMenu, WindowCloseEndsAtOnceButNotDuringTheExitFade)
@@ -180,7 +180,7 @@ TEST_F(MainMenu, WindowCloseEndsAtOnceButNotDuringTheExitFade)
     fake.answers = {true};
     menu(1000);
     EXPECT_EQ(frames(), 41);
-    EXPECT_EQ(alpha(whiteFade), 255);
+    EXPECT_EQ(alpha(menuImages.whiteFade), 255);
 }
 
 TEST_F(MainMenu, DrawsOnTheScreenWhateverTheLastGameLeftAsTarget)
@@ -213,8 +213,8 @@ TEST_F(NewGameMenu, EnterEnterStartsTheTutorialAfterTheFade)
     EXPECT_EQ(program.nextScreen, Screen::Game);
     EXPECT_STREQ(currentMap, "Tutorial");
     EXPECT_EQ(frames(), 1 + 21 + 80);
-    EXPECT_EQ(alpha(whiteFade), 255);
-    EXPECT_EQ(count(buttonClickSound), 2);
+    EXPECT_EQ(alpha(menuImages.whiteFade), 255);
+    EXPECT_EQ(count(sounds.buttonClickSound), 2);
 }
 
 TEST_F(NewGameMenu, EscDuringTheSlideInClosesFromWhereItIs)
@@ -227,7 +227,7 @@ TEST_F(NewGameMenu, EscDuringTheSlideInClosesFromWhereItIs)
     newGame(0);
     EXPECT_EQ(program.nextScreen, Screen::MainMenu);
     EXPECT_EQ(frames(), 5 + 5);
-    EXPECT_EQ(count(buttonClickSound), 1); // held Esc sounds once
+    EXPECT_EQ(count(sounds.buttonClickSound), 1); // held Esc sounds once
 }
 
 TEST_F(NewGameMenu, BackButtonAndModeButtons)

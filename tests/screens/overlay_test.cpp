@@ -59,8 +59,8 @@ TEST_F(Shop, ClicksCountOnlyAfter60Frames)
         EXPECT_EQ(result, 2) << c.release;
         int choice = c.accepted ? c.release : 100;
         EXPECT_EQ(frames(), choice + 1 + kShopClosing) << c.release;
-        EXPECT_EQ(count(shopSound), 1);
-        EXPECT_EQ(count(buttonClickSound), 1) << c.release;
+        EXPECT_EQ(count(sounds.shopSound), 1);
+        EXPECT_EQ(count(sounds.buttonClickSound), 1) << c.release;
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(Shop, SkillsThatCannotLevelCannotBeChosen)
     });
     EXPECT_EQ(run(), 3);
     EXPECT_EQ(frames(), 92 + kShopClosing);
-    EXPECT_EQ(count(buttonHoverSound), 1); // only the speed row lit up
+    EXPECT_EQ(count(sounds.buttonHoverSound), 1); // only the speed row lit up
 }
 
 TEST_F(Shop, EscHeldIntoTheShopOpensTheEscMenuOnce)
@@ -94,7 +94,7 @@ TEST_F(Shop, EscHeldIntoTheShopOpensTheEscMenuOnce)
     EXPECT_EQ(run(), 4);
     // Shop frames: 0 and 7 on (clock = f - 5); the release at 70 has clock 65.
     EXPECT_EQ(frames(), 71 + kShopClosing);
-    EXPECT_EQ(count(buttonClickSound), 3); // shop Esc, esc menu Esc, the purchase
+    EXPECT_EQ(count(sounds.buttonClickSound), 3); // shop Esc, esc menu Esc, the purchase
 }
 
 TEST_F(Shop, QuitAndMainMenuResults)
@@ -174,9 +174,9 @@ TEST_F(EscMenu, TheOpeningKeyMustBeLetGoOfFirst)
         script(c.input);
         EXPECT_EQ(run(), c.toMainMenu) << c.what;
         EXPECT_EQ(frames(), c.expectedFrames) << c.what;
-        EXPECT_EQ(count(buttonClickSound), 1) << c.what;
+        EXPECT_EQ(count(sounds.buttonClickSound), 1) << c.what;
         if (c.toMainMenu) {
-            EXPECT_EQ(alpha(whiteFade), 255) << c.what;
+            EXPECT_EQ(alpha(menuImages.whiteFade), 255) << c.what;
         }
     }
 }
@@ -203,8 +203,8 @@ TEST_F(EscMenu, DuringTheFadeNothingReacts)
     });
     EXPECT_TRUE(run());
     EXPECT_EQ(frames(), 2 + 40);
-    EXPECT_EQ(count(buttonClickSound), 1);
-    EXPECT_EQ(count(buttonHoverSound), 0); // the pointer over continue stays unheard
+    EXPECT_EQ(count(sounds.buttonClickSound), 1);
+    EXPECT_EQ(count(sounds.buttonHoverSound), 0); // the pointer over continue stays unheard
 }
 
 TEST_F(EscMenu, WindowCloseResultDependsOnThePointer)

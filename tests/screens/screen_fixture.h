@@ -25,17 +25,17 @@ protected:
     void SetUp() override
     {
         startHeadlessSdl();
-        saved_ = {buttonPressSound, buttonClickSound, buttonHoverSound, shopSound};
-        buttonPressSound = &chunks_[0];
-        buttonClickSound = &chunks_[1];
-        buttonHoverSound = &chunks_[2];
-        shopSound = &chunks_[3];
-        savedMusic_ = menuMusic;
-        menuMusic = reinterpret_cast<Mix_Music *>(&musicStandIn_); // never played, only recorded
-        savedWhite_ = whiteFade;
-        savedBlack_ = blackFade;
-        whiteFade = fadeSurface(255, 255, 255);
-        blackFade = fadeSurface(0, 0, 0);
+        saved_ = {sounds.buttonPressSound, sounds.buttonClickSound, sounds.buttonHoverSound, sounds.shopSound};
+        sounds.buttonPressSound = &chunks_[0];
+        sounds.buttonClickSound = &chunks_[1];
+        sounds.buttonHoverSound = &chunks_[2];
+        sounds.shopSound = &chunks_[3];
+        savedMusic_ = music.menuMusic;
+        music.menuMusic = reinterpret_cast<Mix_Music *>(&musicStandIn_); // never played, only recorded
+        savedWhite_ = menuImages.whiteFade;
+        savedBlack_ = menuImages.blackFade;
+        menuImages.whiteFade = fadeSurface(255, 255, 255);
+        menuImages.blackFade = fadeSurface(0, 0, 0);
         savedFps_ = settings.showFpsEverywhere;
         settings.showFpsEverywhere = 0;
         reset();
@@ -56,21 +56,21 @@ protected:
         fake.defaultAnswer = true;
         fake.input = InputFrame();
         fake.script = nullptr;
-        SDL_SetAlpha(whiteFade, SDL_SRCALPHA, 255);
-        SDL_SetAlpha(blackFade, SDL_SRCALPHA, 255);
+        SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA, 255);
+        SDL_SetAlpha(menuImages.blackFade, SDL_SRCALPHA, 255);
     }
 
     void TearDown() override
     {
-        buttonPressSound = saved_[0];
-        buttonClickSound = saved_[1];
-        buttonHoverSound = saved_[2];
-        shopSound = saved_[3];
-        menuMusic = savedMusic_;
-        SDL_FreeSurface(whiteFade);
-        SDL_FreeSurface(blackFade);
-        whiteFade = savedWhite_;
-        blackFade = savedBlack_;
+        sounds.buttonPressSound = saved_[0];
+        sounds.buttonClickSound = saved_[1];
+        sounds.buttonHoverSound = saved_[2];
+        sounds.shopSound = saved_[3];
+        music.menuMusic = savedMusic_;
+        SDL_FreeSurface(menuImages.whiteFade);
+        SDL_FreeSurface(menuImages.blackFade);
+        menuImages.whiteFade = savedWhite_;
+        menuImages.blackFade = savedBlack_;
         settings.showFpsEverywhere = savedFps_;
         program.quitRequested = false;
         program.nextScreen = Screen::MainMenuIntro;

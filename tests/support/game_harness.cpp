@@ -58,8 +58,8 @@ GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays)
         SDL_SaveBMP(image, "images/background.png");
         SDL_FreeSurface(image);
     }
-    Mix_Chunk **loadSounds[] = {&shotSound, &critShotSound, &endBassSound, &gameOverHitSound, &tickSound, &splatSound1, &splatSound2, &splatSound3,
-                           &splatSound4, &hitSound, &critHitSound, &levelUpSound, &shopSound, &buttonPressSound, &buttonClickSound, &buttonHoverSound};
+    Mix_Chunk **loadSounds[] = {&sounds.shotSound, &sounds.critShotSound, &sounds.endBassSound, &sounds.gameOverHitSound, &sounds.tickSound, &sounds.splatSound1, &sounds.splatSound2, &sounds.splatSound3,
+                           &sounds.splatSound4, &sounds.hitSound, &sounds.critHitSound, &sounds.levelUpSound, &sounds.shopSound, &sounds.buttonPressSound, &sounds.buttonClickSound, &sounds.buttonHoverSound};
     int n = 0;
     for (Mix_Chunk **a : loadSounds) {
         if (!*a) {
@@ -68,9 +68,9 @@ GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays)
         }
         n++;
     }
-    if (!gameMusic) {
-        gameMusic = reinterpret_cast<Mix_Music *>(&musicStandIn);
-        standIns_.push_back({reinterpret_cast<void **>(&gameMusic), gameMusic});
+    if (!music.gameMusic) {
+        music.gameMusic = reinterpret_cast<Mix_Music *>(&musicStandIn);
+        standIns_.push_back({reinterpret_cast<void **>(&music.gameMusic), music.gameMusic});
     }
     drawGameEnabled = draw;
     drawTarget = program.display;

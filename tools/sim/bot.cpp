@@ -253,7 +253,7 @@ void Bot::countKills()
         for (int i = 0; i < maxEnemies; i++) {
             if (world.enemies[i].state == SlotState::Live && world.enemies[i].passedGround && seenState_[i] == SlotState::Live && !seenPassedGround_[i]) {
                 fprintf(stderr, "bot: frame %ld: %.*s (type %d, health %d/%d) got through at x %.0f; target was %d\n",
-                        gameFrames_, (int)strcspn(world.enemies[i].name, "\r\n"), world.enemies[i].name, world.enemies[i].type, world.enemies[i].health, world.enemies[i].maxHealth, world.enemies[i].x, target_);
+                        gameFrames_, (int)strcspn(world.enemies[i].name, "\r\n"), world.enemies[i].name, (int)world.enemies[i].type, world.enemies[i].health, world.enemies[i].maxHealth, world.enemies[i].x, target_);
             }
         }
     }
@@ -401,7 +401,7 @@ int Bot::chooseTarget()
         float r = enemyRadius(v.size);
         if (v.y < -r - 20) continue; // not in sight yet
         float key = (float)framesToGround[i];
-        if (v.type == 4) key *= 0.5f; // one of these through and the game is lost
+        if (v.type == EnemyType::Fatal) key *= 0.5f; // one of these through and the game is lost
         // Turning the cannon widens the sight: among enemies about as urgent,
         // the one nearer the present aim comes first.
         key += 60 * std::fabs(angleBetween(pivotx, pivoty, v.x, v.y) - cannon.aimAngle);
@@ -435,7 +435,7 @@ void Bot::gameFrame()
     for (int i = 0; i < slotsInUse; i++) {
         if (!isAlive(i) || healthLeft[i] <= 0) continue;
         live++;
-        int t = world.enemies[i].type == 4 ? framesToGround[i] / 2 : framesToGround[i];
+        int t = world.enemies[i].type == EnemyType::Fatal ? framesToGround[i] / 2 : framesToGround[i];
         if (t < urgent) urgent = t;
         if (!(game.isBossMap && i == 0) && t < othersGroundFrames_) othersGroundFrames_ = t;
     }
