@@ -82,7 +82,7 @@ void fillEffects(int count, int emitterCount, int particleCount)
     for (int n = 0; n < particleCount; n++) {
         Particle &p = world.particles[n];
         p.state = SlotState::Live;
-        p.kind = (short)(1 + n % 3);
+        p.kind = (ParticleKind)(1 + n % 3);
         p.speed = 0.2f + 0.05f * (float)(n % 20);
         p.damping = 0.94f;
         p.x = 160 + (float)((n * 13) % 480);

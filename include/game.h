@@ -89,9 +89,11 @@ struct Splatter { // also the emitter record
     float direction;
 };
 
+enum class ParticleKind : short { AimSpark = 1, LevelSpark = 2, CritTrail = 3 };
+
 struct Particle {
     SlotState state;
-    short kind;
+    ParticleKind kind;
     float speed;
     float damping;
     float x, y;
@@ -122,6 +124,11 @@ bool loadMap(World &world, Game &game);
 
 enum class SkillId { Damage, Accuracy, Speed, Homing };
 
+// Open: every skill may rise to 5. Once one passes 3 the others stop at 3
+// (OneSkillAbove3); once all stand at 3 or more with one at 5, common
+// levels no longer open the shop (ShopClosed).
+enum class SkillLimit : short { Open = 0, OneSkillAbove3 = 1, ShopClosed = 2 };
+
 struct Skill {
     short level = 0;
     int exp = 0;
@@ -139,7 +146,7 @@ struct Game {
     Skill skills[4];               // indexed by SkillId
     short commonLevel = 0;
     int commonExp = 0;
-    short skillLimit = 0;
+    SkillLimit skillLimit = SkillLimit::Open;
     float shotsCounted = 0, hitsCounted = 0;
     short killSpeedCounter = 10000; // frames since the last kill, for the speed award
     int timeLeft = 0;               // frames; counts below 0 on survival maps
@@ -226,7 +233,8 @@ extern bool drawGameEnabled;
 extern int forcedSeed;
 // The overlays the frame opens (steps 22 and 24): shop and escMenu unless
 // a test puts its own in their place.
-extern short (*openShop)();
+enum class ShopResult : short; // the shop's answer, in screens.h
+extern ShopResult (*openShop)();
 extern bool (*openEscMenu)();
 
 // The lowest slot that is unused or spent, or -1 when the table is full.
@@ -243,37 +251,37 @@ int freeSlot(T (&table)[N])
 
 // ------------------------------------------------------ the frame's steps
 
-void advanceClocks();            // 1: clocks; closing sequence counter
-void readGameInput();             // 2: input, debug keys, exit button, Esc, P, focus
-void fire();                   // 3: firing
-void aim();                 // 4: aim, spread, critical latch, sight
-void countDownTimers();          // 5: reload, speed counter, muzzle flash
-void moveBullets();        // 6: bullet flight and critical trails
-void emitAimSparks();         // 7: aim sparks
-void moveParticles();     // 8: particles
-void checkTimeAndBoss();             // 9a: time-out and boss test (sets endConditions)
-void runSpawners();              // 9b: the spawners
-void moveEnemies();           // 10a: enemy motion, the ground, lives
-void checkCompletion();             // 10b: completion test
-void moveSplatters();      // 11
-void moveEmitters();       // 12
-void moveExpPopups();    // 13
-void checkBulletHits();         // 14: hits, kills, rewards, homing
-void resolveCrowding();                 // 15: crowding
-void updateDerivedValues();          // 16: hitDamage and reloadInterval
-void applyLevelGains();            // 17: level gains
-void visitShop();           // 22: the shop and its result
-void playLevelUpSound();          // 23: the level-up sound
-void visitEscMenu();          // 24: the escape menu
-void checkQuitAndLoss();           // 25: quit and game-over exits
+void advanceClocks();        // 1: clocks; closing sequence counter
+void readGameInput();        // 2: input, debug keys, exit button, Esc, P, focus
+void fire();                 // 3: firing
+void aim();                  // 4: aim, spread, critical latch, sight
+void countDownTimers();      // 5: reload, speed counter, muzzle flash
+void moveBullets();          // 6: bullet flight and critical trails
+void emitAimSparks();        // 7: aim sparks
+void moveParticles();        // 8: particles
+void checkTimeAndBoss();     // 9a: time-out and boss test (sets endConditions)
+void runSpawners();          // 9b: the spawners
+void moveEnemies();          // 10a: enemy motion, the ground, lives
+void checkCompletion();      // 10b: completion test
+void moveSplatters();        // 11
+void moveEmitters();         // 12
+void moveExpPopups();        // 13
+void checkBulletHits();      // 14: hits, kills, rewards, homing
+void resolveCrowding();      // 15: crowding
+void updateDerivedValues();  // 16: hitDamage and reloadInterval
+void applyLevelGains();      // 17: level gains
+void visitShop();            // 22: the shop and its result
+void playLevelUpSound();     // 23: the level-up sound
+void visitEscMenu();         // 24: the escape menu
+void checkQuitAndLoss();     // 25: quit and game-over exits
 
 // Parts of the steps, for tests.
-void releaseEnemy(int s);                 // one enemy from spawner s
-void hitEnemy(int b, int v);                // bullet b hits enemy v
+void releaseEnemy(int s);              // one enemy from spawner s
+void hitEnemy(int b, int v);           // bullet b hits enemy v
 void rewardKill(int b, int v);         // rewards of the kill of v by b
 void showExpPopup(int slot, short count, float y);
-void homeBullet(int b, int target);          // homing turn of bullet b toward enemy target
-void addParticle(short kind, float x, float y, float speed, float damping, float direction);
+void homeBullet(int b, int target);    // homing turn of bullet b toward enemy target
+void addParticle(ParticleKind kind, float x, float y, float speed, float damping, float direction);
 
 // Pieces of the frame's drawing that the shop and tests share.
 // The bar fill index 0-129 of experience within a level's band: level level

@@ -6,7 +6,10 @@
 
 void menu(float start);      // codes -1 and 0
 void newGame(float start);   // code 1
-short shop();             // the shop overlay: 1-4 skill, 5 quit, 6 main menu
+// What the player did in the shop: gave 1000 experience to a skill, or
+// left the game (quit answered in the shop, or its main menu button).
+enum class ShopResult : short { Damage = 1, Accuracy = 2, Speed = 3, Homing = 4, Quit = 5, MainMenu = 6 };
+ShopResult shop();          // the shop overlay
 bool escMenu();             // the esc menu overlay: true = main menu
 void gameOverScreen(bool survivalGame); // codes 101 and 105
 void stats(bool survivalGame);     // codes 102 and 106
@@ -18,14 +21,14 @@ void credits();             // code 4
 // Every screen runs its own frame loop over a ScreenState:
 //
 //     ScreenState r(start);
-//     while (!r.end) {
+//     while (!r.done) {
 //         beginScreenFrame();                         // clock start, mouse, keys
 //         ... advance r.clock, set alphas ...
-//         r.exitButtonHover = inputOpen ? hoveredArea(areas, n) : 0;
+//         r.hoveredItem = inputOpen ? hoveredArea(areas, n) : 0;
 //         if (inputOpen && itemClicked(r)) { playSound(buttonClickSound); ... }
 //         playButtonSounds(r);
 //         ... keys, drawing ...
-//         if (endScreenFrame(r, fade)) r.end = true;  // fps, cursor, fade, flip, events, cap
+//         if (endScreenFrame(r, fade)) r.done = true; // fps, cursor, fade, flip, events, cap
 //     }
 //
 // The end flag is tested only at the top, so the frame that sets it is

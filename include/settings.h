@@ -11,6 +11,14 @@ struct Settings {
 };
 extern Settings settings;
 
+// The file holds numbers; these read two of them the way the game does.
+enum class SightStyle : short { Both = 0, LineOnly = 1, CircleOnly = 2 };
+enum class FpsDisplay : short { Never = 0, InGame = 1, Everywhere = 2 };
+// sightSetting 1 and 2 choose one part of the sight; anything else both.
+SightStyle sightStyle();
+// showFpsEverywhere 1 shows the figure in the game, 2 on every screen.
+FpsDisplay fpsDisplay();
+
 // Set once a settings file could not be written and that was reported;
 // later write failures in the same run are only logged.
 extern bool settingsWriteErrorShown;

@@ -22,7 +22,7 @@ static float clampBulletAngle(float angle)
     return angle;
 }
 
-void addParticle(short kind, float x, float y, float speed, float damping, float direction)
+void addParticle(ParticleKind kind, float x, float y, float speed, float damping, float direction)
 {
     int i = freeSlot(world.particles);
     if (i < 0) {
@@ -172,7 +172,7 @@ void moveBullets()
         a.y -= 15 * sin(a.angle);
         a.markerTimer--;
         if (a.crit && game.frameNumber % 2 == 0) {
-            addParticle(3, a.x, a.y, 1.5f, 0.95f, (float)(rand() % 360));
+            addParticle(ParticleKind::CritTrail, a.x, a.y, 1.5f, 0.95f, (float)(rand() % 360));
         }
     }
 }
@@ -180,7 +180,7 @@ void moveBullets()
 void emitAimSparks()
 {
     if (cannon.aimSpread == 0 && game.frameNumber % 3 == 0) {
-        addParticle(1, (float)cannon.aimX, (float)cannon.aimY, 1.5f, 0.95f, (float)(rand() % 360));
+        addParticle(ParticleKind::AimSpark, (float)cannon.aimX, (float)cannon.aimY, 1.5f, 0.95f, (float)(rand() % 360));
     }
 }
 

@@ -80,7 +80,7 @@ void emitLevelUpSparks(short y)
         }
         Particle &p = world.particles[i];
         p.state = SlotState::Live;
-        p.kind = 2;
+        p.kind = ParticleKind::LevelSpark;
         p.x = 135;
         p.y = y;
         p.speed = 2 + 0.3 * (rand() % 100);
@@ -96,7 +96,7 @@ static void raiseSkill(short &level, int experience, short superText, short ulti
         return;
     }
     if (level == 3) {
-        if (game.skillLimit != 0) {
+        if (game.skillLimit != SkillLimit::Open) {
             return; // only one skill goes beyond 3
         }
         game.levelText = superText;
@@ -125,11 +125,11 @@ void applyLevelGains()
         allAtLeast3 = allAtLeast3 && t > 2;
         anyAt5 = anyAt5 || t == 5;
     }
-    if (game.skillLimit == 0 && anyAbove3) {
-        game.skillLimit = 1;
+    if (game.skillLimit == SkillLimit::Open && anyAbove3) {
+        game.skillLimit = SkillLimit::OneSkillAbove3;
     }
-    if (game.skillLimit == 1 && allAtLeast3 && anyAt5) {
-        game.skillLimit = 2;
+    if (game.skillLimit == SkillLimit::OneSkillAbove3 && allAtLeast3 && anyAt5) {
+        game.skillLimit = SkillLimit::ShopClosed;
     }
 
     if (game.commonLevel >= 0 && game.commonLevel <= 8 && game.commonExp >= commonLevelThresholds[game.commonLevel]) {
@@ -137,7 +137,7 @@ void applyLevelGains()
         showExpPopup(24, -1, 475);
         emitLevelUpSparks(475);
         game.levelGained = true;
-        if (game.skillLimit != 2) {
+        if (game.skillLimit != SkillLimit::ShopClosed) {
             game.shopPending = true;
             drawTarget = program.screenshot;
         }
@@ -151,23 +151,23 @@ void visitShop()
     }
     game.shopPending = false;
     switch (openShop()) {
-    case 1:
+    case ShopResult::Damage:
         game.skill(SkillId::Damage).exp += 1000;
         break;
-    case 2:
+    case ShopResult::Accuracy:
         game.skill(SkillId::Accuracy).exp += 1000;
         break;
-    case 3:
+    case ShopResult::Speed:
         game.skill(SkillId::Speed).exp += 1000;
         break;
-    case 4:
+    case ShopResult::Homing:
         game.skill(SkillId::Homing).exp += 1000;
         break;
-    case 5:
+    case ShopResult::Quit:
         game.levelGained = false;
         game.leaveGame = true;
         break;
-    case 6:
+    case ShopResult::MainMenu:
         game.levelGained = false;
         game.leaveGame = true;
         program.nextScreen = Screen::MainMenuIntro;

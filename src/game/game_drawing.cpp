@@ -157,12 +157,12 @@ void drawParticles()
         if (p.state != SlotState::Live) {
             continue;
         }
-        if (p.kind == 1) {
+        if (p.kind == ParticleKind::AimSpark) {
             drawImage(effectSprites.aimSparkImages[clamp(2 - roundHalfAway(p.speed * 1.6f), 0, 2)], p.x, p.y);
-        } else if (p.kind == 2) {
+        } else if (p.kind == ParticleKind::LevelSpark) {
             float speed = p.speed > 0 ? p.speed : 0;
             drawImage(effectSprites.levelSparkImages[clamp(4 - roundHalfAway(sqrtf(speed) * 0.79f), 0, 4)], p.x, p.y);
-        } else if (p.kind == 3) {
+        } else if (p.kind == ParticleKind::CritTrail) {
             drawAnimationFrame(effectSprites.critTrailStrip, p.x, p.y, 5, 5, (short)clamp(2 - roundHalfAway(p.speed * 1.6f), 0, 4));
         }
     }
@@ -182,13 +182,13 @@ void drawCannon()
 
 void drawSight()
 {
-    if (settings.sightSetting != 2) {
+    if (sightStyle() != SightStyle::CircleOnly) {
         drawSightLine(400, 550, cannon.sightLeftEndX, cannon.sightLeftEndY);
         if (cannon.aimSpread != 0) {
             drawSightLine(400, 550, cannon.sightRightEndX, cannon.sightRightEndY);
         }
     }
-    if (settings.sightSetting == 1) {
+    if (sightStyle() == SightStyle::LineOnly) {
         return;
     }
     if (cannon.aimSpread != 0) {
@@ -229,7 +229,7 @@ void drawMessages()
 
 SDL_Surface *levelImageFor(short level)
 {
-    if (game.skillLimit != 0 && level == 3) {
+    if (game.skillLimit != SkillLimit::Open && level == 3) {
         return gameImages.levelCappedImage;
     }
     return gameImages.levelImages[clamp(level, 0, 5)];
@@ -255,7 +255,7 @@ void drawPanels()
     // A skill at 5, or held at 3 by the limit, has no goal and no fill.
     bool hasFill[4];
     for (int k = 0; k < 4; k++) {
-        hasFill[k] = levels[k] != 5 && !(game.skillLimit != 0 && levels[k] == 3);
+        hasFill[k] = levels[k] != 5 && !(game.skillLimit != SkillLimit::Open && levels[k] == 3);
         bool showGoal = hasFill[k] && settings.showExpGoals != 0;
         drawImageTopLeft(showGoal ? gameImages.expBarImages[clamp(levels[k], 0, 4)] : gameImages.expBarEmptyImage, 15, (float)(110 + 100 * k));
     }
@@ -277,7 +277,7 @@ void drawPanels()
 
     drawSlotNumber(game.score, ScoreSlot);
 
-    if (settings.showFpsEverywhere == 1 || settings.showFpsEverywhere == 2) {
+    if (fpsDisplay() != FpsDisplay::Never) {
         drawImageTopLeft(gameImages.fpsBoxImage, 655, 160);
         drawSlotNumber(frameClock.fps, FpsSlot);
     }

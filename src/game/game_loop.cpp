@@ -21,7 +21,7 @@ const int commonLevelThresholds[10] = {3000, 9000, 18000, 30000, 45000, 63000, 8
 
 bool drawGameEnabled = true;
 int forcedSeed = -1;
-short (*openShop)() = shop;
+ShopResult (*openShop)() = shop;
 bool (*openEscMenu)() = escMenu;
 
 float enemyRadius(float size)

@@ -82,7 +82,7 @@ void moveParticles()
         p.y -= p.speed * sin(direction);
         if (p.speed < 0.1) {
             p.state = SlotState::Spent;
-            if (p.kind == 3) {
+            if (p.kind == ParticleKind::CritTrail) {
                 paintAnimationFrameOnPlayfield(effectSprites.critTrailStrip, p.x, p.y, 5, 5, 3);
             }
         }

@@ -86,7 +86,7 @@ void setAlpha(SDL_Surface *surface, int alpha)
 
 void drawFpsAndCursor()
 {
-    if (settings.showFpsEverywhere == 2) {
+    if (fpsDisplay() == FpsDisplay::Everywhere) {
         drawSlotNumber(frameClock.fps, FpsSlot);
     }
     drawImageTopLeft(menuImages.menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1));

@@ -23,12 +23,12 @@ const Skill skills[4] = {
 
 bool canLevelUp(short level)
 {
-    return level != 5 && !(level == 3 && game.skillLimit != 0);
+    return level != 5 && !(level == 3 && game.skillLimit != SkillLimit::Open);
 }
 
 SDL_Surface *levelImageFor(short level)
 {
-    if (game.skillLimit != 0 && level == 3) {
+    if (game.skillLimit != SkillLimit::Open && level == 3) {
         return gameImages.levelCappedImage;
     }
     return level >= 0 && level <= 5 ? gameImages.levelImages[level] : nullptr;
@@ -68,7 +68,7 @@ void composeShop()
 
 } // namespace
 
-short shop()
+ShopResult shop()
 {
     ScreenState r(0);
     bool escLatch = true;   // set at entry: Esc held into the shop opens the esc menu
@@ -156,5 +156,5 @@ short shop()
         }
     }
     drawTarget = program.display;
-    return r.hoveredItem;
+    return (ShopResult)r.hoveredItem;
 }

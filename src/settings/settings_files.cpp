@@ -13,6 +13,20 @@
 
 Settings settings;
 
+SightStyle sightStyle()
+{
+    return settings.sightSetting == 1 ? SightStyle::LineOnly
+           : settings.sightSetting == 2 ? SightStyle::CircleOnly
+                                        : SightStyle::Both;
+}
+
+FpsDisplay fpsDisplay()
+{
+    return settings.showFpsEverywhere == 1 ? FpsDisplay::InGame
+           : settings.showFpsEverywhere == 2 ? FpsDisplay::Everywhere
+                                             : FpsDisplay::Never;
+}
+
 bool settingsWriteErrorShown = false;
 
 static const char *const settingsFileName = "settings.dat";

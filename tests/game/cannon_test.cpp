@@ -290,7 +290,7 @@ TEST_F(CannonTest, AimSparksWhileTheSightIsClosed)
         emitAimSparks();
     }
     EXPECT_EQ(countLive(world.particles), 3);
-    EXPECT_EQ(world.particles[0].kind, 1);
+    EXPECT_EQ(world.particles[0].kind, ParticleKind::AimSpark);
 }
 
 } // namespace

@@ -129,7 +129,7 @@ TEST_F(Experience, SkillRisesOneLevelPerFrameWithSparksAndFigure)
     EXPECT_EQ(world.expPopups[20].amount, -1);
     EXPECT_EQ(world.expPopups[20].y, 75);
     EXPECT_EQ(countLive(world.particles), 20);
-    EXPECT_EQ(world.particles[0].kind, 2);
+    EXPECT_EQ(world.particles[0].kind, ParticleKind::LevelSpark);
     EXPECT_EQ(world.particles[0].x, 135);
     EXPECT_EQ(world.particles[0].y, 75);
     for (const Particle &p : world.particles) {
@@ -146,7 +146,7 @@ TEST_F(Experience, SkillRisesOneLevelPerFrameWithSparksAndFigure)
     EXPECT_EQ(game.skill(SkillId::Damage).level, 4);
     EXPECT_EQ(game.levelText, 1); // "Super damage reached!"
     EXPECT_EQ(game.levelTextCounter, 0);
-    EXPECT_EQ(game.skillLimit, 1);
+    EXPECT_EQ(game.skillLimit, SkillLimit::OneSkillAbove3);
     applyLevelGains();
     EXPECT_EQ(game.skill(SkillId::Damage).level, 5);
     EXPECT_EQ(game.levelText, 5); // "Ultimate damage reached!"
@@ -156,7 +156,7 @@ TEST_F(Experience, OnlyOneSkillGoesBeyondThree)
 {
     game.skill(SkillId::Damage).level = 4;
     game.skill(SkillId::Damage).exp = 30000;
-    game.skillLimit = 1;
+    game.skillLimit = SkillLimit::OneSkillAbove3;
     game.skill(SkillId::Accuracy).level = 3;
     game.skill(SkillId::Accuracy).exp = 1000000;
     for (int n = 0; n < 5; n++) {
@@ -165,13 +165,13 @@ TEST_F(Experience, OnlyOneSkillGoesBeyondThree)
     EXPECT_EQ(game.skill(SkillId::Accuracy).level, 3);
 
     // Two skills passing the threshold in the same frame both make it.
-    game.skillLimit = 0;
+    game.skillLimit = SkillLimit::Open;
     game.skill(SkillId::Damage).level = game.skill(SkillId::Accuracy).level = 3;
     game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = 24000;
     applyLevelGains();
     EXPECT_EQ(game.skill(SkillId::Damage).level, 4);
     EXPECT_EQ(game.skill(SkillId::Accuracy).level, 4);
-    EXPECT_EQ(game.skillLimit, 1);
+    EXPECT_EQ(game.skillLimit, SkillLimit::OneSkillAbove3);
 }
 
 TEST_F(Experience, SkillLimitTwoStopsTheShop)
@@ -179,12 +179,12 @@ TEST_F(Experience, SkillLimitTwoStopsTheShop)
     game.skill(SkillId::Damage).level = 5;
     game.skill(SkillId::Accuracy).level = game.skill(SkillId::Speed).level = 3;
     game.skill(SkillId::Homing).level = 2;
-    game.skillLimit = 1;
+    game.skillLimit = SkillLimit::OneSkillAbove3;
     applyLevelGains();
-    EXPECT_EQ(game.skillLimit, 1); // homing is still at 2
+    EXPECT_EQ(game.skillLimit, SkillLimit::OneSkillAbove3); // homing is still at 2
     game.skill(SkillId::Homing).level = 3;
     applyLevelGains();
-    EXPECT_EQ(game.skillLimit, 2);
+    EXPECT_EQ(game.skillLimit, SkillLimit::ShopClosed);
 
     game.commonLevel = 8;
     game.commonExp = 135000;
@@ -212,7 +212,7 @@ TEST_F(Experience, BoughtLevelComesInTheNextFrame)
 {
     game.skill(SkillId::Damage).level = 4;
     game.skill(SkillId::Damage).exp = 49500;
-    game.skillLimit = 1;
+    game.skillLimit = SkillLimit::OneSkillAbove3;
     game.commonExp = 2999;
     h.frames(1);
     game.commonExp = 3000; // this frame gains common level 1

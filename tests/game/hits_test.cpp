@@ -280,7 +280,7 @@ TEST_F(Hits, StandingEmitterLivesFortyOneFramesAndReleasesTwentyOne)
 
 TEST_F(Hits, ParticlesSlowAndVanish)
 {
-    addParticle(1, 300, 300, 1.5f, 0.95f, 0);
+    addParticle(ParticleKind::AimSpark, 300, 300, 1.5f, 0.95f, 0);
     int frames = 0;
     while (world.particles[0].state == SlotState::Live && frames < 200) {
         moveParticles();

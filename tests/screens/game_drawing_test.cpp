@@ -77,7 +77,7 @@ protected:
         skillsAt(0, 0);
         game.commonLevel = 0;
         game.commonExp = 0;
-        game.skillLimit = 0;
+        game.skillLimit = SkillLimit::Open;
         savedSight_ = settings.sightSetting;
         savedExpGoals_ = settings.showExpGoals;
         savedMapdebug_ = settings.mapDebug;
@@ -207,7 +207,7 @@ TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
     game.skill(SkillId::Speed).exp = 50000;        // top level: no fill
     game.skill(SkillId::Homing).level = 3;
     game.skill(SkillId::Homing).exp = 18000;   // 65 in its band, but held at 3 by the limit
-    game.skillLimit = 1;
+    game.skillLimit = SkillLimit::OneSkillAbove3;
     game.commonLevel = 9;
     game.commonExp = 3000 + 3000;        // level 9 has no fill even where the index would be 65
     SDL_Surface *s = draw();
@@ -219,7 +219,7 @@ TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
     EXPECT_FALSE(marked(s, 15, 410));
     EXPECT_FALSE(marked(s, 15, 510));
 
-    game.skillLimit = 0; // the homing skill may rise again
+    game.skillLimit = SkillLimit::Open; // the homing skill may rise again
     game.commonLevel = 1;         // common: (6000 - 3000) / 6000 x 130 = 65
     s = draw();
     EXPECT_TRUE(marked(s, 15, 410));

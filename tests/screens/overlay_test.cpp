@@ -17,7 +17,7 @@ void skills(short d, short a, short s, short h, short limit = 0)
     game.skill(SkillId::Speed).level = s;
     game.skill(SkillId::Homing).level = h;
     game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = game.skill(SkillId::Speed).exp = game.skill(SkillId::Homing).exp = 0;
-    game.skillLimit = limit;
+    game.skillLimit = (SkillLimit)limit;
 }
 
 // Frames from a choice until the shop has slid away (60 down by 1.75 to below 1.75).
@@ -36,7 +36,7 @@ protected:
     short run()
     {
         drawTarget = program.screenshot;
-        short result = shop();
+        short result = (short)shop();
         EXPECT_EQ(drawTarget, program.display);
         return result;
     }

@@ -17,10 +17,10 @@ namespace {
 Mix_Chunk soundStandIns[20];
 long long musicStandIn[8];
 
-short shopStandIn()
+ShopResult shopStandIn()
 {
     GameHarness::shopVisits++;
-    return GameHarness::shopResult;
+    return (ShopResult)GameHarness::shopResult;
 }
 
 bool escMenuStandIn()

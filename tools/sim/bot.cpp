@@ -81,7 +81,7 @@ int framesToArm()
     return (int)std::ceil(std::log(1.5f / s) / std::log(f)) + 1;
 }
 
-bool canLevelUp(short level) { return level != 5 && !(level == 3 && game.skillLimit != 0); }
+bool canLevelUp(short level) { return level != 5 && !(level == 3 && game.skillLimit != SkillLimit::Open); }
 
 // ORBITANE_SIM_TRACE=1 tells on standard error what the bot does in overlays.
 const bool trace = getenv("ORBITANE_SIM_TRACE") != nullptr;
@@ -157,7 +157,7 @@ void Bot::startOverlays()
     if (game.isTutorial && ((game.tutorialStep == 450 && lastTutorialStep_ == 449) || (game.tutorialStep == 453 && lastTutorialStep_ == 452))) {
         queue_[queued_++] = Overlay::Tutorial;
     }
-    if (game.commonLevel > lastCommonLevel_ && game.skillLimit != 2 && !game.gameOver) {
+    if (game.commonLevel > lastCommonLevel_ && game.skillLimit != SkillLimit::ShopClosed && !game.gameOver) {
         queue_[queued_++] = Overlay::Shop;
     }
 }
