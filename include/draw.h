@@ -7,7 +7,7 @@
 #include "shell.h"
 
 extern SDL_Surface *drawTarget; // the current drawing target
-extern Uint32 sightLinePixel;         // sight line colour, mapped on every line
+extern Uint32 sightLinePixel;   // sight line colour, mapped on every line
 
 // Nearest integer, halves away from zero, as every position is rounded.
 int roundHalfAway(double value);

@@ -137,13 +137,13 @@ struct Skill {
 // One game, from its start to the screens after it. startGame assigns a
 // fresh value, so nothing of the previous game can leak into the next.
 struct Game {
-    bool leaveGame = false;        // the loop ends after this frame
-    bool gameOver = false;         // lost
-    bool gameWon = false;          // completed and faded out
-    bool mapCompleted = false;     // the closing sequence runs
-    short completionCounter = 0;   // frames of the closing sequence
+    bool leaveGame = false;      // the loop ends after this frame
+    bool gameOver = false;       // lost
+    bool gameWon = false;        // completed and faded out
+    bool mapCompleted = false;   // the closing sequence runs
+    short completionCounter = 0; // frames of the closing sequence
     int score = 0;
-    Skill skills[4];               // indexed by SkillId
+    Skill skills[4]; // indexed by SkillId
     short commonLevel = 0;
     int commonExp = 0;
     SkillLimit skillLimit = SkillLimit::Open;
@@ -159,7 +159,7 @@ struct Game {
     bool shopPending = false, escMenuPending = false;
     short exitButtonHover = 0, previousExitButtonHover = 0; // the exit button, this and the previous frame
     Uint8 focus = 0;
-    int groundBreakX = 0;           // where an enemy broke through to lose the game
+    int groundBreakX = 0; // where an enemy broke through to lose the game
     bool escReleased = true, levelGained = false, levelSoundPlayed = false;
     bool isBossMap = false, debugAutoKill = false, noEnemiesAlive = false;
     short endConditions = 0;
@@ -251,36 +251,36 @@ int freeSlot(T (&table)[N])
 
 // ------------------------------------------------------ the frame's steps
 
-void advanceClocks();        // 1: clocks; closing sequence counter
-void readGameInput();        // 2: input, debug keys, exit button, Esc, P, focus
-void fire();                 // 3: firing
-void aim();                  // 4: aim, spread, critical latch, sight
-void countDownTimers();      // 5: reload, speed counter, muzzle flash
-void moveBullets();          // 6: bullet flight and critical trails
-void emitAimSparks();        // 7: aim sparks
-void moveParticles();        // 8: particles
-void checkTimeAndBoss();     // 9a: time-out and boss test (sets endConditions)
-void runSpawners();          // 9b: the spawners
-void moveEnemies();          // 10a: enemy motion, the ground, lives
-void checkCompletion();      // 10b: completion test
-void moveSplatters();        // 11
-void moveEmitters();         // 12
-void moveExpPopups();        // 13
-void checkBulletHits();      // 14: hits, kills, rewards, homing
-void resolveCrowding();      // 15: crowding
-void updateDerivedValues();  // 16: hitDamage and reloadInterval
-void applyLevelGains();      // 17: level gains
-void visitShop();            // 22: the shop and its result
-void playLevelUpSound();     // 23: the level-up sound
-void visitEscMenu();         // 24: the escape menu
-void checkQuitAndLoss();     // 25: quit and game-over exits
+void advanceClocks();       // 1: clocks; closing sequence counter
+void readGameInput();       // 2: input, debug keys, exit button, Esc, P, focus
+void fire();                // 3: firing
+void aim();                 // 4: aim, spread, critical latch, sight
+void countDownTimers();     // 5: reload, speed counter, muzzle flash
+void moveBullets();         // 6: bullet flight and critical trails
+void emitAimSparks();       // 7: aim sparks
+void moveParticles();       // 8: particles
+void checkTimeAndBoss();    // 9a: time-out and boss test (sets endConditions)
+void runSpawners();         // 9b: the spawners
+void moveEnemies();         // 10a: enemy motion, the ground, lives
+void checkCompletion();     // 10b: completion test
+void moveSplatters();       // 11
+void moveEmitters();        // 12
+void moveExpPopups();       // 13
+void checkBulletHits();     // 14: hits, kills, rewards, homing
+void resolveCrowding();     // 15: crowding
+void updateDerivedValues(); // 16: hitDamage and reloadInterval
+void applyLevelGains();     // 17: level gains
+void visitShop();           // 22: the shop and its result
+void playLevelUpSound();    // 23: the level-up sound
+void visitEscMenu();        // 24: the escape menu
+void checkQuitAndLoss();    // 25: quit and game-over exits
 
 // Parts of the steps, for tests.
-void releaseEnemy(int s);              // one enemy from spawner s
-void hitEnemy(int b, int v);           // bullet b hits enemy v
-void rewardKill(int b, int v);         // rewards of the kill of v by b
+void releaseEnemy(int s);      // one enemy from spawner s
+void hitEnemy(int b, int v);   // bullet b hits enemy v
+void rewardKill(int b, int v); // rewards of the kill of v by b
 void showExpPopup(int slot, short count, float y);
-void homeBullet(int b, int target);    // homing turn of bullet b toward enemy target
+void homeBullet(int b, int target); // homing turn of bullet b toward enemy target
 void addParticle(ParticleKind kind, float x, float y, float speed, float damping, float direction);
 
 // Pieces of the frame's drawing that the shop and tests share.

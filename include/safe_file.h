@@ -23,8 +23,8 @@ bool replaceFile(const char *path, const std::string &data, char *error, size_t 
 // call. Not for the game's own use.
 struct SafeFileOps {
     ssize_t (*writeFn)(int fd, const void *buf, size_t count);
-    int (*fsyncFn)(int fd);   // the temporary file and then its folder
-    int (*closeFn)(int fd);   // the temporary file
+    int (*fsyncFn)(int fd); // the temporary file and then its folder
+    int (*closeFn)(int fd); // the temporary file
     int (*renameFn)(const char *from, const char *to);
 };
 

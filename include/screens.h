@@ -4,17 +4,17 @@
 
 #include <SDL.h>
 
-void menu(float start);      // codes -1 and 0
-void newGame(float start);   // code 1
+void menu(float start);    // codes -1 and 0
+void newGame(float start); // code 1
 // What the player did in the shop: gave 1000 experience to a skill, or
 // left the game (quit answered in the shop, or its main menu button).
 enum class ShopResult : short { Damage = 1, Accuracy = 2, Speed = 3, Homing = 4, Quit = 5, MainMenu = 6 };
-ShopResult shop();          // the shop overlay
-bool escMenu();             // the esc menu overlay: true = main menu
+ShopResult shop();                      // the shop overlay
+bool escMenu();                         // the esc menu overlay: true = main menu
 void gameOverScreen(bool survivalGame); // codes 101 and 105
-void stats(bool survivalGame);     // codes 102 and 106
+void stats(bool survivalGame);          // codes 102 and 106
 void splashScreen();
-void credits();             // code 4
+void credits(); // code 4
 
 // ------------------------------------------------------- the screen loop
 //
@@ -36,11 +36,11 @@ void credits();             // code 4
 
 // Screen-local state of one call of a screen.
 struct ScreenState {
-    float clock;             // the screen clock in frames
-    short hoveredItem = 0;       // item under the pointer this frame; -1 back/continue
-    short previousHoveredItem = 0;   // the same in the previous frame
-    bool leaving = false;     // the closing animation runs
-    bool done = false;      // leave at the top of the next frame
+    float clock;                   // the screen clock in frames
+    short hoveredItem = 0;         // item under the pointer this frame; -1 back/continue
+    short previousHoveredItem = 0; // the same in the previous frame
+    bool leaving = false;          // the closing animation runs
+    bool done = false;             // leave at the top of the next frame
     explicit ScreenState(float start = 0) : clock(start) {}
 };
 

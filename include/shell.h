@@ -13,10 +13,10 @@
 // Screen codes: which screen the dispatcher runs next. Menu items hover
 // with the code of the screen they lead to.
 enum class Screen : short {
-    MainMenuIntro = -1,   // the main menu with its intro; with quitRequested: quit
+    MainMenuIntro = -1, // the main menu with its intro; with quitRequested: quit
     MainMenu = 0,
     NewGameMenu = 1,
-    HiscorePopup = 2,     // inside the map screens: the table as a pop-up
+    HiscorePopup = 2, // inside the map screens: the table as a pop-up
     Settings = 3,
     Credits = 4,
     StageSelect = 10,
@@ -36,16 +36,16 @@ enum class Screen : short {
 // the work surfaces and the buffers every screen shares.
 struct Program {
     Screen nextScreen = Screen::MainMenuIntro; // the screen the dispatcher runs next
-    bool quitRequested = false;         // the dispatcher stops
-    SDL_Surface *display = nullptr;     // the display surface
-    Uint32 whitePixel = 0;              // white in the display format
-    char messageBuffer[100] = "";       // shared message buffer (formatted with bounds)
+    bool quitRequested = false;                // the dispatcher stops
+    SDL_Surface *display = nullptr;            // the display surface
+    Uint32 whitePixel = 0;                     // white in the display format
+    char messageBuffer[100] = "";              // shared message buffer (formatted with bounds)
     // 800 x 600 work surfaces: the still behind an overlay, its composed
     // copy, and the frame behind the esc menu.
     SDL_Surface *screenshot = nullptr, *composedScreenshot = nullptr, *escMenuScreenshot = nullptr;
     SDL_Surface *playfieldScreenshot = nullptr; // 500 x 550: the last playfield
-    char lineBuffer[128] = "";          // line buffer of the file readers
-    FILE *fileStream = nullptr;         // the one file open at a time
+    char lineBuffer[128] = "";                  // line buffer of the file readers
+    FILE *fileStream = nullptr;                 // the one file open at a time
 };
 extern Program program;
 
@@ -125,8 +125,8 @@ SDL_Surface *toDisplayFormatAlpha(SDL_Surface *image);
 Mix_Music *loadMusic(const char *fileName);
 Mix_Chunk *loadSound(const char *fileName);
 void advanceLoadingBar(short steps);
-void showLoadingScreen();   // loads and shows the loading screen
-void loadAllAssets();         // the whole catalogue, in order, with the bar steps
+void showLoadingScreen(); // loads and shows the loading screen
+void loadAllAssets();     // the whole catalogue, in order, with the bar steps
 
 // ------------------------------------------------------- asset catalogue
 

@@ -211,27 +211,27 @@ void checkQuitAndLoss()
 
 void runGameFrame()
 {
-    advanceClocks();           // 1
-    readGameInput();            // 2
-    fire();                  // 3
-    aim();                // 4
-    countDownTimers();         // 5
-    moveBullets();       // 6
-    emitAimSparks();        // 7
-    moveParticles();    // 8
-    checkTimeAndBoss();            // 9
-    runSpawners();
-    moveEnemies();          // 10
-    checkCompletion();
-    moveSplatters();     // 11
-    moveEmitters();      // 12
-    moveExpPopups();   // 13
-    checkBulletHits();        // 14
-    resolveCrowding();                // 15
-    updateDerivedValues();         // 16
-    applyLevelGains();           // 17
+    advanceClocks();       // 1
+    readGameInput();       // 2
+    fire();                // 3
+    aim();                 // 4
+    countDownTimers();     // 5
+    moveBullets();         // 6
+    emitAimSparks();       // 7
+    moveParticles();       // 8
+    checkTimeAndBoss();    // 9a
+    runSpawners();         // 9b
+    moveEnemies();         // 10a
+    checkCompletion();     // 10b
+    moveSplatters();       // 11
+    moveEmitters();        // 12
+    moveExpPopups();       // 13
+    checkBulletHits();     // 14
+    resolveCrowding();     // 15
+    updateDerivedValues(); // 16
+    applyLevelGains();     // 17
     if (drawGameEnabled) {
-        drawGame();        // 18
+        drawGame(); // 18
         if (program.display) {
             SDL_Flip(program.display); // 19
         }
@@ -245,10 +245,10 @@ void runGameFrame()
         game.leaveGame = true;
     }
     paceFrame();
-    visitShop();          // 22
-    playLevelUpSound();         // 23
-    visitEscMenu();         // 24
-    checkQuitAndLoss();          // 25
+    visitShop();        // 22
+    playLevelUpSound(); // 23
+    visitEscMenu();     // 24
+    checkQuitAndLoss(); // 25
 }
 
 void gameLoop()

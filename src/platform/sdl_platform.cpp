@@ -118,9 +118,9 @@ void drawMessageBox(SDL_Surface *target, const char *title, const std::vector<st
 {
     Sint16 x1 = panel.x, y1 = panel.y;
     Sint16 x2 = panel.x + panel.w - 1, y2 = panel.y + panel.h - 1;
-    boxRGBA(target, x1 + 6, y1 + 6, x2 + 6, y2 + 6, 0, 0, 0, 110);                     // shadow
-    boxRGBA(target, x1, y1, x2, y2, 24, 30, 48, 245);                                   // body
-    boxRGBA(target, x1, y1, x2, y1 + 21, 52, 70, 120, 255);                             // title bar
+    boxRGBA(target, x1 + 6, y1 + 6, x2 + 6, y2 + 6, 0, 0, 0, 110); // shadow
+    boxRGBA(target, x1, y1, x2, y2, 24, 30, 48, 245);              // body
+    boxRGBA(target, x1, y1, x2, y1 + 21, 52, 70, 120, 255);        // title bar
     rectangleRGBA(target, x1, y1, x2, y2, 150, 180, 240, 255);
     stringRGBA(target, x1 + 10, y1 + 7, title[0] ? title : " ", 255, 255, 255, 255);
     int tx = x1 + 16;

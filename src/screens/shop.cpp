@@ -71,7 +71,7 @@ void composeShop()
 ShopResult shop()
 {
     ScreenState r(0);
-    bool escLatch = true;   // set at entry: Esc held into the shop opens the esc menu
+    bool escLatch = true; // set at entry: Esc held into the shop opens the esc menu
     bool escMenuRequested = false;
 
     composeShop();

@@ -123,7 +123,7 @@ double mp3_seconds(const std::string &rel, int *sample_rate) {
             ++o;
             continue;
         }
-        int ver = (d[o + 1] >> 3) & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+        int ver = (d[o + 1] >> 3) & 3; // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
         int layer = (d[o + 1] >> 1) & 3;
         int bri = d[o + 2] >> 4, sri = (d[o + 2] >> 2) & 3, pad = (d[o + 2] >> 1) & 1;
         if (layer != 1 || ver == 1 || bri == 0 || bri == 15 || sri == 3) {
@@ -438,7 +438,7 @@ TEST(Enemies, EachTypeHasItsOwnColourAndItsRemainsShareIt) {
     // splatters and bodies are nearest in colour to their own type
     for (int t = 0; t < 7; ++t) {
         for (std::string kind : {"enemysplatter", "deadenemy"}) {
-            if (kind == "deadenemy" && t == 4) continue;  // the black one's dead pieces are tested by shape alone
+            if (kind == "deadenemy" && t == 4) continue; // the black one's dead pieces are tested by shape alone
             Body r = body_of("images/" + kind + std::to_string(t + 1) + ".png");
             int best = 0;
             for (int i = 1; i < 7; ++i)

@@ -113,7 +113,7 @@ TEST(DrawImage, FarAwayPointsDoNotWrapOntoTheTarget)
     TargetScope keep;
     SDL_Surface *img = surface(5, 5, 255, 255, 255), *target = surface(40, 40);
     drawTarget = target;
-    drawImage(img, 65536 + 10, 10);  // would land on 8..12 if wrapped to 16 bits
+    drawImage(img, 65536 + 10, 10); // would land on 8..12 if wrapped to 16 bits
     drawImageTopLeft(img, 10, -65536 + 10);
     drawImage(img, NAN, 10);
     drawImage(nullptr, 10, 10); // a missing image draws nothing
@@ -454,20 +454,20 @@ TEST(DrawSlotNumber, SlotPositions)
         int value;
         short slot;
         bool onShop;
-        int x, y;       // corner of the figure
+        int x, y; // corner of the figure
         int firstDigit;
         bool red;
     } cases[] = {
-        {7, 9, false, 732, 218, 0, false},    // two-digit seconds
+        {7, 9, false, 732, 218, 0, false}, // two-digit seconds
         {12, 9, false, 732, 218, 1, false},
-        {12, 7, false, 672, 168, 1, true},     // the frame rate in red
+        {12, 7, false, 672, 168, 1, true}, // the frame rate in red
         {39, 7, false, 672, 168, 3, true},
         {40, 7, false, 672, 168, 4, false},
         {123, 6, false, 747, 118, 1, false},
         {5, 8, false, 713, 218, 5, false},
         {4500, 1, false, 22, 118, 4, false},
         {4500, 5, false, 22, 518, 4, false},
-        {4500, 1, true, 82, 70, 4, false},     // the shop's slots
+        {4500, 1, true, 82, 70, 4, false}, // the shop's slots
         {4500, 4, true, 82, 370, 4, false},
         {2000, 12, false, 82, 9, 2, false},
     };

@@ -77,7 +77,7 @@ TEST_F(Enemies, IntervalShrinksByProgressEveryActiveFrameDownToMinrate)
     m.spawners[0].minRate = "1";
     h.writeMap("Faster", m.str());
     ASSERT_TRUE(h.start("Faster"));
-    h.frames(41); // frames 0-40: active in 40 of them
+    h.frames(41);                                      // frames 0-40: active in 40 of them
     EXPECT_NEAR(world.spawners[0].rate, 76.0f, 0.01f); // 4 frames per second of activity
     h.frames(400);
     EXPECT_EQ(world.spawners[0].rate, 40.0f);
@@ -195,7 +195,7 @@ TEST_F(Enemies, LivesAndLoss)
         const char *what;
         const char *lives;
         std::vector<short> types; // one enemy reaching the ground per frame
-        int lostAt;                // index of the enemy that loses, -1 none
+        int lostAt;               // index of the enemy that loses, -1 none
     } cases[] = {
         {"three lives: the fourth loses", "3", {0, 1, 2, 6}, 3},
         {"three lives survive three", "3", {0, 1, 2}, -1},

@@ -95,8 +95,8 @@ TEST_F(Course, BossMapIsCompletedTwoFramesAfterTheBossDies)
     ASSERT_EQ(world.enemies[0].state, SlotState::Live);
     ASSERT_EQ(world.enemies[0].type, EnemyType::Shedder);
     h.frames(100);
-    EXPECT_EQ(countUsed(world.enemies), 1); // released once only
-    world.enemies[0].state = SlotState::Spent;               // killed in this frame
+    EXPECT_EQ(countUsed(world.enemies), 1);    // released once only
+    world.enemies[0].state = SlotState::Spent; // killed in this frame
     h.frames(1);
     EXPECT_EQ(game.timeLeft, 0);
     EXPECT_FALSE(game.mapCompleted);

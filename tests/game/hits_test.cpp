@@ -30,10 +30,10 @@ TEST_F(Hits, LineTestRoundsTowardPlusInfinity)
         float dx, dy;
         bool hitSound;
     } cases[] = {
-        {0, 19, true},   // within r + 5 of the bullet
-        {0, 21, false},  // too far
+        {0, 19, true},  // within r + 5 of the bullet
+        {0, 21, false}, // too far
         {15, 0, true},
-        {16, 0, true},   // -15.99 goes up to -15
+        {16, 0, true}, // -15.99 goes up to -15
         {17, 0, false},
         {-15, 0, true},
         {-16, 0, false}, // 15.99 goes up to 16

@@ -48,7 +48,7 @@ mode_t modeOf(const std::string &path) {
 // Fakes for the system calls. They keep their state in globals because the
 // seam takes plain function pointers.
 int injectedErrno;
-size_t writeBudget;   // bytes writeThenFail lets through before failing
+size_t writeBudget; // bytes writeThenFail lets through before failing
 bool interruptNext;
 
 ssize_t writeThenFail(int fd, const void *buf, size_t count) {
@@ -92,7 +92,7 @@ int failingRename(const char *, const char *) {
 struct SyncRecord {
     bool isFolder;
     ino_t inode;
-    std::string targetContent;   // what the target held when the sync came
+    std::string targetContent; // what the target held when the sync came
 };
 std::vector<SyncRecord> syncs;
 std::string watchedPath;
@@ -230,7 +230,7 @@ TEST_F(ReplaceFileTest, FailedStepLeavesOldFileAndNoTemporary) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.verb);
         injectedErrno = c.err;
-        writeBudget = 5;   // a partial write reaches the disk first
+        writeBudget = 5; // a partial write reaches the disk first
         setSafeFileOpsForTests(&c.ops);
         char error[256];
 

@@ -138,17 +138,17 @@ TEST(BarFill, IndexWithinTheLevelsBand)
         bool common;
         short expected;
     } cases[] = {
-        {4000, 1, false, 65},    // (4000 - 2000) / (6000 - 2000) x 130
-        {2000, 1, false, 0},     // just risen
+        {4000, 1, false, 65}, // (4000 - 2000) / (6000 - 2000) x 130
+        {2000, 1, false, 0},  // just risen
         {1999, 0, false, 129},
         {0, 0, false, 0},
         {49999, 4, false, 129},
-        {7000, 1, false, 129},   // beyond the band for a frame: held at the end
-        {1000, 2, false, 0},     // a map's start below the band
+        {7000, 1, false, 129}, // beyond the band for a frame: held at the end
+        {1000, 2, false, 0},   // a map's start below the band
         {3000, 1, true, 0},
         {8999, 1, true, 129},
         {134999, 8, true, 129},
-        {73500, 6, true, 65},    // band 63000-84000
+        {73500, 6, true, 65}, // band 63000-84000
     };
     for (const Case &c : cases) {
         short n = c.common ? barFillIndex(c.experience, c.level, commonLevelThresholds, 9)
@@ -167,8 +167,8 @@ TEST(AngleIndex, FortySixDirections)
     EXPECT_EQ(angleIndex(10.4f * fourDegreeStep), 10);
     EXPECT_EQ(angleIndex(10.6f * fourDegreeStep), 11);
     EXPECT_EQ(angleIndex(3.14159265f), 45);
-    EXPECT_EQ(angleIndex(3.3f), 45);   // a little below the left horizon
-    EXPECT_EQ(angleIndex(6.2f), 0);    // a little below the right horizon
+    EXPECT_EQ(angleIndex(3.3f), 45); // a little below the left horizon
+    EXPECT_EQ(angleIndex(6.2f), 0);  // a little below the right horizon
 }
 
 TEST_F(GameDrawing, LivesFromTheRightHeartInwards)
@@ -200,16 +200,16 @@ TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
 {
     Swap fill(gameImages.levelBarFills[65], markSurface(66, 4));
     game.skill(SkillId::Damage).level = 1;
-    game.skill(SkillId::Damage).exp = 4000;        // 65
+    game.skill(SkillId::Damage).exp = 4000; // 65
     game.skill(SkillId::Accuracy).level = 0;
-    game.skill(SkillId::Accuracy).exp = 1000;       // 65
+    game.skill(SkillId::Accuracy).exp = 1000; // 65
     game.skill(SkillId::Speed).level = 5;
-    game.skill(SkillId::Speed).exp = 50000;        // top level: no fill
+    game.skill(SkillId::Speed).exp = 50000; // top level: no fill
     game.skill(SkillId::Homing).level = 3;
-    game.skill(SkillId::Homing).exp = 18000;   // 65 in its band, but held at 3 by the limit
+    game.skill(SkillId::Homing).exp = 18000; // 65 in its band, but held at 3 by the limit
     game.skillLimit = SkillLimit::OneSkillAbove3;
     game.commonLevel = 9;
-    game.commonExp = 3000 + 3000;        // level 9 has no fill even where the index would be 65
+    game.commonExp = 3000 + 3000; // level 9 has no fill even where the index would be 65
     SDL_Surface *s = draw();
     EXPECT_TRUE(marked(s, 15, 110));
     EXPECT_TRUE(marked(s, 80, 113));
@@ -220,7 +220,7 @@ TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
     EXPECT_FALSE(marked(s, 15, 510));
 
     game.skillLimit = SkillLimit::Open; // the homing skill may rise again
-    game.commonLevel = 1;         // common: (6000 - 3000) / 6000 x 130 = 65
+    game.commonLevel = 1;               // common: (6000 - 3000) / 6000 x 130 = 65
     s = draw();
     EXPECT_TRUE(marked(s, 15, 410));
     EXPECT_TRUE(marked(s, 15, 510));
@@ -263,7 +263,7 @@ TEST_F(GameDrawing, SightBySetting)
     struct Case {
         short setting;
         bool armed;
-        int lines;       // 0, 1 or 2 lines
+        int lines; // 0, 1 or 2 lines
         bool circleShown, critSightShown;
     } cases[] = {
         {0, false, 2, true, false}, {1, false, 2, false, false}, {2, false, 0, true, false},

@@ -237,11 +237,11 @@ TEST_F(NewGameMenu, BackButtonAndModeButtons)
         short expected;
         int expectedFrames;
     } cases[] = {
-        {75, 580, 0, 3 + 20},   // back from clock 101: set to 20, then down to 0
-        {400, 275, 10, 3},      // stages ends at once
+        {75, 580, 0, 3 + 20}, // back from clock 101: set to 20, then down to 0
+        {400, 275, 10, 3},    // stages ends at once
         {400, 375, 11, 3},
         {400, 475, 12, 3},
-        {149, 551, 0, 3 + 20},  // the back button's inclusive corner
+        {149, 551, 0, 3 + 20}, // the back button's inclusive corner
     };
     for (const Case &c : cases) {
         reset();

@@ -45,7 +45,7 @@ protected:
 TEST_F(Shop, ClicksCountOnlyAfter60Frames)
 {
     struct Case {
-        int release;   // frame of the release (frame f has clock f + 1)
+        int release; // frame of the release (frame f has clock f + 1)
         bool accepted;
     } cases[] = {{59, false}, {60, true}, {10, false}};
     for (const Case &c : cases) {

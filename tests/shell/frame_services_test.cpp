@@ -12,11 +12,11 @@ TEST(AngleBetween, TableOfDirections)
         float expected;
     } cases[] = {
         {10, 0, 0.0f},
-        {0, -10, 1.5707964f},               // target above
-        {-10, 0, (float)3.14159265},        // left
-        {0, 10, 4.712389f},                 // target below
+        {0, -10, 1.5707964f},        // target above
+        {-10, 0, (float)3.14159265}, // left
+        {0, 10, 4.712389f},          // target below
         {10, 10, (float)(atan(-1.0) + 6.2831853)},
-        {0, 0, 1.5707964f},                 // identical points
+        {0, 0, 1.5707964f}, // identical points
     };
     for (const Case &c : cases) {
         EXPECT_FLOAT_EQ(angleBetween(0, 0, c.x2, c.y2), c.expected) << c.x2 << "," << c.y2;

@@ -23,9 +23,9 @@ struct Point {
 
 // Forecast of every enemy slot: positions after 0..horizon frames of motion.
 Point forecastPath[maxEnemies][horizon + 1];
-int framesToGround[maxEnemies];   // frames until it reaches the ground (a large number if never)
-float healthLeft[maxEnemies]; // hit points left once the bullets in flight have landed
-int slotsInUse = 0;     // slots in use: 0 .. slotsInUse - 1
+int framesToGround[maxEnemies]; // frames until it reaches the ground (a large number if never)
+float healthLeft[maxEnemies];   // hit points left once the bullets in flight have landed
+int slotsInUse = 0;             // slots in use: 0 .. slotsInUse - 1
 
 bool isAlive(int i) { return world.enemies[i].state == SlotState::Live && !world.enemies[i].passedGround; }
 
@@ -345,7 +345,7 @@ float Bot::hitChance(int i, float aimx, float aimy, int delay, int *frame) const
         float along = ex * ux + ey * uy;
         float dist = muzzle + bulletspeed * k;
         if (along > dist + bulletspeed * 0.5f) continue; // the bullet has not got there yet
-        if (along < dist - bulletspeed * 1.5f) return 0;  // passed by
+        if (along < dist - bulletspeed * 1.5f) return 0; // passed by
         float across = ex * uy - ey * ux;
         if (frame) *frame = delay + k;
         float m = r * 0.85f;

@@ -39,7 +39,7 @@ private:
     short chooseSkill() const;
 
     BotKind kind_;
-    float step_;   // pointer speed, pixels per frame
+    float step_;    // pointer speed, pixels per frame
     float px_, py_; // the pointer
     bool button_ = false;
 
@@ -59,7 +59,7 @@ private:
     // Overlays queued by the last game frame, in the order they open.
     Overlay queue_[3];
     int queued_ = 0, current_ = 0;
-    int overlayFrame_ = 0;  // frames of the current overlay
+    int overlayFrame_ = 0; // frames of the current overlay
     int clicksWanted_ = 0, clicksDone_ = 0;
     float buttonX_ = 0, buttonY_ = 0;
     bool clicked_ = false;
