@@ -59,13 +59,23 @@ void buildHeaviestWorld(GameHarness &h)
         a.markerTimer = 10;
     }
     for (int i = 0; i < maxSplatters; i++) {
-        world.splatters[i] = {SlotState::Live, 0, (EnemyType)(i % 7 == 6 ? 6 : i % 6), 1.0f, (float)(1 + i % 5), 300.0f + i, 200.0f + i, (float)(i * 5 % 360)};
+        world.splatters[i] = {SlotState::Live,
+                              0,
+                              (EnemyType)(i % 7 == 6 ? 6 : i % 6),
+                              1.0f,
+                              (float)(1 + i % 5),
+                              300.0f + i,
+                              200.0f + i,
+                              (float)(i * 5 % 360)};
     }
     for (int i = 0; i < maxEmitters; i++) {
-        world.emitters[i] = {SlotState::Live, 0, (i % 2 ? EnemyType::Fatal : EnemyType::Fast), 0.4f, 4.0f, 300.0f + 20 * i, 300.0f, (float)(i % 10)};
+        world.emitters[i] = {
+            SlotState::Live, 0, (i % 2 ? EnemyType::Fatal : EnemyType::Fast), 0.4f, 4.0f, 300.0f + 20 * i, 300.0f,
+            (float)(i % 10)};
     }
     for (int i = 0; i < maxParticles; i++) {
-        world.particles[i] = {SlotState::Live, ParticleKind::CritTrail, 0.1f, 0.95f, 200.0f + 3 * i, 300.0f, (float)(i * 3 % 360)};
+        world.particles[i] = {SlotState::Live, ParticleKind::CritTrail, 0.1f, 0.95f, 200.0f + 3 * i,
+                              300.0f,          (float)(i * 3 % 360)};
     }
     for (int i = 0; i < maxExpPopups; i++) {
         world.expPopups[i] = {SlotState::Live, 100, 155, 125, -1};

@@ -187,7 +187,8 @@ void drawExpPopup(float value, float x, float y)
         float placeValue = powf(10.0f, (float)(m - k));
         float d = floorf(value / placeValue);
         if (d >= 0 && d <= 9) {
-            copyCell(textImages.expPopupDigits, 11 * (int)d, 0, 11, 12, drawTarget, roundHalfAway(x + 11.0f * (float)k), y0);
+            copyCell(textImages.expPopupDigits, 11 * (int)d, 0, 11, 12, drawTarget, roundHalfAway(x + 11.0f * (float)k),
+                     y0);
         }
         value -= d * placeValue;
     }

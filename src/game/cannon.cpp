@@ -189,7 +189,8 @@ void homeBullet(int b, int target)
     Bullet &a = world.bullets[b];
     float targetAngle = angleBetween(a.x, a.y, world.enemies[target].x, world.enemies[target].y);
     if (game.skill(SkillId::Homing).level >= 1 && game.skill(SkillId::Homing).level <= 4) {
-        float step = game.skill(SkillId::Homing).level == 4 ? 0.02f : (float)(0.0015 * game.skill(SkillId::Homing).level);
+        float step =
+            game.skill(SkillId::Homing).level == 4 ? 0.02f : (float)(0.0015 * game.skill(SkillId::Homing).level);
         if (a.angle < targetAngle) {
             a.angle = targetAngle - a.angle < step ? targetAngle : a.angle + step;
         } else {
@@ -205,7 +206,9 @@ void updateDerivedValues()
 {
     static const short damageByLevel[6] = {1, 2, 3, 4, 7, 14};
     static const float reloadByLevel[6] = {60.0f, 37.8f, 23.8f, 15.0f, 9.4f, 5.8f};
-    int v = game.skill(SkillId::Damage).level < 0 ? 0 : game.skill(SkillId::Damage).level > 5 ? 5 : game.skill(SkillId::Damage).level;
+    int v = game.skill(SkillId::Damage).level < 0   ? 0
+            : game.skill(SkillId::Damage).level > 5 ? 5
+                                                    : game.skill(SkillId::Damage).level;
     cannon.hitDamage = damageByLevel[v];
     if (game.skill(SkillId::Homing).level == 5) {
         cannon.hitDamage += 2;
@@ -214,6 +217,8 @@ void updateDerivedValues()
     } else if (game.skill(SkillId::Accuracy).level == 4) {
         cannon.hitDamage += 1;
     }
-    int n = game.skill(SkillId::Speed).level < 0 ? 0 : game.skill(SkillId::Speed).level > 5 ? 5 : game.skill(SkillId::Speed).level;
+    int n = game.skill(SkillId::Speed).level < 0   ? 0
+            : game.skill(SkillId::Speed).level > 5 ? 5
+                                                   : game.skill(SkillId::Speed).level;
     cannon.reloadInterval = reloadByLevel[n];
 }

@@ -118,7 +118,8 @@ void applyLevelGains()
     raiseSkill(game.skill(SkillId::Speed).level, game.skill(SkillId::Speed).exp, 3, 7, 22, 275);
     raiseSkill(game.skill(SkillId::Homing).level, game.skill(SkillId::Homing).exp, 4, 8, 23, 375);
 
-    const short levels[4] = {game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level, game.skill(SkillId::Speed).level, game.skill(SkillId::Homing).level};
+    const short levels[4] = {game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level,
+                             game.skill(SkillId::Speed).level, game.skill(SkillId::Homing).level};
     bool anyAbove3 = false, allAtLeast3 = true, anyAt5 = false;
     for (short t : levels) {
         anyAbove3 = anyAbove3 || t > 3;

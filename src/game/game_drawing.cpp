@@ -79,7 +79,8 @@ void drawEnemies()
             drawImage(enemySprites.enemyImages[3][sizeIndex(v.size)], v.x, v.y);
             break;
         case EnemyType::Shedder:
-            drawAnimationFrame(enemySprites.shedderEnemyStrip, v.x, v.y, 120, 120, (short)(((game.frameNumber % 60) + 60) % 60 / 5));
+            drawAnimationFrame(enemySprites.shedderEnemyStrip, v.x, v.y, 120, 120,
+                               (short)(((game.frameNumber % 60) + 60) % 60 / 5));
             break;
         default:
             break;
@@ -143,10 +144,12 @@ void drawBullets()
         }
         if (a.markerTimer >= 0) {
             int e = clamp(a.markerTimer / 4, 0, 4);
-            drawImage(a.crit ? effectSprites.critImpactMarkerImages[e] : effectSprites.impactMarkerImages[e], a.targetX, a.targetY);
+            drawImage(a.crit ? effectSprites.critImpactMarkerImages[e] : effectSprites.impactMarkerImages[e], a.targetX,
+                      a.targetY);
         }
         short k = angleIndex(a.angle);
-        drawImage(a.crit ? cannonSprites.critBulletImages[k] : cannonSprites.bulletImages[k], a.x + 10 * cosf(a.angle), a.y - 10 * sinf(a.angle));
+        drawImage(a.crit ? cannonSprites.critBulletImages[k] : cannonSprites.bulletImages[k], a.x + 10 * cosf(a.angle),
+                  a.y - 10 * sinf(a.angle));
     }
 }
 
@@ -163,7 +166,8 @@ void drawParticles()
             float speed = p.speed > 0 ? p.speed : 0;
             drawImage(effectSprites.levelSparkImages[clamp(4 - roundHalfAway(sqrtf(speed) * 0.79f), 0, 4)], p.x, p.y);
         } else if (p.kind == ParticleKind::CritTrail) {
-            drawAnimationFrame(effectSprites.critTrailStrip, p.x, p.y, 5, 5, (short)clamp(2 - roundHalfAway(p.speed * 1.6f), 0, 4));
+            drawAnimationFrame(effectSprites.critTrailStrip, p.x, p.y, 5, 5,
+                               (short)clamp(2 - roundHalfAway(p.speed * 1.6f), 0, 4));
         }
     }
 }
@@ -174,8 +178,8 @@ void drawCannon()
     if (cannon.muzzleFlashTimer > 0) {
         int flame = clamp(3 - (int)ceilf(cannon.muzzleFlashTimer / 3), 0, 2);
         int mirror = clamp(cannon.muzzleFlashVariant, 0, 1);
-        drawImage(cannonSprites.muzzleFlashImages[flame][mirror][angleIndex(cannon.muzzleFlashAngle)], 400 + 52 * cosf(cannon.muzzleFlashAngle),
-                   550 - 52 * sinf(cannon.muzzleFlashAngle));
+        drawImage(cannonSprites.muzzleFlashImages[flame][mirror][angleIndex(cannon.muzzleFlashAngle)],
+                  400 + 52 * cosf(cannon.muzzleFlashAngle), 550 - 52 * sinf(cannon.muzzleFlashAngle));
     }
     drawImage(cannonSprites.cannonImages[angleIndex(cannon.aimAngle)], 400, 550);
 }
@@ -223,7 +227,8 @@ void drawMessages()
         drawText("Completed!", sweepX(game.completionCounter, 120, 0.0004), 151, FontSize::Large, TextAlign::Centre);
     }
     if (game.levelTextCounter <= 199 && game.levelText >= 1 && game.levelText <= 8) {
-        drawText(levelTexts[game.levelText], sweepX(game.levelTextCounter, 100, 0.0004), 159, FontSize::Medium, TextAlign::Centre);
+        drawText(levelTexts[game.levelText], sweepX(game.levelTextCounter, 100, 0.0004), 159, FontSize::Medium,
+                 TextAlign::Centre);
     }
 }
 
@@ -244,22 +249,29 @@ void drawPanels()
 
     drawImageTopLeft(game.exitButtonHover == 1 ? gameImages.gameExitButtonHover : gameImages.gameExitButton, 750, 0);
 
-    const short levels[4] = {game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level, game.skill(SkillId::Speed).level, game.skill(SkillId::Homing).level};
-    const int experiences[4] = {game.skill(SkillId::Damage).exp, game.skill(SkillId::Accuracy).exp, game.skill(SkillId::Speed).exp, game.skill(SkillId::Homing).exp};
+    const short levels[4] = {game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level,
+                             game.skill(SkillId::Speed).level, game.skill(SkillId::Homing).level};
+    const int experiences[4] = {game.skill(SkillId::Damage).exp, game.skill(SkillId::Accuracy).exp,
+                                game.skill(SkillId::Speed).exp, game.skill(SkillId::Homing).exp};
 
     for (int k = 0; k < 4; k++) {
         drawImageTopLeft(levelImageFor(levels[k]), 105, (float)(55 + 100 * k));
     }
-    drawImageTopLeft(game.commonLevel <= 3 ? gameImages.levelImages[clamp(game.commonLevel, 0, 3)] : gameImages.commonLevelImages[clamp(game.commonLevel - 4, 0, 5)], 105, 455);
+    drawImageTopLeft(game.commonLevel <= 3 ? gameImages.levelImages[clamp(game.commonLevel, 0, 3)]
+                                           : gameImages.commonLevelImages[clamp(game.commonLevel - 4, 0, 5)],
+                     105, 455);
 
     // A skill at 5, or held at 3 by the limit, has no goal and no fill.
     bool hasFill[4];
     for (int k = 0; k < 4; k++) {
         hasFill[k] = levels[k] != 5 && !(game.skillLimit != SkillLimit::Open && levels[k] == 3);
         bool showGoal = hasFill[k] && settings.showExpGoals != 0;
-        drawImageTopLeft(showGoal ? gameImages.expBarImages[clamp(levels[k], 0, 4)] : gameImages.expBarEmptyImage, 15, (float)(110 + 100 * k));
+        drawImageTopLeft(showGoal ? gameImages.expBarImages[clamp(levels[k], 0, 4)] : gameImages.expBarEmptyImage, 15,
+                         (float)(110 + 100 * k));
     }
-    drawImageTopLeft(settings.showExpGoals != 0 ? gameImages.expBarImages[5 + clamp(game.commonLevel, 0, 9)] : gameImages.expBarEmptyImage, 15, 510);
+    drawImageTopLeft(settings.showExpGoals != 0 ? gameImages.expBarImages[5 + clamp(game.commonLevel, 0, 9)]
+                                                : gameImages.expBarEmptyImage,
+                     15, 510);
 
     for (int k = 0; k < 4; k++) {
         drawSlotNumber(experiences[k], (short)(DamageExpSlot + k));
@@ -268,11 +280,14 @@ void drawPanels()
 
     for (int k = 0; k < 4; k++) {
         if (hasFill[k]) {
-            drawImageTopLeft(gameImages.levelBarFills[barFillIndex(experiences[k], levels[k], skillLevelThresholds, 5)], 15, (float)(110 + 100 * k));
+            drawImageTopLeft(gameImages.levelBarFills[barFillIndex(experiences[k], levels[k], skillLevelThresholds, 5)],
+                             15, (float)(110 + 100 * k));
         }
     }
     if (game.commonLevel != 9) {
-        drawImageTopLeft(gameImages.levelBarFills[barFillIndex(game.commonExp, game.commonLevel, commonLevelThresholds, 9)], 15, 510);
+        drawImageTopLeft(
+            gameImages.levelBarFills[barFillIndex(game.commonExp, game.commonLevel, commonLevelThresholds, 9)], 15,
+            510);
     }
 
     drawSlotNumber(game.score, ScoreSlot);
@@ -412,7 +427,8 @@ void drawGame()
         drawImageTopLeft(menuImages.whiteFade, 0, 0);
     }
     if (game.completionCounter > 160 && menuImages.whiteFade) {
-        SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(3.1875 * game.completionCounter - 510) & 0xFF));
+        SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA,
+                     (Uint8)(roundHalfAway(3.1875 * game.completionCounter - 510) & 0xFF));
         drawImageTopLeft(menuImages.whiteFade, 0, 0);
     }
     if (settings.mapDebug != 0) {

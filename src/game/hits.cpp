@@ -119,7 +119,8 @@ void moveEmitters()
         double direction = e.direction / 5 * pi;
         e.x += e.speed * cos(direction);
         e.y -= e.speed * sin(direction);
-        bool releaseNow = (e.type == EnemyType::Fatal || e.type == EnemyType::Fast) ? (e.lifeFrames & 3) == 0 : (e.lifeFrames & 1) == 0;
+        bool releaseNow = (e.type == EnemyType::Fatal || e.type == EnemyType::Fast) ? (e.lifeFrames & 3) == 0
+                                                                                    : (e.lifeFrames & 1) == 0;
         if (releaseNow) {
             float speed = sqrt(e.size) * (0.5 + 0.165 * (rand() % 10)) * 3;
             addSplatter(e.type, e.size, e.x, e.y, speed, (float)(rand() % 360));
@@ -253,7 +254,11 @@ void hitEnemy(int b, int enemyIndex)
     }
 
     if (v.type != EnemyType::Fatal && v.type != EnemyType::Shedder) {
-        double k = v.type == EnemyType::Fast ? 2.5 : v.type == EnemyType::Light ? 1.5 : v.type == EnemyType::Wanderer ? 1.1 : (v.type == EnemyType::Basic || v.type == EnemyType::Splitter) ? 0.8 : 0.3;
+        double k = v.type == EnemyType::Fast                                       ? 2.5
+                   : v.type == EnemyType::Light                                    ? 1.5
+                   : v.type == EnemyType::Wanderer                                 ? 1.1
+                   : (v.type == EnemyType::Basic || v.type == EnemyType::Splitter) ? 0.8
+                                                                                   : 0.3;
         if (a.crit) {
             k *= 2;
         }
@@ -286,7 +291,10 @@ void hitEnemy(int b, int enemyIndex)
         }
     }
 
-    int emitterCount = v.type == EnemyType::Fatal ? 3 : (v.type == EnemyType::Splitter || v.type == EnemyType::Fast || v.type == EnemyType::Shedder) ? 1 : 0;
+    int emitterCount = v.type == EnemyType::Fatal ? 3
+                       : (v.type == EnemyType::Splitter || v.type == EnemyType::Fast || v.type == EnemyType::Shedder)
+                           ? 1
+                           : 0;
     for (int k = 0; k < emitterCount; k++) {
         int i = freeSlot(world.emitters);
         if (i < 0) {
@@ -325,7 +333,8 @@ void checkBulletHits()
             continue;
         }
         int target = -1, best = 0;
-        for (int i = 0; i < maxEnemies && world.enemies[i].state != SlotState::Unused && a.state == SlotState::Live; i++) {
+        for (int i = 0; i < maxEnemies && world.enemies[i].state != SlotState::Unused && a.state == SlotState::Live;
+             i++) {
             Enemy &v = world.enemies[i];
             if (v.state != SlotState::Live) {
                 continue;

@@ -244,20 +244,24 @@ void readSpawnerBlock(MapReader &l, Spawner &s, int i)
         } else {
             s.rate = parseDecimal(program.lineBuffer) * 40;
             if (!(s.rate > 0)) {
-                l.report("Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than 0.", n, "rate");
+                l.report("Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than 0.", n,
+                         "rate");
             }
         }
     }
     if (l.spawnerDeclaration("raterandom\t", "raterandom", n)) {
         s.rateRandom = parseDecimal(program.lineBuffer);
         if (!(s.rateRandom >= 0)) {
-            l.report("Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than or equal to 0.", n, "raterandom");
+            l.report(
+                "Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than or equal to 0.", n,
+                "raterandom");
         }
     }
     if (l.spawnerDeclaration("minrate\t\t", "minrate", n)) {
         s.minRate = parseDecimal(program.lineBuffer) * 40;
         if (!(s.minRate > 0)) {
-            l.report("Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than 0.", n, "minrate");
+            l.report("Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than 0.", n,
+                     "minrate");
         }
     }
     if (l.spawnerDeclaration("progress\t", "progress", n)) {
@@ -270,40 +274,48 @@ void readSpawnerBlock(MapReader &l, Spawner &s, int i)
         int value = parseInt(program.lineBuffer);
         s.type = (EnemyType)toShort(value);
         if (value < -1 || value > 7) {
-            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer from 0 to 7 or -1 for auromatic type.", n, "type");
+            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer from 0 to 7 or -1 for "
+                     "auromatic type.",
+                     n, "type");
         }
     }
     if (l.enemyDeclaration("value\t\t", "value", n)) {
         int value = parseInt(program.lineBuffer);
         s.value = toShort(value);
         if (value < 0) {
-            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer larger than or equal to 0.", n, "value");
+            l.report(
+                "Error while loading map.\nAt enemy %i: value for '%s' must be an integer larger than or equal to 0.",
+                n, "value");
         }
     }
     if (l.enemyDeclaration("speed\t\t", "speed", n)) {
         s.speed = parseDecimal(program.lineBuffer);
         if (!(s.speed > 0)) {
-            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be a float larger than 0.", n, "speed");
+            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be a float larger than 0.", n,
+                     "speed");
         }
     }
     if (l.enemyDeclaration("speedrandom\t", "speedrandom", n)) {
         s.speedRandom = parseDecimal(program.lineBuffer);
         if (!(s.speedRandom >= 0)) {
-            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be a float larger than or equal to 0.", n, "speedrandom");
+            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be a float larger than or equal to 0.",
+                     n, "speedrandom");
         }
     }
     if (l.enemyDeclaration("size\t\t", "size", n)) {
         int value = parseInt(program.lineBuffer);
         s.size = toShort(value);
         if (value < 1 || value > 5) {
-            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer from 1 to 5.", n, "size");
+            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer from 1 to 5.", n,
+                     "size");
         }
     }
     if (l.enemyDeclaration("health\t\t", "health", n)) {
         int value = parseInt(program.lineBuffer);
         s.health = toShort(value);
         if (value <= 0) {
-            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer larger than 0.", n, "health");
+            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer larger than 0.", n,
+                     "health");
         }
     }
 }
@@ -329,7 +341,8 @@ bool loadMap(World &world, Game &game)
         game.hasLives = value > 0;
     }
     l.skillDeclaration("damage\t\t", "damage", game.skill(SkillId::Damage).level, game.skill(SkillId::Damage).exp);
-    l.skillDeclaration("accuracy\t", "accuracy", game.skill(SkillId::Accuracy).level, game.skill(SkillId::Accuracy).exp);
+    l.skillDeclaration("accuracy\t", "accuracy", game.skill(SkillId::Accuracy).level,
+                       game.skill(SkillId::Accuracy).exp);
     l.skillDeclaration("speed\t\t", "speed", game.skill(SkillId::Speed).level, game.skill(SkillId::Speed).exp);
     l.skillDeclaration("homing\t\t", "homing", game.skill(SkillId::Homing).level, game.skill(SkillId::Homing).exp);
     if (l.headerDeclaration("level\t\t", "level")) {
@@ -337,7 +350,8 @@ bool loadMap(World &world, Game &game)
         game.commonLevel = toShort(value);
         if (value == -1) {
             // The level that the skills' experience together would have.
-            game.commonExp = game.skill(SkillId::Damage).exp + game.skill(SkillId::Accuracy).exp + game.skill(SkillId::Speed).exp + game.skill(SkillId::Homing).exp;
+            game.commonExp = game.skill(SkillId::Damage).exp + game.skill(SkillId::Accuracy).exp +
+                             game.skill(SkillId::Speed).exp + game.skill(SkillId::Homing).exp;
             game.commonLevel = 0;
             for (int level = 1; level <= 9; level++) {
                 if (game.commonExp >= commonLevelThresholds[level - 1]) {
@@ -345,7 +359,9 @@ bool loadMap(World &world, Game &game)
                 }
             }
         } else if (value < 0 || value > 9) {
-            l.report("Error while loading map.\nValue for '%s' must be an integer from 0 to 9 or -1 for auromatic level.", "level");
+            l.report(
+                "Error while loading map.\nValue for '%s' must be an integer from 0 to 9 or -1 for auromatic level.",
+                "level");
         } else if (value >= 1) {
             game.commonExp = commonLevelThresholds[value - 1];
         }

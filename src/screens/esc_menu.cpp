@@ -74,8 +74,10 @@ bool escMenu()
         }
 
         drawImageTopLeft(program.escMenuScreenshot, 0, 0);
-        drawImage(r.hoveredItem == 1 ? escMenuImages.escContinueButtonHover : escMenuImages.escContinueButton, 400, 261);
-        drawImage(r.hoveredItem == 2 ? escMenuImages.escMainMenuButtonHover : escMenuImages.escMainMenuButton, 400, 339);
+        drawImage(r.hoveredItem == 1 ? escMenuImages.escContinueButtonHover : escMenuImages.escContinueButton, 400,
+                  261);
+        drawImage(r.hoveredItem == 2 ? escMenuImages.escMainMenuButtonHover : escMenuImages.escMainMenuButton, 400,
+                  339);
 
         if (endScreenFrame(r, r.clock > -1 ? menuImages.whiteFade : nullptr)) {
             r.done = true;

@@ -53,7 +53,8 @@ void composeShop()
     for (int k = 0; k < 4; k++) {
         short level = *skills[k].level;
         if (canLevelUp(level) && level >= 0) {
-            drawImageTopLeft(gameImages.levelBarFills[barFillIndex(*skills[k].exp, level, skillLevelThresholds, 5)], 75, 62 + 100 * k);
+            drawImageTopLeft(gameImages.levelBarFills[barFillIndex(*skills[k].exp, level, skillLevelThresholds, 5)], 75,
+                             62 + 100 * k);
         }
     }
 

@@ -76,7 +76,8 @@ static bool writeSettingsFile(const SettingValues &a)
 static void reportWriteError(const char *name)
 {
     int error = errno;
-    snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't write %s: %s", name, error ? strerror(error) : "write failed");
+    snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't write %s: %s", name,
+             error ? strerror(error) : "write failed");
     if (settingsWriteErrorShown) {
         char line[120];
         snprintf(line, sizeof line, " ERROR: %s", program.messageBuffer);
@@ -122,9 +123,9 @@ void createGraphicSettingsFile() { writeDefaultGraphicSettings(); }
 
 void saveSettings()
 {
-    SettingValues a = {{settings.fasterLoading, settings.noSplash, settings.showLoadingTime, settings.showFpsEverywhere, settings.mapDebug, settings.mapDebugKeys,
-                      settings.showExpGoals, settings.fullScreen, settings.showParticles, settings.sightSetting, settings.soundVolume,
-                      settings.musicVolume}};
+    SettingValues a = {{settings.fasterLoading, settings.noSplash, settings.showLoadingTime, settings.showFpsEverywhere,
+                        settings.mapDebug, settings.mapDebugKeys, settings.showExpGoals, settings.fullScreen,
+                        settings.showParticles, settings.sightSetting, settings.soundVolume, settings.musicVolume}};
     errno = 0;
     if (!writeSettingsFile(a)) {
         reportWriteError(settingsFileName);
@@ -281,7 +282,8 @@ void loadGraphicSettings()
         if (!error) {
             return;
         }
-        if (!platform().messageBox("", "Should I create new graphic settings file?", true) || !writeDefaultGraphicSettings()) {
+        if (!platform().messageBox("", "Should I create new graphic settings file?", true) ||
+            !writeDefaultGraphicSettings()) {
             return;
         }
     }

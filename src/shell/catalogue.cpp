@@ -100,8 +100,8 @@ static void makeWobbles(SDL_Surface *highlighted, SDL_Surface *&larger, SDL_Surf
 }
 
 // Group A: [0] normal, the highlighted image apart, [1] and [2] its wobbles.
-static void loadWobbleButtonA(SDL_Surface **button, SDL_Surface *&highlighted, const char *normal, const char *highlightedFile,
-                   const char *thirdFile = nullptr)
+static void loadWobbleButtonA(SDL_Surface **button, SDL_Surface *&highlighted, const char *normal,
+                              const char *highlightedFile, const char *thirdFile = nullptr)
 {
     highlighted = loadAlpha(highlightedFile);
     button[0] = loadAlpha(normal);
@@ -112,7 +112,8 @@ static void loadWobbleButtonA(SDL_Surface **button, SDL_Surface *&highlighted, c
 }
 
 // Group B: the normal image apart, [0] highlighted, [1] and [2] its wobbles.
-static void loadWobbleButtonB(SDL_Surface *&normal, SDL_Surface **button, const char *normalFile, const char *highlightedFile)
+static void loadWobbleButtonB(SDL_Surface *&normal, SDL_Surface **button, const char *normalFile,
+                              const char *highlightedFile)
 {
     normal = loadAlpha(normalFile);
     button[0] = loadAlpha(highlightedFile);
@@ -159,8 +160,8 @@ static void makeGeneratedSurfaces()
     effectSprites.redDot = newSurface(1, 1, false);
     if (effectSprites.redDot) {
         SDL_FillRect(effectSprites.redDot, nullptr,
-                     SDL_MapRGB(effectSprites.redDot->format, (Uint8)settings.sightCircleColour[0], (Uint8)settings.sightCircleColour[1],
-                                (Uint8)settings.sightCircleColour[2]));
+                     SDL_MapRGB(effectSprites.redDot->format, (Uint8)settings.sightCircleColour[0],
+                                (Uint8)settings.sightCircleColour[1], (Uint8)settings.sightCircleColour[2]));
     }
     SDL_Surface *black = newSurface(800, 600, true, SDL_SWSURFACE | SDL_SRCALPHA);
     if (black) {
@@ -214,7 +215,8 @@ static void loadImages()
     // Digits and font
     textImages.debugDigits = loadOpaque("images/debugnumbers.png");
     if (textImages.debugDigits) {
-        SDL_SetColorKey(textImages.debugDigits, SDL_SRCCOLORKEY, SDL_MapRGB(textImages.debugDigits->format, 255, 255, 255));
+        SDL_SetColorKey(textImages.debugDigits, SDL_SRCCOLORKEY,
+                        SDL_MapRGB(textImages.debugDigits->format, 255, 255, 255));
     }
     textImages.commonDigits = loadAlpha("images/commonnumbers.png");
     textImages.fontSheets[0] = loadAlpha("images/font.png");
@@ -345,31 +347,44 @@ static void loadImages()
     mapImages.stageCompletedBanner = loadAlpha("images/completed.png");
 
     // Wobbling buttons
-    loadWobbleButtonA(buttons.backButton, buttons.backButtonHover, "images/button_back1.png", "images/button_back2.png");
-    loadWobbleButtonA(buttons.pageUpButton, buttons.pageUpButtonHover, "images/button_moreu.png", "images/button_moreu2.png");
-    loadWobbleButtonA(buttons.pageDownButton, buttons.pageDownButtonHover, "images/button_mored.png", "images/button_mored2.png");
-    loadWobbleButtonA(buttons.playButton, buttons.playButtonHover, "images/button_play1.png", "images/button_play2.png");
-    loadWobbleButtonA(buttons.hiscoresButton, buttons.hiscoresButtonHover, "images/button_hiscores1.png", "images/button_hiscores2.png",
-           "images/button_hiscores3.png");
-    loadWobbleButtonA(buttons.statsContinueButton, buttons.statsContinueButtonHover, "images/stats_continue1.png", "images/stats_continue2.png");
-    loadWobbleButtonA(buttons.tutorialContinueButton, buttons.tutorialContinueButtonHover, "images/tutorial_continue1.png", "images/tutorial_continue2.png");
-    loadWobbleButtonA(buttons.stageYesButton, buttons.stageYesButtonHover, "images/button_yes1.png", "images/button_yes2.png");
-    loadWobbleButtonA(buttons.stageNoButton, buttons.stageNoButtonHover, "images/button_no1.png", "images/button_no2.png");
-    loadWobbleButtonA(buttons.stageOkButton, buttons.stageOkButtonHover, "images/button_ok1.png", "images/button_ok2.png");
-    loadWobbleButtonB(menuButtons.menuNewGameButton, menuButtons.menuNewGameButtonHover, "images/menu_button_new1.png", "images/menu_button_new2.png");
-    loadWobbleButtonB(menuButtons.menuScoresButton, menuButtons.menuScoresButtonHover, "images/menu_button_scores1.png", "images/menu_button_scores2.png");
-    loadWobbleButtonB(menuButtons.menuSettingsButton, menuButtons.menuSettingsButtonHover, "images/menu_button_settings1.png",
-           "images/menu_button_settings2.png");
-    loadWobbleButtonB(menuButtons.menuCreditsButton, menuButtons.menuCreditsButtonHover, "images/menu_button_credits1.png",
-           "images/menu_button_credits2.png");
-    loadWobbleButtonB(menuButtons.menuExitButton, menuButtons.menuExitButtonHover, "images/menu_button_exit1.png", "images/menu_button_exit2.png");
-    loadWobbleButtonB(menuButtons.menuTutorialButton, menuButtons.menuTutorialButtonHover, "images/menu_button_tutorial1.png",
-           "images/menu_button_tutorial2.png");
-    loadWobbleButtonB(menuButtons.menuStagesButton, menuButtons.menuStagesButtonHover, "images/menu_button_stages1.png", "images/menu_button_stages2.png");
-    loadWobbleButtonB(menuButtons.menuSurvivalButton, menuButtons.menuSurvivalButtonHover, "images/menu_button_survival1.png",
-           "images/menu_button_survival2.png");
-    loadWobbleButtonB(menuButtons.menuCustomMapsButton, menuButtons.menuCustomMapsButtonHover, "images/menu_button_custom1.png",
-           "images/menu_button_custom2.png");
+    loadWobbleButtonA(buttons.backButton, buttons.backButtonHover, "images/button_back1.png",
+                      "images/button_back2.png");
+    loadWobbleButtonA(buttons.pageUpButton, buttons.pageUpButtonHover, "images/button_moreu.png",
+                      "images/button_moreu2.png");
+    loadWobbleButtonA(buttons.pageDownButton, buttons.pageDownButtonHover, "images/button_mored.png",
+                      "images/button_mored2.png");
+    loadWobbleButtonA(buttons.playButton, buttons.playButtonHover, "images/button_play1.png",
+                      "images/button_play2.png");
+    loadWobbleButtonA(buttons.hiscoresButton, buttons.hiscoresButtonHover, "images/button_hiscores1.png",
+                      "images/button_hiscores2.png", "images/button_hiscores3.png");
+    loadWobbleButtonA(buttons.statsContinueButton, buttons.statsContinueButtonHover, "images/stats_continue1.png",
+                      "images/stats_continue2.png");
+    loadWobbleButtonA(buttons.tutorialContinueButton, buttons.tutorialContinueButtonHover,
+                      "images/tutorial_continue1.png", "images/tutorial_continue2.png");
+    loadWobbleButtonA(buttons.stageYesButton, buttons.stageYesButtonHover, "images/button_yes1.png",
+                      "images/button_yes2.png");
+    loadWobbleButtonA(buttons.stageNoButton, buttons.stageNoButtonHover, "images/button_no1.png",
+                      "images/button_no2.png");
+    loadWobbleButtonA(buttons.stageOkButton, buttons.stageOkButtonHover, "images/button_ok1.png",
+                      "images/button_ok2.png");
+    loadWobbleButtonB(menuButtons.menuNewGameButton, menuButtons.menuNewGameButtonHover, "images/menu_button_new1.png",
+                      "images/menu_button_new2.png");
+    loadWobbleButtonB(menuButtons.menuScoresButton, menuButtons.menuScoresButtonHover, "images/menu_button_scores1.png",
+                      "images/menu_button_scores2.png");
+    loadWobbleButtonB(menuButtons.menuSettingsButton, menuButtons.menuSettingsButtonHover,
+                      "images/menu_button_settings1.png", "images/menu_button_settings2.png");
+    loadWobbleButtonB(menuButtons.menuCreditsButton, menuButtons.menuCreditsButtonHover,
+                      "images/menu_button_credits1.png", "images/menu_button_credits2.png");
+    loadWobbleButtonB(menuButtons.menuExitButton, menuButtons.menuExitButtonHover, "images/menu_button_exit1.png",
+                      "images/menu_button_exit2.png");
+    loadWobbleButtonB(menuButtons.menuTutorialButton, menuButtons.menuTutorialButtonHover,
+                      "images/menu_button_tutorial1.png", "images/menu_button_tutorial2.png");
+    loadWobbleButtonB(menuButtons.menuStagesButton, menuButtons.menuStagesButtonHover, "images/menu_button_stages1.png",
+                      "images/menu_button_stages2.png");
+    loadWobbleButtonB(menuButtons.menuSurvivalButton, menuButtons.menuSurvivalButtonHover,
+                      "images/menu_button_survival1.png", "images/menu_button_survival2.png");
+    loadWobbleButtonB(menuButtons.menuCustomMapsButton, menuButtons.menuCustomMapsButtonHover,
+                      "images/menu_button_custom1.png", "images/menu_button_custom2.png");
 
     // Map buttons
     mapImages.mapSelectionFrame = loadAlpha("images/button_map0.png");
@@ -401,7 +416,8 @@ static void loadImages()
     freeSurface(circle);
     statsImages.gameOverSpotlight = toDisplayFormat(sheet);
     if (statsImages.gameOverSpotlight) {
-        SDL_SetColorKey(statsImages.gameOverSpotlight, SDL_SRCCOLORKEY, SDL_MapRGB(statsImages.gameOverSpotlight->format, 255, 255, 255));
+        SDL_SetColorKey(statsImages.gameOverSpotlight, SDL_SRCCOLORKEY,
+                        SDL_MapRGB(statsImages.gameOverSpotlight->format, 255, 255, 255));
     }
     statsImages.gameOverTitle = loadAlpha("images/game_over.png");
     gameImages.brokenGroundImage = loadAlpha("images/background_broken.png");
@@ -577,7 +593,8 @@ static void makeEnemyImages()
         }
     }
     for (int k = 0; k < 5; k++) {
-        enemySprites.fastEnemyImages[k] = scale(spriteSources.fastEnemySource, (1 - 0.04 * k) * sizeZoom(3), (1 + 0.04 * k) * sizeZoom(3));
+        enemySprites.fastEnemyImages[k] =
+            scale(spriteSources.fastEnemySource, (1 - 0.04 * k) * sizeZoom(3), (1 + 0.04 * k) * sizeZoom(3));
     }
 }
 
@@ -624,7 +641,8 @@ static void makeSplatterJob(int k)
         makeSplatterTurns(spriteSources.splatterSources[t], m, sizeZoom(s), enemySprites.splatterImages[t][s][m]);
     } else if (k % 2 == 1) {
         int m = (k - 125) / 2;
-        makeSplatterTurns(spriteSources.fatalSplatterSource, m, 1 - 2 * enemySizeStep / 100, enemySprites.fatalSplatterImages[m]);
+        makeSplatterTurns(spriteSources.fatalSplatterSource, m, 1 - 2 * enemySizeStep / 100,
+                          enemySprites.fatalSplatterImages[m]);
     } else {
         int m = (k - 125) / 2;
         makeSplatterTurns(spriteSources.fastSplatterSource, m, sizeZoom(3), enemySprites.fastSplatterImages[m]);

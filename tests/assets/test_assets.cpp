@@ -75,7 +75,9 @@ int ink_in(const Pixels &p, int x0, int y0, int w, int h, std::array<uint8_t, 4>
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) {
             const auto &c = p.at(x, y);
-            if (p.has_alpha ? c[3] > 40 : (std::abs(c[0] - bg[0]) + std::abs(c[1] - bg[1]) + std::abs(c[2] - bg[2]) > 60)) ++n;
+            if (p.has_alpha ? c[3] > 40
+                            : (std::abs(c[0] - bg[0]) + std::abs(c[1] - bg[1]) + std::abs(c[2] - bg[2]) > 60))
+                ++n;
         }
     return n;
 }
@@ -276,7 +278,8 @@ TEST(Font, DistinctCharactersHaveDistinctGlyphs) {
                             {28, 1, 14, 1},  // ö o
                             {10, 2, 11, 2},  // . ,
                             {18, 2, 19, 2}}; // ( )
-    for (auto &p : pairs) EXPECT_NE(cell(p[0], p[1]), cell(p[2], p[3])) << p[0] << "," << p[1] << " vs " << p[2] << "," << p[3];
+    for (auto &p : pairs)
+        EXPECT_NE(cell(p[0], p[1]), cell(p[2], p[3])) << p[0] << "," << p[1] << " vs " << p[2] << "," << p[3];
 }
 
 struct Strip {
@@ -353,13 +356,15 @@ TEST(Strips, AnimationFramesAreAllDrawnAndTheBossMoves) {
     for (const Strip &s : strips) {
         Pixels p = load_pixels(s.file);
         ASSERT_GE(p.h, s.cell_h * s.cells) << s.file;
-        for (int f = 0; f < s.cells; ++f) EXPECT_GT(ink_in(p, 0, f * s.cell_h, s.cell_w, s.cell_h), 0) << s.file << " frame " << f;
+        for (int f = 0; f < s.cells; ++f)
+            EXPECT_GT(ink_in(p, 0, f * s.cell_h, s.cell_w, s.cell_h), 0) << s.file << " frame " << f;
     }
     // a frame that runs into its neighbour shows a sliver of it when drawn
     for (const Strip &s : {Strip{"images/critcrosshair.png", 20, 20, 8}, Strip{"images/enemy8.png", 120, 120, 12}}) {
         Pixels p = load_pixels(s.file);
         for (int f = 0; f < s.cells; ++f)
-            EXPECT_EQ(ink_in(p, 0, f * s.cell_h, s.cell_w, 1) + ink_in(p, 0, f * s.cell_h + s.cell_h - 1, s.cell_w, 1), 0)
+            EXPECT_EQ(ink_in(p, 0, f * s.cell_h, s.cell_w, 1) + ink_in(p, 0, f * s.cell_h + s.cell_h - 1, s.cell_w, 1),
+                      0)
                 << s.file << " frame " << f << " touches the frame's top or bottom row";
     }
     Pixels boss = load_pixels("images/enemy8.png");
@@ -404,7 +409,10 @@ Body body_of(const std::string &file) {
     }
     return b;
 }
-double colour_distance(const Body &a, const Body &b) { return std::sqrt(std::pow(a.r - b.r, 2) + std::pow(a.g - b.g, 2) + std::pow(a.b - b.b, 2)); }
+double colour_distance(const Body &a, const Body &b)
+{
+    return std::sqrt(std::pow(a.r - b.r, 2) + std::pow(a.g - b.g, 2) + std::pow(a.b - b.b, 2));
+}
 }  // namespace
 
 TEST(Enemies, SourcesFillTheCircleTheirZoomsAssume) {
@@ -413,8 +421,9 @@ TEST(Enemies, SourcesFillTheCircleTheirZoomsAssume) {
     struct E {
         const char *file;
         int min_span;
-    } es[] = {{"images/enemy1.png", 90}, {"images/enemy2.png", 88}, {"images/enemy3.png", 90}, {"images/enemy4.png", 90},
-              {"images/enemy5.png", 86}, {"images/enemy6.png", 88}, {"images/enemy7.png", 88}};
+    } es[] = {{"images/enemy1.png", 90}, {"images/enemy2.png", 88}, {"images/enemy3.png", 90},
+              {"images/enemy4.png", 90}, {"images/enemy5.png", 86}, {"images/enemy6.png", 88},
+              {"images/enemy7.png", 88}};
     for (const E &e : es) {
         Body b = body_of(e.file);
         EXPECT_GE(std::max(b.maxx - b.minx, b.maxy - b.miny) + 1, e.min_span) << e.file;
@@ -526,7 +535,8 @@ TEST(Music, TracksAreLongEnoughAndAtTheMixersRate) {
     struct M {
         const char *file;
         double min_s, max_s;
-    } ms[] = {{"sounds/Delight Progression.mp3", 90, 200}, {"sounds/menu.mp3", 45, 200}, {"sounds/menu intro.mp3", 5, 7.5}};
+    } ms[] = {
+        {"sounds/Delight Progression.mp3", 90, 200}, {"sounds/menu.mp3", 45, 200}, {"sounds/menu intro.mp3", 5, 7.5}};
     for (const M &m : ms) {
         int rate = 0;
         double s = mp3_seconds(m.file, &rate);

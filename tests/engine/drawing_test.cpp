@@ -293,7 +293,10 @@ TEST(DrawSightLine, FarEndsDrawWhatTheFullWalkWould)
 namespace {
 
 // Colour of cell (col, row) on the test sheets: each cell is one flat colour.
-Uint32 cellColour(SDL_Surface *s, int col, int row) { return SDL_MapRGB(s->format, (Uint8)(col * 8 + 1), (Uint8)(row * 60 + 1), 200); }
+Uint32 cellColour(SDL_Surface *s, int col, int row)
+{
+    return SDL_MapRGB(s->format, (Uint8)(col * 8 + 1), (Uint8)(row * 60 + 1), 200);
+}
 
 SDL_Surface *cellSheet(int cols, int rows, int w, int h)
 {
@@ -309,9 +312,12 @@ SDL_Surface *cellSheet(int cols, int rows, int w, int h)
 
 // Swaps test sheets into the catalogue globals for one test.
 struct SheetScope : TargetScope {
-    SDL_Surface *oldFont[4], *oldCommonDigits = textImages.commonDigits, *oldExp = textImages.expDigits, *oldRed = textImages.expDigitsRed;
-    SDL_Surface *oldExp2 = textImages.expPopupDigits, *oldDebug = textImages.debugDigits, *oldShopPanel = shopImages.shopPanel, *oldBar = gameImages.expBarImages[0];
-    SDL_Surface *old1 = textImages.levelUpPopupImage, *old100 = textImages.expPopup100Image, *old400 = textImages.expPopup400Image;
+    SDL_Surface *oldFont[4], *oldCommonDigits = textImages.commonDigits, *oldExp = textImages.expDigits,
+                             *oldRed = textImages.expDigitsRed;
+    SDL_Surface *oldExp2 = textImages.expPopupDigits, *oldDebug = textImages.debugDigits,
+                *oldShopPanel = shopImages.shopPanel, *oldBar = gameImages.expBarImages[0];
+    SDL_Surface *old1 = textImages.levelUpPopupImage, *old100 = textImages.expPopup100Image,
+                *old400 = textImages.expPopup400Image;
     SheetScope()
     {
         for (int i = 0; i < 4; i++) {
@@ -325,7 +331,8 @@ struct SheetScope : TargetScope {
         SDL_FillRect(textImages.expDigitsRed, &top, 0);
         for (int c = 0; c < 10; c++) {
             SDL_Rect r = {(Sint16)(11 * c), 0, 11, 13};
-            SDL_FillRect(textImages.expDigitsRed, &r, SDL_MapRGB(textImages.expDigitsRed->format, 250, (Uint8)(c * 8 + 1), 3));
+            SDL_FillRect(textImages.expDigitsRed, &r,
+                         SDL_MapRGB(textImages.expDigitsRed->format, 250, (Uint8)(c * 8 + 1), 3));
         }
         textImages.expPopupDigits = cellSheet(11, 1, 11, 12);
     }

@@ -9,7 +9,10 @@ namespace {
 
 Uint32 pixel(SDL_Surface *s, int x, int y) { return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x]; }
 
-void rgb(SDL_Surface *s, int x, int y, Uint8 &r, Uint8 &g, Uint8 &b) { SDL_GetRGB(pixel(s, x, y), s->format, &r, &g, &b); }
+void rgb(SDL_Surface *s, int x, int y, Uint8 &r, Uint8 &g, Uint8 &b)
+{
+    SDL_GetRGB(pixel(s, x, y), s->format, &r, &g, &b);
+}
 
 struct BarScope {
     SDL_Surface *oldTarget = drawTarget;

@@ -71,8 +71,9 @@ void loadAll()
 std::string snapshot()
 {
     std::ostringstream o;
-    o << settings.fasterLoading << " " << settings.noSplash << " " << settings.showLoadingTime << " " << settings.showFpsEverywhere << " " << settings.mapDebug
-      << " " << settings.mapDebugKeys << " " << settings.showExpGoals << " " << settings.fullScreen << " " << settings.showParticles << " "
+    o << settings.fasterLoading << " " << settings.noSplash << " " << settings.showLoadingTime << " "
+      << settings.showFpsEverywhere << " " << settings.mapDebug << " " << settings.mapDebugKeys << " "
+      << settings.showExpGoals << " " << settings.fullScreen << " " << settings.showParticles << " "
       << settings.sightSetting << " " << settings.soundVolume << " " << settings.musicVolume << " |";
     for (int i = 0; i < 3; i++) {
         o << " " << settings.sightLineColour[i];
@@ -251,7 +252,8 @@ TEST_F(SettingsFiles, ShortOrOddFilesNeverCrash)
 
 TEST_F(SettingsFiles, ColourComponentsOutOfRange)
 {
-    sandbox.writeFile("images/graphic_settings.dat", "sight line color RGB\n300 256 -1\n\nsight circle color RGB\n0x10 010 7\n");
+    sandbox.writeFile("images/graphic_settings.dat",
+                      "sight line color RGB\n300 256 -1\n\nsight circle color RGB\n0x10 010 7\n");
     fake.answers = {false};
     loadGraphicSettings();
     EXPECT_EQ(settings.sightLineColour[0], 255);

@@ -256,7 +256,8 @@ TEST_F(CannonTest, FiredBulletHomesInItsFirstFrameAtLevelFive)
     h.mouse(550, 300, true);
     h.framesUntil([] { return world.bullets[0].state == SlotState::Live; }, 200);
     ASSERT_EQ(world.bullets[0].state, SlotState::Live);
-    EXPECT_FLOAT_EQ(world.bullets[0].angle, angleBetween(world.bullets[0].x, world.bullets[0].y, world.enemies[1].x, world.enemies[1].y));
+    EXPECT_FLOAT_EQ(world.bullets[0].angle,
+                    angleBetween(world.bullets[0].x, world.bullets[0].y, world.enemies[1].x, world.enemies[1].y));
 }
 
 TEST_F(CannonTest, ReloadIntervalAndDamageFollowTheLevels)

@@ -61,7 +61,8 @@ TEST_F(Experience, AwardsAreJudgedOnTheirOwnMerits)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = game.skill(SkillId::Speed).exp = game.skill(SkillId::Homing).exp = game.commonExp = game.score = 0;
+        game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = game.skill(SkillId::Speed).exp =
+            game.skill(SkillId::Homing).exp = game.commonExp = game.score = 0;
         Enemy &v = putEnemy(0, 0, 1, 400, c.y, 0);
         v.value = 3;
         Bullet &a = putBullet(0, 400, c.y, straightUp, c.crit);

@@ -294,8 +294,8 @@ TEST_F(Course, SameSeedSameGame)
             in.left = true;
         });
         h.frames(1500);
-        return std::to_string(game.score) + " " + std::to_string(game.commonExp) + " " + std::to_string(game.lives) + " " +
-               std::to_string(countUsed(world.enemies));
+        return std::to_string(game.score) + " " + std::to_string(game.commonExp) + " " + std::to_string(game.lives) +
+               " " + std::to_string(countUsed(world.enemies));
     };
     std::string first = run();
     EXPECT_EQ(run(), first);
@@ -306,7 +306,8 @@ void aimAtLowest(int, InputFrame &in)
 {
     int best = -1;
     for (int i = 0; i < maxEnemies && world.enemies[i].state != SlotState::Unused; i++) {
-        if (world.enemies[i].state == SlotState::Live && world.enemies[i].y > 0 && (best < 0 || world.enemies[i].y > world.enemies[best].y)) {
+        if (world.enemies[i].state == SlotState::Live && world.enemies[i].y > 0 &&
+            (best < 0 || world.enemies[i].y > world.enemies[best].y)) {
             best = i;
         }
     }
@@ -326,10 +327,13 @@ TEST_F(Course, ShippedMapsPlayToTheirEnd)
         h.script(aimAtLowest);
         h.play(name, 3);
         EXPECT_TRUE(h.fake.boxes.empty());
-        EXPECT_TRUE(program.nextScreen == Screen::Stats || program.nextScreen == Screen::GameOver) << (int)program.nextScreen;
+        EXPECT_TRUE(program.nextScreen == Screen::Stats || program.nextScreen == Screen::GameOver)
+            << (int)program.nextScreen;
         EXPECT_GT(game.score, 0);
         EXPECT_LE(game.hitsCounted, game.shotsCounted);
-        EXPECT_GE(game.commonExp, game.skill(SkillId::Damage).exp + game.skill(SkillId::Accuracy).exp + game.skill(SkillId::Speed).exp + game.skill(SkillId::Homing).exp - 1000 * game.commonLevel);
+        EXPECT_GE(game.commonExp, game.skill(SkillId::Damage).exp + game.skill(SkillId::Accuracy).exp +
+                                      game.skill(SkillId::Speed).exp + game.skill(SkillId::Homing).exp -
+                                      1000 * game.commonLevel);
     }
 }
 

@@ -59,7 +59,9 @@ TEST_F(Hits, NormalBulletStopsAndSplattersTwoThenEightOnTheKill)
     }
     EXPECT_EQ(v.state, SlotState::Spent);
     EXPECT_EQ(h.fake.countSound(sounds.hitSound), 3);
-    EXPECT_EQ(h.fake.countSound(sounds.splatSound1) + h.fake.countSound(sounds.splatSound2) + h.fake.countSound(sounds.splatSound3), 1);
+    EXPECT_EQ(h.fake.countSound(sounds.splatSound1) + h.fake.countSound(sounds.splatSound2) +
+                  h.fake.countSound(sounds.splatSound3),
+              1);
     const Splatter &s = world.splatters[11];
     EXPECT_EQ(s.lifeFrames, 24);
     EXPECT_EQ(s.type, EnemyType::Basic);

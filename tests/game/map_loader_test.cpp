@@ -54,22 +54,32 @@ std::vector<Refusal> refusals()
          E + "Declaration for 'lives' missing or invalid."},
         {"lives missing", replaced(good, "lives\t\t3\n", ""), E + "Declaration for 'lives' missing or invalid."},
         {"damage missing", replaced(good, "damage", "dmg"), E + "Declaration for 'damage' missing or invalid."},
-        {"damage 6", with([](MapText &m) { m.damage = "6"; }).str(), E + "Value for 'damage' must be an integer from 0 to 5."},
-        {"damage -1", with([](MapText &m) { m.damage = "-1"; }).str(), E + "Value for 'damage' must be an integer from 0 to 5."},
-        {"accuracy with a blank for its tab", replaced(good, "accuracy\t", "accuracy "), E + "Declaration for 'accuracy' missing or invalid."},
-        {"accuracy 9", with([](MapText &m) { m.accuracy = "9"; }).str(), E + "Value for 'accuracy' must be an integer from 0 to 5."},
-        {"speed missing", replaced(good, "speed\t\t0\nhoming", "homing"), E + "Declaration for 'speed' missing or invalid."},
-        {"speed 6", with([](MapText &m) { m.speed = "6"; }).str(), E + "Value for 'speed' must be an integer from 0 to 5."},
+        {"damage 6", with([](MapText &m) { m.damage = "6"; }).str(),
+         E + "Value for 'damage' must be an integer from 0 to 5."},
+        {"damage -1", with([](MapText &m) { m.damage = "-1"; }).str(),
+         E + "Value for 'damage' must be an integer from 0 to 5."},
+        {"accuracy with a blank for its tab", replaced(good, "accuracy\t", "accuracy "),
+         E + "Declaration for 'accuracy' missing or invalid."},
+        {"accuracy 9", with([](MapText &m) { m.accuracy = "9"; }).str(),
+         E + "Value for 'accuracy' must be an integer from 0 to 5."},
+        {"speed missing", replaced(good, "speed\t\t0\nhoming", "homing"),
+         E + "Declaration for 'speed' missing or invalid."},
+        {"speed 6", with([](MapText &m) { m.speed = "6"; }).str(),
+         E + "Value for 'speed' must be an integer from 0 to 5."},
         {"homing missing", replaced(good, "homing\t\t0\n", "\n"), E + "Declaration for 'homing' missing or invalid."},
-        {"homing -3", with([](MapText &m) { m.homing = "-3"; }).str(), E + "Value for 'homing' must be an integer from 0 to 5."},
+        {"homing -3", with([](MapText &m) { m.homing = "-3"; }).str(),
+         E + "Value for 'homing' must be an integer from 0 to 5."},
         {"level missing", replaced(good, "level\t\t0\n", ""), E + "Declaration for 'level' missing or invalid."},
         {"level 10", with([](MapText &m) { m.level = "10"; }).str(),
          E + "Value for 'level' must be an integer from 0 to 9 or -1 for auromatic level."},
         {"level -2", with([](MapText &m) { m.level = "-2"; }).str(),
          E + "Value for 'level' must be an integer from 0 to 9 or -1 for auromatic level."},
-        {"start missing", replaced(good, "start\t\t0\n", ""), E + "At spawner 1: declaration for 'start' missing or invalid."},
-        {"end missing", replaced(good, "end\t\t-1\n", "end\t-1\n"), E + "At spawner 1: declaration for 'end' missing or invalid."},
-        {"rate missing", replaced(good, "rate\t\t", "Rate\t\t"), E + "At spawner 1: declaration for 'rate' missing or invalid."},
+        {"start missing", replaced(good, "start\t\t0\n", ""),
+         E + "At spawner 1: declaration for 'start' missing or invalid."},
+        {"end missing", replaced(good, "end\t\t-1\n", "end\t-1\n"),
+         E + "At spawner 1: declaration for 'end' missing or invalid."},
+        {"rate missing", replaced(good, "rate\t\t", "Rate\t\t"),
+         E + "At spawner 1: declaration for 'rate' missing or invalid."},
         {"rate 0", with([](MapText &m) { m.spawners[0].rate = "0"; }).str(),
          E + "At spawner 1: value for 'rate' must be a float larger than 0."},
         {"rate without a number", with([](MapText &m) { m.spawners[0].rate = "fast"; }).str(),
@@ -80,38 +90,57 @@ std::vector<Refusal> refusals()
          E + "At spawner 1: declaration for 'raterandom' missing or invalid."},
         {"raterandom -1", with([](MapText &m) { m.spawners[0].rateRandom = "-1"; }).str(),
          E + "At spawner 1: value for 'raterandom' must be a float larger than or equal to 0."},
-        {"minrate missing", replaced(good, "minrate\t\t", "minrate\t"), E + "At spawner 1: declaration for 'minrate' missing or invalid."},
+        {"minrate missing", replaced(good, "minrate\t\t", "minrate\t"),
+         E + "At spawner 1: declaration for 'minrate' missing or invalid."},
         {"minrate 0", with([](MapText &m) { m.spawners[0].minRate = "0"; }).str(),
          E + "At spawner 1: value for 'minrate' must be a float larger than 0."},
         {"progress missing", replaced(good, "progress\t", "progres\t\t"),
          E + "At spawner 1: declaration for 'progress' missing or invalid."},
-        {"type missing", replaced(good, "type\t\t", "type\t"), E + "At enemy 1: declaration for 'type' missing or invalid."},
-        {"type 8 in the third block", [] { MapText m = threeBlocks(); m.spawners[2].type = "8"; return m.str(); }(),
+        {"type missing", replaced(good, "type\t\t", "type\t"),
+         E + "At enemy 1: declaration for 'type' missing or invalid."},
+        {"type 8 in the third block",
+         [] {
+             MapText m = threeBlocks();
+             m.spawners[2].type = "8";
+             return m.str();
+         }(),
          E + "At enemy 3: value for 'type' must be an integer from 0 to 7 or -1 for auromatic type."},
         {"type -2", with([](MapText &m) { m.spawners[0].type = "-2"; }).str(),
          E + "At enemy 1: value for 'type' must be an integer from 0 to 7 or -1 for auromatic type."},
-        {"value missing", replaced(good, "value\t\t", "worth\t\t"), E + "At enemy 1: declaration for 'value' missing or invalid."},
+        {"value missing", replaced(good, "value\t\t", "worth\t\t"),
+         E + "At enemy 1: declaration for 'value' missing or invalid."},
         {"value -1", with([](MapText &m) { m.spawners[0].value = "-1"; }).str(),
          E + "At enemy 1: value for 'value' must be an integer larger than or equal to 0."},
-        {"enemy speed missing", replaced(good, "speed\t\t1.2", "speed\t1.2"), E + "At enemy 1: declaration for 'speed' missing or invalid."},
+        {"enemy speed missing", replaced(good, "speed\t\t1.2", "speed\t1.2"),
+         E + "At enemy 1: declaration for 'speed' missing or invalid."},
         {"enemy speed 0", with([](MapText &m) { m.spawners[0].speed = "0"; }).str(),
          E + "At enemy 1: value for 'speed' must be a float larger than 0."},
         {"speedrandom missing", replaced(good, "speedrandom\t", "speed random\t"),
          E + "At enemy 1: declaration for 'speedrandom' missing or invalid."},
         {"speedrandom -0.5", with([](MapText &m) { m.spawners[0].speedRandom = "-0.5"; }).str(),
          E + "At enemy 1: value for 'speedrandom' must be a float larger than or equal to 0."},
-        {"size missing", replaced(good, "size\t\t", "size\n"), E + "At enemy 1: declaration for 'size' missing or invalid."},
+        {"size missing", replaced(good, "size\t\t", "size\n"),
+         E + "At enemy 1: declaration for 'size' missing or invalid."},
         {"size 0", with([](MapText &m) { m.spawners[0].size = "0"; }).str(),
          E + "At enemy 1: value for 'size' must be an integer from 1 to 5."},
         {"size 6", with([](MapText &m) { m.spawners[0].size = "6"; }).str(),
          E + "At enemy 1: value for 'size' must be an integer from 1 to 5."},
-        {"health missing", replaced(good, "health\t\t2\n", ""), E + "At enemy 1: declaration for 'health' missing or invalid."},
+        {"health missing", replaced(good, "health\t\t2\n", ""),
+         E + "At enemy 1: declaration for 'health' missing or invalid."},
         {"health 0", with([](MapText &m) { m.spawners[0].health = "0"; }).str(),
          E + "At enemy 1: value for 'health' must be an integer larger than 0."},
-        {"two blocks and no end line", [] { MapText m; m.spawners.resize(2); m.ending = ""; return m.str(); }(),
+        {"two blocks and no end line",
+         [] {
+             MapText m;
+             m.spawners.resize(2);
+             m.ending = "";
+             return m.str();
+         }(),
          E + "At spawner 3: declaration for 'start' missing or invalid."},
-        {"the first of two faults is the one reported",
-         with([](MapText &m) { m.damage = "7"; m.spawners[0].size = "9"; }).str(),
+        {"the first of two faults is the one reported", with([](MapText &m) {
+                                                            m.damage = "7";
+                                                            m.spawners[0].size = "9";
+                                                        }).str(),
          E + "Value for 'damage' must be an integer from 0 to 5."},
     };
     return r;
@@ -210,17 +239,43 @@ TEST_F(MapReader, HeaderValues)
         {"level 9", [](MapText &m) { m.level = "9"; }, 4800, false, true, 0, 0, 9, 135000},
         // 96000 reaches 84000 (level 7) but not 108000 (level 8).
         {"automatic level, skills at 4",
-         [](MapText &m) { m.damage = m.accuracy = m.speed = m.homing = "4"; m.level = "-1"; }, 4800, false, true, 4, 24000, 7, 96000},
+         [](MapText &m) {
+             m.damage = m.accuracy = m.speed = m.homing = "4";
+             m.level = "-1";
+         },
+         4800, false, true, 4, 24000, 7, 96000},
         {"automatic level exactly on a threshold",
-         [](MapText &m) { m.damage = m.accuracy = "3"; m.speed = "2"; m.level = "-1"; }, 4800, false, true, 3, 12000, 4, 30000},
+         [](MapText &m) {
+             m.damage = m.accuracy = "3";
+             m.speed = "2";
+             m.level = "-1";
+         },
+         4800, false, true, 3, 12000, 4, 30000},
         {"automatic level, skills at 5",
-         [](MapText &m) { m.damage = m.accuracy = m.speed = m.homing = "5"; m.level = "-1"; }, 4800, false, true, 5, 50000, 9, 200000},
+         [](MapText &m) {
+             m.damage = m.accuracy = m.speed = m.homing = "5";
+             m.level = "-1";
+         },
+         4800, false, true, 5, 50000, 9, 200000},
         {"automatic level, skills at 2",
-         [](MapText &m) { m.damage = m.accuracy = m.speed = m.homing = "2"; m.level = "-1"; }, 4800, false, true, 2, 6000, 3, 24000},
+         [](MapText &m) {
+             m.damage = m.accuracy = m.speed = m.homing = "2";
+             m.level = "-1";
+         },
+         4800, false, true, 2, 6000, 3, 24000},
         {"automatic level below the first threshold",
-         [](MapText &m) { m.damage = "1"; m.level = "-1"; }, 4800, false, true, 1, 2000, 0, 2000},
+         [](MapText &m) {
+             m.damage = "1";
+             m.level = "-1";
+         },
+         4800, false, true, 1, 2000, 0, 2000},
         {"a further tab belongs to the value", [](MapText &m) { m.time = "\t30"; }, 1200, false, true, 0, 0, 0, 0},
-        {"numbers ignore what follows them", [](MapText &m) { m.time = "  60 seconds"; m.damage = "2.9"; }, 2400, false, true, 2, 6000, 0, 0},
+        {"numbers ignore what follows them",
+         [](MapText &m) {
+             m.time = "  60 seconds";
+             m.damage = "2.9";
+         },
+         2400, false, true, 2, 6000, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

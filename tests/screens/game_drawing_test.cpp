@@ -95,8 +95,10 @@ protected:
 
     static void skillsAt(short level, int experience)
     {
-        game.skill(SkillId::Damage).level = game.skill(SkillId::Accuracy).level = game.skill(SkillId::Speed).level = game.skill(SkillId::Homing).level = level;
-        game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = game.skill(SkillId::Speed).exp = game.skill(SkillId::Homing).exp = experience;
+        game.skill(SkillId::Damage).level = game.skill(SkillId::Accuracy).level = game.skill(SkillId::Speed).level =
+            game.skill(SkillId::Homing).level = level;
+        game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = game.skill(SkillId::Speed).exp =
+            game.skill(SkillId::Homing).exp = experience;
     }
 
     // The frame into a black work surface.

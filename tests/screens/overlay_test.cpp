@@ -16,7 +16,8 @@ void skills(short d, short a, short s, short h, short limit = 0)
     game.skill(SkillId::Accuracy).level = a;
     game.skill(SkillId::Speed).level = s;
     game.skill(SkillId::Homing).level = h;
-    game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = game.skill(SkillId::Speed).exp = game.skill(SkillId::Homing).exp = 0;
+    game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = game.skill(SkillId::Speed).exp =
+        game.skill(SkillId::Homing).exp = 0;
     game.skillLimit = (SkillLimit)limit;
 }
 

@@ -63,7 +63,8 @@ TEST(ShippedMaps, EveryMapLoadsWithoutAMessage)
                 // The boss must be the first enemy released: slot 0 ends the map.
                 EXPECT_EQ(world.spawners[0].rate, 1000000.0f);
                 for (int i = 1; i < spawnerCount(); i++) {
-                    EXPECT_GE(world.spawners[i].start, world.spawners[0].start) << "spawner " << i + 1 << " releases before the boss";
+                    EXPECT_GE(world.spawners[i].start, world.spawners[0].start)
+                        << "spawner " << i + 1 << " releases before the boss";
                     EXPECT_NE(world.spawners[i].rate, 1000000.0f) << "a second boss";
                 }
             } else {

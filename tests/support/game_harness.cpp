@@ -58,8 +58,11 @@ GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays)
         SDL_SaveBMP(image, "images/background.png");
         SDL_FreeSurface(image);
     }
-    Mix_Chunk **loadSounds[] = {&sounds.shotSound, &sounds.critShotSound, &sounds.endBassSound, &sounds.gameOverHitSound, &sounds.tickSound, &sounds.splatSound1, &sounds.splatSound2, &sounds.splatSound3,
-                           &sounds.splatSound4, &sounds.hitSound, &sounds.critHitSound, &sounds.levelUpSound, &sounds.shopSound, &sounds.buttonPressSound, &sounds.buttonClickSound, &sounds.buttonHoverSound};
+    Mix_Chunk **loadSounds[] = {
+        &sounds.shotSound,   &sounds.critShotSound,    &sounds.endBassSound,     &sounds.gameOverHitSound,
+        &sounds.tickSound,   &sounds.splatSound1,      &sounds.splatSound2,      &sounds.splatSound3,
+        &sounds.splatSound4, &sounds.hitSound,         &sounds.critHitSound,     &sounds.levelUpSound,
+        &sounds.shopSound,   &sounds.buttonPressSound, &sounds.buttonClickSound, &sounds.buttonHoverSound};
     int n = 0;
     for (Mix_Chunk **a : loadSounds) {
         if (!*a) {

@@ -154,7 +154,8 @@ void Bot::startOverlays()
     clicked_ = false;
     // The tutorial's explanation pages open during the frame's drawing, the
     // shop after it, so both can follow one frame in that order.
-    if (game.isTutorial && ((game.tutorialStep == 450 && lastTutorialStep_ == 449) || (game.tutorialStep == 453 && lastTutorialStep_ == 452))) {
+    if (game.isTutorial && ((game.tutorialStep == 450 && lastTutorialStep_ == 449) ||
+                            (game.tutorialStep == 453 && lastTutorialStep_ == 452))) {
         queue_[queued_++] = Overlay::Tutorial;
     }
     if (game.commonLevel > lastCommonLevel_ && game.skillLimit != SkillLimit::ShopClosed && !game.gameOver) {
@@ -215,8 +216,10 @@ void Bot::overlayFrame()
         button_ = false; // the release over the button is the click
         clicked_ = true;
         bought_[choice_]++;
-        if (trace) fprintf(stderr, "bot: frame %ld: shop, skill %d bought (levels %d,%d,%d,%d)\n", gameFrames_, choice_,
-                           game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level, game.skill(SkillId::Speed).level, game.skill(SkillId::Homing).level);
+        if (trace)
+            fprintf(stderr, "bot: frame %ld: shop, skill %d bought (levels %d,%d,%d,%d)\n", gameFrames_, choice_,
+                    game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level,
+                    game.skill(SkillId::Speed).level, game.skill(SkillId::Homing).level);
     }
 }
 
@@ -225,7 +228,8 @@ void Bot::overlayFrame()
 // critical. The easy player evens its skills out.
 short Bot::chooseSkill() const
 {
-    short level[5] = {0, game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level, game.skill(SkillId::Speed).level, game.skill(SkillId::Homing).level};
+    short level[5] = {0, game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level,
+                      game.skill(SkillId::Speed).level, game.skill(SkillId::Homing).level};
     if (kind_ == BotKind::Good) {
         static const short buyPlan[][2] = {{3, 1}, {2, 1}, {3, 2}, {2, 2}, {1, 1}, {3, 3}, {2, 3}, {1, 2},
                                                {4, 1}, {1, 3}, {2, 4}, {2, 5}, {4, 2}, {4, 3}, {1, 5}, {3, 5}, {4, 5}};
@@ -251,17 +255,20 @@ void Bot::countKills()
 {
     if (trace) {
         for (int i = 0; i < maxEnemies; i++) {
-            if (world.enemies[i].state == SlotState::Live && world.enemies[i].passedGround && seenState_[i] == SlotState::Live && !seenPassedGround_[i]) {
+            if (world.enemies[i].state == SlotState::Live && world.enemies[i].passedGround &&
+                seenState_[i] == SlotState::Live && !seenPassedGround_[i]) {
                 fprintf(stderr, "bot: frame %ld: %.*s (type %d, health %d/%d) got through at x %.0f; target was %d\n",
-                        gameFrames_, (int)strcspn(world.enemies[i].name, "\r\n"), world.enemies[i].name, (int)world.enemies[i].type, world.enemies[i].health, world.enemies[i].maxHealth, world.enemies[i].x, target_);
+                        gameFrames_, (int)strcspn(world.enemies[i].name, "\r\n"), world.enemies[i].name,
+                        (int)world.enemies[i].type, world.enemies[i].health, world.enemies[i].maxHealth,
+                        world.enemies[i].x, target_);
             }
         }
     }
     for (int i = 0; i < maxEnemies; i++) {
         if (seenState_[i] == SlotState::Live) {
             const Enemy &v = world.enemies[i];
-            bool sameEnemy = v.state == SlotState::Live && std::fabs(v.x - seenX_[i]) < 40 && std::fabs(v.y - seenY_[i]) < 40 &&
-                        v.maxHealth == seenMax_[i];
+            bool sameEnemy = v.state == SlotState::Live && std::fabs(v.x - seenX_[i]) < 40 &&
+                             std::fabs(v.y - seenY_[i]) < 40 && v.maxHealth == seenMax_[i];
             if (!sameEnemy && !seenPassedGround_[i] && seenY_[i] < 600) {
                 kills_++;
             }
@@ -488,9 +495,12 @@ void Bot::gameFrame()
         int f = -1;
         float p = hitChance(target_, (float)cannon.aimX, (float)cannon.aimY, 0, &f);
         const Enemy &v = world.enemies[target_];
-        fprintf(stderr, "dump %ld: aim %d,%d ptr %.0f,%.0f tgt %d at %.0f,%.0f v %.2f,%.2f tg %d chance %.2f@%d sight %d spread %.1f crit %d hold %d urgent %d fire %d odotus %.0f live %d\n",
-                gameFrames_, cannon.aimX, cannon.aimY, px_, py_, target_, v.x, v.y, v.velocityX, v.velocityY, framesToGround[target_], p, f,
-                cannon.sightSize, cannon.aimSpread, cannon.critArmed, holdForCrit, urgent, fire, cannon.reloadFrames, live);
+        fprintf(stderr,
+                "dump %ld: aim %d,%d ptr %.0f,%.0f tgt %d at %.0f,%.0f v %.2f,%.2f tg %d chance %.2f@%d sight %d "
+                "spread %.1f crit %d hold %d urgent %d fire %d odotus %.0f live %d\n",
+                gameFrames_, cannon.aimX, cannon.aimY, px_, py_, target_, v.x, v.y, v.velocityX, v.velocityY,
+                framesToGround[target_], p, f, cannon.sightSize, cannon.aimSpread, cannon.critArmed, holdForCrit,
+                urgent, fire, cannon.reloadFrames, live);
     }
     if (trace && ready && live > 0) {
         static long readyFrames = 0, firedFrames = 0, heldFrames = 0;
@@ -498,7 +508,8 @@ void Bot::gameFrame()
         firedFrames += fire;
         heldFrames += holdForCrit;
         if (readyFrames % 200 == 0) {
-            fprintf(stderr, "bot: frame %ld: ready with enemies in %ld frames, fired in %ld, holding for critical in %ld\n",
+            fprintf(stderr,
+                    "bot: frame %ld: ready with enemies in %ld frames, fired in %ld, holding for critical in %ld\n",
                     gameFrames_, readyFrames, firedFrames, heldFrames);
         }
     }

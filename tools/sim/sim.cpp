@@ -284,8 +284,9 @@ int main(int argc, char *argv[])
     long speed = seconds > 0 ? (long)(framesPlayed / seconds + 0.5) : 0;
     fprintf(resultFile, "STATS kills=%ld shots=%.0f hits=%.0f bought=%d,%d,%d,%d\n", bot.kills(), game.shotsCounted,
             game.hitsCounted, bot.purchases(1), bot.purchases(2), bot.purchases(3), bot.purchases(4));
-    fprintf(resultFile, "RESULT map=%s outcome=%s score=%d frames=%ld lives=%d levels=%d,%d,%d,%d,%d fps=%ld\n", mapText,
-            outcome, game.score, framesPlayed, game.hasLives && game.lives > 0 ? game.lives : 0, game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level, game.skill(SkillId::Speed).level,
+    fprintf(resultFile, "RESULT map=%s outcome=%s score=%d frames=%ld lives=%d levels=%d,%d,%d,%d,%d fps=%ld\n",
+            mapText, outcome, game.score, framesPlayed, game.hasLives && game.lives > 0 ? game.lives : 0,
+            game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level, game.skill(SkillId::Speed).level,
             game.skill(SkillId::Homing).level, game.commonLevel, speed);
     fflush(resultFile);
     Mix_CloseAudio();
