@@ -139,7 +139,7 @@ struct Skill {
 struct Game {
     bool leaveGame = false;      // the loop ends after this frame
     bool gameOver = false;       // lost
-    bool gameWon = false;        // completed and faded out
+    bool gameWon = false;        // won, the closing fade done
     bool mapCompleted = false;   // the closing sequence runs
     short completionCounter = 0; // frames of the closing sequence
     int score = 0;

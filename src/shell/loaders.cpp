@@ -124,7 +124,7 @@ void showLoadingScreen()
 {
     loadingTitleImage = loadPng("images/loading.png");
     loadingBarImage = loadPng("images/loadingbar.png");
-    // The completed picture waits in screenshot as the splash screen's start.
+    // The finished picture waits in screenshot as the splash screen's start.
     drawLoadingScreen(program.screenshot, true);
     drawLoadingScreen(program.display, false);
     drawTarget = program.display;

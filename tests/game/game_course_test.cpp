@@ -69,7 +69,7 @@ TEST_F(Course, ClosingSequenceEndsWithStatisticsAfter240Frames)
     EXPECT_EQ(program.nextScreen, Screen::Stats);
     EXPECT_TRUE(game.gameWon);
     EXPECT_EQ(game.completionCounter, 240);
-    EXPECT_EQ(game.frameNumber, 39 + 240); // completed in frame 39
+    EXPECT_EQ(game.frameNumber, 39 + 240); // the map was done in frame 39
     EXPECT_EQ(h.fake.musics.size(), 1u);
 }
 
