@@ -16,3 +16,68 @@ enum class TutorialRequest : short { None = 0, SpawnPracticeEnemy = 1, LeaveGame
 // The tutorial overlay, called from the game frame with the state of the
 // first enemy slot, where its practice enemies live.
 TutorialRequest tutorial(SlotState firstEnemyState);
+
+// ------------------------------------------------------- stage progress
+//
+// maps/Stages/progress.dat: ten characters, "1" for a completed stage and
+// "0" for one that is not, no line end.
+extern const char progressFilePath[];
+
+// Replaces the progress file with the first completedStages (0 to 10)
+// marked completed, and logs it. False when it could not be written (the
+// old file stays; the log says why).
+bool writeProgressFile(short completedStages);
+// The ten flags by the reading rule: the first ten characters, each one
+// other than "0" counting as completed, and so does a read past the end of
+// a shorter file. False when the file is missing or cannot be read (not a
+// plain file, no permission); then the flags are all false.
+bool readProgressFile(bool completed[10]);
+// What the selection screens read on entry: a missing file is first
+// created with nothing completed.
+void loadProgress(bool completed[10]);
+// Completed stages, with one more when stage 5 is completed (stages 6 and
+// 7 open together).
+short stageCount(const bool completed[10]);
+// The plain number of completed stages (survival unlocks).
+short completedCount(const bool completed[10]);
+// Records stage (1 to 10) as completed; a missing file is first created
+// with stages 1 to stage completed. False when nothing could be saved.
+bool saveStageCompleted(short stage);
+
+// --------------------------------------- shared by the map selection screens
+
+struct ScreenState;
+struct SDL_Surface;
+
+// The clock: +1 while open; while leaving -1, or -0.25 while a game
+// starts; done below 1 (0.25).
+void advanceMapScreenClock(ScreenState &r);
+// Back to the new-game menu over 20 frames.
+void leaveMapScreen(ScreenState &r);
+// Esc (at any time) goes back; Enter starts the game once the play button
+// is up (playReady) and the clock is past 20. Nothing while a game starts.
+// True when a key acted.
+bool mapScreenKeys(ScreenState &r, bool playReady);
+// Menu background, the logo (only when drawing to the screen, not into a
+// pop-up's backdrop) and, during the opening, the new-game menu's buttons
+// leaving with the opener's in its hover picture.
+void drawMapScreenBackground(float clock, short openerCode);
+// A play or hiscores button that rises over 10 frames once something is
+// selected (timer) and slides in from the right with the screen.
+void drawRisingButton(const ScreenState &r, short code, SDL_Surface *const imageSet[3], float restX, float timer);
+
+// ---------------------------------------------------- custom map browser
+
+// The maps in maps/ itself, sorted by name without regard to case.
+struct CustomMapList {
+    static const int capacity = 100;
+    char names[capacity][20]; // file names without ".txt"
+    bool timed[capacity];     // a time limit above 0: no hiscore table
+    short count = 0;
+};
+// Lists maps/*.txt and checks that each begins with its time declaration.
+// A file that cannot be opened or lacks the declaration gets its error box
+// and is left out; names longer than a map name holds and entries that are
+// no plain files are left out silently. False when the folder could not be
+// read (its error box shown).
+bool listCustomMaps(CustomMapList &list);

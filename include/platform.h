@@ -33,8 +33,9 @@ public:
     virtual bool messageBox(const char *title, const char *text, bool yesNo) = 0;
 
     // Names in a folder (without "." and ".."), in the order the system
-    // gives them. Missing folder: empty list.
-    virtual std::vector<std::string> listDirectory(const char *path) = 0;
+    // gives them. Missing folder: empty list, and opened (when given) is
+    // set false; it is set true when the folder could be read.
+    virtual std::vector<std::string> listDirectory(const char *path, bool *opened = nullptr) = 0;
 
     // Sound and music starts go through here so that tests see them.
     // Return values as SDL_mixer's: channel or -1, 0 or -1.

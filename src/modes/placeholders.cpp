@@ -6,18 +6,4 @@
 
 void showHiscores(bool) { program.nextScreen = Screen::MainMenu; }
 void newHiscore() { program.nextScreen = Screen::HiscoreTable; }
-void stageEnd() { program.nextScreen = Screen::MainMenuIntro; }
-void customMap() { program.nextScreen = Screen::NewGameMenu; }
 TutorialRequest tutorial(SlotState) { return TutorialRequest::None; }
-
-void stageSelect()
-{
-    setCurrentMap("Stage1");
-    program.nextScreen = Screen::Game;
-}
-
-void survival()
-{
-    setCurrentMap("Survival1");
-    program.nextScreen = Screen::Game;
-}

@@ -41,10 +41,13 @@ public:
         return windowMessageBox(title, text, yesNo);
     }
 
-    std::vector<std::string> listDirectory(const char *path) override
+    std::vector<std::string> listDirectory(const char *path, bool *opened) override
     {
         std::vector<std::string> names;
         DIR *folder = opendir(path);
+        if (opened) {
+            *opened = folder != nullptr;
+        }
         if (!folder) {
             return names;
         }

@@ -71,9 +71,9 @@ bool FakePlatform::messageBox(const char *title, const char *text, bool yesNo)
     return answer;
 }
 
-std::vector<std::string> FakePlatform::listDirectory(const char *path)
+std::vector<std::string> FakePlatform::listDirectory(const char *path, bool *opened)
 {
-    return realPlatform().listDirectory(path);
+    return realPlatform().listDirectory(path, opened);
 }
 
 int FakePlatform::playChannel(Mix_Chunk *chunk)

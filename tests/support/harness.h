@@ -47,7 +47,7 @@ public:
     Uint8 appState() override;
     int takeQuitRequests() override;
     bool messageBox(const char *title, const char *text, bool yesNo) override;
-    std::vector<std::string> listDirectory(const char *path) override;
+    std::vector<std::string> listDirectory(const char *path, bool *opened) override;
     int playChannel(Mix_Chunk *chunk) override;
     int playMusic(Mix_Music *music, int loops) override;
 

@@ -81,9 +81,9 @@ public:
         return yesNo ? true : true; // Yes to every question: create settings, and quit when we asked to
     }
 
-    std::vector<std::string> listDirectory(const char *path) override
+    std::vector<std::string> listDirectory(const char *path, bool *opened) override
     {
-        return realPlatform().listDirectory(path);
+        return realPlatform().listDirectory(path, opened);
     }
 
     int playChannel(Mix_Chunk *chunk) override { return chunk ? 0 : -1; }

@@ -1,0 +1,288 @@
+// Custom map browser: the maps that the player put into maps/, checked for
+// their time declaration, in a scrolling list of nine rows with page
+// buttons; play one, or look at the hiscore table of one without a time
+// limit.
+#include "modes.h"
+
+#include "draw.h"
+#include "game.h"
+#include "platform.h"
+#include "screens.h"
+#include "shell.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One map file: false with its error box when it cannot be played.
+bool checkMapFile(const char *name, bool *timed)
+{
+    char path[64];
+    snprintf(path, sizeof path, "maps/%s.txt", name);
+    FILE *f = fopen(path, "r");
+    if (!f) {
+        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't open map %s", name);
+        showError(program.messageBuffer);
+        return false;
+    }
+    char line[20];
+    if (!fgets(line, 7, f) || strcmp(line, "time\t\t") != 0) {
+        fclose(f);
+        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Declaration for 'time' missing or invalid in map %s", name);
+        showError(program.messageBuffer);
+        return false;
+    }
+    if (!fgets(line, 20, f)) {
+        line[0] = '\0';
+    }
+    fclose(f);
+    long value = strtol(line, nullptr, 10);
+    *timed = value > 0;
+    return true;
+}
+
+bool isPlainFile(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+bool listCustomMaps(CustomMapList &list)
+{
+    list.count = 0;
+    bool opened = false;
+    std::vector<std::string> names = platform().listDirectory("./maps", &opened);
+    if (!opened) {
+        showError("Couldn't open \"maps\" directory");
+        return false;
+    }
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        int byCase = strcasecmp(a.c_str(), b.c_str());
+        return byCase != 0 ? byCase < 0 : a < b;
+    });
+
+    int leftOut = 0;
+    for (const std::string &entry : names) {
+        // Only a name that ends in ".txt" is a map: "notes.txt.bak" is not
+        // maps/notes.txt.
+        static const size_t extension = 4;
+        if (entry.size() <= extension || entry.compare(entry.size() - extension, extension, ".txt") != 0) {
+            continue;
+        }
+        std::string name = entry.substr(0, entry.size() - extension);
+        // A longer name would be cut when the map is chosen, and another
+        // file would be looked for.
+        if (name.size() > sizeof list.names[0] - 1 || !isPlainFile("maps/" + entry)) {
+            continue;
+        }
+        if (list.count == CustomMapList::capacity) {
+            leftOut++;
+            continue;
+        }
+        bool timed = false;
+        if (!checkMapFile(name.c_str(), &timed)) {
+            continue;
+        }
+        snprintf(list.names[list.count], sizeof list.names[0], "%s", name.c_str());
+        list.timed[list.count] = timed;
+        list.count++;
+    }
+    if (leftOut > 0) {
+        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Custom map list is full: %i more maps left out", leftOut);
+        log(program.messageBuffer);
+    }
+    return true;
+}
+
+namespace {
+
+// x of a page button: sliding in from the right over 10 frames when it
+// becomes available, out to the right when it stops being so.
+float pageButtonX(float clock, float pause, bool shown, bool returning)
+{
+    if (!shown) {
+        return clock < 20 ? 900 + 20 * pause - 20 * clock : 700 + 20 * pause;
+    }
+    if (clock < 20) {
+        return pause < 10 && returning ? 1300 - 20 * pause - 20 * clock : 1100 - 20 * clock;
+    }
+    return pause < 10 && returning ? 900 - 20 * pause : 700;
+}
+
+} // namespace
+
+void customMap()
+{
+    static CustomMapList list; // large; one visit at a time
+    drawTarget = program.display;
+    listCustomMaps(list);
+
+    ScreenState r;
+    short selected = -10;
+    bool selectionMade = false;
+    float selectionTimer = 0;
+    int targetScroll = 0;
+    float scroll = 0;
+    int maxScroll = std::max(0, 32 * list.count - 288);
+    float scrollPause = 100;
+
+    while (!r.done) {
+        beginScreenFrame();
+
+        advanceMapScreenClock(r);
+        setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
+        selectionTimer += selectionMade ? 1 : -1;
+        if (scroll > targetScroll) {
+            scroll -= 4;
+        } else if (scroll < targetScroll) {
+            scroll += 4;
+        }
+        scrollPause += 1;
+
+        bool selectedTimed = selected >= 0 && list.timed[selected];
+        bool pageUpShown = targetScroll != 0;
+        bool pageDownShown = targetScroll != maxScroll && maxScroll != 0;
+        r.hoveredItem = 0;
+        if (r.clock > 20) {
+            if (selectionTimer > 10 && input.mouseY > 500 && input.mouseY <= 549) {
+                if (input.mouseX > 150 && input.mouseX <= 274) {
+                    r.hoveredItem = 100;
+                } else if (input.mouseX > 363 && input.mouseX <= 649 && !selectedTimed) {
+                    r.hoveredItem = 2;
+                }
+            }
+            if (r.hoveredItem == 0 && scrollPause > 10 && input.mouseX > 630 && input.mouseX <= 769) {
+                if (pageUpShown && input.mouseY > 103 && input.mouseY <= 146) {
+                    r.hoveredItem = 10;
+                } else if (pageDownShown && input.mouseY > 441 && input.mouseY <= 484) {
+                    r.hoveredItem = 11;
+                }
+            }
+            if (r.hoveredItem == 0) {
+                r.hoveredItem = hoveredBackButton();
+            }
+        }
+
+        if (r.clock > 20 && itemClicked(r)) {
+            playSound(sounds.buttonClickSound);
+            switch (r.hoveredItem) {
+            case -1:
+                leaveMapScreen(r);
+                break;
+            case 10:
+            case 11:
+                targetScroll += r.hoveredItem == 10 ? -288 : 288;
+                targetScroll = std::max(0, std::min(targetScroll, maxScroll));
+                selected = -10;
+                selectionMade = false;
+                scrollPause = 0;
+                if (selectionTimer > 10) {
+                    selectionTimer = 10; // the buttons start sinking at once
+                }
+                break;
+            case 100:
+                beginGameStart(r);
+                break;
+            case 2:
+                program.nextScreen = Screen::HiscorePopup;
+                drawTarget = program.screenshot;
+                break;
+            }
+        }
+        playButtonSounds(r);
+
+        // Rows take the press, and only while the list stands still.
+        if (input.leftButtonDown && !input.previousLeftButtonDown && r.clock > 20 && scroll == targetScroll && input.mouseX > 150 &&
+            input.mouseX <= 399) {
+            int first = (int)scroll / 32;
+            for (int j = std::min(list.count - first - 1, 8); j >= 0; j--) {
+                if (input.mouseY > 150 + 32 * j && input.mouseY < 181 + 32 * j) {
+                    playSound(sounds.buttonClickSound);
+                    selected = (short)(first + j);
+                    selectionMade = true;
+                    if (selectionTimer < 0) {
+                        selectionTimer = 0;
+                    }
+                    setCurrentMap(list.names[selected]);
+                }
+            }
+        }
+
+        mapScreenKeys(r, selectionTimer > 10);
+
+        bool starting = program.nextScreen == Screen::Game;
+        selectedTimed = selected >= 0 && list.timed[selected];
+        pageUpShown = targetScroll != 0;
+        pageDownShown = targetScroll != maxScroll && maxScroll != 0;
+        drawMapScreenBackground(r.clock, 12);
+        drawBackButton(r, false);
+        float x0 = r.clock < 20 && !starting ? 850 - 35 * r.clock : 150;
+        drawImageTopLeft(mapImages.mapRowHighlight, x0, 150 + 32 * selected - scroll);
+        for (int j = list.count - 1; j >= 0; j--) {
+            float row = 32 * j - scroll;
+            if (row >= 0 && row <= 256) {
+                drawText(list.names[j], x0, 150 + row, FontSize::Medium, TextAlign::Left);
+            } else if (!starting) {
+                // Rows leaving the window slide off to the right.
+                if (row < 0) {
+                    drawText(list.names[j], x0 + 20.3125f * -row, 150, FontSize::Medium, TextAlign::Left);
+                } else {
+                    drawText(list.names[j], x0 + 20.3125f * (row - 256), 406, FontSize::Medium, TextAlign::Left);
+                }
+            }
+        }
+        if (starting) {
+            if (pageDownShown) {
+                drawImage(buttons.pageDownButton[0], 2300 - 80 * r.clock, 463);
+            }
+            if (pageUpShown) {
+                drawImage(buttons.pageUpButton[0], 2300 - 80 * r.clock, 125);
+            }
+            drawImage(buttons.playButtonHover, 212, 525);
+            drawImage(selectedTimed ? buttons.hiscoresButton[3] : buttons.hiscoresButton[0], 506, 525);
+        } else {
+            drawRisingButton(r, 100, buttons.playButton, 212, selectionTimer);
+            if (selectedTimed) {
+                SDL_Surface *const disabled[3] = {buttons.hiscoresButton[3], buttons.hiscoresButton[3], buttons.hiscoresButton[3]};
+                drawRisingButton(r, 2, disabled, 506, selectionTimer);
+            } else {
+                drawRisingButton(r, 2, buttons.hiscoresButton, 506, selectionTimer);
+            }
+            bool downReturning = scroll > targetScroll && targetScroll >= maxScroll - 288;
+            bool upReturning = scroll < targetScroll && targetScroll <= 288;
+            float downX = pageButtonX(r.clock, scrollPause, pageDownShown, downReturning);
+            float upX = pageButtonX(r.clock, scrollPause, pageUpShown, upReturning);
+            bool atRest = r.clock >= 20;
+            bool downMoving = !(atRest && pageDownShown && downX == 700);
+            bool upMoving = !(atRest && pageUpShown && upX == 700);
+            drawImage(downMoving ? buttons.pageDownButton[0] : otherButtonImage(r, 11, buttons.pageDownButton), downX, 463);
+            drawImage(upMoving ? buttons.pageUpButton[0] : otherButtonImage(r, 10, buttons.pageUpButton), upX, 125);
+        }
+
+        if (endScreenFrame(r, starting && r.clock < 20 ? menuImages.whiteFade : nullptr)) {
+            r.done = true;
+        }
+        if (program.nextScreen == Screen::HiscorePopup) {
+            screenTable.showHiscores(false);
+            drawTarget = program.display;
+            if (program.nextScreen == Screen::HiscorePopup) {
+                program.nextScreen = Screen::MainMenu;
+            }
+            if (program.quitRequested) {
+                r.done = true;
+            }
+        }
+    }
+}

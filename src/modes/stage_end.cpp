@@ -1,0 +1,94 @@
+// Stage end: records a won stage, then offers the next stage, a retry of a
+// lost one, or, after the last stage, the end of the campaign.
+#include "modes.h"
+
+#include "draw.h"
+#include "game.h"
+#include "screens.h"
+#include "shell.h"
+
+#include <cstdio>
+#include <cstring>
+
+void stageEnd()
+{
+    ScreenState r;
+    drawTarget = program.display;
+    bool campaignComplete = game.gameWon && strcmp(currentMap, "Stage10") == 0;
+    if (game.gameWon) {
+        short stage = 10;
+        for (int i = 1; i <= 9; i++) {
+            char name[20];
+            snprintf(name, sizeof name, "Stage%i", i);
+            if (strcmp(currentMap, name) == 0) {
+                stage = (short)i;
+                // The next stage is the current map whatever the player picks.
+                snprintf(name, sizeof name, "Stage%i", i + 1);
+                setCurrentMap(name);
+                break;
+            }
+        }
+        saveStageCompleted(stage);
+    }
+    SDL_Surface *banner = campaignComplete ? mapImages.stageCompletedBanner : game.gameWon ? mapImages.stagePlayNextBanner : mapImages.stageRetryBanner;
+
+    while (!r.done) {
+        beginScreenFrame();
+
+        if (r.leaving) {
+            r.clock -= 1;
+            if (r.clock < 1) {
+                r.done = true;
+            }
+        } else {
+            r.clock += 1;
+        }
+
+        r.hoveredItem = 0;
+        if (r.clock > 20 && input.mouseY > 305 && input.mouseY <= 343) {
+            if (campaignComplete) {
+                r.hoveredItem = input.mouseX > 371 && input.mouseX <= 428 ? -1 : 0;
+            } else {
+                r.hoveredItem = input.mouseX > 328 && input.mouseX <= 400 ? 100 : input.mouseX > 405 && input.mouseX <= 463 ? -1 : 0;
+            }
+        }
+        if (r.clock > 20 && itemClicked(r)) {
+            r.leaving = true;
+            program.nextScreen = (Screen)r.hoveredItem;
+            r.clock = 20;
+            playSound(sounds.buttonClickSound);
+        }
+        playButtonSounds(r);
+
+        if (r.clock > 20) {
+            if (keyDown(SDLK_RETURN)) {
+                playSound(sounds.buttonClickSound);
+                r.leaving = true;
+                program.nextScreen = campaignComplete ? Screen::MainMenuIntro : Screen::Game;
+                r.clock = 20;
+            } else if (keyDown(SDLK_ESCAPE)) {
+                playSound(sounds.buttonClickSound);
+                r.leaving = true;
+                program.nextScreen = Screen::MainMenuIntro;
+                r.clock = 20;
+            }
+        }
+
+        setAlpha(menuImages.whiteFade, 255);
+        drawImageTopLeft(menuImages.whiteFade, 0, 0);
+        bool sliding = r.clock < 20;
+        // In from the right, out to the left.
+        float shift = !sliding ? 0 : r.leaving ? 35 * r.clock - 700 : 700 - 35 * r.clock;
+        drawImage(banner, 400 + shift, 275);
+        if (campaignComplete) {
+            drawImage(sliding ? buttons.stageOkButton[0] : otherButtonImage(r, -1, buttons.stageOkButton), 400 + shift, 325);
+        } else {
+            drawImage(sliding ? buttons.stageYesButton[0] : otherButtonImage(r, 100, buttons.stageYesButton), 365 + shift, 325);
+            drawImage(sliding ? buttons.stageNoButton[0] : otherButtonImage(r, -1, buttons.stageNoButton), 435 + shift, 325);
+        }
+
+        if (endScreenFrame(r)) {
+            r.done = true;
+        }
+    }
+}

@@ -1,0 +1,125 @@
+// The campaign's progress file: which of the ten stages are completed.
+#include "modes.h"
+
+#include "safe_file.h"
+#include "shell.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+const char progressFilePath[] = "maps/Stages/progress.dat";
+
+namespace {
+
+enum class ReadResult { Read, Missing, Unreadable };
+
+ReadResult readFlags(bool completed[10])
+{
+    for (int i = 0; i < 10; i++) {
+        completed[i] = false;
+    }
+    FILE *f = fopen(progressFilePath, "r");
+    if (!f) {
+        if (errno == ENOENT) {
+            return ReadResult::Missing;
+        }
+        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't read 'progress.dat': %s", strerror(errno));
+        log(program.messageBuffer);
+        return ReadResult::Unreadable;
+    }
+    // A folder opens for reading here; it holds no progress.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        fclose(f);
+        log("Couldn't read 'progress.dat': not a plain file");
+        return ReadResult::Unreadable;
+    }
+    for (int i = 0; i < 10; i++) {
+        completed[i] = getc(f) != '0';
+    }
+    fclose(f);
+    return ReadResult::Read;
+}
+
+bool replaceProgress(const bool completed[10])
+{
+    char text[10];
+    for (int i = 0; i < 10; i++) {
+        text[i] = completed[i] ? '1' : '0';
+    }
+    char error[160];
+    if (!replaceFile(progressFilePath, text, sizeof text, error, sizeof error)) {
+        char line[sizeof error + 40];
+        snprintf(line, sizeof line, "Couldn't save 'progress.dat': %s", error);
+        log(line);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeProgressFile(short completedStages)
+{
+    bool completed[10];
+    for (int i = 0; i < 10; i++) {
+        completed[i] = i < completedStages;
+    }
+    if (!replaceProgress(completed)) {
+        return false;
+    }
+    snprintf(program.messageBuffer, sizeof program.messageBuffer, "Created new 'progress.dat' file with %i stages completed",
+             (int)completedStages);
+    log(program.messageBuffer);
+    return true;
+}
+
+bool readProgressFile(bool completed[10]) { return readFlags(completed) == ReadResult::Read; }
+
+void loadProgress(bool completed[10])
+{
+    // Only a missing file is created: one that exists but cannot be read
+    // keeps the player's progress for a later, readable visit.
+    if (readFlags(completed) == ReadResult::Missing && writeProgressFile(0)) {
+        readFlags(completed);
+    }
+}
+
+short completedCount(const bool completed[10])
+{
+    short n = 0;
+    for (int i = 0; i < 10; i++) {
+        n += completed[i];
+    }
+    return n;
+}
+
+short stageCount(const bool completed[10]) { return (short)(completedCount(completed) + (completed[4] ? 1 : 0)); }
+
+bool saveStageCompleted(short stage)
+{
+    if (stage < 1 || stage > 10) {
+        return false;
+    }
+    bool completed[10];
+    ReadResult read = readFlags(completed);
+    if (read == ReadResult::Missing) {
+        if (!writeProgressFile(stage)) {
+            return false;
+        }
+        read = readFlags(completed);
+    }
+    if (read != ReadResult::Read) {
+        return false;
+    }
+    completed[stage - 1] = true;
+    if (!replaceProgress(completed)) {
+        return false;
+    }
+    snprintf(program.messageBuffer, sizeof program.messageBuffer, "Saved progress: stage %i completed", (int)stage);
+    log(program.messageBuffer);
+    return true;
+}

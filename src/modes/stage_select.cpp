@@ -1,0 +1,97 @@
+// Stage selection: the ten stages of the campaign in two rows, locked, open
+// or completed; a press on an open stage frames it and raises the play
+// button.
+#include "modes.h"
+
+#include "draw.h"
+#include "game.h"
+#include "screens.h"
+#include "shell.h"
+
+#include <cstdio>
+
+void stageSelect()
+{
+    ScreenState r;
+    drawTarget = program.display;
+    bool completed[10];
+    loadProgress(completed);
+    short count = stageCount(completed);
+    short selected = -10;
+    bool selectionMade = false;
+    float selectionTimer = 0;
+
+    while (!r.done) {
+        beginScreenFrame();
+
+        advanceMapScreenClock(r);
+        setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
+        if (selectionMade) {
+            selectionTimer += 1;
+        }
+
+        bool inputOpen = r.clock > 20;
+        r.hoveredItem = 0;
+        if (inputOpen) {
+            if (selectionTimer > 10 && mouseInside(338, 500, 462, 549)) {
+                r.hoveredItem = 100;
+            } else {
+                r.hoveredItem = hoveredBackButton();
+            }
+        }
+        if (inputOpen && itemClicked(r)) {
+            playSound(sounds.buttonClickSound);
+            if (r.hoveredItem == -1) {
+                leaveMapScreen(r);
+            } else {
+                beginGameStart(r);
+            }
+        }
+        playButtonSounds(r);
+
+        // Stages take the press, not the release.
+        if (input.leftButtonDown && !input.previousLeftButtonDown && r.clock > 20) {
+            int row = input.mouseY > 163 && input.mouseY <= 237 ? 0 : input.mouseY > 263 && input.mouseY <= 337 ? 1 : -1;
+            for (int column = 0; column < 5 && row >= 0; column++) {
+                if (input.mouseX > 100 + 125 * column && input.mouseX < 200 + 125 * column && count >= 5 * row + column) {
+                    playSound(sounds.buttonClickSound);
+                    selected = (short)(5 * row + column + 1);
+                    selectionMade = true;
+                    char name[20];
+                    snprintf(name, sizeof name, "Stage%i", (int)selected);
+                    setCurrentMap(name);
+                }
+            }
+        }
+
+        mapScreenKeys(r, selectionTimer > 10);
+
+        bool starting = program.nextScreen == Screen::Game;
+        bool sliding = r.clock < 20 && !starting;
+        float slide = sliding ? 700 - 35 * r.clock : 0;
+        drawMapScreenBackground(r.clock, 10);
+        drawBackButton(r, false);
+        for (int k = 0; k < 10; k++) {
+            int row = k / 5, column = k % 5;
+            float x = 150 + 125 * column + slide, y = (float)(200 + 100 * row);
+            drawImage(count >= k ? mapImages.mapButtons[column] : mapImages.mapLockedButton, x, y);
+            if (completed[k]) {
+                drawImageTopLeft(mapImages.mapCompletedMark, x + 7, y - 16);
+            }
+        }
+        if (selected <= 5) {
+            drawImage(mapImages.mapSelectionFrame, 25 + 125 * selected + slide, 200);
+        } else {
+            drawImage(mapImages.mapSelectionFrame, 125 * selected - 600 + slide, 300);
+        }
+        if (starting) {
+            drawImage(buttons.playButtonHover, 400, 525);
+        } else {
+            drawRisingButton(r, 100, buttons.playButton, 400, selectionTimer);
+        }
+
+        if (endScreenFrame(r, starting && r.clock < 20 ? menuImages.whiteFade : nullptr)) {
+            r.done = true;
+        }
+    }
+}

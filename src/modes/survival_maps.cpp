@@ -1,0 +1,101 @@
+// Survival map selection: three maps in a row, the second and third opened
+// by progress in the campaign; play one or look at its hiscore table.
+#include "modes.h"
+
+#include "draw.h"
+#include "game.h"
+#include "screens.h"
+#include "shell.h"
+
+#include <cstdio>
+
+void survival()
+{
+    ScreenState r;
+    drawTarget = program.display;
+    bool completed[10];
+    loadProgress(completed);
+    short count = completedCount(completed);
+    short selected = -10;
+    bool selectionMade = false;
+    float selectionTimer = 0;
+
+    while (!r.done) {
+        beginScreenFrame();
+
+        advanceMapScreenClock(r);
+        setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
+        if (selectionMade) {
+            selectionTimer += 1;
+        }
+
+        bool inputOpen = r.clock > 20;
+        r.hoveredItem = 0;
+        if (inputOpen) {
+            if (selectionTimer > 10 && input.mouseY > 500 && input.mouseY <= 549) {
+                r.hoveredItem = input.mouseX > 150 && input.mouseX <= 274 ? 100 : input.mouseX > 363 && input.mouseX <= 649 ? 2 : 0;
+            }
+            if (r.hoveredItem == 0) {
+                r.hoveredItem = hoveredBackButton();
+            }
+        }
+        if (inputOpen && itemClicked(r)) {
+            playSound(sounds.buttonClickSound);
+            if (r.hoveredItem == -1) {
+                leaveMapScreen(r);
+            } else if (r.hoveredItem == 100) {
+                beginGameStart(r);
+            } else {
+                // The rest of this frame becomes the pop-up's backdrop.
+                program.nextScreen = Screen::HiscorePopup;
+                drawTarget = program.screenshot;
+            }
+        }
+        playButtonSounds(r);
+
+        if (input.leftButtonDown && !input.previousLeftButtonDown && r.clock > 20 && input.mouseY > 213 && input.mouseY <= 287) {
+            for (int i = 1; i <= 3; i++) {
+                if (input.mouseX > 225 + 125 * (i - 1) && input.mouseX < 325 + 125 * (i - 1) && count >= 5 * (i - 1)) {
+                    playSound(sounds.buttonClickSound);
+                    selected = (short)i;
+                    selectionMade = true;
+                    char name[20];
+                    snprintf(name, sizeof name, "Survival%i", i);
+                    setCurrentMap(name);
+                }
+            }
+        }
+
+        mapScreenKeys(r, selectionTimer > 10);
+
+        bool starting = program.nextScreen == Screen::Game;
+        float slide = r.clock < 20 && !starting ? 700 - 35 * r.clock : 0;
+        drawMapScreenBackground(r.clock, 11);
+        drawBackButton(r, false);
+        for (int i = 1; i <= 3; i++) {
+            drawImage(count >= 5 * (i - 1) ? mapImages.mapButtons[i - 1] : mapImages.mapLockedButton, 275 + 125 * (i - 1) + slide, 250);
+        }
+        drawImage(mapImages.mapSelectionFrame, 150 + 125 * selected + slide, 250);
+        if (starting) {
+            drawImage(buttons.playButtonHover, 212, 525);
+            drawImage(buttons.hiscoresButton[0], 506, 525);
+        } else {
+            drawRisingButton(r, 100, buttons.playButton, 212, selectionTimer);
+            drawRisingButton(r, 2, buttons.hiscoresButton, 506, selectionTimer);
+        }
+
+        if (endScreenFrame(r, starting && r.clock < 20 ? menuImages.whiteFade : nullptr)) {
+            r.done = true;
+        }
+        if (program.nextScreen == Screen::HiscorePopup) {
+            screenTable.showHiscores(false);
+            drawTarget = program.display;
+            if (program.nextScreen == Screen::HiscorePopup) {
+                program.nextScreen = Screen::MainMenu;
+            }
+            if (program.quitRequested) {
+                r.done = true;
+            }
+        }
+    }
+}
