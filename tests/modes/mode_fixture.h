@@ -1,0 +1,113 @@
+// Set-up for the stage, survival and custom map screens: the screen test
+// fixture in a sandbox game folder, the log captured, and the hiscore
+// pop-up replaced by a recorder that closes at once.
+#pragma once
+
+#include "../screens/screen_fixture.h"
+
+#include "game.h"
+#include "modes.h"
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ModeTest : public ScreenTest {
+protected:
+    struct Popup {
+        bool afterGame;
+        std::string map;
+        bool intoScreenshot; // the calling frame was drawn into the backdrop
+        Screen code;
+        int frame;
+    };
+    static inline std::vector<Popup> popups;
+    static inline FakePlatform *fakeForPopup = nullptr;
+
+    std::unique_ptr<GameSandbox> sandbox;
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        sandbox = std::make_unique<GameSandbox>(false);
+        savedPopup_ = screenTable.showHiscores;
+        screenTable.showHiscores = recordPopup;
+        fakeForPopup = &fake;
+        resetMode();
+    }
+
+    void TearDown() override
+    {
+        if (capturing_) {
+            testing::internal::GetCapturedStdout();
+        }
+        screenTable.showHiscores = savedPopup_;
+        sandbox.reset();
+        game.gameWon = false;
+        setCurrentMap("");
+        ScreenTest::TearDown();
+    }
+
+    void resetMode()
+    {
+        reset();
+        popups.clear();
+        setCurrentMap("");
+        game.gameWon = false;
+    }
+
+    // nullptr: no progress file.
+    void setProgress(const char *text, size_t length = std::string::npos)
+    {
+        sandbox->remove("maps/Stages/progress.dat");
+        rmdir((sandbox->path() + "/maps/Stages/progress.dat").c_str());
+        if (text) {
+            sandbox->writeFile("maps/Stages/progress.dat",
+                               length == std::string::npos ? std::string(text) : std::string(text, length));
+        }
+    }
+    std::string progress() const { return sandbox->readFile("maps/Stages/progress.dat"); }
+    bool hasProgress() const { return sandbox->exists("maps/Stages/progress.dat"); }
+
+    void startLog()
+    {
+        testing::internal::CaptureStdout();
+        capturing_ = true;
+    }
+    std::string stopLog()
+    {
+        capturing_ = false;
+        return testing::internal::GetCapturedStdout();
+    }
+    static int countOf(const std::string &text, const std::string &part)
+    {
+        int n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+            n++;
+        }
+        return n;
+    }
+
+    // A press at frame p and its release at p + 1, at (x, y).
+    static void click(int f, InputFrame &in, int p, int x, int y)
+    {
+        if (f == p || f == p + 1) {
+            in.x = x;
+            in.y = y;
+            in.left = f == p;
+        }
+    }
+
+private:
+    static void recordPopup(bool afterGame)
+    {
+        popups.push_back({afterGame, currentMap, drawTarget == program.screenshot, program.nextScreen,
+                          fakeForPopup ? fakeForPopup->frameNo : -1});
+        program.nextScreen = Screen::MainMenu;
+    }
+
+    void (*savedPopup_)(bool) = nullptr;
+    bool capturing_ = false;
+};
