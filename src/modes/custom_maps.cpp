@@ -38,7 +38,8 @@ bool checkMapFile(const char *name, bool *timed)
     char line[20];
     if (!fgets(line, 7, f) || strcmp(line, "time\t\t") != 0) {
         fclose(f);
-        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Declaration for 'time' missing or invalid in map %s", name);
+        snprintf(program.messageBuffer, sizeof program.messageBuffer,
+                 "Declaration for 'time' missing or invalid in map %s", name);
         showError(program.messageBuffer);
         return false;
     }
@@ -100,7 +101,8 @@ bool listCustomMaps(CustomMapList &list)
         list.count++;
     }
     if (leftOut > 0) {
-        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Custom map list is full: %i more maps left out", leftOut);
+        snprintf(program.messageBuffer, sizeof program.messageBuffer,
+                 "Custom map list is full: %i more maps left out", leftOut);
         log(program.messageBuffer);
     }
     return true;
@@ -204,8 +206,8 @@ void customMap()
         playButtonSounds(r);
 
         // Rows take the press, and only while the list stands still.
-        if (input.leftButtonDown && !input.previousLeftButtonDown && r.clock > 20 && scroll == targetScroll && input.mouseX > 150 &&
-            input.mouseX <= 399) {
+        bool freshPress = input.leftButtonDown && !input.previousLeftButtonDown;
+        if (freshPress && r.clock > 20 && scroll == targetScroll && input.mouseX > 150 && input.mouseX <= 399) {
             int first = (int)scroll / 32;
             for (int j = std::min(list.count - first - 1, 8); j >= 0; j--) {
                 if (input.mouseY > 150 + 32 * j && input.mouseY < 181 + 32 * j) {
@@ -255,7 +257,8 @@ void customMap()
         } else {
             drawRisingButton(r, 100, buttons.playButton, 212, selectionTimer);
             if (selectedTimed) {
-                SDL_Surface *const disabled[3] = {buttons.hiscoresButton[3], buttons.hiscoresButton[3], buttons.hiscoresButton[3]};
+                SDL_Surface *const disabled[3] = {buttons.hiscoresButton[3], buttons.hiscoresButton[3],
+                                                  buttons.hiscoresButton[3]};
                 drawRisingButton(r, 2, disabled, 506, selectionTimer);
             } else {
                 drawRisingButton(r, 2, buttons.hiscoresButton, 506, selectionTimer);
@@ -267,7 +270,8 @@ void customMap()
             bool atRest = r.clock >= 20;
             bool downMoving = !(atRest && pageDownShown && downX == 700);
             bool upMoving = !(atRest && pageUpShown && upX == 700);
-            drawImage(downMoving ? buttons.pageDownButton[0] : otherButtonImage(r, 11, buttons.pageDownButton), downX, 463);
+            drawImage(downMoving ? buttons.pageDownButton[0] : otherButtonImage(r, 11, buttons.pageDownButton), downX,
+                      463);
             drawImage(upMoving ? buttons.pageUpButton[0] : otherButtonImage(r, 10, buttons.pageUpButton), upX, 125);
         }
 

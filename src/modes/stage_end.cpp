@@ -30,7 +30,9 @@ void stageEnd()
         }
         saveStageCompleted(stage);
     }
-    SDL_Surface *banner = campaignComplete ? mapImages.stageCompletedBanner : game.gameWon ? mapImages.stagePlayNextBanner : mapImages.stageRetryBanner;
+    SDL_Surface *banner = campaignComplete ? mapImages.stageCompletedBanner
+                          : game.gameWon   ? mapImages.stagePlayNextBanner
+                                           : mapImages.stageRetryBanner;
 
     while (!r.done) {
         beginScreenFrame();
@@ -49,7 +51,8 @@ void stageEnd()
             if (campaignComplete) {
                 r.hoveredItem = input.mouseX > 371 && input.mouseX <= 428 ? -1 : 0;
             } else {
-                r.hoveredItem = input.mouseX > 328 && input.mouseX <= 400 ? 100 : input.mouseX > 405 && input.mouseX <= 463 ? -1 : 0;
+                int x = input.mouseX;
+                r.hoveredItem = x > 328 && x <= 400 ? 100 : x > 405 && x <= 463 ? -1 : 0;
             }
         }
         if (r.clock > 20 && itemClicked(r)) {
@@ -81,10 +84,13 @@ void stageEnd()
         float shift = !sliding ? 0 : r.leaving ? 35 * r.clock - 700 : 700 - 35 * r.clock;
         drawImage(banner, 400 + shift, 275);
         if (campaignComplete) {
-            drawImage(sliding ? buttons.stageOkButton[0] : otherButtonImage(r, -1, buttons.stageOkButton), 400 + shift, 325);
+            SDL_Surface *ok = sliding ? buttons.stageOkButton[0] : otherButtonImage(r, -1, buttons.stageOkButton);
+            drawImage(ok, 400 + shift, 325);
         } else {
-            drawImage(sliding ? buttons.stageYesButton[0] : otherButtonImage(r, 100, buttons.stageYesButton), 365 + shift, 325);
-            drawImage(sliding ? buttons.stageNoButton[0] : otherButtonImage(r, -1, buttons.stageNoButton), 435 + shift, 325);
+            SDL_Surface *yes = sliding ? buttons.stageYesButton[0] : otherButtonImage(r, 100, buttons.stageYesButton);
+            SDL_Surface *no = sliding ? buttons.stageNoButton[0] : otherButtonImage(r, -1, buttons.stageNoButton);
+            drawImage(yes, 365 + shift, 325);
+            drawImage(no, 435 + shift, 325);
         }
 
         if (endScreenFrame(r)) {

@@ -26,7 +26,8 @@ ReadResult readFlags(bool completed[10])
         if (errno == ENOENT) {
             return ReadResult::Missing;
         }
-        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't read 'progress.dat': %s", strerror(errno));
+        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't read 'progress.dat': %s",
+                 strerror(errno));
         log(program.messageBuffer);
         return ReadResult::Unreadable;
     }
@@ -71,8 +72,8 @@ bool writeProgressFile(short completedStages)
     if (!replaceProgress(completed)) {
         return false;
     }
-    snprintf(program.messageBuffer, sizeof program.messageBuffer, "Created new 'progress.dat' file with %i stages completed",
-             (int)completedStages);
+    snprintf(program.messageBuffer, sizeof program.messageBuffer,
+             "Created new 'progress.dat' file with %i stages completed", (int)completedStages);
     log(program.messageBuffer);
     return true;
 }

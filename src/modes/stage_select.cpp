@@ -51,9 +51,10 @@ void stageSelect()
 
         // Stages take the press, not the release.
         if (input.leftButtonDown && !input.previousLeftButtonDown && r.clock > 20) {
-            int row = input.mouseY > 163 && input.mouseY <= 237 ? 0 : input.mouseY > 263 && input.mouseY <= 337 ? 1 : -1;
+            int x = input.mouseX, y = input.mouseY;
+            int row = y > 163 && y <= 237 ? 0 : y > 263 && y <= 337 ? 1 : -1;
             for (int column = 0; column < 5 && row >= 0; column++) {
-                if (input.mouseX > 100 + 125 * column && input.mouseX < 200 + 125 * column && count >= 5 * row + column) {
+                if (x > 100 + 125 * column && x < 200 + 125 * column && count >= 5 * row + column) {
                     playSound(sounds.buttonClickSound);
                     selected = (short)(5 * row + column + 1);
                     selectionMade = true;

@@ -33,7 +33,8 @@ void survival()
         r.hoveredItem = 0;
         if (inputOpen) {
             if (selectionTimer > 10 && input.mouseY > 500 && input.mouseY <= 549) {
-                r.hoveredItem = input.mouseX > 150 && input.mouseX <= 274 ? 100 : input.mouseX > 363 && input.mouseX <= 649 ? 2 : 0;
+                int x = input.mouseX;
+                r.hoveredItem = x > 150 && x <= 274 ? 100 : x > 363 && x <= 649 ? 2 : 0;
             }
             if (r.hoveredItem == 0) {
                 r.hoveredItem = hoveredBackButton();
@@ -53,7 +54,8 @@ void survival()
         }
         playButtonSounds(r);
 
-        if (input.leftButtonDown && !input.previousLeftButtonDown && r.clock > 20 && input.mouseY > 213 && input.mouseY <= 287) {
+        bool freshPress = input.leftButtonDown && !input.previousLeftButtonDown;
+        if (freshPress && r.clock > 20 && input.mouseY > 213 && input.mouseY <= 287) {
             for (int i = 1; i <= 3; i++) {
                 if (input.mouseX > 225 + 125 * (i - 1) && input.mouseX < 325 + 125 * (i - 1) && count >= 5 * (i - 1)) {
                     playSound(sounds.buttonClickSound);
@@ -73,7 +75,8 @@ void survival()
         drawMapScreenBackground(r.clock, 11);
         drawBackButton(r, false);
         for (int i = 1; i <= 3; i++) {
-            drawImage(count >= 5 * (i - 1) ? mapImages.mapButtons[i - 1] : mapImages.mapLockedButton, 275 + 125 * (i - 1) + slide, 250);
+            SDL_Surface *button = count >= 5 * (i - 1) ? mapImages.mapButtons[i - 1] : mapImages.mapLockedButton;
+            drawImage(button, 275 + 125 * (i - 1) + slide, 250);
         }
         drawImage(mapImages.mapSelectionFrame, 150 + 125 * selected + slide, 250);
         if (starting) {

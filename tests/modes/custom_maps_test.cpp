@@ -83,7 +83,8 @@ TEST_F(CustomMaps, ListingTakesMapFilesSortedByName)
         {"empty, binary and wrongly cased files",
          {{"empty.txt", ""}, {"bin.txt", "\x7f\x45\x4c\x46\x00\x01"}, {"caps.txt", "TIME\t\t60\n"}, {"ok.txt", kTimed}},
          {"ok"},
-         {"Declaration for 'time' missing or invalid in map bin", "Declaration for 'time' missing or invalid in map caps",
+         {"Declaration for 'time' missing or invalid in map bin",
+          "Declaration for 'time' missing or invalid in map caps",
           "Declaration for 'time' missing or invalid in map empty"}},
     };
     for (const Case &c : cases) {
