@@ -4,9 +4,9 @@
 #include "settings.h"
 
 #include "platform.h"
+#include "safe_file.h"
 #include "shell.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +37,7 @@ struct SettingValues {
     int values[12];
 };
 
-static bool writeSettingsFile(const SettingValues &a)
+static bool writeSettingsFile(const SettingValues &a, char *error, size_t errorSize)
 {
     static const char *const explanations[12] = {
         "faster loading - disables the loading bar",
@@ -54,30 +54,33 @@ static bool writeSettingsFile(const SettingValues &a)
         "soundvolume",
         "musicvolume",
     };
-    program.fileStream = fopen(settingsFileName, "w");
-    if (!program.fileStream) {
-        return false;
-    }
-    bool ok = true;
+    // Built whole and then swapped in, so a failed write leaves the old file.
+    char text[1024];
+    size_t used = 0;
     for (int n = 0; n < 12; n++) {
-        if (fprintf(program.fileStream, "%s%s\n%i\n", n > 0 ? "\n" : "", explanations[n], a.values[n]) < 0) {
-            ok = false;
+        int k = snprintf(text + used, sizeof text - used, "%s%s\n%i\n", n > 0 ? "\n" : "", explanations[n],
+                         a.values[n]);
+        if (k < 0 || (size_t)k >= sizeof text - used) {
+            snprintf(error, errorSize, "could not write '%s': %s", settingsFileName, "too long");
+            return false;
         }
+        used += (size_t)k;
     }
-    if (fclose(program.fileStream) != 0) {
-        ok = false;
-    }
-    program.fileStream = nullptr;
-    return ok;
+    return replaceFile(settingsFileName, text, used, error, errorSize);
 }
 
 // A settings file that cannot be written is reported once per run; later
 // failures only go to the log, so a read-only folder gives a single box.
-static void reportWriteError(const char *name)
+static void reportWriteError(const char *name, const char *error)
 {
-    int error = errno;
-    snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't write %s: %s", name,
-             error ? strerror(error) : "write failed");
+    // The safe writer ends its message with the system's reason.
+    const char *reason = strrchr(error, ':');
+    reason = reason ? reason + 1 : error;
+    while (*reason == ' ') {
+        reason++;
+    }
+    snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't write %s: %.50s", name,
+             *reason ? reason : "write failed");
     if (settingsWriteErrorShown) {
         char line[120];
         snprintf(line, sizeof line, " ERROR: %s", program.messageBuffer);
@@ -91,9 +94,9 @@ static void reportWriteError(const char *name)
 static bool writeDefaultSettings()
 {
     SettingValues defaults = {{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 128, 128}};
-    errno = 0;
-    if (!writeSettingsFile(defaults)) {
-        reportWriteError(settingsFileName);
+    char error[160];
+    if (!writeSettingsFile(defaults, error, sizeof error)) {
+        reportWriteError(settingsFileName, error);
         return false;
     }
     log("Created new settings file");
@@ -102,16 +105,10 @@ static bool writeDefaultSettings()
 
 static bool writeDefaultGraphicSettings()
 {
-    errno = 0;
-    program.fileStream = fopen(graphicSettingsFileName, "w");
-    bool ok = program.fileStream != nullptr;
-    if (ok) {
-        ok = fputs("sight line color RGB\n255 0 0\n\nsight circle color RGB\n255 0 0\n", program.fileStream) >= 0;
-        ok = fclose(program.fileStream) == 0 && ok;
-        program.fileStream = nullptr;
-    }
-    if (!ok) {
-        reportWriteError(graphicSettingsFileName);
+    static const char text[] = "sight line color RGB\n255 0 0\n\nsight circle color RGB\n255 0 0\n";
+    char error[160];
+    if (!replaceFile(graphicSettingsFileName, text, sizeof text - 1, error, sizeof error)) {
+        reportWriteError(graphicSettingsFileName, error);
         return false;
     }
     log("Created new graphic settings file");
@@ -126,9 +123,9 @@ void saveSettings()
     SettingValues a = {{settings.fasterLoading, settings.noSplash, settings.showLoadingTime, settings.showFpsEverywhere,
                         settings.mapDebug, settings.mapDebugKeys, settings.showExpGoals, settings.fullScreen,
                         settings.showParticles, settings.sightSetting, settings.soundVolume, settings.musicVolume}};
-    errno = 0;
-    if (!writeSettingsFile(a)) {
-        reportWriteError(settingsFileName);
+    char error[160];
+    if (!writeSettingsFile(a, error, sizeof error)) {
+        reportWriteError(settingsFileName, error);
     }
 }
 
@@ -136,12 +133,22 @@ void showSettingsError() { showError("Error while loading settings"); }
 void showGraphicSettingsError() { showError("Error while loading graphic settings"); }
 
 // Opens the file for reading, creating it with its defaults when missing.
-// False when it can be neither read nor created: the caller then runs on
-// what it has in memory.
+// An empty file counts as missing: it is what a creation that failed on a
+// full disk used to leave. False when it can be neither read nor created:
+// the caller then runs on what it has in memory.
 static bool openOrCreate(const char *name, bool (*create)())
 {
     program.fileStream = fopen(name, "r");
-    if (!program.fileStream && create()) {
+    if (program.fileStream) {
+        int c = fgetc(program.fileStream);
+        if (c != EOF) {
+            ungetc(c, program.fileStream);
+            return true;
+        }
+        fclose(program.fileStream);
+        program.fileStream = nullptr;
+    }
+    if (create()) {
         program.fileStream = fopen(name, "r");
     }
     return program.fileStream != nullptr;
@@ -237,12 +244,16 @@ void loadSettings()
 }
 
 // One "%i" conversion (base from the prefix: 0x hex, 0 octal), held to the
-// int range; a component that cannot be read keeps its value.
+// int range. A component that cannot be read becomes -1, so that it is
+// reported and replaced like one out of range: keeping what was in memory
+// gave a black sight.
 static void readColourComponent(int &component)
 {
     long value;
     if (fscanf(program.fileStream, "%li", &value) == 1) {
         component = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
+    } else {
+        component = -1;
     }
 }
 

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <sstream>
 
@@ -278,31 +280,71 @@ TEST_F(SettingsFiles, BadColourAnsweredYesRecreatesTheFile)
     EXPECT_EQ(fake.boxes.size(), 2u);
 }
 
-TEST_F(SettingsFiles, UnreadableColourKeepsItsValue)
+TEST_F(SettingsFiles, UnreadableColourComponentsTakeTheirDefaults)
 {
-    settings.sightLineColour[0] = 11;
-    settings.sightLineColour[1] = 12;
-    settings.sightLineColour[2] = 13;
-    settings.sightCircleColour[2] = 99;
-    sandbox.writeFile("images/graphic_settings.dat", "l\n200 x 1\n\nc\n1 2\n");
-    loadGraphicSettings();
-    // the "x" stops the line colour; then three reads skip to the circle line
-    EXPECT_EQ(settings.sightLineColour[0], 200);
-    EXPECT_EQ(settings.sightLineColour[1], 12);
-    EXPECT_EQ(settings.sightLineColour[2], 13);
-    EXPECT_EQ(settings.sightCircleColour[0], 1);
-    EXPECT_EQ(settings.sightCircleColour[1], 2);
-    EXPECT_EQ(settings.sightCircleColour[2], 99);
+    struct Case {
+        const char *contents;
+        const char *colours; // line | circle after loading
+    } cases[] = {
+        // the "x" stops the line colour; then three reads skip to the circle line
+        {"l\n200 x 1\n\nc\n1 2\n", "| 200 0 0 | 1 2 0"},
+        // a file cut short after its first line: nothing to read at all
+        {"sight line color RGB\n", "| 255 0 0 | 255 0 0"},
+        {"l\n1 2 3\n\nc\n", "| 1 2 3 | 255 0 0"},
+        {"l\n1 2 3\n\nc\n4 -5 zz\n", "| 1 2 3 | 4 0 0"},
+    };
+    for (const Case &c : cases) {
+        resetSettings();
+        fake.boxes.clear();
+        // What was in memory must not leak through: a black sight is what an
+        // unread colour gave before.
+        for (int i = 0; i < 3; i++) {
+            settings.sightLineColour[i] = settings.sightCircleColour[i] = 11 + i;
+        }
+        sandbox.writeFile("images/graphic_settings.dat", c.contents);
+        fake.answers = {false};
+        loadGraphicSettings();
+        EXPECT_EQ(snapshot().substr(snapshot().find('|')), c.colours) << c.contents;
+        EXPECT_EQ(fake.boxTexts(), (std::vector<std::string>{"Error while loading graphic settings",
+                                                             "Should I create new graphic settings file?"}))
+            << c.contents;
+        EXPECT_EQ(sandbox.readFile("images/graphic_settings.dat"), c.contents); // No leaves the file
+    }
+}
+
+TEST_F(SettingsFiles, EmptyFilesCountAsMissing)
+{
+    struct Case {
+        const char *file;
+        const char *logLine;
+    } cases[] = {
+        {"settings.dat", "Created new settings file\n"},
+        {"images/graphic_settings.dat", "Created new graphic settings file\n"},
+    };
+    for (const Case &c : cases) {
+        resetSettings();
+        fake.boxes.clear();
+        sandbox.writeFile("settings.dat", settingsText(defaultValues()));
+        sandbox.writeFile("images/graphic_settings.dat", kDefaultGfx);
+        sandbox.writeFile(c.file, ""); // what a first start on a full disk used to leave
+        testing::internal::CaptureStdout();
+        loadAll();
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(c.logLine), std::string::npos) << c.file;
+        EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(defaultValues())) << c.file;
+        EXPECT_EQ(sandbox.readFile("images/graphic_settings.dat"), kDefaultGfx) << c.file;
+        EXPECT_EQ(snapshot(), "0 0 0 0 0 0 0 0 1 0 128 128 | 255 0 0 | 255 0 0") << c.file;
+        EXPECT_TRUE(fake.boxes.empty()) << c.file;
+    }
 }
 
 // ------------------------------------------------------- read-only folder
 
 namespace {
 
-// Runs body in a child process that can neither create nor rewrite files in
-// the sandbox (as an unprivileged user when the tests run as root) and
-// returns what the body printed into its result.
-std::string runReadOnly(GameSandbox &sandbox, const std::function<std::string()> &body)
+// Runs body in a child process after restrict has run there, and returns
+// what the body printed into its result.
+std::string runInChild(const std::function<bool()> &restrict, const std::function<std::string()> &body)
 {
     int pipefd[2];
     if (pipe(pipefd) != 0) {
@@ -312,9 +354,7 @@ std::string runReadOnly(GameSandbox &sandbox, const std::function<std::string()>
     pid_t pid = fork();
     if (pid == 0) {
         close(pipefd[0]);
-        chmod((sandbox.path() + "/images").c_str(), 0555);
-        chmod(sandbox.path().c_str(), 0555);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        if (!restrict()) {
             _exit(3);
         }
         std::string r = body();
@@ -333,12 +373,39 @@ std::string runReadOnly(GameSandbox &sandbox, const std::function<std::string()>
     close(pipefd[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    chmod(sandbox.path().c_str(), 0700);
-    chmod((sandbox.path() + "/images").c_str(), 0755);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return "child failed with status " + std::to_string(status);
     }
     return result;
+}
+
+// The body cannot create nor rewrite files in the sandbox (as an
+// unprivileged user when the tests run as root).
+std::string runReadOnly(GameSandbox &sandbox, const std::function<std::string()> &body)
+{
+    std::string r = runInChild(
+        [&sandbox] {
+            chmod((sandbox.path() + "/images").c_str(), 0555);
+            chmod(sandbox.path().c_str(), 0555);
+            return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
+        },
+        body);
+    chmod(sandbox.path().c_str(), 0700);
+    chmod((sandbox.path() + "/images").c_str(), 0755);
+    return r;
+}
+
+// The body runs as on a full disk: files can be opened, created and
+// emptied, but not a byte can be written into them.
+std::string runWithFullDisk(const std::function<std::string()> &body)
+{
+    return runInChild(
+        [] {
+            signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG instead
+            struct rlimit limit = {0, 0};
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        },
+        body);
 }
 
 std::string boxesOf(const FakePlatform &fake)
@@ -392,4 +459,48 @@ TEST_F(SettingsFiles, ReadOnlyFolderBadColourAnsweredYesDoesNotLoop)
     });
     EXPECT_EQ(r, "[Error while loading graphic settings][Should I create new graphic settings file?]"
                  "[Couldn't write images/graphic_settings.dat: Permission denied] | 1 2 3 | 4 0 6");
+}
+
+// ------------------------------------------------------------- full disk
+
+TEST_F(SettingsFiles, FailedWritesKeepThePlayersSettings)
+{
+    std::vector<std::string> v = defaultValues();
+    v[4] = "1";   // map debug, a value only the file holds
+    v[10] = "40"; // sound volume
+    std::string file = settingsText(v);
+    sandbox.writeFile("settings.dat", file);
+    sandbox.writeFile("images/graphic_settings.dat", "l\n0 255 0\n\nc\n0 0 255\n");
+
+    std::string r = runWithFullDisk([this] {
+        loadAll();
+        settings.musicVolume = 3;
+        saveSettings();
+        saveSettings(); // a second failure only goes to the log
+        return boxesOf(fake) + " " + snapshot();
+    });
+    EXPECT_EQ(r.substr(0, r.find(']') + 1), "[Couldn't write settings.dat: File too large]");
+    EXPECT_EQ(r.substr(r.find(']') + 1), " 0 0 0 0 1 0 0 0 1 0 40 3 | 0 255 0 | 0 0 255");
+    EXPECT_EQ(sandbox.readFile("settings.dat"), file);
+    EXPECT_EQ(sandbox.readFile("images/graphic_settings.dat"), "l\n0 255 0\n\nc\n0 0 255\n");
+}
+
+TEST_F(SettingsFiles, FailedCreationLeavesNoEmptyFileBehind)
+{
+    std::string r = runWithFullDisk([this] {
+        loadAll();
+        return boxesOf(fake) + " " + snapshot();
+    });
+    EXPECT_EQ(r, "[Couldn't write settings.dat: File too large] 0 0 0 0 0 0 0 0 1 0 128 128 | 255 0 0 | 255 0 0");
+    EXPECT_FALSE(sandbox.exists("settings.dat"));
+    EXPECT_FALSE(sandbox.exists("images/graphic_settings.dat"));
+
+    // The next start, with room on the disk, makes both files as new.
+    testing::internal::CaptureStdout();
+    loadAll();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Created new settings file\n"), std::string::npos);
+    EXPECT_NE(out.find("Created new graphic settings file\n"), std::string::npos);
+    EXPECT_EQ(sandbox.readFile("images/graphic_settings.dat"), kDefaultGfx);
+    EXPECT_EQ(snapshot(), "0 0 0 0 0 0 0 0 1 0 128 128 | 255 0 0 | 255 0 0");
 }
