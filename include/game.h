@@ -223,6 +223,9 @@ void emitLevelUpSparks(short y);
 
 // Frame step 18: the whole picture into drawTarget.
 void drawGame();
+// The tutorial's part of the frame (drawn after the panels and the cursor):
+// calls tutorial() and makes its practice enemy or ends the game.
+void runTutorialHook();
 
 // ------------------------------------------------- hooks for tests and tools
 

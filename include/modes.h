@@ -16,6 +16,9 @@ enum class TutorialRequest : short { None = 0, SpawnPracticeEnemy = 1, LeaveGame
 // The tutorial overlay, called from the game frame with the state of the
 // first enemy slot, where its practice enemies live.
 TutorialRequest tutorial(SlotState firstEnemyState);
+// The explanation pages over the frozen game: from page 0 up to 5, or page
+// 6 up to 7. True when the player left the game from inside them.
+bool tutorialPages(short page);
 
 // ------------------------------------------------------- stage progress
 //

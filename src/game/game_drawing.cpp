@@ -320,6 +320,8 @@ void drawPanels()
     drawText(currentMap, 790, 578, FontSize::Tiny, TextAlign::Right);
 }
 
+} // namespace
+
 // The tutorial draws its hints over the finished frame and may ask for a
 // practice enemy or end the game.
 void runTutorialHook()
@@ -344,8 +346,6 @@ void runTutorialHook()
         game.leaveGame = true;
     }
 }
-
-} // namespace
 
 short barFillIndex(int experience, short level, const int *thresholds, int thresholdCount)
 {

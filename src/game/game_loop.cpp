@@ -235,6 +235,9 @@ void runGameFrame()
         if (program.display) {
             SDL_Flip(program.display); // 19
         }
+    } else if (game.isTutorial) {
+        // The script changes the game, so it runs when nothing is drawn too.
+        runTutorialHook();
     }
     cannon.previousAimX = cannon.aimX; // 20
     cannon.previousAimY = cannon.aimY;

@@ -6,4 +6,3 @@
 
 void showHiscores(bool) { program.nextScreen = Screen::MainMenu; }
 void newHiscore() { program.nextScreen = Screen::HiscoreTable; }
-TutorialRequest tutorial(SlotState) { return TutorialRequest::None; }

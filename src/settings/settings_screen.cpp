@@ -1,6 +1,180 @@
-// TEMPORARY: the settings screen is not built yet; back to the main menu.
+// The settings screen: full screen, particles, the sight and the two
+// volumes. Its switches act on the press and its sliders while the button
+// is held; everything is written to settings.dat when it closes.
 #include "settings.h"
 
+#include "draw.h"
+#include "platform.h"
+#include "screens.h"
 #include "shell.h"
 
-void settingsScreen() { program.nextScreen = Screen::MainMenu; }
+#include <cstdlib>
+
+namespace {
+
+// A two-way or three-way choice: its rectangle and the value it sets.
+struct Switch {
+    short *setting;
+    short value;
+    short x1, y1, x2, y2;
+};
+
+const Switch switches[7] = {
+    {&settings.fullScreen, 1, 350, 100, 425, 150},
+    {&settings.fullScreen, 0, 436, 100, 530, 150},
+    {&settings.showParticles, 1, 350, 200, 425, 250},
+    {&settings.showParticles, 0, 436, 200, 530, 250},
+    {&settings.sightSetting, 2, 350, 300, 517, 350},
+    {&settings.sightSetting, 1, 528, 300, 637, 350},
+    {&settings.sightSetting, 0, 648, 300, 776, 350},
+};
+
+// The knob runs from x 300 at volume 0 to x 650 at 128.
+const float knobStep = 2.734375f; // 350 / 128
+
+void setVideoMode(bool full)
+{
+    Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
+    if (full) {
+        flags |= SDL_FULLSCREEN;
+    }
+    program.display = SDL_SetVideoMode(800, 600, 32, flags);
+    if (!program.display) {
+        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't set 800x600x32 video mode: %s\n",
+                 SDL_GetError());
+        showError(program.messageBuffer);
+        exit(2);
+    }
+    drawTarget = program.display;
+}
+
+// The volume for a pointer over a slider: 0 at x 300, 128 at x 650.
+short volumeAt(int x)
+{
+    float percent = (float)(x - 300) * 0.2857142857142857f;
+    int volume = roundHalfAway(percent * 128 / 100);
+    return (short)(volume < 0 ? 0 : volume > 128 ? 128 : volume);
+}
+
+void leave(ScreenState &r, bool withSound)
+{
+    if (withSound) {
+        playSound(sounds.buttonClickSound);
+    }
+    r.leaving = true;
+    program.nextScreen = Screen::MainMenu;
+    if (r.clock > 20) {
+        r.clock = 20;
+    }
+}
+
+SDL_Surface *choiceImage(bool selected, SDL_Surface *normal, SDL_Surface *chosen)
+{
+    return selected ? chosen : normal;
+}
+
+} // namespace
+
+void settingsScreen()
+{
+    ScreenState r(0);
+    short previousSoundVolume = settings.soundVolume;
+    short previousMusicVolume = settings.musicVolume;
+    drawTarget = program.display;
+
+    while (!r.done) {
+        beginScreenFrame();
+
+        if (r.leaving) {
+            r.clock -= 1;
+            if (r.clock < 1) {
+                r.done = true;
+            }
+        } else {
+            r.clock += 1;
+        }
+        bool inputOpen = r.clock > 20;
+
+        r.hoveredItem = inputOpen ? hoveredBackButton() : 0;
+        if (inputOpen && itemClicked(r)) {
+            leave(r, true);
+        }
+        playButtonSounds(r);
+
+        if (inputOpen && input.leftButtonDown && !input.previousLeftButtonDown) {
+            for (const Switch &s : switches) {
+                if (mouseInside(s.x1, s.y1, s.x2, s.y2)) {
+                    playSound(sounds.buttonClickSound);
+                    *s.setting = s.value;
+                    if (s.setting == &settings.fullScreen) {
+                        // Set again even when it is the mode already in use.
+                        setVideoMode(s.value != 0);
+                    }
+                }
+            }
+        }
+
+        if (inputOpen && input.leftButtonDown) {
+            if (mouseInside(285, 460, 664, 489)) {
+                settings.musicVolume = volumeAt(input.mouseX);
+                if (settings.musicVolume != previousMusicVolume) {
+                    Mix_VolumeMusic(settings.musicVolume);
+                }
+            }
+            if (mouseInside(285, 510, 664, 539)) {
+                settings.soundVolume = volumeAt(input.mouseX);
+                if (settings.soundVolume != previousSoundVolume) {
+                    playSound(sounds.buttonClickSound); // heard at the new volume
+                }
+            }
+        }
+
+        if (keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN)) {
+            leave(r, program.nextScreen != Screen::MainMenu);
+        }
+
+        drawImageTopLeft(menuImages.menuBackground, 0, 0);
+        drawImage(menuImages.logoImage, 400, 50);
+        drawMenuButtonsLeaving(r.clock, 3);
+        drawBackButton(r, true);
+
+        char musicText[12], soundText[12];
+        snprintf(musicText, sizeof musicText, "%i", settings.musicVolume * 100 / 128);
+        snprintf(soundText, sizeof soundText, "%i", settings.soundVolume * 100 / 128);
+
+        // Everything slides in from the right while the clock runs to 20.
+        bool sliding = r.clock < 20;
+        float dx = sliding ? 37.5f * (20 - r.clock) : 0;
+        drawImageTopLeft(settingsImages.settingsLabels, 50 + dx, 102);
+        drawImage(settingsImages.settingsSliderTrack, 475 + dx, 475);
+        drawImage(settingsImages.settingsSliderTrack, 475 + dx, 525);
+        drawImage(settingsImages.settingsSliderKnob, 300 + settings.musicVolume * knobStep + dx, 475);
+        drawImage(settingsImages.settingsSliderKnob, 300 + settings.soundVolume * knobStep + dx, 525);
+        // The figures end right-aligned at x 750; while sliding they start there.
+        drawText(musicText, 750 + dx, 460, FontSize::Medium, sliding ? TextAlign::Left : TextAlign::Right);
+        drawText(soundText, 750 + dx, 510, FontSize::Medium, sliding ? TextAlign::Left : TextAlign::Right);
+
+        bool full = settings.fullScreen != 0, particles = settings.showParticles != 0;
+        drawImageTopLeft(choiceImage(full, settingsImages.settingsOn, settingsImages.settingsOnSelected), 350 + dx, 100);
+        drawImageTopLeft(choiceImage(!full, settingsImages.settingsOff, settingsImages.settingsOffSelected), 436 + dx, 100);
+        drawImageTopLeft(choiceImage(particles, settingsImages.settingsOn, settingsImages.settingsOnSelected), 350 + dx, 200);
+        drawImageTopLeft(choiceImage(!particles, settingsImages.settingsOff, settingsImages.settingsOffSelected), 436 + dx, 200);
+        short sight = settings.sightSetting;
+        drawImageTopLeft(choiceImage(sight == 2, settingsImages.settingsCircle, settingsImages.settingsCircleSelected), 350 + dx, 300);
+        drawImageTopLeft(choiceImage(sight == 1, settingsImages.settingsLine, settingsImages.settingsLineSelected), 528 + dx, 300);
+        drawImageTopLeft(choiceImage(sight != 1 && sight != 2, settingsImages.settingsBoth, settingsImages.settingsBothSelected), 648 + dx, 300);
+
+        drawFpsAndCursor();
+        SDL_Flip(program.display);
+        input.previousLeftButtonDown = input.leftButtonDown;
+        r.previousHoveredItem = r.hoveredItem;
+        previousSoundVolume = settings.soundVolume;
+        previousMusicVolume = settings.musicVolume;
+        if (handleEvents()) {
+            r.done = true;
+        }
+        paceFrame();
+    }
+
+    saveSettings();
+}

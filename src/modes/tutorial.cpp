@@ -1,0 +1,219 @@
+// The tutorial: a script laid over the game on the map "Tutorial". It holds
+// the clock while it explains, drops single practice enemies into slot 0,
+// waits for the player to do what its hints ask, and twice stops the game
+// for pages that explain the panels and the skills.
+#include "modes.h"
+
+#include "draw.h"
+#include "game.h"
+#include "screens.h"
+#include "settings.h"
+#include "shell.h"
+
+#include <climits>
+
+namespace {
+
+struct PageText {
+    const char *text;
+    short y;
+};
+
+struct Page {
+    TextAlign alignment;  // left at x 200, or centred on x 400
+    short arrowCount;
+    short arrowY[2];      // arrows at x 175
+    short lineCount;
+    PageText lines[4];
+};
+
+// Pages 0-4 open after the practice, 6 just before the first common level;
+// 5 and 7 only end their overlay.
+const Page pages[8] = {
+    {TextAlign::Left, 2, {75, 125}, 3,
+     {{"This shows your current level.", 66},
+      {"This shows the amount of gained experience,", 106},
+      {"the bar shows the progress to the next level.", 126}}},
+    {TextAlign::Centre, 0, {}, 4,
+     {{"The damage skill", 56},
+      {"makes your bullets more deadly.", 76},
+      {"You get more damage experience", 106},
+      {"from critical and multikills.", 126}}},
+    {TextAlign::Centre, 0, {}, 4,
+     {{"The accuracy skill", 156},
+      {"increases your accuracy.", 176},
+      {"You get more accuracy experience", 206},
+      {"the more accurate you are.", 226}}},
+    {TextAlign::Centre, 0, {}, 4,
+     {{"The speed skill", 256},
+      {"increases your firing rate.", 276},
+      {"You get more speed experience", 306},
+      {"the faster you kill.", 326}}},
+    {TextAlign::Centre, 0, {}, 4,
+     {{"The homing skill", 356},
+      {"makes your bullets home to the enemies.", 376},
+      {"You get more homing experience", 406},
+      {"by killing enemies that are far away.", 426}}},
+    {TextAlign::Left, 0, {}, 0, {}},
+    {TextAlign::Left, 1, {525}, 3,
+     {{"When you get new common level", 447},
+      {"you are awarded with 1000 free experience", 467},
+      {"for a level you choose.", 487}}},
+    {TextAlign::Left, 0, {}, 0, {}},
+};
+
+void drawPage(short page)
+{
+    if (page < 0 || page > 7) {
+        return;
+    }
+    const Page &p = pages[page];
+    for (int n = 0; n < p.arrowCount; n++) {
+        drawImage(settingsImages.tutorialArrow, 175, p.arrowY[n]);
+    }
+    for (int n = 0; n < p.lineCount; n++) {
+        drawText(p.lines[n].text, p.alignment == TextAlign::Centre ? 400.0f : 200.0f, p.lines[n].y, FontSize::Small, p.alignment);
+    }
+}
+
+void drawHints(short step)
+{
+    if (step >= 141 && step <= 299) {
+        drawText("Shoot the enemies with mouse1.", 400, 166, FontSize::Small, TextAlign::Centre);
+        drawText("Don't let them reach the bottom of the screen.", 400, 216, FontSize::Small, TextAlign::Centre);
+    }
+    if (step >= 341 && step <= 409) {
+        drawText("Keep your mouse still to get perfect accuracy.", 400, 166, FontSize::Small, TextAlign::Centre);
+        drawText("With perfect accuracy you shoot critical bullets", 400, 216, FontSize::Small, TextAlign::Centre);
+        drawText("that deal double damage.", 400, 266, FontSize::Small, TextAlign::Centre);
+    }
+}
+
+// The steps that wait for the player instead of counting frames.
+bool stepMayAdvance(short step, SlotState firstEnemyState)
+{
+    switch (step) {
+    case 281:
+    case 391:
+    case 410:
+        return firstEnemyState == SlotState::Spent; // the practice enemy is gone
+    case 380:
+        return cannon.critArmed;
+    case 451:
+        return game.commonExp > 2599;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+bool tutorialPages(short page)
+{
+    drawTarget = program.display;
+    ScreenState r;
+    bool quit = false, escRequested = false;
+    bool escLatch = false, enterLatch = false; // a key held into the pages must be let go first
+
+    while (!r.done) {
+        beginScreenFrame();
+        // Pages from 6 on belong to the second overlay, whose button sits higher.
+        bool second = page >= 6;
+        int buttonY = second ? 375 : 475;
+
+        r.hoveredItem = mouseInside(309, buttonY - 20, 490, buttonY + 19) ? -1 : 0;
+        if (itemClicked(r)) {
+            page++;
+            if (page == 5 || page == 7) {
+                r.done = true;
+            }
+            playSound(sounds.buttonClickSound);
+        }
+        playButtonSounds(r);
+
+        if (!keyDown(SDLK_ESCAPE)) {
+            escLatch = true;
+        } else if (escLatch) {
+            playSound(sounds.buttonClickSound);
+            escRequested = true;
+            drawTarget = program.escMenuScreenshot;
+        }
+        if (!keyDown(SDLK_RETURN)) {
+            enterLatch = true;
+        } else if (enterLatch) {
+            playSound(sounds.buttonClickSound);
+            enterLatch = false;
+            page++;
+            if (page == 5 || page == 7) {
+                r.done = true;
+            }
+        }
+
+        drawImageTopLeft(program.screenshot, 0, 0);
+        drawImage(otherButtonImage(r, -1, buttons.tutorialContinueButton), 400, (float)buttonY);
+        drawPage(page);
+        // The game's rule for the figure, not the menus': these pages are part of a game.
+        if (settings.showFpsEverywhere == 1 || settings.showFpsEverywhere == 2) {
+            drawSlotNumber(frameClock.fps, FpsSlot);
+        }
+        drawImageTopLeft(menuImages.menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1));
+        if (flipAndPace(r)) {
+            r.done = true;
+            quit = true;
+        }
+
+        if (escRequested) {
+            escRequested = false;
+            escLatch = false;
+            if (escMenu()) {
+                r.done = true;
+                quit = true;
+                program.nextScreen = Screen::MainMenuIntro;
+            }
+        }
+        if (program.quitRequested) {
+            r.done = true;
+            quit = true;
+            program.nextScreen = Screen::MainMenuIntro;
+        }
+    }
+    drawTarget = program.display;
+    return quit;
+}
+
+TutorialRequest tutorial(SlotState firstEnemyState)
+{
+    short &step = game.tutorialStep;
+    if (stepMayAdvance(step, firstEnemyState) && step < SHRT_MAX) {
+        step++;
+    }
+
+    // While it explains, the time limit stands still and the map's schedule
+    // keeps going round between frames 200 and 240.
+    if (step <= 450) {
+        if (game.frameNumber > 240) {
+            game.frameNumber = 200;
+        }
+        game.timeLeft++;
+    }
+
+    drawHints(step);
+
+    switch (step) {
+    case 280:
+    case 390:
+    case 402:
+        return TutorialRequest::SpawnPracticeEnemy;
+    case 449:
+    case 452:
+        // The rest of this frame and the next one go to the still behind the pages.
+        drawTarget = program.screenshot;
+        return TutorialRequest::None;
+    case 450:
+        return tutorialPages(0) ? TutorialRequest::LeaveGame : TutorialRequest::None;
+    case 453:
+        return tutorialPages(6) ? TutorialRequest::LeaveGame : TutorialRequest::None;
+    default:
+        return TutorialRequest::None;
+    }
+}

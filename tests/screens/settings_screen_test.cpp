@@ -1,0 +1,358 @@
+// The settings screen driven frame by frame: switches on the press, sliders
+// while held, the figures, and settings.dat written on every way out.
+#include "screen_fixture.h"
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Frame f has clock f + 1; the screen takes input from clock 21 on.
+const int kOpen = 20;
+
+bool fullScreenMode() { return (SDL_GetVideoSurface()->flags & SDL_FULLSCREEN) != 0; }
+
+Uint32 pixelAt(int x, int y)
+{
+    SDL_Surface *s = program.display;
+    SDL_LockSurface(s);
+    Uint32 p = *(Uint32 *)((Uint8 *)s->pixels + y * s->pitch + x * 4);
+    SDL_UnlockSurface(s);
+    return p;
+}
+
+// The volume the sound and music sliders give at x: 0 at 300, 128 at 650.
+int volumeForTest(int x)
+{
+    long v = lround((x - 300) * 128.0 / 350);
+    return v < 0 ? 0 : v > 128 ? 128 : (int)v;
+}
+
+std::vector<std::string> fileLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class SettingsScreen : public ScreenTest {
+protected:
+    GameSandbox sandbox{false};
+    Settings saved = settings;
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        settings = Settings();
+    }
+
+    void TearDown() override
+    {
+        if (fullScreenMode()) {
+            program.display = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
+        }
+        drawTarget = program.display;
+        settings = saved;
+        Mix_VolumeMusic(128);
+        ScreenTest::TearDown();
+    }
+
+    void run()
+    {
+        program.nextScreen = Screen::Settings;
+        settingsScreen();
+    }
+};
+
+TEST_F(SettingsScreen, SwitchesActOnThePressOncePerPress)
+{
+    struct Case {
+        int x, y;
+        short *setting;
+        short before, after;
+    } cases[] = {
+        {380, 120, &settings.fullScreen, 0, 1},      {480, 120, &settings.fullScreen, 5, 0},
+        {380, 220, &settings.showParticles, 0, 1},   {480, 220, &settings.showParticles, 1, 0},
+        {400, 320, &settings.sightSetting, 0, 2},    {600, 320, &settings.sightSetting, 0, 1},
+        {700, 320, &settings.sightSetting, 7, 0},    {776, 350, &settings.sightSetting, 1, 0},
+        {350, 120, &settings.fullScreen, 0, 0}, // left edges belong to nothing
+        {517, 301, &settings.sightSetting, 1, 2},    {380, 251, &settings.showParticles, 0, 0},
+    };
+    for (const Case &c : cases) {
+        reset();
+        settings = Settings();
+        *c.setting = c.before;
+        bool acted = c.before != c.after;
+        // Pressed and held; while held the pointer moves over the other
+        // choices, which must not act until the next press.
+        script([&c](int f, InputFrame &in) {
+            in.x = f < kOpen + 5 ? c.x : 380;
+            in.y = f < kOpen + 5 ? c.y : 220 + 100 * ((f / 3) % 2);
+            in.left = f >= kOpen && f < kOpen + 30;
+            if (f == kOpen + 40) keys(in, {SDLK_ESCAPE});
+        });
+        int clicksAtPress = -1;
+        fake.script = [inner = fake.script, &clicksAtPress, this](int f, InputFrame &in) {
+            if (f == kOpen + 1) clicksAtPress = count(sounds.buttonClickSound); // after the press frame, before any release
+            inner(f, in);
+        };
+        run();
+        EXPECT_EQ(*c.setting, c.after) << c.x << "," << c.y;
+        EXPECT_EQ(clicksAtPress, acted ? 1 : 0) << c.x << "," << c.y;
+        EXPECT_EQ(count(sounds.buttonClickSound), (acted ? 1 : 0) + 1) << c.x << "," << c.y; // + Esc
+        if (c.setting == &settings.fullScreen && acted) {
+            EXPECT_EQ(fullScreenMode(), c.after != 0);
+            EXPECT_EQ(program.display, SDL_GetVideoSurface());
+            EXPECT_EQ(drawTarget, program.display);
+        }
+    }
+}
+
+TEST_F(SettingsScreen, PressesDuringTheSlideInAreIgnored)
+{
+    struct Case {
+        int pressFrame;
+        short sight;
+    } cases[] = {{kOpen - 1, 0}, {kOpen, 1}};
+    for (const Case &c : cases) {
+        reset();
+        settings.sightSetting = 0;
+        script([&c](int f, InputFrame &in) {
+            in.x = 600;
+            in.y = 320;
+            in.left = f == c.pressFrame;
+            if (f == kOpen + 10) keys(in, {SDLK_RETURN});
+        });
+        run();
+        EXPECT_EQ(settings.sightSetting, c.sight) << c.pressFrame;
+    }
+}
+
+TEST_F(SettingsScreen, FullScreenOnIsSetAgainWhenAlreadyOn)
+{
+    // A mode set gives a fresh, cleared screen: paint it before the press
+    // and look at it after.
+    for (bool press : {true, false}) {
+        reset();
+        settings.fullScreen = 1;
+        program.display = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_FULLSCREEN);
+        drawTarget = program.display;
+        Uint32 painted = SDL_MapRGB(program.display->format, 1, 2, 3);
+        Uint32 seen = 0;
+        script([&](int f, InputFrame &in) {
+            in.x = 380;
+            in.y = 120;
+            in.left = press && f == kOpen + 2;
+            if (f == kOpen + 2) {
+                SDL_FillRect(program.display, nullptr, painted);
+            }
+            if (f == kOpen + 3) {
+                seen = pixelAt(10, 590);
+            }
+            if (f == kOpen + 10) keys(in, {SDLK_ESCAPE});
+        });
+        run();
+        EXPECT_TRUE(fullScreenMode());
+        EXPECT_EQ(settings.fullScreen, 1);
+        EXPECT_EQ(seen != painted, press);
+        EXPECT_EQ(count(sounds.buttonClickSound), press ? 2 : 1);
+    }
+}
+
+TEST_F(SettingsScreen, FiguresShowWholePercentages)
+{
+    // A font sheet whose digit cells are solid colours tells which digit is
+    // drawn where.
+    int w = glyphWidths[1], h = glyphHeights[1];
+    SDL_Surface *sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, w * 32, h * 16, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    for (char d = '0'; d <= '9'; d++) {
+        int column = 0, line = 0;
+        glyphCell((unsigned char)d, &column, &line);
+        SDL_Rect cell = {(Sint16)(column * w), (Sint16)(line * h), (Uint16)w, (Uint16)h};
+        SDL_FillRect(sheet, &cell, SDL_MapRGB(sheet->format, (Uint8)d, 10, 20));
+    }
+    SDL_Surface *savedFont = textImages.fontSheets[1];
+    textImages.fontSheets[1] = sheet;
+    // The digits ending at x 750 on row y, read leftwards.
+    auto digitsAt = [w, h](int y) {
+        std::string s;
+        for (int x = 750 - w / 2; x > 600; x -= w) {
+            Uint8 r, g, b;
+            SDL_GetRGB(pixelAt(x, y + h / 2), program.display->format, &r, &g, &b);
+            if (r < '0' || r > '9' || g != 10 || b != 20) {
+                break;
+            }
+            s.insert(s.begin(), (char)r);
+        }
+        return s;
+    };
+
+    struct Case {
+        short music, sound;
+        const char *musicShown, *soundShown;
+    } cases[] = {{0, 128, "0", "100"}, {1, 127, "0", "99"}, {64, 65, "50", "50"}, {127, 2, "99", "1"}};
+    for (const Case &c : cases) {
+        reset();
+        settings.musicVolume = c.music;
+        settings.soundVolume = c.sound;
+        std::string music, sound;
+        script([&](int f, InputFrame &in) {
+            if (f == 0 || f == kOpen + 3) {
+                SDL_FillRect(program.display, nullptr, 0);
+            }
+            if (f == kOpen + 5) {
+                music = digitsAt(460);
+                sound = digitsAt(510);
+                keys(in, {SDLK_ESCAPE});
+            }
+        });
+        run();
+        EXPECT_EQ(music, c.musicShown) << c.music;
+        EXPECT_EQ(sound, c.soundShown) << c.sound;
+    }
+    textImages.fontSheets[1] = savedFont;
+    SDL_FreeSurface(sheet);
+}
+
+TEST_F(SettingsScreen, MusicSliderFollowsTheDrag)
+{
+    // Pressed on the track at x 300, dragged to 680 by 10 a frame, held there.
+    std::vector<int> heard;
+    script([&heard](int f, InputFrame &in) {
+        heard.push_back(Mix_VolumeMusic(-1));
+        int t = f - kOpen;
+        in.left = t >= 0 && t < 60;
+        in.x = t < 0 ? 300 : 300 + 10 * (t < 38 ? t : 38);
+        in.y = 475;
+        if (f == kOpen + 70) keys(in, {SDLK_ESCAPE});
+    });
+    settings.musicVolume = 64;
+    Mix_VolumeMusic(64);
+    run();
+    EXPECT_EQ(settings.musicVolume, 128);
+    // The volume a frame heard: the previous frame's, from 0 at x 300 up.
+    ASSERT_GT(heard.size(), (size_t)kOpen + 40);
+    EXPECT_EQ(heard[kOpen + 1], 0);
+    int changes = 0;
+    for (int f = kOpen + 2; f <= kOpen + 40; f++) {
+        EXPECT_GE(heard[f], heard[f - 1]) << f;
+        changes += heard[f] != heard[f - 1];
+    }
+    EXPECT_EQ(changes, 35); // every step of 10 pixels up to x 650 changes it
+    EXPECT_EQ(heard[kOpen + 40], 128);
+    EXPECT_EQ(count(sounds.buttonClickSound), 1); // only Esc: the music slider is silent
+}
+
+TEST_F(SettingsScreen, SliderValuesAcrossTheTrack)
+{
+    struct Case {
+        int x, y;
+        short music, sound;
+    } cases[] = {
+        {286, 475, 0, 77},   {300, 475, 0, 77},   {301, 475, 0, 77},  {475, 475, 64, 77},
+        {650, 475, 128, 77}, {664, 475, 128, 77}, {665, 475, 77, 77}, {475, 490, 77, 77}, // outside
+        {475, 460, 77, 77},  {475, 461, 64, 77},  {580, 525, 77, 102}, {475, 539, 77, 64},
+        {475, 540, 77, 77},
+    };
+    for (const Case &c : cases) {
+        reset();
+        settings.musicVolume = settings.soundVolume = 77;
+        script([&c](int f, InputFrame &in) {
+            in.x = c.x;
+            in.y = c.y;
+            in.left = f == kOpen + 1;
+            if (f == kOpen + 5) keys(in, {SDLK_ESCAPE});
+        });
+        run();
+        EXPECT_EQ(settings.musicVolume, c.music) << c.x << "," << c.y;
+        EXPECT_EQ(settings.soundVolume, c.sound) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(SettingsScreen, SoundSliderClicksAtEachNewVolumeOnly)
+{
+    // Pressed at x 400, held still for ten frames, then moved right 1 pixel
+    // a frame for 20 frames (about every third pixel gives a new volume),
+    // then held still again.
+    std::vector<int> clicks;
+    script([this, &clicks](int f, InputFrame &in) {
+        clicks.push_back(count(sounds.buttonClickSound));
+        int t = f - kOpen;
+        in.left = t >= 0 && t < 50;
+        in.x = 400 + (t < 10 ? 0 : t < 30 ? t - 10 : 20);
+        in.y = 525;
+    });
+    fake.script = [inner = fake.script](int f, InputFrame &in) {
+        inner(f, in);
+        if (f == kOpen + 60) in.quitRequests = 1;
+    };
+    run();
+    // From x 400 to 420: volumes 37 .. 44.
+    EXPECT_EQ(settings.soundVolume, volumeForTest(420));
+    int pressFrameClicks = clicks[kOpen + 1] - clicks[kOpen];
+    EXPECT_EQ(pressFrameClicks, 1); // 77 -> the volume at x 400
+    EXPECT_EQ(clicks[kOpen + 11], clicks[kOpen + 1]); // held still: silent
+    EXPECT_EQ(clicks[kOpen + 31] - clicks[kOpen + 11], volumeForTest(420) - volumeForTest(400));
+    EXPECT_EQ(clicks[kOpen + 51], clicks[kOpen + 31]);
+}
+
+TEST_F(SettingsScreen, EveryWayOutWritesTheFileKeepingFileOnlySettings)
+{
+    struct Case {
+        const char *how;
+        std::function<void(int, InputFrame &)> leave; // from frame kOpen + 10
+        int frames;
+        Screen code;
+    } cases[] = {
+        {"Esc", [](int, InputFrame &in) { keys(in, {SDLK_ESCAPE}); }, kOpen + 10 + 21, Screen::MainMenu},
+        {"Enter", [](int, InputFrame &in) { keys(in, {SDLK_RETURN}); }, kOpen + 10 + 21, Screen::MainMenu},
+        {"back button",
+         [](int f, InputFrame &in) {
+             in.x = 75;
+             in.y = 575;
+             in.left = f == kOpen + 10;
+         },
+         kOpen + 11 + 21, Screen::MainMenu},
+        {"window closed", [](int f, InputFrame &in) { in.quitRequests = f == kOpen + 10 ? 1 : 0; }, kOpen + 11, Screen::MainMenuIntro},
+    };
+    for (const Case &c : cases) {
+        reset();
+        sandbox.remove("settings.dat");
+        settings = Settings();
+        settings.mapDebug = 1;
+        settings.showExpGoals = 3;
+        settings.fullScreen = 5;
+        settings.noSplash = 1;
+        script([&c](int f, InputFrame &in) {
+            in.x = 600;
+            in.y = 320;
+            in.left = f == kOpen + 2; // sight: line only
+            if (f >= kOpen + 10) {
+                in.left = false;
+                c.leave(f, in);
+            }
+        });
+        run();
+        EXPECT_EQ(frames(), c.frames) << c.how;
+        EXPECT_EQ(program.nextScreen, c.code) << c.how;
+        // The sight's click and, held or not, one for the way out.
+        EXPECT_EQ(count(sounds.buttonClickSound), c.code == Screen::MainMenu ? 2 : 1) << c.how;
+        std::vector<std::string> lines = fileLines(sandbox.readFile("settings.dat"));
+        ASSERT_EQ(lines.size(), 35u) << c.how;
+        EXPECT_EQ(lines[4], "1") << c.how;  // no splash
+        EXPECT_EQ(lines[13], "1") << c.how; // map debug
+        EXPECT_EQ(lines[19], "3") << c.how; // experience goals
+        EXPECT_EQ(lines[22], "5") << c.how; // full screen, as it was
+        EXPECT_EQ(lines[28], "1") << c.how; // the sight chosen on screen
+        EXPECT_EQ(lines[31], "128") << c.how;
+        program.quitRequested = false;
+    }
+}
+
+} // namespace
