@@ -4,7 +4,6 @@
 #include "settings.h"
 
 #include "draw.h"
-#include "platform.h"
 #include "screens.h"
 #include "shell.h"
 
@@ -143,37 +142,33 @@ void settingsScreen()
         snprintf(soundText, sizeof soundText, "%i", settings.soundVolume * 100 / 128);
 
         // Everything slides in from the right while the clock runs to 20.
+        const SettingsImages &im = settingsImages;
         bool sliding = r.clock < 20;
         float dx = sliding ? 37.5f * (20 - r.clock) : 0;
-        drawImageTopLeft(settingsImages.settingsLabels, 50 + dx, 102);
-        drawImage(settingsImages.settingsSliderTrack, 475 + dx, 475);
-        drawImage(settingsImages.settingsSliderTrack, 475 + dx, 525);
-        drawImage(settingsImages.settingsSliderKnob, 300 + settings.musicVolume * knobStep + dx, 475);
-        drawImage(settingsImages.settingsSliderKnob, 300 + settings.soundVolume * knobStep + dx, 525);
+        drawImageTopLeft(im.settingsLabels, 50 + dx, 102);
+        drawImage(im.settingsSliderTrack, 475 + dx, 475);
+        drawImage(im.settingsSliderTrack, 475 + dx, 525);
+        drawImage(im.settingsSliderKnob, 300 + settings.musicVolume * knobStep + dx, 475);
+        drawImage(im.settingsSliderKnob, 300 + settings.soundVolume * knobStep + dx, 525);
         // The figures end right-aligned at x 750; while sliding they start there.
         drawText(musicText, 750 + dx, 460, FontSize::Medium, sliding ? TextAlign::Left : TextAlign::Right);
         drawText(soundText, 750 + dx, 510, FontSize::Medium, sliding ? TextAlign::Left : TextAlign::Right);
 
         bool full = settings.fullScreen != 0, particles = settings.showParticles != 0;
-        drawImageTopLeft(choiceImage(full, settingsImages.settingsOn, settingsImages.settingsOnSelected), 350 + dx, 100);
-        drawImageTopLeft(choiceImage(!full, settingsImages.settingsOff, settingsImages.settingsOffSelected), 436 + dx, 100);
-        drawImageTopLeft(choiceImage(particles, settingsImages.settingsOn, settingsImages.settingsOnSelected), 350 + dx, 200);
-        drawImageTopLeft(choiceImage(!particles, settingsImages.settingsOff, settingsImages.settingsOffSelected), 436 + dx, 200);
+        drawImageTopLeft(choiceImage(full, im.settingsOn, im.settingsOnSelected), 350 + dx, 100);
+        drawImageTopLeft(choiceImage(!full, im.settingsOff, im.settingsOffSelected), 436 + dx, 100);
+        drawImageTopLeft(choiceImage(particles, im.settingsOn, im.settingsOnSelected), 350 + dx, 200);
+        drawImageTopLeft(choiceImage(!particles, im.settingsOff, im.settingsOffSelected), 436 + dx, 200);
         short sight = settings.sightSetting;
-        drawImageTopLeft(choiceImage(sight == 2, settingsImages.settingsCircle, settingsImages.settingsCircleSelected), 350 + dx, 300);
-        drawImageTopLeft(choiceImage(sight == 1, settingsImages.settingsLine, settingsImages.settingsLineSelected), 528 + dx, 300);
-        drawImageTopLeft(choiceImage(sight != 1 && sight != 2, settingsImages.settingsBoth, settingsImages.settingsBothSelected), 648 + dx, 300);
+        drawImageTopLeft(choiceImage(sight == 2, im.settingsCircle, im.settingsCircleSelected), 350 + dx, 300);
+        drawImageTopLeft(choiceImage(sight == 1, im.settingsLine, im.settingsLineSelected), 528 + dx, 300);
+        drawImageTopLeft(choiceImage(sight != 1 && sight != 2, im.settingsBoth, im.settingsBothSelected), 648 + dx, 300);
 
-        drawFpsAndCursor();
-        SDL_Flip(program.display);
-        input.previousLeftButtonDown = input.leftButtonDown;
-        r.previousHoveredItem = r.hoveredItem;
-        previousSoundVolume = settings.soundVolume;
-        previousMusicVolume = settings.musicVolume;
-        if (handleEvents()) {
+        if (endScreenFrame(r)) {
             r.done = true;
         }
-        paceFrame();
+        previousSoundVolume = settings.soundVolume;
+        previousMusicVolume = settings.musicVolume;
     }
 
     saveSettings();
