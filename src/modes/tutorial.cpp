@@ -153,7 +153,7 @@ bool tutorialPages(short page)
         drawImage(otherButtonImage(r, -1, buttons.tutorialContinueButton), 400, (float)buttonY);
         drawPage(page);
         // The game's rule for the figure, not the menus': these pages are part of a game.
-        if (settings.showFpsEverywhere == 1 || settings.showFpsEverywhere == 2) {
+        if (fpsDisplay() != FpsDisplay::Never) {
             drawSlotNumber(frameClock.fps, FpsSlot);
         }
         drawImageTopLeft(menuImages.menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1));

@@ -23,9 +23,9 @@ const Switch switches[7] = {
     {&settings.fullScreen, 0, 436, 100, 530, 150},
     {&settings.showParticles, 1, 350, 200, 425, 250},
     {&settings.showParticles, 0, 436, 200, 530, 250},
-    {&settings.sightSetting, 2, 350, 300, 517, 350},
-    {&settings.sightSetting, 1, 528, 300, 637, 350},
-    {&settings.sightSetting, 0, 648, 300, 776, 350},
+    {&settings.sightSetting, (short)SightStyle::CircleOnly, 350, 300, 517, 350},
+    {&settings.sightSetting, (short)SightStyle::LineOnly, 528, 300, 637, 350},
+    {&settings.sightSetting, (short)SightStyle::Both, 648, 300, 776, 350},
 };
 
 // The knob runs from x 300 at volume 0 to x 650 at 128.
@@ -159,10 +159,10 @@ void settingsScreen()
         drawImageTopLeft(choiceImage(!full, im.settingsOff, im.settingsOffSelected), 436 + dx, 100);
         drawImageTopLeft(choiceImage(particles, im.settingsOn, im.settingsOnSelected), 350 + dx, 200);
         drawImageTopLeft(choiceImage(!particles, im.settingsOff, im.settingsOffSelected), 436 + dx, 200);
-        short sight = settings.sightSetting;
-        drawImageTopLeft(choiceImage(sight == 2, im.settingsCircle, im.settingsCircleSelected), 350 + dx, 300);
-        drawImageTopLeft(choiceImage(sight == 1, im.settingsLine, im.settingsLineSelected), 528 + dx, 300);
-        drawImageTopLeft(choiceImage(sight != 1 && sight != 2, im.settingsBoth, im.settingsBothSelected), 648 + dx, 300);
+        SightStyle sight = sightStyle();
+        drawImageTopLeft(choiceImage(sight == SightStyle::CircleOnly, im.settingsCircle, im.settingsCircleSelected), 350 + dx, 300);
+        drawImageTopLeft(choiceImage(sight == SightStyle::LineOnly, im.settingsLine, im.settingsLineSelected), 528 + dx, 300);
+        drawImageTopLeft(choiceImage(sight == SightStyle::Both, im.settingsBoth, im.settingsBothSelected), 648 + dx, 300);
 
         if (endScreenFrame(r)) {
             r.done = true;
