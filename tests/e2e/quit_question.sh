@@ -22,7 +22,9 @@ for n in $(seq 90 130); do
 done
 Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do xdpyinfo -display "$disp" >/dev/null 2>&1 && break; sleep 0.1; done
+# A busy machine can take many seconds to bring the server up.
+for _ in $(seq 600); do xdpyinfo -display "$disp" >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo -display "$disp" >/dev/null 2>&1 || fail "the X server on $disp did not start"
 export DISPLAY=$disp
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
