@@ -72,7 +72,8 @@ void drawPage(short page)
         drawImage(settingsImages.tutorialArrow, 175, p.arrowY[n]);
     }
     for (int n = 0; n < p.lineCount; n++) {
-        drawText(p.lines[n].text, p.alignment == TextAlign::Centre ? 400.0f : 200.0f, p.lines[n].y, FontSize::Small, p.alignment);
+        float x = p.alignment == TextAlign::Centre ? 400.0f : 200.0f;
+        drawText(p.lines[n].text, x, p.lines[n].y, FontSize::Small, p.alignment);
     }
 }
 

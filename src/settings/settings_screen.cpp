@@ -160,9 +160,12 @@ void settingsScreen()
         drawImageTopLeft(choiceImage(particles, im.settingsOn, im.settingsOnSelected), 350 + dx, 200);
         drawImageTopLeft(choiceImage(!particles, im.settingsOff, im.settingsOffSelected), 436 + dx, 200);
         SightStyle sight = sightStyle();
-        drawImageTopLeft(choiceImage(sight == SightStyle::CircleOnly, im.settingsCircle, im.settingsCircleSelected), 350 + dx, 300);
-        drawImageTopLeft(choiceImage(sight == SightStyle::LineOnly, im.settingsLine, im.settingsLineSelected), 528 + dx, 300);
-        drawImageTopLeft(choiceImage(sight == SightStyle::Both, im.settingsBoth, im.settingsBothSelected), 648 + dx, 300);
+        drawImageTopLeft(choiceImage(sight == SightStyle::CircleOnly, im.settingsCircle, im.settingsCircleSelected),
+                         350 + dx, 300);
+        drawImageTopLeft(choiceImage(sight == SightStyle::LineOnly, im.settingsLine, im.settingsLineSelected),
+                         528 + dx, 300);
+        drawImageTopLeft(choiceImage(sight == SightStyle::Both, im.settingsBoth, im.settingsBothSelected),
+                         648 + dx, 300);
 
         if (endScreenFrame(r)) {
             r.done = true;

@@ -99,7 +99,8 @@ TEST_F(SettingsScreen, SwitchesActOnThePressOncePerPress)
         });
         int clicksAtPress = -1;
         fake.script = [inner = fake.script, &clicksAtPress, this](int f, InputFrame &in) {
-            if (f == kOpen + 1) clicksAtPress = count(sounds.buttonClickSound); // after the press frame, before any release
+            // after the press frame, before any release
+            if (f == kOpen + 1) clicksAtPress = count(sounds.buttonClickSound);
             inner(f, in);
         };
         run();
@@ -319,7 +320,8 @@ TEST_F(SettingsScreen, EveryWayOutWritesTheFileKeepingFileOnlySettings)
              in.left = f == kOpen + 10;
          },
          kOpen + 11 + 21, Screen::MainMenu},
-        {"window closed", [](int f, InputFrame &in) { in.quitRequests = f == kOpen + 10 ? 1 : 0; }, kOpen + 11, Screen::MainMenuIntro},
+        {"window closed", [](int f, InputFrame &in) { in.quitRequests = f == kOpen + 10 ? 1 : 0; }, kOpen + 11,
+         Screen::MainMenuIntro},
     };
     for (const Case &c : cases) {
         reset();
