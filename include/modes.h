@@ -4,6 +4,9 @@
 
 #include "game.h"
 
+#include <cstddef>
+#include <cstdio>
+
 void showHiscores(bool afterGame); // code 104, or a pop-up from the map screens
 void newHiscore();                 // code 103
 void stageSelect();                // code 10
@@ -84,3 +87,50 @@ struct CustomMapList {
 // no plain files are left out silently. False when the folder could not be
 // read (its error box shown).
 bool listCustomMaps(CustomMapList &list);
+
+// ------------------------------------------------------- hiscore tables
+//
+// The ten best scores of a map without a time limit, in a text file beside
+// the map ("maps/Survival/NAME_hiscores.dat" or "maps/NAME_hiscores.dat"):
+// twenty lines, a name and a score for each entry, best first.
+
+const int hiscoreRows = 10;
+const int hiscoreLineSize = 20; // every line is read with a buffer this size
+
+// A table as read: each slot as the file gave it, line end included; rows
+// the file does not have are an empty name and score 0.
+struct HiscoreTable {
+    char names[hiscoreRows][hiscoreLineSize];
+    char scoreTexts[hiscoreRows][hiscoreLineSize];
+    int scores[hiscoreRows];
+};
+
+// Opens the current map's table for reading into program.fileStream, from
+// the Survival folder or else the maps folder. Reports nothing.
+bool openHiscores();
+// The path of the table openHiscores opened last ("" when none).
+const char *openedHiscoreFile();
+// Writes a new table beside the current map's file (Survival folder first).
+// Shows the error box when there is no map file, or when the table cannot
+// be made; an existing file is never replaced.
+bool createHiscoreFile(const char *contents, size_t length);
+// The default table (ten "-" entries, 100000 down to 10000), logged.
+void writeDefaultHiscores();
+// Opens the table, creating the default one first when there is none.
+bool openOrCreateHiscores();
+// Ten pairs of lines, each read with the 20-character limit.
+void readHiscoreTable(FILE *stream, HiscoreTable &table);
+// The current map's table, made first if need be; false when there is none
+// (the table then reads as ten empty rows).
+bool loadHiscores(HiscoreTable &table);
+// atoi, held to the int range.
+int hiscoreScoreValue(const char *text);
+// The score beats the tenth entry of the current map's table.
+bool hiscoreQualifies(int score);
+// The file text of the table with the new entry before the first entry
+// whose score it reaches; the old tenth drops out. Returns the length, 0
+// when out is too small.
+size_t composeHiscores(const HiscoreTable &old, const char *name, int score, char *out, size_t outSize);
+// Inserts the entry into the current map's table and replaces the file.
+// An empty name saves nothing. Logs the result either way.
+bool saveHiscore(const char *name, int score);

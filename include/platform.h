@@ -41,6 +41,10 @@ public:
     // Return values as SDL_mixer's: channel or -1, 0 or -1.
     virtual int playChannel(Mix_Chunk *chunk) = 0;
     virtual int playMusic(Mix_Music *music, int loops) = 0;
+    // A sound looping on a chosen channel (loops -1: until halted), and the
+    // halt of a channel; SDL_mixer's calls unless a test records them.
+    virtual int playChannelLooped(int channel, Mix_Chunk *chunk, int loops);
+    virtual void haltChannel(int channel);
 };
 
 // The real implementation over SDL, installed by default.

@@ -13,6 +13,16 @@ ShopResult shop();                      // the shop overlay
 bool escMenu();                         // the esc menu overlay: true = main menu
 void gameOverScreen(bool survivalGame); // codes 101 and 105
 void stats(bool survivalGame);          // codes 102 and 106
+// The counting bars of the statistics: the largest experience, the step per
+// frame, the count (from 40 steps below 0, never above the largest) and the
+// scale (the largest, at least 50000, is a full bar).
+struct StatsBars {
+    float largest;
+    short step;
+    float value;
+    float scale;
+};
+StatsBars statsBarsFor(const int experience[4]);
 void splashScreen();
 void credits(); // code 4
 

@@ -158,6 +158,13 @@ void drawMessageBox(SDL_Surface *target, const char *title, const std::vector<st
 
 } // namespace
 
+int Platform::playChannelLooped(int channel, Mix_Chunk *chunk, int loops)
+{
+    return Mix_PlayChannelTimed(channel, chunk, loops, -1);
+}
+
+void Platform::haltChannel(int channel) { Mix_HaltChannel(channel); }
+
 Platform &realPlatform()
 {
     static SdlPlatform instance;

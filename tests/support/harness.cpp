@@ -88,6 +88,14 @@ int FakePlatform::playMusic(Mix_Music *music, int)
     return music ? 0 : -1;
 }
 
+int FakePlatform::playChannelLooped(int channel, Mix_Chunk *chunk, int)
+{
+    channelEvents.push_back({frameNo, channel, chunk});
+    return chunk ? channelResult : -1;
+}
+
+void FakePlatform::haltChannel(int channel) { channelEvents.push_back({frameNo, channel, nullptr}); }
+
 int FakePlatform::countSound(Mix_Chunk *chunk) const
 {
     int n = 0;

@@ -39,6 +39,14 @@ public:
     std::vector<Mix_Chunk *> sounds;
     std::vector<Mix_Music *> musics;
     std::vector<Uint32> delays;
+    // Looped starts and halts on fixed channels, in order: chunk null for a halt.
+    struct ChannelEvent {
+        int frame; // frameNo when it happened
+        int channel;
+        Mix_Chunk *chunk;
+    };
+    std::vector<ChannelEvent> channelEvents;
+    int channelResult = 0; // what playChannelLooped answers (-1: the mixer failed)
     Uint8 keystate[SDLK_LAST] = {};
 
     Uint32 ticks() override { return now; }
@@ -50,6 +58,8 @@ public:
     std::vector<std::string> listDirectory(const char *path, bool *opened) override;
     int playChannel(Mix_Chunk *chunk) override;
     int playMusic(Mix_Music *music, int loops) override;
+    int playChannelLooped(int channel, Mix_Chunk *chunk, int loops) override;
+    void haltChannel(int channel) override;
 
     int countSound(Mix_Chunk *chunk) const;
     std::vector<std::string> boxTexts() const;

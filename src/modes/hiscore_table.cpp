@@ -1,0 +1,115 @@
+// The hiscore table of the current map, over a whitened picture of the
+// main menu (after a game) or of the map screen that opened it.
+#include "modes.h"
+
+#include "draw.h"
+#include "screens.h"
+#include "settings.h"
+#include "shell.h"
+
+namespace {
+
+// The main menu at rest, as the table shows it behind its veil.
+void drawMainMenuAtRest()
+{
+    drawImageTopLeft(menuImages.menuBackground, 0, 0);
+    drawImage(menuButtons.menuNewGameButton, 400, 175);
+    drawImage(menuButtons.menuSettingsButton, 400, 275);
+    drawImage(menuButtons.menuCreditsButton, 400, 375);
+    drawImage(menuButtons.menuExitButton, 400, 475);
+}
+
+void leave(ScreenState &r)
+{
+    r.leaving = true;
+    program.nextScreen = Screen::MainMenu;
+    if (r.clock > 20) {
+        r.clock = 20;
+    }
+}
+
+} // namespace
+
+void showHiscores(bool afterGame)
+{
+    ScreenState r(0);
+    // After a game the screen comes out of white and keys wait 21 frames.
+    bool fromGame = afterGame;
+
+    if (!Mix_PlayingMusic()) {
+        startMusic(music.menuMusic, -1);
+    }
+    HiscoreTable table;
+    loadHiscores(table);
+
+    if (afterGame) {
+        drawTarget = program.screenshot;
+        drawMainMenuAtRest();
+    }
+    drawTarget = program.composedScreenshot;
+    drawImageTopLeft(program.screenshot, 0, 0);
+    setAlpha(menuImages.whiteFade, 235);
+    drawImageTopLeft(menuImages.whiteFade, 0, 0);
+    drawTarget = program.display;
+
+    while (!r.done) {
+        beginScreenFrame();
+
+        if (r.leaving) {
+            r.clock -= 1;
+            if (r.clock < 1) {
+                r.done = true;
+            }
+        } else {
+            r.clock += 1;
+        }
+        if (r.clock > 20) {
+            fromGame = false;
+        }
+
+        r.hoveredItem = r.clock > 20 ? hoveredBackButton() : 0;
+        if (r.clock > 20 && itemClicked(r)) {
+            leave(r);
+            playSound(sounds.buttonClickSound);
+        }
+        playButtonSounds(r);
+
+        if (!fromGame && (keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN))) {
+            if (program.nextScreen != Screen::MainMenu) {
+                playSound(sounds.buttonClickSound);
+            }
+            leave(r);
+        }
+
+        if (r.clock < 20 && !fromGame) {
+            drawImageTopLeft(program.screenshot, 0, 0);
+            setAlpha(menuImages.whiteFade, roundHalfAway(11.75 * r.clock));
+            drawImageTopLeft(menuImages.whiteFade, 0, 0);
+        } else {
+            drawImageTopLeft(program.composedScreenshot, 0, 0);
+        }
+        drawImage(menuImages.logoImage, 400, 50);
+        if (fromGame) {
+            setAlpha(menuImages.whiteFade, roundHalfAway(255 - 12.75 * r.clock));
+            drawImageTopLeft(menuImages.whiteFade, 0, 0);
+        }
+        drawBackButton(r, true);
+
+        float left = 150, right = 650;
+        if (r.clock < 20) {
+            left = 800 - 32.5f * r.clock;
+            right = 1300 - 32.5f * r.clock;
+        }
+        drawText(currentMap, left, 151, FontSize::Large, TextAlign::Left);
+        for (int i = 0; i < hiscoreRows; i++) {
+            float y = (float)(230 + 32 * i);
+            drawText(table.names[i], left, y, FontSize::Medium, TextAlign::Left);
+            drawText(table.scoreTexts[i], right, y, FontSize::Medium, TextAlign::Right);
+        }
+
+        if (endScreenFrame(r)) {
+            r.done = true;
+        }
+    }
+    drawTarget = program.display;
+}

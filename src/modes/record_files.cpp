@@ -1,0 +1,276 @@
+// The player's records beside the maps: hiscore tables.
+//
+// A table is twenty lines, name and score for each of ten entries, best
+// first. The game reads whatever is on disk (short, binary, huge, without
+// line ends) and writes a whole new table through replaceFile, so a crash
+// in the middle of a save never costs the player the old records.
+#include "modes.h"
+
+#include "game.h"
+#include "safe_file.h"
+#include "shell.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Where openHiscores found the table it opened.
+char openedHiscorePath[128] = "";
+
+bool isRegularFile(FILE *stream)
+{
+    struct stat st;
+    return fstat(fileno(stream), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Opens a table for reading; a folder or device with the table's name is no table.
+FILE *openTable(const char *path)
+{
+    FILE *stream = fopen(path, "r");
+    if (stream && !isRegularFile(stream)) {
+        fclose(stream);
+        stream = nullptr;
+    }
+    return stream;
+}
+
+bool fileExists(const char *path)
+{
+    FILE *stream = fopen(path, "r");
+    if (stream) {
+        fclose(stream);
+        return true;
+    }
+    return false;
+}
+
+bool pathExists(const char *path)
+{
+    struct stat st;
+    return lstat(path, &st) == 0;
+}
+
+void reportNoTable()
+{
+    snprintf(program.messageBuffer, sizeof program.messageBuffer,
+             "Couldn't find %s map or create 'hiscores.dat' file for it", currentMap);
+    showError(program.messageBuffer);
+}
+
+// Appends formatted text; false once the buffer is full.
+bool append(char *out, size_t outSize, size_t *used, const char *format, const char *text, int value)
+{
+    if (*used >= outSize) {
+        return false;
+    }
+    int n = snprintf(out + *used, outSize - *used, format, text, value);
+    if (n < 0 || (size_t)n >= outSize - *used) {
+        *used = outSize;
+        return false;
+    }
+    *used += (size_t)n;
+    return true;
+}
+
+// The name without the line end it was read with (and without anything a
+// split line left after it), so each entry is written as exactly two lines.
+void nameOfSlot(const char *slot, char *name, size_t nameSize)
+{
+    size_t n = strcspn(slot, "\r\n");
+    if (n >= nameSize) {
+        n = nameSize - 1;
+    }
+    memcpy(name, slot, n);
+    name[n] = '\0';
+}
+
+} // namespace
+
+int hiscoreScoreValue(const char *text)
+{
+    long value = strtol(text, nullptr, 10);
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return (int)value;
+}
+
+bool openHiscores()
+{
+    static const char *const tableFolders[2] = {"maps/Survival/%s_hiscores.dat", "maps/%s_hiscores.dat"};
+    for (const char *folder : tableFolders) {
+        snprintf(openedHiscorePath, sizeof openedHiscorePath, folder, currentMap);
+        program.fileStream = openTable(openedHiscorePath);
+        if (program.fileStream) {
+            return true;
+        }
+    }
+    openedHiscorePath[0] = '\0';
+    return false;
+}
+
+const char *openedHiscoreFile() { return openedHiscorePath; }
+
+bool createHiscoreFile(const char *contents, size_t length)
+{
+    static const char *const mapFolders[2][2] = {
+        {"maps/Survival/%s.txt", "maps/Survival/%s_hiscores.dat"},
+        {"maps/%s.txt", "maps/%s_hiscores.dat"},
+    };
+    char mapPath[128], tablePath[128];
+    for (const auto &folder : mapFolders) {
+        snprintf(mapPath, sizeof mapPath, folder[0], currentMap);
+        if (!fileExists(mapPath)) {
+            continue;
+        }
+        snprintf(tablePath, sizeof tablePath, folder[1], currentMap);
+        // Something the game cannot read is still the player's: never
+        // replace it with a fresh table.
+        if (pathExists(tablePath)) {
+            break;
+        }
+        char reason[160];
+        if (!replaceFile(tablePath, contents, length, reason, sizeof reason)) {
+            char line[200];
+            snprintf(line, sizeof line, " ERROR: %s", reason);
+            log(line);
+            break;
+        }
+        return true;
+    }
+    reportNoTable();
+    return false;
+}
+
+void writeDefaultHiscores()
+{
+    char contents[160];
+    size_t used = 0;
+    for (int k = 10; k >= 1; k--) {
+        append(contents, sizeof contents, &used, "%s\n%i\n", "-", k * 10000);
+    }
+    if (!createHiscoreFile(contents, used)) {
+        return;
+    }
+    snprintf(program.messageBuffer, sizeof program.messageBuffer, "Created new 'hiscores.dat' file for %s", currentMap);
+    log(program.messageBuffer);
+}
+
+bool openOrCreateHiscores()
+{
+    if (openHiscores()) {
+        return true;
+    }
+    writeDefaultHiscores();
+    return openHiscores();
+}
+
+void readHiscoreTable(FILE *stream, HiscoreTable &table)
+{
+    memset(&table, 0, sizeof table);
+    bool more = stream != nullptr;
+    for (int i = 0; i < hiscoreRows; i++) {
+        more = more && fgets(table.names[i], hiscoreLineSize, stream) != nullptr;
+        if (!more) {
+            table.names[i][0] = '\0';
+        }
+        more = more && fgets(table.scoreTexts[i], hiscoreLineSize, stream) != nullptr;
+        if (!more) {
+            table.scoreTexts[i][0] = '\0';
+        }
+        table.scores[i] = hiscoreScoreValue(table.scoreTexts[i]);
+    }
+}
+
+bool loadHiscores(HiscoreTable &table)
+{
+    bool open = openOrCreateHiscores();
+    readHiscoreTable(program.fileStream, table);
+    if (program.fileStream) {
+        fclose(program.fileStream);
+        program.fileStream = nullptr;
+    }
+    return open;
+}
+
+bool hiscoreQualifies(int score)
+{
+    HiscoreTable table;
+    if (!loadHiscores(table)) {
+        return false;
+    }
+    return table.scores[hiscoreRows - 1] < score;
+}
+
+size_t composeHiscores(const HiscoreTable &old, const char *name, int score, char *out, size_t outSize)
+{
+    // Before the first entry that the score reaches, so that among equal
+    // scores the newest stands first; tenth when only the tenth is lower.
+    int place = hiscoreRows - 1;
+    for (int i = 0; i < hiscoreRows - 1; i++) {
+        if (old.scores[i] <= score) {
+            place = i;
+            break;
+        }
+    }
+    size_t used = 0;
+    if (outSize > 0) {
+        out[0] = '\0';
+    }
+    char oldName[hiscoreLineSize];
+    for (int row = 0, i = 0; row < hiscoreRows; row++) {
+        if (row == place) {
+            append(out, outSize, &used, "%s\n%i\n", name, score);
+        } else {
+            nameOfSlot(old.names[i], oldName, sizeof oldName);
+            append(out, outSize, &used, "%s\n%i\n", oldName, old.scores[i]);
+            i++;
+        }
+    }
+    return used < outSize ? used : 0;
+}
+
+bool saveHiscore(const char *name, int score)
+{
+    if (!name || !name[0]) {
+        return false;
+    }
+    HiscoreTable table;
+    if (!loadHiscores(table)) {
+        return false;
+    }
+    char path[sizeof openedHiscorePath];
+    snprintf(path, sizeof path, "%s", openedHiscorePath);
+
+    char contents[512];
+    size_t length = composeHiscores(table, name, score, contents, sizeof contents);
+    char reason[160] = "";
+    bool saved = false;
+    if (length == 0) {
+        snprintf(reason, sizeof reason, "the table does not fit");
+    } else if (access(path, W_OK) != 0) {
+        // A table the player made read-only stays as it is.
+        snprintf(reason, sizeof reason, "could not write '%s': %s", path, strerror(errno));
+    } else {
+        saved = replaceFile(path, contents, length, reason, sizeof reason);
+    }
+    if (!saved) {
+        char line[240];
+        snprintf(line, sizeof line, " ERROR: New hiscore for %s not saved: %s", currentMap, reason);
+        log(line);
+        return false;
+    }
+    snprintf(program.messageBuffer, sizeof program.messageBuffer, "New hiscore for %s saved: %s - %i", currentMap, name,
+             score);
+    log(program.messageBuffer);
+    return true;
+}

@@ -1,0 +1,224 @@
+// Statistics after a game: the four skills' experience as bars that count
+// up together with a ticking sound, the score, and on request the
+// masterpiece: the playfield as the game left it.
+#include "screens.h"
+
+#include "draw.h"
+#include "game.h"
+#include "modes.h"
+#include "platform.h"
+#include "settings.h"
+#include "shell.h"
+
+#include <cstring>
+
+namespace {
+
+const int tickChannel = 3;
+const float barReference = 50000; // the top skill threshold: a full bar below it
+
+bool isStageMap(const char *name)
+{
+    char stage[20];
+    for (int i = 1; i <= 10; i++) {
+        snprintf(stage, sizeof stage, "Stage%i", i);
+        if (strcmp(name, stage) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void composeMasterpiece()
+{
+    drawTarget = program.playfieldScreenshot;
+    drawImageTopLeft(gameImages.playfieldImage, 0, 0);
+    drawImageTopLeft(gameImages.playfieldFrameImage, 0, 0);
+    drawTarget = program.display;
+}
+
+// Position of a part that eases into place: q(c) rounded.
+int easeIn(double a, double b, float c) { return roundHalfAway(a * c * c + b * c); }
+
+void startTick()
+{
+    if (platform().playChannelLooped(tickChannel, sounds.tickSound, -1) == -1) {
+        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Mix_PlayChannel: %s", SDL_GetError());
+        showError(program.messageBuffer);
+    }
+}
+
+} // namespace
+
+StatsBars statsBarsFor(const int experience[4])
+{
+    StatsBars bars;
+    bars.largest = 0;
+    for (int k = 0; k < 4; k++) {
+        if ((float)experience[k] > bars.largest) {
+            bars.largest = (float)experience[k];
+        }
+    }
+    float m = bars.largest;
+    bars.step = (short)(barReference * m / (120 * m + 40 * barReference));
+    // Below about 40 the step would be 0: the bars would never count and the
+    // tick would never stop.
+    if (bars.step < 1 && m > 0) {
+        bars.step = 1;
+    }
+    bars.value = -40.0f * bars.step;
+    bars.scale = m > barReference ? m : barReference;
+    return bars;
+}
+
+void stats(bool survivalGame)
+{
+    ScreenState r(0);
+    float titleClock = -25;
+    float pictureClock = 0;
+    bool pictureShown = false;
+    bool keyLatch = true; // over Esc and Enter
+    bool tickRunning = false, tickStarted = false;
+
+    Mix_HaltMusic();
+    const int experience[4] = {
+        game.skill(SkillId::Damage).exp,
+        game.skill(SkillId::Accuracy).exp,
+        game.skill(SkillId::Speed).exp,
+        game.skill(SkillId::Homing).exp,
+    };
+    StatsBars bars = statsBarsFor(experience);
+    bool newHiscore = survivalGame && hiscoreQualifies(game.score);
+    composeMasterpiece();
+    if (survivalGame) {
+        program.nextScreen = newHiscore ? Screen::NewHiscore : Screen::HiscoreTable;
+    } else {
+        program.nextScreen = isStageMap(currentMap) ? Screen::StageEnd : Screen::MainMenuIntro;
+    }
+
+    while (!r.done) {
+        beginScreenFrame();
+        bool esc = keyDown(SDLK_ESCAPE), enter = keyDown(SDLK_RETURN);
+        if (!keyLatch && !esc && !enter) {
+            keyLatch = true;
+        }
+
+        if (r.leaving) {
+            r.clock -= 1;
+        } else {
+            r.clock += 1;
+        }
+        titleClock += 1;
+        bars.value += bars.step;
+        if (bars.value > bars.largest) {
+            bars.value = bars.largest;
+        }
+        pictureClock += pictureShown ? 1 : -1;
+        if (r.leaving && r.clock < 1) {
+            r.done = true;
+        }
+        bool whiteShown = r.clock < 40;
+        setAlpha(menuImages.whiteFade, whiteShown ? roundHalfAway(255 - 5.625 * r.clock) : 0);
+
+        bool inputOpen = r.clock > 40;
+        r.hoveredItem = inputOpen && input.mouseX > 575 && input.mouseY > 555 ? -1 : 0;
+        if (inputOpen) {
+            if (input.mouseX <= 259 && input.mouseY <= 44) {
+                if (!pictureShown) {
+                    playSound(sounds.buttonClickSound);
+                }
+                pictureShown = true;
+                if (pictureClock < 0) {
+                    pictureClock = 0;
+                }
+            }
+            if (input.mouseX > 550) {
+                pictureShown = false;
+                if (pictureClock > 80) {
+                    pictureClock = 80;
+                }
+            }
+        }
+        if (inputOpen && itemClicked(r)) {
+            r.leaving = true;
+            r.clock = 40;
+            playSound(sounds.buttonClickSound);
+        }
+        playButtonSounds(r);
+
+        if (keyLatch && (esc || enter)) {
+            if (pictureShown) {
+                playSound(sounds.buttonClickSound);
+                pictureShown = false;
+                if (pictureClock > 80) {
+                    pictureClock = 80;
+                }
+            } else {
+                if (program.nextScreen == Screen::StageEnd) {
+                    playSound(sounds.buttonClickSound);
+                }
+                r.leaving = true;
+                if (r.clock > 40) {
+                    r.clock = 40;
+                }
+            }
+            keyLatch = false;
+        }
+
+        // The tick runs while the bars count: once from the frame they start.
+        if (bars.value == 0 && !tickStarted) {
+            tickStarted = tickRunning = true;
+            startTick();
+        }
+        Mix_Volume(-1, settings.soundVolume);
+        if (bars.value == bars.largest && tickRunning) {
+            tickRunning = false;
+            platform().haltChannel(tickChannel);
+        }
+
+        drawImageTopLeft(menuImages.menuBackground, 0, 0);
+        drawImage(statsImages.statsTitle, 400, 50);
+        if (r.clock < 40) {
+            drawImage(buttons.statsContinueButton[0], 681, 775 - 5 * r.clock);
+            drawImage(statsImages.statsMasterpieceButton, 134, 5 * r.clock - 175);
+        } else {
+            drawImage(otherButtonImage(r, -1, buttons.statsContinueButton), 681, 575);
+            drawImage(pictureShown ? statsImages.statsMasterpieceButtonActive : statsImages.statsMasterpieceButton, 134, 25);
+        }
+
+        if (bars.value > 0) {
+            for (int k = 0; k < 4; k++) {
+                float v = (float)experience[k] <= bars.value ? (float)experience[k] : bars.value;
+                float y = (float)(210 + 50 * k);
+                int image = roundHalfAway(v * 224 / bars.scale);
+                if (image >= 0 && image < 225) {
+                    drawImageTopLeft(statsImages.statsBars[image], 200, y);
+                }
+                drawNumber((int)v, 213 + v * 450 / bars.scale, y + 7, true);
+            }
+        }
+
+        if (titleClock < 80) {
+            drawImageTopLeft(statsImages.statsDash, (float)(easeIn(-0.03, 4.9, titleClock) - 150), 200);
+            float y = (float)easeIn(0.0225, -3.675, titleClock);
+            drawImageTopLeft(statsImages.statsScoreLabel, 300, y + 650);
+            drawNumber(game.score, 486, y + 667, false);
+        } else {
+            drawImageTopLeft(statsImages.statsDash, 50, 200);
+            drawImageTopLeft(statsImages.statsScoreLabel, 300, 500);
+            drawNumber(game.score, 486, 517, false);
+        }
+
+        if (pictureClock > 79) {
+            drawImageTopLeft(program.playfieldScreenshot, 50, 25);
+        } else if (pictureClock > 0) {
+            drawImageTopLeft(program.playfieldScreenshot, (float)(easeIn(-0.075, 12.875, pictureClock) - 500), 25);
+        }
+
+        if (endScreenFrame(r, whiteShown ? menuImages.whiteFade : nullptr)) {
+            platform().haltChannel(tickChannel);
+            r.done = true;
+        }
+    }
+    platform().haltChannel(tickChannel);
+}
