@@ -1,0 +1,319 @@
+// Game over and statistics: their course frame by frame, their keys, the
+// counting sound and the screen each one leads to.
+#include "screen_fixture.h"
+
+#include "game.h"
+#include "modes.h"
+
+namespace {
+
+class Results : public ScreenTest {
+protected:
+    GameSandbox sandbox;
+    Mix_Chunk bass_ = {}, hit_ = {}, tick_ = {};
+    Mix_Chunk *savedSounds_[3] = {};
+    SDL_Surface *savedSpotlight_ = nullptr;
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        savedSounds_[0] = sounds.endBassSound;
+        savedSounds_[1] = sounds.gameOverHitSound;
+        savedSounds_[2] = sounds.tickSound;
+        sounds.endBassSound = &bass_;
+        sounds.gameOverHitSound = &hit_;
+        sounds.tickSound = &tick_;
+        savedSpotlight_ = statsImages.gameOverSpotlight;
+        // Black with a see-through square where the disc would be.
+        SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 1300, 600, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        SDL_Rect hole = {600, 490, 100, 100};
+        SDL_FillRect(s, &hole, SDL_MapRGB(s->format, 255, 255, 255));
+        SDL_SetColorKey(s, SDL_SRCCOLORKEY, SDL_MapRGB(s->format, 255, 255, 255));
+        statsImages.gameOverSpotlight = s;
+        game = Game();
+        setCurrentMap("Survival1");
+    }
+    void TearDown() override
+    {
+        sounds.endBassSound = savedSounds_[0];
+        sounds.gameOverHitSound = savedSounds_[1];
+        sounds.tickSound = savedSounds_[2];
+        SDL_FreeSurface(statsImages.gameOverSpotlight);
+        statsImages.gameOverSpotlight = savedSpotlight_;
+        setCurrentMap("");
+        game = Game();
+        ScreenTest::TearDown();
+    }
+
+    void experience(int d, int a, int s, int h)
+    {
+        game.skill(SkillId::Damage).exp = d;
+        game.skill(SkillId::Accuracy).exp = a;
+        game.skill(SkillId::Speed).exp = s;
+        game.skill(SkillId::Homing).exp = h;
+    }
+
+    std::vector<FakePlatform::ChannelEvent> tickEvents() const { return fake.channelEvents; }
+};
+
+Uint8 redAt(SDL_Surface *s, int x, int y)
+{
+    SDL_LockSurface(s);
+    Uint32 p = *(Uint32 *)((Uint8 *)s->pixels + y * s->pitch + x * s->format->BytesPerPixel);
+    SDL_UnlockSurface(s);
+    Uint8 r, g, b;
+    SDL_GetRGB(p, s->format, &r, &g, &b);
+    return r;
+}
+
+// ---------------------------------------------------------------- game over
+
+TEST_F(Results, GameOverRunsItsCourseAndLeadsToTheStatistics)
+{
+    for (bool survival : {true, false}) {
+        reset();
+        game.groundBreakX = 200;
+        SDL_FillRect(program.screenshot, nullptr, SDL_MapRGB(program.screenshot->format, 255, 255, 255));
+        int spotlightCheckedAt = -1;
+        Uint8 darkened = 0, spotlit = 0;
+        script([&](int f, InputFrame &) {
+            if (f == 41 && spotlightCheckedAt < 0) {
+                // Frame 39 (clock 40) put the darkening into the still.
+                spotlightCheckedAt = f;
+                darkened = redAt(program.screenshot, 600, 100);
+                spotlit = redAt(program.screenshot, 200, 540);
+            }
+        });
+        gameOverScreen(survival);
+        EXPECT_EQ(frames(), 201); // clock 1 to 201
+        EXPECT_EQ(program.nextScreen, survival ? Screen::StatsSurvival : Screen::Stats);
+        ASSERT_FALSE(fake.sounds.empty());
+        EXPECT_EQ(fake.sounds.front(), &bass_);
+        EXPECT_EQ(count(&hit_), 1);
+        EXPECT_EQ(count(sounds.buttonClickSound), 0);
+        EXPECT_NEAR(darkened, 127, 2);
+        EXPECT_EQ(spotlit, 255);
+        EXPECT_EQ(drawTarget, program.display);
+    }
+}
+
+TEST_F(Results, GameOverTitleIsTiltedEveryTime)
+{
+    SDL_Surface *upright = loadPngAlpha("images/game_over.png");
+    ASSERT_NE(upright, nullptr);
+    for (int n = 0; n < 3; n++) {
+        reset();
+        script([](int, InputFrame &in) { in.quitRequests = 1; });
+        gameOverScreen(true);
+        ASSERT_NE(statsImages.gameOverTitle, nullptr);
+        // At least 7 degrees: the turned picture is clearly taller.
+        EXPECT_GT(statsImages.gameOverTitle->h, upright->h + upright->w / 10);
+    }
+    SDL_FreeSurface(upright);
+}
+
+TEST_F(Results, GameOverEscMenuAndWindowClose)
+{
+    struct Case {
+        const char *what;
+        std::function<void(int, InputFrame &)> input;
+        Screen next;
+        int expectedFrames;
+        int clicks;
+    } cases[] = {
+        {"Esc held from the start never opens the menu",
+         [](int, InputFrame &in) { keys(in, {SDLK_ESCAPE}); }, Screen::StatsSurvival, 201, 0},
+        {"Esc, then continue: the sequence goes on where it was",
+         [](int f, InputFrame &in) {
+             if (f == 30 || f == 33) keys(in, {SDLK_ESCAPE});
+         },
+         Screen::StatsSurvival, 201 + 3, 2},
+        {"Esc, then the main menu",
+         [](int f, InputFrame &in) {
+             if (f == 30) keys(in, {SDLK_ESCAPE});
+             if (f == 32) keys(in, {SDLK_RETURN});
+         },
+         Screen::MainMenuIntro, 33 + 40, 2},
+        {"window closed", [](int f, InputFrame &in) { in.quitRequests = f == 50 ? 1 : 0; }, Screen::MainMenuIntro, 51,
+         0},
+        {"window closed inside the esc menu",
+         [](int f, InputFrame &in) {
+             if (f == 30) keys(in, {SDLK_ESCAPE});
+             in.quitRequests = f == 35 ? 1 : 0;
+         },
+         Screen::MainMenuIntro, 36, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        script(c.input);
+        gameOverScreen(true);
+        EXPECT_EQ(program.nextScreen, c.next);
+        EXPECT_EQ(frames(), c.expectedFrames);
+        EXPECT_EQ(count(sounds.buttonClickSound), c.clicks);
+        EXPECT_EQ(drawTarget, program.display);
+    }
+}
+
+// --------------------------------------------------------------- statistics
+
+// Leaves with Esc at frame 50: 51 frames, then 40 closing ones.
+void leaveAt50(int f, InputFrame &in)
+{
+    if (f == 50) in.keys = {SDLK_ESCAPE};
+}
+
+TEST_F(Results, StatisticsDecideTheNextScreenAtEntry)
+{
+    struct Case {
+        const char *what;
+        bool survival;
+        const char *map;
+        int score;
+        Screen next;
+        int clicks; // the leaving key sounds only toward the stage end
+        size_t boxes;
+    } cases[] = {
+        {"survival, one point above the tenth", true, "Survival1", 10001, Screen::NewHiscore, 0, 0},
+        {"survival, equal to the tenth", true, "Survival1", 10000, Screen::HiscoreTable, 0, 0},
+        {"survival map without a map file", true, "Gone", 999999, Screen::HiscoreTable, 0, 1},
+        {"the tenth stage", false, "Stage10", 5, Screen::StageEnd, 1, 0},
+        {"no eleventh stage", false, "Stage11", 5, Screen::MainMenuIntro, 0, 0},
+        {"the tutorial", false, "Tutorial", 5, Screen::MainMenuIntro, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        setCurrentMap(c.map);
+        game.score = c.score;
+        script(leaveAt50);
+        stats(c.survival);
+        EXPECT_EQ(program.nextScreen, c.next);
+        EXPECT_EQ(frames(), 91);
+        EXPECT_EQ(count(sounds.buttonClickSound), c.clicks);
+        EXPECT_EQ(fake.boxes.size(), c.boxes);
+    }
+    EXPECT_FALSE(sandbox.exists("maps/Gone_hiscores.dat"));
+}
+
+TEST_F(Results, BarsCountTogetherAndScaleToTheLargest)
+{
+    struct Case {
+        int exp[4];
+        short step;
+        float scale;
+    } cases[] = {
+        {{0, 0, 0, 0}, 0, 50000},
+        {{30, 0, 0, 0}, 1, 50000},         // would be 0: never counting, never stopping the tick
+        {{100, 20, 0, 0}, 2, 50000},
+        {{50000, 1, 2, 3}, 312, 50000},
+        {{10, 120000, 0, 5}, 365, 120000}, // one skill above 50000 sets the scale
+    };
+    for (const Case &c : cases) {
+        StatsBars b = statsBarsFor(c.exp);
+        SCOPED_TRACE(c.exp[0] + c.exp[1]);
+        EXPECT_EQ(b.step, c.step);
+        EXPECT_EQ(b.value, -40.0f * c.step);
+        EXPECT_EQ(b.scale, c.scale);
+    }
+}
+
+TEST_F(Results, TheTickRunsOnceWhileTheBarsCount)
+{
+    struct Case {
+        const char *what;
+        int exp[4];
+        int startFrame, haltFrame;
+    } cases[] = {
+        {"no experience: started and stopped in the first frame", {0, 0, 0, 0}, 0, 0},
+        {"a little: counts up one a frame", {30, 10, 0, 0}, 39, 69},
+        {"much: 357 a frame from frame 40 to 100000", {100000, 5, 0, 0}, 39, 39 + 281},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        fake.channelEvents.clear();
+        experience(c.exp[0], c.exp[1], c.exp[2], c.exp[3]);
+        script([](int f, InputFrame &in) {
+            if (f == 400) keys(in, {SDLK_ESCAPE});
+        });
+        stats(false);
+        auto events = tickEvents();
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_EQ(events[0].channel, 3);
+        EXPECT_EQ(events[0].chunk, &tick_);
+        EXPECT_EQ(events[0].frame, c.startFrame);
+        EXPECT_EQ(events[1].chunk, nullptr);
+        EXPECT_EQ(events[1].frame, c.haltFrame);
+        int starts = 0;
+        for (const auto &e : events) {
+            starts += e.chunk != nullptr;
+            EXPECT_EQ(e.channel, 3);
+        }
+        EXPECT_EQ(starts, 1);
+        EXPECT_EQ(events.back().chunk, nullptr); // stopped once more at the end
+    }
+}
+
+TEST_F(Results, ATickThatCannotStartIsReportedOnce)
+{
+    fake.channelResult = -1;
+    script(leaveAt50);
+    stats(false);
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text.rfind("Mix_PlayChannel: ", 0), 0u);
+    EXPECT_EQ(frames(), 91);
+}
+
+TEST_F(Results, MasterpieceFollowsThePointerAndKeysHideItFirst)
+{
+    // Over the picture button at 45 (shown, one click), away and back while
+    // shown (nothing), right of 550 at 60 (hidden), back at 65 (a click),
+    // Esc at 70 only hides it, Esc again at 74 after letting go leaves.
+    script([](int f, InputFrame &in) {
+        bool overButton = within(f, 45, 49) || within(f, 55, 59) || f >= 65;
+        in.x = overButton ? 100 : f >= 60 ? 600 : 400;
+        in.y = overButton ? 20 : 300;
+        if (f >= 66) in.x = 400, in.y = 300; // shown until a key hides it
+        if (f == 70 || f == 74) keys(in, {SDLK_ESCAPE});
+    });
+    stats(false);
+    EXPECT_EQ(count(sounds.buttonClickSound), 3); // shown twice, hidden by Esc once
+    EXPECT_EQ(frames(), 75 + 40);
+    EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
+}
+
+TEST_F(Results, StatisticsContinueButtonAndWindowClose)
+{
+    struct Case {
+        const char *what;
+        std::function<void(int, InputFrame &)> input;
+        int expectedFrames;
+        Screen next;
+    } cases[] = {
+        {"a click before frame 41 is ignored",
+         [](int f, InputFrame &in) {
+             in.x = 700;
+             in.y = 580;
+             in.left = f == 38 || f == 59;
+         },
+         61 + 40, Screen::StageEnd},
+        {"window closed", [](int f, InputFrame &in) { in.quitRequests = f == 10 ? 1 : 0; }, 11, Screen::MainMenuIntro},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        fake.channelEvents.clear();
+        setCurrentMap("Stage3");
+        experience(10000, 0, 0, 0);
+        script(c.input);
+        stats(false);
+        EXPECT_EQ(frames(), c.expectedFrames);
+        EXPECT_EQ(program.nextScreen, c.next);
+        ASSERT_FALSE(fake.channelEvents.empty());
+        EXPECT_EQ(fake.channelEvents.back().chunk, nullptr); // no tick left running
+    }
+}
+
+} // namespace
