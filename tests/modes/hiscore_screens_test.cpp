@@ -1,0 +1,281 @@
+// The hiscore table display and the new hiscore entry, run frame by frame.
+#include "../screens/screen_fixture.h"
+
+#include "game.h"
+#include "modes.h"
+
+#include <sstream>
+
+namespace {
+
+const char *const table = "maps/Survival/Survival1_hiscores.dat";
+
+std::vector<std::string> lines(const std::string &text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        out.push_back(l);
+    }
+    return out;
+}
+
+class HiscoreScreens : public ScreenTest {
+protected:
+    GameSandbox sandbox;
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        game = Game();
+        game.score = 95000; // second in the default table
+        setCurrentMap("Survival1");
+    }
+    void TearDown() override
+    {
+        setCurrentMap("");
+        game = Game();
+        ScreenTest::TearDown();
+    }
+};
+
+// ------------------------------------------------------------ table display
+
+TEST_F(HiscoreScreens, TableKeysAndBackButton)
+{
+    struct Case {
+        const char *what;
+        bool afterGame;
+        std::function<void(int, InputFrame &)> input;
+        int expectedFrames;
+    } cases[] = {
+        {"after a game keys wait 21 frames", true, [](int, InputFrame &in) { keys(in, {SDLK_ESCAPE}); }, 21 + 20},
+        {"after a game Enter too", true, [](int f, InputFrame &in) { if (f >= 10) keys(in, {SDLK_RETURN}); }, 21 + 20},
+        {"a pop-up takes Esc at once", false, [](int, InputFrame &in) { keys(in, {SDLK_ESCAPE}); }, 2},
+        {"a pop-up takes Enter at frame 5", false, [](int f, InputFrame &in) { if (f == 5) keys(in, {SDLK_RETURN}); },
+         12},
+        {"back button", true,
+         [](int f, InputFrame &in) {
+             in.x = 60;
+             in.y = 580;
+             in.left = f == 29;
+         },
+         31 + 20},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        program.nextScreen = c.afterGame ? Screen::HiscoreTable : Screen::SurvivalSelect;
+        script(c.input);
+        showHiscores(c.afterGame);
+        EXPECT_EQ(frames(), c.expectedFrames);
+        EXPECT_EQ(program.nextScreen, Screen::MainMenu);
+        EXPECT_EQ(count(sounds.buttonClickSound), 1); // once, however long the key is held
+        EXPECT_EQ(drawTarget, program.display);
+    }
+    EXPECT_EQ(fake.musics.size(), 1u); // the menu music, as none was playing
+}
+
+TEST_F(HiscoreScreens, TableOfAMapWithoutFileShowsEmptyRowsAfterOneBox)
+{
+    setCurrentMap("Gone");
+    script([](int f, InputFrame &in) { if (f == 3) keys(in, {SDLK_ESCAPE}); });
+    showHiscores(false);
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "Couldn't find Gone map or create 'hiscores.dat' file for it");
+    EXPECT_EQ(program.nextScreen, Screen::MainMenu);
+}
+
+TEST_F(HiscoreScreens, TableIsDrawnAsStored)
+{
+    // The fresh table: ten "-" names with 100000 down to 10000. The font
+    // sheet is a stand-in whose cells are all white, so a drawn character
+    // is a white cell on the black table area.
+    SDL_Surface *savedFont = textImages.fontSheets[1], *savedBig = textImages.fontSheets[0];
+    SDL_Surface *sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, 29 * 29, 48 * 3, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 255, 255, 255));
+    // The blank cell stays black.
+    SDL_Rect blank = {(Sint16)(27 * 19), (Sint16)(2 * 31), 19, 31};
+    SDL_FillRect(sheet, &blank, 0);
+    textImages.fontSheets[1] = sheet;
+    textImages.fontSheets[0] = nullptr;
+    SDL_FillRect(program.screenshot, nullptr, 0);
+    SDL_Surface *black = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    SDL_Surface *fixtureWhite = menuImages.whiteFade;
+    menuImages.whiteFade = black; // the veil becomes black too
+    bool checked = false;
+    std::string row0, row9;
+    script([&](int f, InputFrame &in) {
+        if (f == 30 && !checked) {
+            checked = true;
+            // Reads cells along a row: 1 lit, 0 dark.
+            auto cells = [](int y, int x0, int n) {
+                std::string s;
+                for (int i = 0; i < n; i++) {
+                    SDL_LockSurface(program.display);
+                    Uint32 p = *(Uint32 *)((Uint8 *)program.display->pixels + (y + 10) * program.display->pitch +
+                                           (x0 + 19 * i + 9) * 4);
+                    SDL_UnlockSurface(program.display);
+                    Uint8 r, g, b;
+                    SDL_GetRGB(p, program.display->format, &r, &g, &b);
+                    s += r > 128 ? '1' : '0';
+                }
+                return s;
+            };
+            row0 = cells(230, 150, 26);
+            row9 = cells(230 + 32 * 9, 150, 26);
+        }
+        if (f == 31) keys(in, {SDLK_ESCAPE});
+    });
+    showHiscores(false);
+    menuImages.whiteFade = fixtureWhite;
+    SDL_FreeSurface(black);
+    textImages.fontSheets[1] = savedFont;
+    textImages.fontSheets[0] = savedBig;
+    SDL_FreeSurface(sheet);
+    // "-" at 150, then blank; the score ends one cell before 650 (its line feed).
+    EXPECT_EQ(row0, "1" + std::string(18, '0') + "111111" + "0");
+    EXPECT_EQ(row9, "1" + std::string(19, '0') + "11111" + "0");
+}
+
+// -------------------------------------------------------- new hiscore entry
+
+// The name saved in second place of the default table after the screen.
+std::string savedName(const GameSandbox &s)
+{
+    auto l = lines(s.readFile(table));
+    return l.size() == 20 && l[3] == "95000" ? l[2] : "(nothing saved)";
+}
+
+struct Press {
+    int frame;
+    std::vector<SDLKey> keys;
+};
+
+std::function<void(int, InputFrame &)> presses(std::vector<Press> p, int enterAt)
+{
+    return [p, enterAt](int f, InputFrame &in) {
+        for (const Press &x : p) {
+            if (x.frame == f) in.keys = x.keys;
+        }
+        if (f == enterAt) in.keys = {SDLK_RETURN};
+    };
+}
+
+TEST_F(HiscoreScreens, TypingTheName)
+{
+    std::vector<Press> sixteen;
+    for (int i = 0; i < 16; i++) {
+        sixteen.push_back({30 + 2 * i, {(SDLKey)(SDLK_a + i)}});
+    }
+    std::vector<Press> heldFromTheStart;
+    for (int f = 0; f <= 30; f++) {
+        heldFromTheStart.push_back({f, {SDLK_q}});
+    }
+    heldFromTheStart.push_back({32, {SDLK_q}});
+    struct Case {
+        const char *what;
+        std::vector<Press> input;
+        std::string name;
+        int typingSounds;
+    } cases[] = {
+        {"typing waits until frame 21", {{5, {SDLK_a}}, {19, {SDLK_b}}, {20, {SDLK_c}}}, "c", 1},
+        {"a held key types once", {{25, {SDLK_a}}, {26, {SDLK_a}}, {27, {SDLK_a}}, {29, {SDLK_a}}}, "aa", 2},
+        {"a key held through the slide-in must be pressed again", heldFromTheStart, "q", 1},
+        {"shift gives capitals, either one",
+         {{25, {SDLK_LSHIFT, SDLK_a}}, {27, {SDLK_RSHIFT, SDLK_b}}, {29, {SDLK_c}}}, "ABc", 3},
+        {"space and the digit row; the keypad types nothing",
+         {{25, {SDLK_x}}, {27, {SDLK_SPACE}}, {29, {SDLK_KP1}}, {31, {SDLK_1}}, {33, {SDLK_0}}}, "x 10", 4},
+        {"backspace on an empty name does nothing",
+         {{25, {SDLK_BACKSPACE}}, {27, {SDLK_a}}, {29, {SDLK_b}}, {31, {SDLK_BACKSPACE}}}, "a", 3},
+        {"two keys in one frame type in key order", {{25, {SDLK_z, SDLK_b}}}, "bz", 1},
+        {"the sixteenth character is refused", sixteen, "abcdefghijklmno", 15},
+        {"punctuation types nothing", {{25, {SDLK_PERIOD}}, {27, {SDLK_MINUS}}, {29, {SDLK_k}}}, "k", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        sandbox.remove(table);
+        program.nextScreen = Screen::NewHiscore;
+        script(presses(c.input, 80));
+        testing::internal::CaptureStdout();
+        newHiscore();
+        std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(savedName(sandbox), c.name);
+        EXPECT_EQ(count(sounds.buttonPressSound), c.typingSounds);
+        EXPECT_EQ(program.nextScreen, Screen::HiscoreTable);
+        EXPECT_EQ(frames(), 81 + 20);
+        EXPECT_NE(log.find("New hiscore for Survival1 saved: " + c.name + " - 95000\n"), std::string::npos) << log;
+    }
+}
+
+TEST_F(HiscoreScreens, EveryWayOutSavesTheTypedName)
+{
+    struct Case {
+        const char *what;
+        std::function<void(int, InputFrame &)> input;
+        Screen next;
+        bool quits;
+        int expectedFrames;
+    } cases[] = {
+        {"continue button",
+         [](int f, InputFrame &in) {
+             if (f == 25) keys(in, {SDLK_j});
+             in.x = 700;
+             in.y = 580;
+             in.left = f == 29;
+         },
+         Screen::HiscoreTable, false, 31 + 20},
+        {"the esc menu's main menu",
+         [](int f, InputFrame &in) {
+             if (f == 25) keys(in, {SDLK_j});
+             if (f == 30) keys(in, {SDLK_ESCAPE});
+             if (f == 32) keys(in, {SDLK_RETURN});
+         },
+         Screen::MainMenuIntro, false, 33 + 40},
+        {"window closed", [](int f, InputFrame &in) {
+             if (f == 25) keys(in, {SDLK_j});
+             in.quitRequests = f == 27 ? 1 : 0;
+         },
+         Screen::MainMenuIntro, true, 28},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        sandbox.remove(table);
+        program.nextScreen = Screen::NewHiscore;
+        script(c.input);
+        testing::internal::CaptureStdout();
+        newHiscore();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(savedName(sandbox), "j");
+        EXPECT_EQ(program.nextScreen, c.next);
+        EXPECT_EQ(program.quitRequested, c.quits);
+        EXPECT_EQ(frames(), c.expectedFrames);
+        EXPECT_EQ(drawTarget, program.display);
+    }
+}
+
+TEST_F(HiscoreScreens, EscHeldIntoTheScreenAndEmptyNames)
+{
+    // Esc held from the start opens nothing until it is let go; the
+    // esc menu's continue comes back to the entry, and Enter with an
+    // empty name leaves the table as it was.
+    const std::string before = "x\n1\n";
+    sandbox.writeFile(table, before);
+    script([](int f, InputFrame &in) {
+        if (f <= 10 || f == 15 || f == 18) keys(in, {SDLK_ESCAPE});
+        if (f == 40) keys(in, {SDLK_RETURN});
+    });
+    testing::internal::CaptureStdout();
+    newHiscore();
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(sandbox.readFile(table), before);
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(program.nextScreen, Screen::HiscoreTable);
+    EXPECT_EQ(count(sounds.buttonClickSound), 3); // Esc, continue in the esc menu, Enter
+    // Entry frames 0-15 and 19-60, esc menu frames 16-18.
+    EXPECT_EQ(frames(), 41 + 20);
+}
+
+} // namespace
