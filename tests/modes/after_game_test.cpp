@@ -1,0 +1,188 @@
+// Whole games lost through the real screens and the dispatcher: what a
+// player sees after the last frame, and what is left on disk.
+#include "game_harness.h"
+
+#include "game.h"
+#include "modes.h"
+#include "screens.h"
+#include "shell.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+// Each screen is the real one, entered through the dispatcher; the wrapper
+// notes which screen runs and from which frame, so that the input script
+// can act on the screen in front of it. The main menu ends the run.
+FakePlatform *fakeInUse = nullptr;
+std::vector<std::string> calls;
+std::string phase;
+int phaseStart = 0;
+
+void enter(const std::string &name)
+{
+    calls.push_back(name);
+    phase = name;
+    phaseStart = fakeInUse->frameNo + 1;
+}
+
+void onMenu(float) {
+    enter("menu");
+    program.quitRequested = true;
+}
+void onGame() { enter("game"); gameLoop(); }
+void onGameOver(bool s) { enter(s ? "gameover(true)" : "gameover(false)"); gameOverScreen(s); }
+void onStats(bool s) { enter(s ? "stats(true)" : "stats(false)"); stats(s); }
+void onNewHiscore() { enter("newhiscore"); newHiscore(); }
+void onHiscores(bool s) { enter(s ? "hiscores(true)" : "hiscores(false)"); showHiscores(s); }
+void onStageEnd() { enter("stageend"); program.nextScreen = Screen::MainMenuIntro; }
+void unused() { enter("unexpected"); program.quitRequested = true; }
+void unusedFloat(float) { unused(); }
+
+// Aims at the lowest enemy and holds the button.
+void aimAtLowest(InputFrame &in)
+{
+    int best = -1;
+    for (int i = 0; i < maxEnemies && world.enemies[i].state != SlotState::Unused; i++) {
+        const Enemy &v = world.enemies[i];
+        if (v.state == SlotState::Live && v.y > 0 && (best < 0 || v.y > world.enemies[best].y)) {
+            best = i;
+        }
+    }
+    in.left = best >= 0;
+    if (best >= 0) {
+        in.x = (int)world.enemies[best].x;
+        in.y = (int)world.enemies[best].y + 20;
+    }
+}
+
+// Big slow enemies worth much from the start; fast ones from second 6 that
+// end the game at the first one through.
+std::string losingMap()
+{
+    MapText m;
+    m.time = "0";
+    m.lives = "0";
+    m.spawners[0].rate = "0.7";
+    m.spawners[0].value = "200";
+    m.spawners[0].speed = "0.8";
+    m.spawners[0].size = "4";
+    m.spawners[0].health = "1";
+    MapSpawner fast;
+    fast.start = "6";
+    fast.rate = "0.5";
+    fast.speed = "25";
+    m.spawners.push_back(fast);
+    return m.str();
+}
+
+class AfterGame : public ::testing::Test {
+protected:
+    GameHarness h{true, true, true};
+    ScreenTable saved;
+
+    void SetUp() override
+    {
+        saved = screenTable;
+        screenTable = {onMenu,  unusedFloat,  unused,      unused,        unused,       unused,    unused,
+                       onGame, onGameOver, onStats, onNewHiscore, onHiscores, onStageEnd};
+        fakeInUse = &h.fake;
+        calls.clear();
+        forcedSeed = 4;
+    }
+    void TearDown() override
+    {
+        screenTable = saved;
+        program.nextScreen = Screen::MainMenuIntro;
+        setCurrentMap("");
+    }
+
+    // The input of every frame, by the screen in front of the player.
+    void play(const std::function<void(const std::string &, int, InputFrame &)> &rest)
+    {
+        h.script([rest](int f, InputFrame &in) {
+            in = InputFrame();
+            if (phase == "game") {
+                aimAtLowest(in);
+            } else {
+                rest(phase, f - phaseStart, in);
+            }
+            if (f > 20000) {
+                in.quitRequests = 1; // lost its way
+            }
+        });
+        program.nextScreen = Screen::Game;
+        program.quitRequested = false;
+        runDispatcher();
+    }
+};
+
+TEST_F(AfterGame, LostSurvivalGameEndsWithTheNameInTheTable)
+{
+    h.writeMap("Quick", losingMap(), "maps/Survival");
+    setCurrentMap("Quick");
+    testing::internal::CaptureStdout();
+    play([](const std::string &screen, int f, InputFrame &in) {
+        if (screen == "stats(true)" && f == 150) in.keys = {SDLK_RETURN};
+        if (screen == "newhiscore") {
+            if (f == 25) in.keys = {SDLK_LSHIFT, SDLK_a};
+            if (f == 27) in.keys = {SDLK_c};
+            if (f == 29) in.keys = {SDLK_e};
+            if (f == 40) in.keys = {SDLK_RETURN};
+        }
+        if (screen == "hiscores(true)" && f == 30) in.keys = {SDLK_ESCAPE};
+    });
+    std::string log = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"game", "gameover(true)", "stats(true)", "newhiscore",
+                                               "hiscores(true)", "menu"}));
+    int score = game.score;
+    ASSERT_GT(score, 10000);
+    EXPECT_NE(log.find("Created new 'hiscores.dat' file for Quick\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("New hiscore for Quick saved: Ace - " + std::to_string(score) + "\n"), std::string::npos)
+        << log;
+
+    // The table: the default one with Ace in its place, twenty lines.
+    std::vector<std::string> lines;
+    std::istringstream in(h.sandbox.readFile("maps/Survival/Quick_hiscores.dat"));
+    for (std::string l; std::getline(in, l);) {
+        lines.push_back(l);
+    }
+    ASSERT_EQ(lines.size(), 20u);
+    int rank = score >= 100000 ? 0 : 10 - score / 10000;
+    EXPECT_EQ(lines[2 * rank], "Ace");
+    EXPECT_EQ(lines[2 * rank + 1], std::to_string(score));
+    if (rank < 9) {
+        EXPECT_EQ(lines[2 * rank + 2], "-");
+        EXPECT_EQ(lines.back(), "20000"); // the old tenth is gone
+    }
+    EXPECT_TRUE(h.fake.boxes.empty());
+}
+
+TEST_F(AfterGame, LostGamesOfOtherMapsEndAtTheMainMenu)
+{
+    struct Case {
+        const char *map, *folder;
+        std::vector<std::string> screens;
+    } cases[] = {
+        {"Stage2", "maps/Stages", {"game", "gameover(false)", "stats(false)", "stageend", "menu"}},
+        {"MyOwn", "maps", {"game", "gameover(false)", "stats(false)", "menu"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.map);
+        calls.clear();
+        std::string map = losingMap();
+        map.replace(0, map.find('\n'), "time\t\t300");
+        h.writeMap(c.map, map, c.folder);
+        setCurrentMap(c.map);
+        play([](const std::string &screen, int f, InputFrame &in) {
+            if (screen == "stats(false)" && f == 60) in.keys = {SDLK_ESCAPE};
+        });
+        EXPECT_EQ(calls, c.screens);
+        EXPECT_FALSE(h.sandbox.exists(std::string(c.folder) + "/" + c.map + "_hiscores.dat"));
+    }
+}
+
+} // namespace
