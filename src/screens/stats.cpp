@@ -183,7 +183,9 @@ void stats(bool survivalGame)
             drawImage(statsImages.statsMasterpieceButton, 134, 5 * r.clock - 175);
         } else {
             drawImage(otherButtonImage(r, -1, buttons.statsContinueButton), 681, 575);
-            drawImage(pictureShown ? statsImages.statsMasterpieceButtonActive : statsImages.statsMasterpieceButton, 134, 25);
+            SDL_Surface *button = pictureShown ? statsImages.statsMasterpieceButtonActive
+                                               : statsImages.statsMasterpieceButton;
+            drawImage(button, 134, 25);
         }
 
         if (bars.value > 0) {

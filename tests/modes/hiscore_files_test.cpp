@@ -93,7 +93,8 @@ TEST_F(HiscoreFiles, WhereTablesAreFoundAndMade)
         bool qualifies;                                          // with 10001
         bool box;
     } cases[] = {
-        {"a custom map gets its table in maps/", "Mine", {{"maps/Mine.txt", "x"}}, "maps/Mine_hiscores.dat", true, false},
+        {"a custom map gets its table in maps/", "Mine", {{"maps/Mine.txt", "x"}}, "maps/Mine_hiscores.dat", true,
+         false},
         {"the Survival folder comes first", "Both",
          {{"maps/Both.txt", "x"}, {"maps/Survival/Both.txt", "x"}}, "maps/Survival/Both_hiscores.dat", true, false},
         {"a table in maps/ serves a survival map too", "Survival2",
@@ -222,7 +223,8 @@ TEST_F(HiscoreFiles, NewEntryGoesAboveEqualScoresAndTheTenthDropsOut)
          entries({{"-", 100000}, {"Abcdefghij 1234", 95000}, {"-", 90000}, {"-", 80000}, {"-", 70000}, {"-", 60000},
                   {"-", 50000}, {"-", 40000}, {"-", 30000}, {"-", 20000}})},
         {"a short table fills up with empty rows", entries({{"a", 500}, {"b", 300}}), "New", 400,
-         entries({{"a", 500}, {"New", 400}, {"b", 300}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0}})},
+         entries({{"a", 500}, {"New", 400}, {"b", 300}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0},
+                  {"", 0}})},
         {"stale text after line twenty is cut", defaultTable() + "junk\n123\n", "Ann", 10001,
          entries({{"-", 100000}, {"-", 90000}, {"-", 80000}, {"-", 70000}, {"-", 60000}, {"-", 50000}, {"-", 40000},
                   {"-", 30000}, {"-", 20000}, {"Ann", 10001}})},
@@ -237,7 +239,8 @@ TEST_F(HiscoreFiles, NewEntryGoesAboveEqualScoresAndTheTenthDropsOut)
         sandbox.writeFile(survivalTable, c.before);
         std::string log = captured([&] { EXPECT_TRUE(saveHiscore(c.name, c.score)); });
         EXPECT_EQ(sandbox.readFile(survivalTable), c.after);
-        EXPECT_EQ(log, "New hiscore for Survival1 saved: " + std::string(c.name) + " - " + std::to_string(c.score) + "\n");
+        EXPECT_EQ(log,
+                  "New hiscore for Survival1 saved: " + std::string(c.name) + " - " + std::to_string(c.score) + "\n");
     }
 }
 
