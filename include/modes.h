@@ -108,8 +108,6 @@ struct HiscoreTable {
 // Opens the current map's table for reading into program.fileStream, from
 // the Survival folder or else the maps folder. Reports nothing.
 bool openHiscores();
-// The path of the table openHiscores opened last ("" when none).
-const char *openedHiscoreFile();
 // Writes a new table beside the current map's file (Survival folder first).
 // Shows the error box when there is no map file, or when the table cannot
 // be made; an existing file is never replaced.

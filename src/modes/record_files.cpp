@@ -118,8 +118,6 @@ bool openHiscores()
     return false;
 }
 
-const char *openedHiscoreFile() { return openedHiscorePath; }
-
 bool createHiscoreFile(const char *contents, size_t length)
 {
     static const char *const mapFolders[2][2] = {
