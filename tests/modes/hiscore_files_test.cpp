@@ -339,6 +339,8 @@ TEST_F(HiscoreFiles, KilledInTheMiddleOfSavesTheTableIsAlwaysWhole)
     int saves = 0; // completed saves so far, as read back from the table
     srand(7);
     for (int round = 0; round < 60; round++) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -346,9 +348,17 @@ TEST_F(HiscoreFiles, KilledInTheMiddleOfSavesTheTableIsAlwaysWhole)
             dup2(devNull, 1);
             for (int k = saves + 1;; k++) {
                 saveHiscore(("p" + std::to_string(k)).c_str(), 100000 + k);
+                if (k == saves + 1 && write(ready[1], "x", 1) != 1) {
+                    _exit(1);
+                }
             }
         }
-        usleep((useconds_t)(rand() % 20000));
+        // Killed at a random moment after its first save, however slow the build.
+        char byte;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        close(ready[1]);
+        usleep((useconds_t)(rand() % 5000));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -359,11 +369,11 @@ TEST_F(HiscoreFiles, KilledInTheMiddleOfSavesTheTableIsAlwaysWhole)
         if (now.compare(0, 1, "p") == 0) {
             n = atoi(now.c_str() + 1);
         }
-        ASSERT_GE(n, saves) << now;
+        ASSERT_GT(n, saves) << now;
         ASSERT_EQ(now, stateAfter(n)) << "round " << round;
         saves = n;
     }
-    EXPECT_GT(saves, 0);
+    EXPECT_GE(saves, 60);
 }
 
 } // namespace
