@@ -45,6 +45,10 @@ public:
     // halt of a channel; SDL_mixer's calls unless a test records them.
     virtual int playChannelLooped(int channel, Mix_Chunk *chunk, int loops);
     virtual void haltChannel(int channel);
+    // Whether music plays, and stopping it; the SDL_mixer calls unless a
+    // platform keeps its own account.
+    virtual bool musicPlaying() { return Mix_PlayingMusic() != 0; }
+    virtual void haltMusic() { Mix_HaltMusic(); }
 };
 
 // The real implementation over SDL, installed by default.

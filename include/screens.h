@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "draw.h"
+
 void menu(float start);    // codes -1 and 0
 void newGame(float start); // code 1
 // What the player did in the shop: gave 1000 experience to a skill, or
@@ -23,8 +25,17 @@ struct StatsBars {
     float scale;
 };
 StatsBars statsBarsFor(const int experience[4]);
-void splashScreen();
-void credits(); // code 4
+void splashScreen();                    // once, after loading
+void credits();                         // code 4
+
+// The version on the splash screen, "v X.Y", from the build.
+extern const char versionText[];
+// The credits' frame counter: counts while the credits are open.
+extern short creditsFrame;
+// One credit line sweeping across at creditsFrame: in from one side
+// (direction -1: from the right), near the centre at frame start, out to
+// the other side; nothing when it is off screen.
+void drawCreditLine(const char *text, short clock, short start, short speed, short direction, short row, FontSize size);
 
 // ------------------------------------------------------- the screen loop
 //
@@ -35,7 +46,7 @@ void credits(); // code 4
 //         beginScreenFrame();                         // clock start, mouse, keys
 //         ... advance r.clock, set alphas ...
 //         r.hoveredItem = inputOpen ? hoveredArea(areas, n) : 0;
-//         if (inputOpen && itemClicked(r)) { playSound(buttonClickSound); ... }
+//         if (inputOpen && itemClicked(r)) { playSound(sounds.buttonClickSound); ... }
 //         playButtonSounds(r);
 //         ... keys, drawing ...
 //         if (endScreenFrame(r, fade)) r.done = true; // fps, cursor, fade, flip, events, cap

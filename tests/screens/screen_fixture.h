@@ -51,6 +51,8 @@ protected:
         fake.frameNo = -1;
         fake.sounds.clear();
         fake.musics.clear();
+        fake.playing = nullptr;
+        fake.musicHalts = 0;
         fake.boxes.clear();
         fake.answers.clear();
         fake.defaultAnswer = true;

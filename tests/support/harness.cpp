@@ -85,6 +85,7 @@ int FakePlatform::playChannel(Mix_Chunk *chunk)
 int FakePlatform::playMusic(Mix_Music *music, int)
 {
     musics.push_back(music);
+    playing = music;
     return music ? 0 : -1;
 }
 
@@ -95,6 +96,12 @@ int FakePlatform::playChannelLooped(int channel, Mix_Chunk *chunk, int)
 }
 
 void FakePlatform::haltChannel(int channel) { channelEvents.push_back({frameNo, channel, nullptr}); }
+
+void FakePlatform::haltMusic()
+{
+    musicHalts++;
+    playing = nullptr;
+}
 
 int FakePlatform::countSound(Mix_Chunk *chunk) const
 {

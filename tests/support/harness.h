@@ -38,6 +38,8 @@ public:
     std::vector<Box> boxes;
     std::vector<Mix_Chunk *> sounds;
     std::vector<Mix_Music *> musics;
+    Mix_Music *playing = nullptr; // the music started last, until halted
+    int musicHalts = 0;
     std::vector<Uint32> delays;
     // Looped starts and halts on fixed channels, in order: chunk null for a halt.
     struct ChannelEvent {
@@ -60,6 +62,8 @@ public:
     int playMusic(Mix_Music *music, int loops) override;
     int playChannelLooped(int channel, Mix_Chunk *chunk, int loops) override;
     void haltChannel(int channel) override;
+    bool musicPlaying() override { return playing != nullptr; }
+    void haltMusic() override;
 
     int countSound(Mix_Chunk *chunk) const;
     std::vector<std::string> boxTexts() const;

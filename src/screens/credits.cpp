@@ -1,0 +1,123 @@
+// The credits: lines fly across the screen one after another and the
+// screen returns to the main menu by itself at the end.
+#include "screens.h"
+
+#include "draw.h"
+#include "shell.h"
+
+short creditsFrame = 0;
+
+namespace {
+
+struct CreditLine {
+    const char *text;
+    short start, speed, direction, row;
+    FontSize size;
+};
+
+const CreditLine creditLines[23] = {
+    {"Orbitane", 20, 4, -1, 2, FontSize::Large},
+    {"Design", 110, 1, -1, 0, FontSize::Medium},
+    {"Coding", 120, 1, 1, 1, FontSize::Medium},
+    {"Graphics", 130, 1, -1, 2, FontSize::Medium},
+    {"Music", 140, 1, 1, 3, FontSize::Medium},
+    {"by the Orbitane team", 150, 1, -1, 4, FontSize::Large},
+    {"Sounds", 540, 2, -1, 2, FontSize::Medium},
+    {"from various free places", 550, 2, 1, 3, FontSize::Medium},
+    {"and by...", 660, 4, -1, 4, FontSize::Medium},
+    // What made the art, the sound and the music.
+    {"our own sound synthesiser", 750, 1, -1, 0, FontSize::Medium},
+    {"our own music sequencer", 760, 1, 1, 1, FontSize::Medium},
+    {"our own picture generator", 770, 1, -1, 2, FontSize::Medium},
+    {"Cairo graphics library", 780, 1, 1, 3, FontSize::Medium},
+    {"FreeType font engine", 790, 1, -1, 4, FontSize::Medium},
+    {"DejaVu typefaces", 800, 1, 1, 5, FontSize::Medium},
+    {"LAME mp3 encoder", 810, 1, -1, 6, FontSize::Medium},
+    {"libpng and zlib", 820, 1, 1, 7, FontSize::Medium},
+    {"Additional libraries:", 1210, 1, -1, 0, FontSize::Medium},
+    {"SDL", 1220, 1, 1, 1, FontSize::Medium},
+    {"SDL Image", 1230, 1, -1, 2, FontSize::Medium},
+    {"SDL gfx", 1240, 1, 1, 3, FontSize::Medium},
+    {"SDL Mixer", 1250, 1, -1, 4, FontSize::Medium},
+    {"Thank you for playing!", 1640, 2, -1, 2, FontSize::Large},
+};
+
+// Esc, Enter, the back button and the end of the lines all close the same
+// way: back to the main menu, running the opening backwards from clock 20.
+void beginClosing(ScreenState &r)
+{
+    r.leaving = true;
+    program.nextScreen = Screen::MainMenu;
+    if (r.clock > 20) {
+        r.clock = 20;
+    }
+}
+
+} // namespace
+
+void drawCreditLine(const char *text, short clock, short start, short speed, short direction, short row, FontSize size)
+{
+    if (clock > 20) {
+        clock = 20;
+    }
+    if (!(creditsFrame > start - 20 / speed && creditsFrame < start + 420 / speed)) {
+        return;
+    }
+    double u = speed * (creditsFrame - start) - 200;
+    double x = (1.5e-9 * u * u * u * u * u + 0.1 * u) * direction + 2000 - 80 * clock;
+    double y = 50 * row + 8 * (short)size + 151;
+    drawText(text, (float)x, (float)y, size, TextAlign::Centre);
+}
+
+void credits()
+{
+    ScreenState r(0);
+    drawTarget = program.display;
+    creditsFrame = 0;
+
+    while (!r.done) {
+        beginScreenFrame();
+
+        if (r.leaving) {
+            r.clock -= 1;
+            if (r.clock < 1) {
+                r.done = true;
+            }
+        } else {
+            r.clock += 1;
+        }
+        if (r.clock > 20) {
+            creditsFrame++;
+        }
+
+        bool inputOpen = r.clock > 20;
+        r.hoveredItem = inputOpen ? hoveredBackButton() : 0;
+        if (inputOpen && itemClicked(r)) {
+            beginClosing(r);
+            playSound(sounds.buttonClickSound);
+        }
+        playButtonSounds(r);
+
+        if (keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN)) {
+            if (program.nextScreen != Screen::MainMenu) {
+                playSound(sounds.buttonClickSound);
+            }
+            beginClosing(r);
+        }
+        if (creditsFrame > 1860) {
+            beginClosing(r);
+        }
+
+        drawImageTopLeft(menuImages.menuBackground, 0, 0);
+        drawImage(menuImages.logoImage, 400, 50);
+        drawMenuButtonsLeaving(r.clock, 4);
+        drawBackButton(r, true);
+        for (const CreditLine &c : creditLines) {
+            drawCreditLine(c.text, (short)r.clock, c.start, c.speed, c.direction, c.row, c.size);
+        }
+
+        if (endScreenFrame(r)) {
+            r.done = true;
+        }
+    }
+}
