@@ -282,6 +282,33 @@ TEST(Font, DistinctCharactersHaveDistinctGlyphs) {
         EXPECT_NE(cell(p[0], p[1]), cell(p[2], p[3])) << p[0] << "," << p[1] << " vs " << p[2] << "," << p[3];
 }
 
+// The font is fixed-width: a glyph that leaves most of its cell empty makes
+// "Get ready!" read as "G e t   r e a d y !". Every letter and digit spans
+// most of its cell, and the empty stretch between two neighbours is narrow.
+TEST(Font, LettersAndDigitsFillTheirCells) {
+    Pixels f = load_pixels("images/font.png");
+    ASSERT_EQ(f.w, 841);
+    const int cw = assetgen::kFontCellW, ch = assetgen::kFontCellH;
+    auto span = [&](int col, int row, int *left, int *right) {
+        *left = cw, *right = -1;
+        for (int x = 0; x < cw; ++x)
+            if (ink_in(f, col * cw + x, row * ch, 1, ch) > 0) *left = std::min(*left, x), *right = x;
+    };
+    int cells = 0, gaps = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < (row < 2 ? 26 : 10); ++col) {
+            int left, right;
+            span(col, row, &left, &right);
+            int width = right - left + 1, gap = left + (cw - 1 - right);
+            EXPECT_GE(width, cw * 3 / 4) << "row " << row << " column " << col << " is " << width << " wide";
+            // the empty stretch to the next glyph, were the same one beside it
+            EXPECT_LE(gap, 6) << "row " << row << " column " << col;
+            ++cells;
+            gaps += gap;
+        }
+    EXPECT_LE(gaps, 3 * cells) << "average gap between glyphs";
+}
+
 struct Strip {
     const char *file;
     int cell_w, cell_h, cells;

@@ -1,5 +1,6 @@
 // The playfield, its panels and frames, the bitmap font, the digit strips,
 // experience bars, level badges and the small status pictures.
+#include <algorithm>
 #include <cmath>
 
 #include "generators.h"
@@ -502,50 +503,74 @@ const char *kRow1[29] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", 
 const char *kRow2[20] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0",
                          ".", ",", ":", "!", "?", "\"", "'", "-", "(", ")"};
 
+// The bitmap font is fixed-width, so every glyph is drawn to fill its cell:
+// bold sans letterforms, each narrowed or widened to one common ink width,
+// so that words read as words rather than as letters spaced apart.
 Image font_sheet() {
     Image img(841, 144, true);
     cairo_t *cr = img.cr();
-    const double outline = 2.6;
-    // One size and one baseline for the whole sheet, the largest at which
-    // every glyph with its outline keeps a pixel clear of its cell's edges.
-    set_font(cr, Font::Mono, 100);
-    double up = 0, down = 0, wide = 0;
-    auto measure = [&](const char *s) {
+    const double outline = 2.4;
+    const double top = 1 + outline + 0.5, bottom = kFontCellH - 1 - outline - 0.5;
+    const double ink_w = kFontCellW - 2 - 2 * outline - 1.2;
+    set_font(cr, Font::Sans, 100);
+    auto extents = [&](const char *s) {
         cairo_text_extents_t e;
         cairo_text_extents(cr, s, &e);
+        return e;
+    };
+    // One size and baseline for the sheet, set by the plain letters; the
+    // accents above the capitals are squeezed in below the cell's top.
+    double up = 0, down = 0;
+    auto measure = [&](const char *s) {
+        cairo_text_extents_t e = extents(s);
         up = std::max(up, -e.y_bearing);
         down = std::max(down, e.height + e.y_bearing);
-        wide = std::max(wide, e.width);
     };
-    for (auto s : kRow0) measure(s);
-    for (auto s : kRow1) measure(s);
+    for (int c = 0; c < 26; ++c) measure(kRow0[c]), measure(kRow1[c]);
     for (auto s : kRow2) measure(s);
-    double room_h = kFontCellH - 2 - 2 * outline - 1, room_w = kFontCellW - 2 - 2 * outline - 1;
-    // Height sets the size; the glyphs are then widened to fill the fixed
-    // advance, so words do not fall apart into letters.
-    double size = 100 * room_h / (up + down);
-    double stretch = std::min(1.35, room_w / (wide * size / 100));
-    double baseline = 1 + outline + 0.5 + up * size / 100;
-    TextStyle st;
-    st.font = Font::Mono;
-    st.size = size;
-    st.top = hex(0xffffff);
-    st.bottom = hex(0xbfeaff);
-    st.outline = outline;
+    const double size = 100 * (bottom - top) / (up + down);
+    const double baseline = top + up * size / 100;
+    set_font(cr, Font::Sans, size);
+
     auto put = [&](const char *s, int col, int row) {
-        double cx = col * kFontCellW + kFontCellW / 2.0;
+        // The stems alone would be bars: these take their serifed forms.
+        bool serifed = std::string("Iijl1").find(s) != std::string::npos;
+        set_font(cr, serifed ? Font::Mono : Font::Sans, size);
+        cairo_text_extents_t e = extents(s);
+        if (e.width <= 0) return;
+        // punctuation keeps its own width and sits centred
+        bool punctuation = row == 2 && col >= 10;
+        double sx = std::clamp(ink_w / e.width, 0.3, punctuation ? 1.0 : 1.3);
+        double rise = -e.y_bearing, room = baseline - top;
+        double sy = rise > room ? room / rise : 1.0;
+        double cx = col * kFontCellW + kFontCellW / 2.0, by = row * kFontCellH + baseline;
         cairo_save(cr);
-        cairo_translate(cr, cx, 0);
-        cairo_scale(cr, stretch, 1);
-        glyph_at_baseline(img, s, 0, row * kFontCellH + baseline, st);
+        cairo_translate(cr, cx, by);
+        cairo_scale(cr, sx, sy);
+        cairo_move_to(cr, -(e.x_bearing + e.width / 2), 0);
+        cairo_text_path(cr, s);
         cairo_restore(cr);
+        cairo_path_t *path = cairo_copy_path(cr);
+        set_rgba(cr, pal::ink);
+        cairo_set_line_width(cr, 2 * outline);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+        cairo_append_path(cr, path);
+        cairo_pattern_t *g = cairo_pattern_create_linear(0, by - room, 0, by);
+        add_stop(g, 0, hex(0xffffff));
+        add_stop(g, 1, hex(0xbfeaff));
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_path_destroy(path);
     };
     for (int c = 0; c < 29; ++c) put(kRow0[c], c, 0);
     for (int c = 0; c < 29; ++c) put(kRow1[c], c, 1);
     for (int c = 0; c < 20; ++c) put(kRow2[c], c, 2);
     // the glyph for characters without a cell: a hollow box
-    double bx = kFontUnknownColumn * kFontCellW + 7, by = 2 * kFontCellH + baseline - size * 0.6;
-    rounded_rect(cr, bx, by, 15, size * 0.6, 2);
+    double box_h = baseline - top - 8;
+    double bx = kFontUnknownColumn * kFontCellW + (kFontCellW - ink_w) / 2 + 1, by = 2 * kFontCellH + baseline - box_h;
+    rounded_rect(cr, bx, by, ink_w - 2, box_h, 2);
     set_rgba(cr, pal::ink);
     cairo_set_line_width(cr, 2 * outline + 2.4);
     cairo_stroke_preserve(cr);
