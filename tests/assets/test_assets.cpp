@@ -368,6 +368,10 @@ TEST(Digits, OpaqueDigitBackgroundMatchesEveryWindowTheyArePrintedIn) {
         // the FPS box at (655, 160), figure ending at 694, y 168
         {"images/fps.png", 694 - 655 - 1, 168 - 160}, {"images/fps.png", 694 - 655 - 22, 168 - 160 + 12},
     };
+    // up to three digits (999) of the frame rate: all of them on the window
+    Pixels fps = load_pixels("images/fps.png");
+    for (int y = 168 - 160; y < 168 - 160 + 13; ++y)
+        for (int x = 694 - 655 - 33; x < 694 - 655; ++x) EXPECT_EQ(fps.at(x, y), bg) << "fps.png at " << x << "," << y;
     for (const Spot &s : spots) {
         Pixels p = load_pixels(s.file);
         ASSERT_GT(p.w, s.x) << s.file;
@@ -526,6 +530,25 @@ TEST(Ground, BrokenPieceMatchesTheGroundLine) {
 }
 
 // ---------------------------------------------------------------- sounds
+
+// The menu background lies behind every menu screen; a band or panel with a
+// hard edge shows as a line across the screen. Between any two neighbouring
+// rows, the brightness across the middle of the screen hardly changes.
+TEST(MenuBackground, HasNoHardHorizontalEdge) {
+    Pixels p = load_pixels("images/menu_background.png");
+    ASSERT_EQ(p.w, 800);
+    auto rowBrightness = [&](int y) {
+        double sum = 0;
+        for (int x = 130; x < 670; ++x) sum += p.at(x, y)[0] + p.at(x, y)[1] + p.at(x, y)[2];
+        return sum / (3 * 540);
+    };
+    double prev = rowBrightness(0);
+    for (int y = 1; y < p.h; ++y) {
+        double b = rowBrightness(y);
+        EXPECT_LT(std::abs(b - prev), 3.0) << "between rows " << y - 1 << " and " << y;
+        prev = b;
+    }
+}
 
 TEST(Sounds, EffectsAreAudibleUnclippedAndStartAndEndQuietly) {
     for (const Asset &a : kManifest) {

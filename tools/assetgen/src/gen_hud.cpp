@@ -410,29 +410,27 @@ Image ground_broken() {  // the 100 pixels where the fence was broken through
     return img;
 }
 
-Image fps_box() {  // at (655, 160); the digits end at x 694, y 168..181
-    Image img(45, 29, false);
+// At (655, 160). The figure ends at x 694 (39 in the box), y 168..181, and
+// reaches left to x 661 with three digits, so the window takes all three
+// and the label sits to the right of it.
+Image fps_box() {
+    Image img(80, 29, false);
     cairo_t *cr = img.cr();
     img.fill(hex(0x1a2133));
-    cairo_rectangle(cr, 0.5, 0.5, 44, 28);
+    cairo_rectangle(cr, 0.5, 0.5, 79, 28);
     set_rgba(cr, pal::steel2);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    cairo_rectangle(cr, 14, 5, 28, 19);
+    cairo_rectangle(cr, 3, 4, 39, 21);
     set_rgba(cr, kLcd);
     cairo_fill(cr);
-    // the label runs up the left edge
-    cairo_save(cr);
-    set_font(cr, Font::SansCond, 9);
+    set_font(cr, Font::SansCond, 12);
     cairo_text_extents_t e;
     cairo_text_extents(cr, "FPS", &e);
-    cairo_translate(cr, 10.5, 14.5 + e.width / 2);
-    cairo_rotate(cr, -M_PI / 2);
-    cairo_move_to(cr, 0, 0);
+    cairo_move_to(cr, 61 - e.x_bearing - e.width / 2, 14.5 + e.height / 2);
     cairo_text_path(cr, "FPS");
     set_rgba(cr, pal::cyan);
     cairo_fill(cr);
-    cairo_restore(cr);
     return img;
 }
 

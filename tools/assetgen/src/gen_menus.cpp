@@ -287,15 +287,23 @@ Image menu_background() {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cr);
     }
-    // calm the column where the buttons and tables sit
+    // calm the column where the buttons and tables sit, fading in below the
+    // logo so that it has no edge of its own
     cairo_pattern_t *col = cairo_pattern_create_linear(120, 0, 680, 0);
     add_stop(col, 0, {0, 0, 0, 0});
     add_stop(col, 0.25, {0.01, 0.02, 0.06, 0.35});
     add_stop(col, 0.75, {0.01, 0.02, 0.06, 0.35});
     add_stop(col, 1, {0, 0, 0, 0});
-    cairo_rectangle(cr, 120, 100, 560, 500);
+    cairo_pattern_t *fade_in = cairo_pattern_create_linear(0, 60, 0, 170);
+    add_stop(fade_in, 0, {0, 0, 0, 0});
+    add_stop(fade_in, 1, {0, 0, 0, 1});
+    cairo_save(cr);
+    cairo_rectangle(cr, 120, 60, 560, 540);
+    cairo_clip(cr);
     cairo_set_source(cr, col);
-    cairo_fill(cr);
+    cairo_mask(cr, fade_in);
+    cairo_restore(cr);
+    cairo_pattern_destroy(fade_in);
     cairo_pattern_destroy(col);
     return img;
 }

@@ -29,7 +29,7 @@ inline constexpr Asset kManifest[] = {
     {"images/background_right2.png", Kind::Alpha, 10, 600},
     {"images/background_bottom2.png", Kind::Alpha, 500, 12},
     {"images/background_broken.png", Kind::Alpha, 100, 12},
-    {"images/fps.png", Kind::Opaque, 45, 29},
+    {"images/fps.png", Kind::Opaque, 80, 29},
     {"images/icon.bmp", Kind::Bmp, 32, 32},
 
     // Digits and font
