@@ -61,3 +61,45 @@ void setPlatform(Platform *p); // null restores the real one
 // Message box drawn inside the game window (SDL 1.2 has none of its own).
 // Without a video surface it writes the message to standard error.
 bool windowMessageBox(const char *title, const char *text, bool yesNo);
+
+// One frame of a message box, laid out for the look in use.
+struct MessageBoxView {
+    enum Mark { NoMark, ErrorMark, QuestionMark };
+    struct Button {
+        SDL_Rect area;
+        const char *text;
+        bool answer;
+    };
+    std::string title;
+    std::vector<std::string> lines; // the text broken to fit
+    Mark mark = NoMark;
+    SDL_Rect panel = {0, 0, 0, 0};
+    int textX = 0, textY = 0;       // top left of the first line
+    std::vector<Button> buttons;    // OK, or Yes and No
+    int hovered = -1, pressed = -1; // button indexes, -1 for none
+    int pointerX = 0, pointerY = 0; // the game hides the system pointer, so the box draws one
+};
+
+// How message boxes look. A plain built-in look serves until the game
+// installs its own, once the pictures it needs are loaded.
+class MessageBoxLook {
+public:
+    virtual ~MessageBoxLook() = default;
+    // Called first for each box: a look may choose its sizes by the text.
+    virtual void prepare(const char * /*text*/) {}
+    virtual int glyphWidth() = 0; // the text is fixed-width
+    virtual int lineHeight() = 0;
+    virtual int titleHeight() = 0;
+    // Width and height of the button with this text.
+    virtual void buttonSize(const char *text, int *w, int *h) = 0;
+    virtual void draw(SDL_Surface *target, const MessageBoxView &view) = 0;
+};
+void setMessageBoxLook(MessageBoxLook *look); // null: the plain look
+MessageBoxLook &messageBoxLook();             // the look in use
+
+// The box for this text centred on a screen of the given size, with the
+// pointer at (pointerX, pointerY) and the button under it hovered.
+MessageBoxView layoutMessageBox(const char *title, const char *text, bool yesNo, int screenW, int screenH,
+                                int pointerX, int pointerY);
+// Which button, if any, lies under (x, y): its index or -1.
+int messageBoxButtonAt(const MessageBoxView &view, int x, int y);

@@ -93,6 +93,10 @@ int shutDown();
 // Samples the mouse, the left button and the key state into the input globals.
 void readInput();
 
+// Message boxes take the game's look; until then (or with a picture
+// missing) they keep the plain built-in one.
+void useGameMessageBoxLook();
+
 // ---------------------------------------------------------- frame services
 
 // Frame timing and the fps meter.

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -68,12 +69,11 @@ Platform *currentPlatform = nullptr;
 
 // ------------------------------------------------------------ message box
 
-const int glyphSize = 8; // SDL_gfx's built-in font is 8 x 8
-const int lineSpacing = 12;
-const int maxColumns = 70;
+const int maxLines = 30;
+const int maxTextWidth = 620; // pixels, so that the box stays on an 800 x 600 screen
 
 // Breaks the text at line feeds and, where a line is too long, at spaces.
-std::vector<std::string> wrapLines(const char *text)
+std::vector<std::string> wrapLines(const char *text, int maxColumns)
 {
     std::vector<std::string> lines;
     std::string line;
@@ -99,62 +99,73 @@ std::vector<std::string> wrapLines(const char *text)
     while (lines.size() > 1 && lines.back().empty()) {
         lines.pop_back();
     }
-    if (lines.size() > 30) {
-        lines.resize(30);
+    if (lines.size() > maxLines) {
+        lines.resize(maxLines);
     }
     return lines;
 }
-
-struct BoxButton {
-    SDL_Rect area;
-    const char *text;
-    bool answer;
-};
 
 bool contains(const SDL_Rect &r, int x, int y)
 {
     return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
 }
 
-void drawMessageBox(SDL_Surface *target, const char *title, const std::vector<std::string> &lines,
-                 const std::vector<BoxButton> &buttons, int hover, const SDL_Rect &panel, bool error)
-{
-    Sint16 x1 = panel.x, y1 = panel.y;
-    Sint16 x2 = panel.x + panel.w - 1, y2 = panel.y + panel.h - 1;
-    boxRGBA(target, x1 + 6, y1 + 6, x2 + 6, y2 + 6, 0, 0, 0, 110); // shadow
-    boxRGBA(target, x1, y1, x2, y2, 24, 30, 48, 245);              // body
-    boxRGBA(target, x1, y1, x2, y1 + 21, 52, 70, 120, 255);        // title bar
-    rectangleRGBA(target, x1, y1, x2, y2, 150, 180, 240, 255);
-    stringRGBA(target, x1 + 10, y1 + 7, title[0] ? title : " ", 255, 255, 255, 255);
-    int tx = x1 + 16;
-    if (error) {
-        // The error mark: a red disc with a white cross.
-        filledCircleRGBA(target, x1 + 30, y1 + 52, 14, 210, 40, 40, 255);
-        aacircleRGBA(target, x1 + 30, y1 + 52, 14, 255, 120, 120, 255);
-        thickLineRGBA(target, x1 + 24, y1 + 46, x1 + 36, y1 + 58, 3, 255, 255, 255, 255);
-        thickLineRGBA(target, x1 + 36, y1 + 46, x1 + 24, y1 + 58, 3, 255, 255, 255, 255);
-        tx = x1 + 58;
-    } else if (!buttons.empty() && buttons.size() == 2) {
-        // The question mark of a Yes/No box.
-        filledCircleRGBA(target, x1 + 30, y1 + 52, 14, 60, 110, 210, 255);
-        aacircleRGBA(target, x1 + 30, y1 + 52, 14, 150, 190, 255, 255);
-        stringRGBA(target, x1 + 27, y1 + 48, "?", 255, 255, 255, 255);
-        tx = x1 + 58;
+// The built-in look: SDL_gfx's 8 x 8 font on a dark panel, and an arrow
+// for the pointer.
+class PlainLook : public MessageBoxLook {
+public:
+    int glyphWidth() override { return 8; }
+    int lineHeight() override { return 12; }
+    int titleHeight() override { return 22; }
+    void buttonSize(const char *, int *w, int *h) override
+    {
+        *w = 88;
+        *h = 26;
     }
-    for (size_t n = 0; n < lines.size(); n++) {
-        stringRGBA(target, tx, y1 + 36 + (Sint16)(n * lineSpacing), lines[n].c_str(), 235, 235, 240, 255);
+
+    void draw(SDL_Surface *target, const MessageBoxView &v) override
+    {
+        Sint16 x1 = v.panel.x, y1 = v.panel.y;
+        Sint16 x2 = v.panel.x + v.panel.w - 1, y2 = v.panel.y + v.panel.h - 1;
+        boxRGBA(target, x1 + 6, y1 + 6, x2 + 6, y2 + 6, 0, 0, 0, 110); // shadow
+        boxRGBA(target, x1, y1, x2, y2, 24, 30, 48, 245);              // body
+        boxRGBA(target, x1, y1, x2, y1 + 21, 52, 70, 120, 255);        // title bar
+        rectangleRGBA(target, x1, y1, x2, y2, 150, 180, 240, 255);
+        stringRGBA(target, x1 + 10, y1 + 7, v.title.empty() ? " " : v.title.c_str(), 255, 255, 255, 255);
+        if (v.mark == MessageBoxView::ErrorMark) {
+            // a red disc with a white cross
+            filledCircleRGBA(target, x1 + 30, y1 + 52, 14, 210, 40, 40, 255);
+            aacircleRGBA(target, x1 + 30, y1 + 52, 14, 255, 120, 120, 255);
+            thickLineRGBA(target, x1 + 24, y1 + 46, x1 + 36, y1 + 58, 3, 255, 255, 255, 255);
+            thickLineRGBA(target, x1 + 36, y1 + 46, x1 + 24, y1 + 58, 3, 255, 255, 255, 255);
+        } else if (v.mark == MessageBoxView::QuestionMark) {
+            filledCircleRGBA(target, x1 + 30, y1 + 52, 14, 60, 110, 210, 255);
+            aacircleRGBA(target, x1 + 30, y1 + 52, 14, 150, 190, 255, 255);
+            stringRGBA(target, x1 + 27, y1 + 48, "?", 255, 255, 255, 255);
+        }
+        for (size_t n = 0; n < v.lines.size(); n++) {
+            stringRGBA(target, v.textX, v.textY + (Sint16)(n * lineHeight()), v.lines[n].c_str(), 235, 235, 240, 255);
+        }
+        for (size_t n = 0; n < v.buttons.size(); n++) {
+            const SDL_Rect &r = v.buttons[n].area;
+            bool hovered = (int)n == v.hovered;
+            boxRGBA(target, r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, hovered ? 90 : 60, hovered ? 130 : 90,
+                    hovered ? 210 : 150, 255);
+            rectangleRGBA(target, r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, 200, 215, 255, 255);
+            int length = (int)strlen(v.buttons[n].text);
+            stringRGBA(target, r.x + (r.w - length * 8) / 2, r.y + (r.h - 8) / 2, v.buttons[n].text, 255, 255, 255,
+                       255);
+        }
+        // the pointer: a white arrow with a dark edge, its tip at the hot spot
+        Sint16 px = v.pointerX, py = v.pointerY;
+        Sint16 xs[3] = {px, px, (Sint16)(px + 11)}, ys[3] = {py, (Sint16)(py + 16), (Sint16)(py + 11)};
+        filledPolygonRGBA(target, xs, ys, 3, 255, 255, 255, 255);
+        polygonRGBA(target, xs, ys, 3, 20, 24, 40, 255);
     }
-    for (size_t n = 0; n < buttons.size(); n++) {
-        const SDL_Rect &r = buttons[n].area;
-        bool hovered = (int)n == hover;
-        boxRGBA(target, r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, hovered ? 90 : 60, hovered ? 130 : 90,
-                hovered ? 210 : 150, 255);
-        rectangleRGBA(target, r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, 200, 215, 255, 255);
-        int length = (int)strlen(buttons[n].text);
-        stringRGBA(target, r.x + (r.w - length * glyphSize) / 2, r.y + (r.h - glyphSize) / 2, buttons[n].text,
-                   255, 255, 255, 255);
-    }
-}
+};
+
+PlainLook plainLook;
+MessageBoxLook *currentLook = nullptr;
 
 } // namespace
 
@@ -181,6 +192,85 @@ void setPlatform(Platform *p)
     currentPlatform = p;
 }
 
+void setMessageBoxLook(MessageBoxLook *look)
+{
+    currentLook = look;
+}
+
+MessageBoxLook &messageBoxLook()
+{
+    return currentLook ? *currentLook : plainLook;
+}
+
+MessageBoxView layoutMessageBox(const char *title, const char *text, bool yesNo, int screenW, int screenH,
+                                int pointerX, int pointerY)
+{
+    MessageBoxLook &look = messageBoxLook();
+    look.prepare(text);
+    MessageBoxView v;
+    v.title = title;
+    v.mark = yesNo ? MessageBoxView::QuestionMark
+                   : strcmp(title, "Error") == 0 ? MessageBoxView::ErrorMark : MessageBoxView::NoMark;
+    bool marked = v.mark != MessageBoxView::NoMark;
+
+    const char *texts[2] = {yesNo ? "Yes" : "OK", "No"};
+    int buttonCount = yesNo ? 2 : 1;
+    int bw[2] = {0, 0}, bh[2] = {0, 0};
+    for (int n = 0; n < buttonCount; n++) {
+        look.buttonSize(texts[n], &bw[n], &bh[n]);
+    }
+    int gap = 24;
+    int buttonsW = bw[0] + (yesNo ? gap + bw[1] : 0);
+    int buttonsH = std::max(bh[0], bh[1]);
+    int titleH = title[0] ? look.titleHeight() : 8;
+
+    // As many lines as the screen holds above the buttons.
+    int glyphW = std::max(1, look.glyphWidth());
+    int lineH = std::max(1, look.lineHeight());
+    v.lines = wrapLines(text, std::max(8, maxTextWidth / glyphW));
+    int linesThatFit = std::max(1, (screenH - 20 - titleH - 14 - 18 - buttonsH - 14) / lineH);
+    if ((int)v.lines.size() > linesThatFit) {
+        v.lines.resize(linesThatFit);
+    }
+    int width = 0;
+    for (const std::string &r : v.lines) {
+        width = std::max(width, (int)r.size() * glyphW);
+    }
+
+    int textH = (int)v.lines.size() * lineH;
+    int markRoom = marked ? 58 : 16;
+    int pw = std::max({width + markRoom + 24, buttonsW + 40, yesNo ? 260 : 180});
+    int ph = titleH + 14 + std::max(textH, marked ? 40 : 0) + 18 + buttonsH + 14;
+    v.panel = {(Sint16)((screenW - pw) / 2), (Sint16)((screenH - ph) / 2), (Uint16)pw, (Uint16)ph};
+    v.textX = v.panel.x + markRoom;
+    v.textY = v.panel.y + titleH + 14 + (marked && textH < 40 ? (40 - textH) / 2 : 0);
+
+    int bx = v.panel.x + (pw - buttonsW) / 2;
+    int by = v.panel.y + ph - 14 - buttonsH;
+    for (int n = 0; n < buttonCount; n++) {
+        MessageBoxView::Button b;
+        b.area = {(Sint16)bx, (Sint16)(by + (buttonsH - bh[n]) / 2), (Uint16)bw[n], (Uint16)bh[n]};
+        b.text = texts[n];
+        b.answer = n == 0;
+        v.buttons.push_back(b);
+        bx += bw[n] + gap;
+    }
+    v.pointerX = pointerX;
+    v.pointerY = pointerY;
+    v.hovered = messageBoxButtonAt(v, pointerX, pointerY);
+    return v;
+}
+
+int messageBoxButtonAt(const MessageBoxView &view, int x, int y)
+{
+    for (size_t n = 0; n < view.buttons.size(); n++) {
+        if (contains(view.buttons[n].area, x, y)) {
+            return (int)n;
+        }
+    }
+    return -1;
+}
+
 bool windowMessageBox(const char *title, const char *text, bool yesNo)
 {
     SDL_Surface *display = SDL_GetVideoSurface();
@@ -193,32 +283,12 @@ bool windowMessageBox(const char *title, const char *text, bool yesNo)
         return !yesNo;
     }
 
-    std::vector<std::string> lines = wrapLines(text);
-    int width = 0;
-    for (const std::string &r : lines) {
-        width = std::max(width, (int)r.size() * glyphSize);
-    }
-    bool error = !yesNo && strcmp(title, "Error") == 0;
-    bool icon = error || yesNo;
-    int pw = std::max(width + (icon ? 74 : 32), yesNo ? 260 : 180);
-    int ph = 36 + (int)lines.size() * lineSpacing + (icon ? 24 : 10) + 40;
-    if (icon && ph < 120) {
-        ph = 120;
-    }
-    SDL_Rect panel = {(Sint16)((display->w - pw) / 2), (Sint16)((display->h - ph) / 2), (Uint16)pw, (Uint16)ph};
-
-    std::vector<BoxButton> buttons;
-    Sint16 ny = panel.y + ph - 36;
-    if (yesNo) {
-        buttons.push_back({{(Sint16)(panel.x + pw / 2 - 100), ny, 88, 26}, "Yes", true});
-        buttons.push_back({{(Sint16)(panel.x + pw / 2 + 12), ny, 88, 26}, "No", false});
-    } else {
-        buttons.push_back({{(Sint16)(panel.x + pw / 2 - 44), ny, 88, 26}, "OK", true});
-    }
+    int mx = 0, my = 0;
+    SDL_GetMouseState(&mx, &my);
+    MessageBoxView view = layoutMessageBox(title, text, yesNo, display->w, display->h, mx, my);
 
     // Keep what was on screen so the box leaves no trace.
     SDL_Surface *savedScreen = SDL_ConvertSurface(display, display->format, SDL_SWSURFACE);
-    int hover = -1, pressed = -1;
     SDLKey heldKey = SDLK_UNKNOWN;
     bool answer = !yesNo;
     bool done = false;
@@ -226,7 +296,7 @@ bool windowMessageBox(const char *title, const char *text, bool yesNo)
         if (savedScreen) {
             SDL_BlitSurface(savedScreen, nullptr, display, nullptr);
         }
-        drawMessageBox(display, title, lines, buttons, hover, panel, error);
+        messageBoxLook().draw(display, view);
         SDL_Flip(display);
 
         SDL_Event e;
@@ -236,24 +306,21 @@ bool windowMessageBox(const char *title, const char *text, bool yesNo)
         do {
             switch (e.type) {
             case SDL_MOUSEMOTION:
-                hover = -1;
-                for (size_t n = 0; n < buttons.size(); n++) {
-                    if (contains(buttons[n].area, e.motion.x, e.motion.y)) {
-                        hover = (int)n;
-                    }
-                }
+                view.pointerX = e.motion.x;
+                view.pointerY = e.motion.y;
+                view.hovered = messageBoxButtonAt(view, e.motion.x, e.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    pressed = hover;
+                    view.pressed = view.hovered;
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && pressed >= 0 && pressed == hover) {
-                    answer = buttons[pressed].answer;
+                if (e.button.button == SDL_BUTTON_LEFT && view.pressed >= 0 && view.pressed == view.hovered) {
+                    answer = view.buttons[view.pressed].answer;
                     done = true;
                 }
-                pressed = -1;
+                view.pressed = -1;
                 break;
             case SDL_KEYDOWN: {
                 SDLKey k = e.key.keysym.sym;

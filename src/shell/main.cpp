@@ -115,6 +115,7 @@ int startUp()
     loadSettings();
     loadGraphicSettings();
     loadAllAssets();
+    useGameMessageBoxLook();
     log("Game loaded");
     return 0;
 }
