@@ -7,7 +7,8 @@
 
 short creditsFrame = 0;
 
-namespace {
+namespace
+{
 
 struct CreditLine {
     const char *text;

@@ -14,7 +14,8 @@
 
 const char versionText[] = ORBITANE_VERSION_TEXT;
 
-namespace {
+namespace
+{
 
 const int splashLengthMs = 6500;
 

@@ -11,13 +11,15 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const FontSize smallSize = FontSize::Small;  // 10 x 17
 const FontSize largeSize = FontSize::Medium; // 19 x 31: short questions, and the question mark
 const int largeTextLength = 24;
 
-class GameLook : public MessageBoxLook {
+class GameLook : public MessageBoxLook
+{
 public:
     void prepare(const char *text) override
     {
@@ -48,7 +50,8 @@ public:
         }
         drawMark(target, v);
         for (size_t n = 0; n < v.lines.size(); n++) {
-            drawText(v.lines[n].c_str(), (float)v.textX, (float)(v.textY + (int)n * lineHeight()), textSize, TextAlign::Left);
+            drawText(v.lines[n].c_str(), (float)v.textX, (float)(v.textY + (int)n * lineHeight()), textSize,
+                     TextAlign::Left);
         }
         for (size_t n = 0; n < v.buttons.size(); n++) {
             const MessageBoxView::Button &b = v.buttons[n];
@@ -94,8 +97,10 @@ private:
         roundedRectangleRGBA(target, x1, y1, x2, y2, r, 0x6f, 0xa8, 0xe8, 255);
         roundedRectangleRGBA(target, x1 + 1, y1 + 1, x2 - 1, y2 - 1, r - 1, 0x6f, 0xa8, 0xe8, 255);
         roundedRectangleRGBA(target, x1 + 5, y1 + 5, x2 - 5, y2 - 5, r - 3, 0x4f, 0xe3, 0xff, 90);
-        const Sint16 corners[4][2] = {{(Sint16)(x1 + 12), (Sint16)(y1 + 12)}, {(Sint16)(x2 - 12), (Sint16)(y1 + 12)},
-                                      {(Sint16)(x1 + 12), (Sint16)(y2 - 12)}, {(Sint16)(x2 - 12), (Sint16)(y2 - 12)}};
+        const Sint16 corners[4][2] = {{(Sint16)(x1 + 12), (Sint16)(y1 + 12)},
+                                      {(Sint16)(x2 - 12), (Sint16)(y1 + 12)},
+                                      {(Sint16)(x1 + 12), (Sint16)(y2 - 12)},
+                                      {(Sint16)(x2 - 12), (Sint16)(y2 - 12)}};
         for (const auto &c : corners) {
             filledCircleRGBA(target, c[0], c[1], 3, 0x4a, 0x56, 0x70, 255);
             filledCircleRGBA(target, c[0] - 1, c[1] - 1, 1, 0xdf, 0xe8, 0xf8, 255);
@@ -127,9 +132,18 @@ GameLook gameLook;
 void useGameMessageBoxLook()
 {
     // Without any of its pictures the box keeps the plain look.
-    SDL_Surface *needed[] = {textImages.fontSheets[(int)smallSize], textImages.fontSheets[(int)largeSize], menuImages.menuCursor, buttons.stageOkButton[0],
-                             buttons.stageOkButton[1], buttons.stageOkButton[2], buttons.stageYesButton[0], buttons.stageYesButton[1],
-                             buttons.stageYesButton[2], buttons.stageNoButton[0], buttons.stageNoButton[1], buttons.stageNoButton[2]};
+    SDL_Surface *needed[] = {textImages.fontSheets[(int)smallSize],
+                             textImages.fontSheets[(int)largeSize],
+                             menuImages.menuCursor,
+                             buttons.stageOkButton[0],
+                             buttons.stageOkButton[1],
+                             buttons.stageOkButton[2],
+                             buttons.stageYesButton[0],
+                             buttons.stageYesButton[1],
+                             buttons.stageYesButton[2],
+                             buttons.stageNoButton[0],
+                             buttons.stageNoButton[1],
+                             buttons.stageNoButton[2]};
     for (SDL_Surface *s : needed) {
         if (!s) {
             setMessageBoxLook(nullptr);

@@ -9,7 +9,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 SDL_Surface *blackScreen()
 {
@@ -68,7 +69,8 @@ TEST_F(Looks, BoxesHoldTheirTextAndButtonsOnTheScreen)
 {
     std::string longWord(200, 'x');
     std::string manyLines;
-    for (int n = 0; n < 50; n++) manyLines += "line\n";
+    for (int n = 0; n < 50; n++)
+        manyLines += "line\n";
     struct Case {
         const char *title, *text;
         bool yesNo;
@@ -77,15 +79,19 @@ TEST_F(Looks, BoxesHoldTheirTextAndButtonsOnTheScreen)
     } cases[] = {
         {"", "Really quit?", true, 2, MessageBoxView::QuestionMark},
         {"Error", "Couldn't open maps/Stages/Stage1.txt", false, 1, MessageBoxView::ErrorMark},
-        {"Error", "A long report that goes on and on about what went wrong while reading a file that the "
-                  "player wrote by hand, far wider than any box could be",
+        {"Error",
+         "A long report that goes on and on about what went wrong while reading a file that the "
+         "player wrote by hand, far wider than any box could be",
          false, 1, MessageBoxView::ErrorMark},
         {"Error", longWord.c_str(), false, 1, MessageBoxView::ErrorMark},
         {"Notice", manyLines.c_str(), false, 1, MessageBoxView::NoMark},
         {"", "Should I create new settings file?", true, 2, MessageBoxView::QuestionMark},
     };
     for (bool game : {false, true}) {
-        if (game) useGameMessageBoxLook(); else setMessageBoxLook(nullptr);
+        if (game)
+            useGameMessageBoxLook();
+        else
+            setMessageBoxLook(nullptr);
         MessageBoxLook &look = messageBoxLook();
         const SDL_Rect screen = {0, 0, 800, 600};
         for (const Case &c : cases) {
@@ -99,10 +105,12 @@ TEST_F(Looks, BoxesHoldTheirTextAndButtonsOnTheScreen)
                 EXPECT_FALSE(v.buttons[1].answer) << what;
                 EXPECT_LE(v.buttons[0].area.x + v.buttons[0].area.w, v.buttons[1].area.x) << what;
             }
-            for (const auto &b : v.buttons) EXPECT_TRUE(inside(b.area, v.panel)) << what;
+            for (const auto &b : v.buttons)
+                EXPECT_TRUE(inside(b.area, v.panel)) << what;
             // the text: inside the panel and above the buttons
             size_t widest = 0;
-            for (const std::string &line : v.lines) widest = std::max(widest, line.size());
+            for (const std::string &line : v.lines)
+                widest = std::max(widest, line.size());
             SDL_Rect text = {(Sint16)v.textX, (Sint16)v.textY, (Uint16)(widest * look.glyphWidth()),
                              (Uint16)(v.lines.size() * look.lineHeight())};
             EXPECT_TRUE(inside(text, v.panel)) << what;
@@ -123,7 +131,10 @@ TEST_F(Looks, BoxesHoldTheirTextAndButtonsOnTheScreen)
 TEST_F(Looks, ThePointerIsDrawnAndTheHoveredButtonChangesInBothLooks)
 {
     for (bool game : {false, true}) {
-        if (game) useGameMessageBoxLook(); else setMessageBoxLook(nullptr);
+        if (game)
+            useGameMessageBoxLook();
+        else
+            setMessageBoxLook(nullptr);
         SDL_Surface *a = blackScreen(), *b = blackScreen();
         MessageBoxView v = layoutMessageBox("", "Really quit?", true, 800, 600, 100, 500);
         messageBoxLook().draw(a, v);
@@ -144,8 +155,9 @@ TEST_F(Looks, ThePointerIsDrawnAndTheHoveredButtonChangesInBothLooks)
         SDL_FillRect(a, nullptr, 0);
         messageBoxLook().draw(a, hovered);
         EXPECT_GT(differences(a, b, yes.x, yes.y, yes.w, yes.h), yes.w * yes.h / 4) << game;
-        EXPECT_EQ(differences(a, b, v.buttons[1].area.x, v.buttons[1].area.y, v.buttons[1].area.w,
-                              v.buttons[1].area.h), 0) << game;
+        EXPECT_EQ(differences(a, b, v.buttons[1].area.x, v.buttons[1].area.y, v.buttons[1].area.w, v.buttons[1].area.h),
+                  0)
+            << game;
         SDL_FreeSurface(a);
         SDL_FreeSurface(b);
     }

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 // The colour at (x, y) as 0xRRGGBB.
 Uint32 pixelAt(SDL_Surface *s, int x, int y)
@@ -29,7 +30,8 @@ SDL_Surface *solidSurface(int w, int h, Uint8 r, Uint8 g, Uint8 b)
 
 } // namespace
 
-class Splash : public ScreenTest {
+class Splash : public ScreenTest
+{
 protected:
     void SetUp() override
     {
@@ -95,7 +97,8 @@ TEST_F(Splash, FasterLoadingSkipsTheFadeAndNoSplashThePicture)
         fresh();
         settings.fasterLoading = c.fasterLoading;
         settings.noSplash = c.noSplash;
-        std::string what = "fasterloading " + std::to_string(c.fasterLoading) + " nosplash " + std::to_string(c.noSplash);
+        std::string what =
+            "fasterloading " + std::to_string(c.fasterLoading) + " nosplash " + std::to_string(c.noSplash);
         Uint32 before = pixelAt(program.display, 400, 300);
 
         splashScreen();
@@ -159,14 +162,16 @@ TEST_F(Splash, SkipKeysAndTheButtonEndThePictureAtOnce)
         settings.noSplash = 0;
         script([&c](int, InputFrame &in) {
             in.left = c.left;
-            if (c.key != SDLK_UNKNOWN) keys(in, {c.key});
+            if (c.key != SDLK_UNKNOWN)
+                keys(in, {c.key});
         });
         splashScreen();
         EXPECT_EQ(frames(), c.frames) << c.what;
         bool skipped = c.frames == 1;
         EXPECT_EQ(fake.musicHalts, skipped ? 1 : 0) << c.what;
         std::vector<Mix_Music *> expected = {intro()};
-        if (skipped) expected.push_back(music.menuMusic);
+        if (skipped)
+            expected.push_back(music.menuMusic);
         EXPECT_EQ(fake.musics, expected) << c.what;
     }
 }
@@ -177,8 +182,10 @@ TEST_F(Splash, TheMenuMusicFollowsWhenTheIntroEnds)
     settings.noSplash = 0;
     int startedAt = -1;
     script([&](int f, InputFrame &) {
-        if (f == 100) fake.playing = nullptr; // the intro has played out
-        if (startedAt < 0 && fake.musics.size() == 2) startedAt = f;
+        if (f == 100)
+            fake.playing = nullptr; // the intro has played out
+        if (startedAt < 0 && fake.musics.size() == 2)
+            startedAt = f;
     });
     splashScreen();
     ASSERT_EQ(fake.musics.size(), 2u);
@@ -223,7 +230,8 @@ TEST_F(Splash, ConfirmedCloseEndsItAndAnsweredNoCarriesOn)
 
 // ------------------------------------------------------------------ credits
 
-class Credits : public ScreenTest {
+class Credits : public ScreenTest
+{
 protected:
     void SetUp() override
     {
@@ -246,11 +254,11 @@ TEST_F(Credits, EscEnterAndTheBackButtonCloseFromTheCurrentClock)
 {
     struct Case {
         const char *what;
-        int at;        // frame of the key or the release
-        bool click;    // back button instead of a key
+        int at;     // frame of the key or the release
+        bool click; // back button instead of a key
         SDLKey key;
         int frames;
-        int counted;   // frames the lines ran
+        int counted; // frames the lines ran
     } cases[] = {
         // frame f has clock f + 1; closing counts down to below 1
         {"Esc during the opening", 9, false, SDLK_ESCAPE, 20, 0},
@@ -293,7 +301,8 @@ TEST_F(Credits, WindowCloseEndsThemAtOnce)
 
 // A credit line drawn with a font of solid cells, so that where it lands can
 // be read off the screen.
-class CreditLine : public ScreenTest {
+class CreditLine : public ScreenTest
+{
 protected:
     void SetUp() override
     {
@@ -316,7 +325,8 @@ protected:
         int left = -1, right = -1;
         for (int x = 0; x < 800; x++) {
             if (pixelAt(program.display, x, y) != 0) {
-                if (left < 0) left = x;
+                if (left < 0)
+                    left = x;
                 right = x;
             }
         }
@@ -335,15 +345,15 @@ TEST_F(CreditLine, SweepsInLingersAtTheCentreAndSweepsOut)
         short frame, clock, start, speed, direction;
         int left; // -1: nothing on screen
     } cases[] = {
-        {300, 20, 100, 1, 1, 381},   // u = 0: centred on 400
-        {300, 25, 100, 1, 1, 381},   // clock values above 20 count as 20
-        {400, 20, 100, 1, 1, 406},   // u = 100: 25 to the right ...
-        {400, 20, 100, 1, -1, 356},  // ... or to the left
-        {150, 20, 100, 4, -1, 381},  // speed 4: the centre at frame start + 50
-        {300, 19, 100, 1, 1, 461},   // closing: everything shifts 80 to the right
-        {300, 10, 100, 1, 1, -1},    // far to the right, off screen
-        {80, 20, 100, 1, 1, -1},     // before the window (start - 20)
-        {520, 20, 100, 1, 1, -1},    // after it (start + 420)
+        {300, 20, 100, 1, 1, 381},  // u = 0: centred on 400
+        {300, 25, 100, 1, 1, 381},  // clock values above 20 count as 20
+        {400, 20, 100, 1, 1, 406},  // u = 100: 25 to the right ...
+        {400, 20, 100, 1, -1, 356}, // ... or to the left
+        {150, 20, 100, 4, -1, 381}, // speed 4: the centre at frame start + 50
+        {300, 19, 100, 1, 1, 461},  // closing: everything shifts 80 to the right
+        {300, 10, 100, 1, 1, -1},   // far to the right, off screen
+        {80, 20, 100, 1, 1, -1},    // before the window (start - 20)
+        {520, 20, 100, 1, 1, -1},   // after it (start + 420)
     };
     for (const Case &c : cases) {
         auto span = drawnSpan(c.frame, c.clock, c.start, c.speed, c.direction, y);
