@@ -131,6 +131,9 @@ Mix_Chunk *loadSound(const char *fileName);
 void advanceLoadingBar(short steps);
 void showLoadingScreen(); // loads and shows the loading screen
 void loadAllAssets();     // the whole catalogue, in order, with the bar steps
+// Threads that build the pre-rendered sets: 0 (the default) is one per core.
+void setPreRenderThreads(int threads);
+int preRenderThreadCount();
 
 // ------------------------------------------------------- asset catalogue
 

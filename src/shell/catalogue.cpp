@@ -7,11 +7,15 @@
 #include "settings.h"
 
 #include <SDL_rotozoom.h>
-#include <SDL_thread.h>
-
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
@@ -135,7 +139,7 @@ static void useHugePages(bool enable)
     }
     const uintptr_t hugePageSize = 2 << 20;
     mallopt(M_MMAP_THRESHOLD, 32 << 20); // surfaces stay in the heap
-    mallopt(M_ARENA_MAX, 1);             // also those of the splatter worker
+    mallopt(M_ARENA_MAX, 1);             // also those of the worker threads
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
     mallopt(M_TOP_PAD, 256 << 20);
     // Asking for more than all the free space in the heap grows it by the
@@ -455,63 +459,22 @@ static void loadImages()
 // The aiming circles: thin rings of radius 1.5 i in the point colour, solid
 // on the radius and fading inward. Each painted pixel is the result of
 // blitting redDot at a per-surface alpha onto a transparent pixel; the
-// library's result for each alpha is taken once from a probe pixel.
-static void makeSightCircles()
+// library's result for each alpha is taken once from a probe pixel, before
+// the circles are shared out, so every circle reads the same table.
+static Uint32 sightColourByAlpha[256];
+static bool sightColourKnown[256];
+
+static void probeSightColours()
 {
     SDL_Surface *probe = newSurface(1, 1, true);
-    Uint32 colourByAlpha[256];
-    bool colourKnown[256] = {};
-    float barAccumulator = 0;
-    for (int i = 0; i < 110; i++) {
-        float c = 1.5f * (float)i;
-        int s = 3 * i + 4;
-        SDL_Surface *circle = newSurface(s, s, true);
-        if (circle && (!SDL_MUSTLOCK(circle) || SDL_LockSurface(circle) == 0)) {
-            SDL_FillRect(circle, nullptr, 0);
-            for (int y = 0; y < s; y++) {
-                Uint32 *row = (Uint32 *)((Uint8 *)circle->pixels + y * circle->pitch);
-                for (int x = 0; x < s; x++) {
-                    float d = distanceBetween((float)x, (float)y, c + 2, c + 2);
-                    int alpha;
-                    if (d < c) {
-                        alpha = roundHalfAway(300 / (c - d));
-                    } else if (d == c) {
-                        alpha = 256;
-                    } else {
-                        continue;
-                    }
-                    if (alpha > 255) {
-                        alpha = 255;
-                    } else if (alpha <= 128) {
-                        continue;
-                    }
-                    if (!colourKnown[alpha] && probe && effectSprites.redDot) {
-                        SDL_FillRect(probe, nullptr, 0);
-                        SDL_SetAlpha(effectSprites.redDot, SDL_SRCALPHA, (Uint8)alpha);
-                        SDL_BlitSurface(effectSprites.redDot, nullptr, probe, nullptr);
-                        colourByAlpha[alpha] = *(Uint32 *)probe->pixels;
-                        colourKnown[alpha] = true;
-                    }
-                    if (colourKnown[alpha]) {
-                        row[x] = colourByAlpha[alpha];
-                    }
-                }
-            }
-            if (SDL_MUSTLOCK(circle)) {
-                SDL_UnlockSurface(circle);
-            }
-        }
-        // Bar steps by the work done: one per 50,000 pixels examined.
-        for (int p = 0; p < s * s; p++) {
-            barAccumulator += 0.00002f;
-        }
-        effectSprites.sightCircles[i] = toDisplayFormatAlpha(rotate(circle, 45, 1));
-        if (circle) {
-            SDL_FreeSurface(circle);
-        }
-        while (barAccumulator > 1) {
-            advanceLoadingBar(1);
-            barAccumulator -= 1;
+    for (int alpha = 0; alpha < 256; alpha++) {
+        sightColourKnown[alpha] = false;
+        if (alpha > 128 && probe && effectSprites.redDot) {
+            SDL_FillRect(probe, nullptr, 0);
+            SDL_SetAlpha(effectSprites.redDot, SDL_SRCALPHA, (Uint8)alpha);
+            SDL_BlitSurface(effectSprites.redDot, nullptr, probe, nullptr);
+            sightColourByAlpha[alpha] = *(Uint32 *)probe->pixels;
+            sightColourKnown[alpha] = true;
         }
     }
     if (probe) {
@@ -519,24 +482,70 @@ static void makeSightCircles()
     }
 }
 
-static void makeStatsBars()
+static int sightCircleSize(int i) { return 3 * i + 4; }
+
+static void makeSightCircle(int i)
 {
-    for (int i = 0; i < 225; i++) {
-        int w = 2 * i + 2;
-        SDL_Surface *bar = newSurface(w, 30, false);
-        if (bar) {
-            Uint8 rg = (Uint8)roundHalfAway(0.8 * (i + 1)), b = (Uint8)roundHalfAway(0.2 * (i + 1) + 210);
-            fillRect(bar, 0, 0, w, 30, rg, rg, b);
-            fillRect(bar, 0, 0, w, 2, 0, 0, 0);
-            fillRect(bar, 0, 28, w, 2, 0, 0, 0);
-            fillRect(bar, 0, 0, 2, 30, 0, 0, 0);
-            fillRect(bar, 2 * i, 0, 2, 30, 0, 0, 0);
+    float c = 1.5f * (float)i;
+    int s = sightCircleSize(i);
+    SDL_Surface *circle = newSurface(s, s, true);
+    if (circle && (!SDL_MUSTLOCK(circle) || SDL_LockSurface(circle) == 0)) {
+        SDL_FillRect(circle, nullptr, 0);
+        for (int y = 0; y < s; y++) {
+            Uint32 *row = (Uint32 *)((Uint8 *)circle->pixels + y * circle->pitch);
+            for (int x = 0; x < s; x++) {
+                float d = distanceBetween((float)x, (float)y, c + 2, c + 2);
+                int alpha;
+                if (d < c) {
+                    alpha = roundHalfAway(300 / (c - d));
+                } else if (d == c) {
+                    alpha = 256;
+                } else {
+                    continue;
+                }
+                if (alpha > 255) {
+                    alpha = 255;
+                } else if (alpha <= 128) {
+                    continue;
+                }
+                if (sightColourKnown[alpha]) {
+                    row[x] = sightColourByAlpha[alpha];
+                }
+            }
         }
-        statsImages.statsBars[i] = toDisplayFormat(bar);
+        if (SDL_MUSTLOCK(circle)) {
+            SDL_UnlockSurface(circle);
+        }
+    }
+    effectSprites.sightCircles[i] = toDisplayFormatAlpha(rotate(circle, 45, 1));
+    if (circle) {
+        SDL_FreeSurface(circle);
     }
 }
 
-static void makeLevelBarFills()
+static void makeStatsBar(int i)
+{
+    int w = 2 * i + 2;
+    SDL_Surface *bar = newSurface(w, 30, false);
+    if (bar) {
+        Uint8 rg = (Uint8)roundHalfAway(0.8 * (i + 1)), b = (Uint8)roundHalfAway(0.2 * (i + 1) + 210);
+        fillRect(bar, 0, 0, w, 30, rg, rg, b);
+        fillRect(bar, 0, 0, w, 2, 0, 0, 0);
+        fillRect(bar, 0, 28, w, 2, 0, 0, 0);
+        fillRect(bar, 0, 0, 2, 30, 0, 0, 0);
+        fillRect(bar, 2 * i, 0, 2, 30, 0, 0, 0);
+    }
+    statsImages.statsBars[i] = toDisplayFormat(bar);
+}
+
+static void makeStatsBars(int)
+{
+    for (int i = 0; i < 225; i++) {
+        makeStatsBar(i);
+    }
+}
+
+static void makeLevelBarFills(int)
 {
     for (int i = 0; i < 130; i++) {
         SDL_Surface *bar = newSurface(i + 1, 30, false);
@@ -550,29 +559,33 @@ static void makeLevelBarFills()
     }
 }
 
-static void makeCannonImages()
+// The mirrored flames are made before the turns are shared out.
+static void makeMirroredFlames()
 {
-    for (int i = 0; i < 46; i++) {
-        cannonSprites.cannonImages[i] = rotate(spriteSources.cannonSource, 4 * i - 90, 1);
-    }
     for (int f = 0; f < 3; f++) {
         spriteSources.flameSources[f][1] = scale(spriteSources.flameSources[f][0], -1, 1, SMOOTHING_OFF);
     }
+}
+
+// The cannon and its six flames in direction i.
+static void makeCannonImages(int i)
+{
+    cannonSprites.cannonImages[i] = rotate(spriteSources.cannonSource, 4 * i - 90, 1);
     for (int f = 0; f < 3; f++) {
         for (int m = 0; m < 2; m++) {
-            for (int i = 0; i < 46; i++) {
-                cannonSprites.muzzleFlashImages[f][m][i] = rotate(spriteSources.flameSources[f][m], 4 * i - 90, 1);
-            }
+            cannonSprites.muzzleFlashImages[f][m][i] = rotate(spriteSources.flameSources[f][m], 4 * i - 90, 1);
         }
     }
 }
 
-static void makeBulletImages()
+static void makeBulletImages(int i)
 {
-    for (int i = 0; i < 46; i++) {
-        cannonSprites.bulletImages[i] = rotate(spriteSources.bulletSource, 4 * i - 90, 1);
-        cannonSprites.critBulletImages[i] = rotate(spriteSources.critBulletSource, 4 * i - 90, 1);
-    }
+    cannonSprites.bulletImages[i] = rotate(spriteSources.bulletSource, 4 * i - 90, 1);
+    cannonSprites.critBulletImages[i] = rotate(spriteSources.critBulletSource, 4 * i - 90, 1);
+}
+
+static void makeImpactMarkers(int)
+{
     for (int i = 0; i < 5; i++) {
         double z = 0.2 * (i + 1);
         effectSprites.impactMarkerImages[i] = scale(spriteSources.impactMarkerSource, z, z);
@@ -580,36 +593,37 @@ static void makeBulletImages()
     }
 }
 
-static void makeEnemyImages()
+// Job s (0-4): every enemy picture of size s; job 5: the runner's stretches.
+static void makeEnemyImages(int s)
 {
+    if (s == 5) {
+        for (int k = 0; k < 5; k++) {
+            enemySprites.fastEnemyImages[k] =
+                scale(spriteSources.fastEnemySource, (1 - 0.04 * k) * sizeZoom(3), (1 + 0.04 * k) * sizeZoom(3));
+        }
+        return;
+    }
     for (int t = 0; t < 4; t++) {
-        for (int s = 0; s < 5; s++) {
-            enemySprites.enemyImages[t][s] = scale(spriteSources.enemySources[t], sizeZoom(s), sizeZoom(s));
-        }
+        enemySprites.enemyImages[t][s] = scale(spriteSources.enemySources[t], sizeZoom(s), sizeZoom(s));
     }
-    for (int s = 0; s < 5; s++) {
-        for (int r = 0; r < 10; r++) {
-            enemySprites.splitterEnemyImages[s][r] = rotate(spriteSources.splitterEnemySource, 36 * r, sizeZoom(s));
-        }
-    }
-    for (int k = 0; k < 5; k++) {
-        enemySprites.fastEnemyImages[k] =
-            scale(spriteSources.fastEnemySource, (1 - 0.04 * k) * sizeZoom(3), (1 + 0.04 * k) * sizeZoom(3));
+    for (int r = 0; r < 10; r++) {
+        enemySprites.splitterEnemyImages[s][r] = rotate(spriteSources.splitterEnemySource, 36 * r, sizeZoom(s));
     }
 }
 
-static void makeDeadEnemyImages()
+// Jobs 0-24: type k / 5 at size k % 5; job 25: the two fixed-size kinds.
+static void makeDeadEnemyImages(int k)
 {
-    for (int t = 0; t < 5; t++) {
-        for (int s = 0; s < 5; s++) {
-            for (int r = 0; r < 10; r++) {
-                enemySprites.deadEnemyImages[t][s][r] = rotate(spriteSources.deadEnemySources[t], 36 * r, sizeZoom(s));
-            }
+    if (k == 25) {
+        for (int r = 0; r < 10; r++) {
+            enemySprites.deadFatalEnemyImages[r] = rotate(spriteSources.deadFatalEnemySource, 36 * r - 110, 1);
+            enemySprites.deadFastEnemyImages[r] = rotate(spriteSources.deadFastEnemySource, 36 * r - 110, sizeZoom(3));
         }
+        return;
     }
+    int t = k / 5, s = k % 5;
     for (int r = 0; r < 10; r++) {
-        enemySprites.deadFatalEnemyImages[r] = rotate(spriteSources.deadFatalEnemySource, 36 * r - 110, 1);
-        enemySprites.deadFastEnemyImages[r] = rotate(spriteSources.deadFastEnemySource, 36 * r - 110, sizeZoom(3));
+        enemySprites.deadEnemyImages[t][s][r] = rotate(spriteSources.deadEnemySources[t], 36 * r, sizeZoom(s));
     }
 }
 
@@ -625,14 +639,7 @@ static void makeSplatterTurns(SDL_Surface *source, int m, double q, SDL_Surface 
     freeSurface(squeezed);
 }
 
-// The splatters (blocks 11 and 12) are more than half of the whole work and
-// need nothing made after block 3, so a second thread starts on them while
-// this one makes the circles, bars, cannon and enemies; then both finish
-// them together. Every image goes to its own slot, so the result is the
-// same as one thread working in order, and the bar still takes the steps of
-// the two blocks after them.
 static const int splatterJobCount = 5 * 5 * 5 + 5 * 2;
-static std::atomic<int> nextSplatterJob(0);
 
 static void makeSplatterJob(int k)
 {
@@ -649,12 +656,112 @@ static void makeSplatterJob(int k)
     }
 }
 
-static int splatterWorker(void *)
+// ------------------------------------------------------------------ worker pool
+
+// The pre-rendered sets are cut into jobs that each fill their own slots,
+// so any number of threads gives the same surfaces as one. The main thread
+// walks the jobs in order and steps the bar after each one is done, helping
+// with the jobs nobody has taken while it waits.
+struct RenderJob {
+    void (*run)(int);
+    int index;
+    short barSteps;    // steps once this job and all before it are done
+    int circleSize;    // a sight circle steps by the pixels it examined
+};
+
+static int preRenderThreads = 0;
+
+void setPreRenderThreads(int threads) { preRenderThreads = threads; }
+
+int preRenderThreadCount()
 {
-    for (int k; (k = nextSplatterJob.fetch_add(1)) < splatterJobCount;) {
-        makeSplatterJob(k);
+    if (preRenderThreads > 0) {
+        return preRenderThreads;
     }
-    return 0;
+    unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : cores > 16 ? 16 : (int)cores;
+}
+
+static std::vector<RenderJob> preRenderJobs()
+{
+    std::vector<RenderJob> jobs;
+    auto add = [&](void (*run)(int), int count, short stepsAfterLast) {
+        for (int k = 0; k < count; k++) {
+            jobs.push_back({run, k, k == count - 1 ? stepsAfterLast : (short)0, 0});
+        }
+    };
+    for (int i = 0; i < 110; i++) {
+        jobs.push_back({makeSightCircle, i, 0, sightCircleSize(i)});
+    }
+    add(makeStatsBars, 1, 6);
+    add(makeLevelBarFills, 1, 4);
+    add(makeCannonImages, 46, 3);
+    add(makeBulletImages, 46, 0);
+    add(makeImpactMarkers, 1, 1);
+    add(makeEnemyImages, 6, 2);
+    add(makeDeadEnemyImages, 26, 2);
+    add(makeSplatterJob, splatterJobCount, 8);
+    return jobs;
+}
+
+static void runPreRenderJobs(const std::vector<RenderJob> &jobs)
+{
+    const size_t count = jobs.size();
+    std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[count]);
+    for (size_t k = 0; k < count; k++) {
+        done[k] = false;
+    }
+    std::atomic<size_t> next(0);
+    std::mutex lock;
+    std::condition_variable finished;
+    auto runOne = [&](size_t k) {
+        jobs[k].run(jobs[k].index);
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            done[k] = true;
+        }
+        finished.notify_all();
+    };
+    auto work = [&]() {
+        for (size_t k; (k = next.fetch_add(1)) < count;) {
+            runOne(k);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int n = 1; n < preRenderThreadCount(); n++) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error &) {
+            break; // fewer threads, same result
+        }
+    }
+    float barAccumulator = 0;
+    for (size_t j = 0; j < count; j++) {
+        while (!done[j]) {
+            size_t k = next.fetch_add(1);
+            if (k < count) {
+                runOne(k);
+            } else {
+                std::unique_lock<std::mutex> wait(lock);
+                finished.wait(wait, [&]() { return done[j].load(); });
+            }
+        }
+        // The circles step once per 50,000 pixels examined; the sum is
+        // kept in the same float steps as always so the bar lands alike.
+        if (jobs[j].circleSize > 0 && settings.fasterLoading == 0) {
+            for (int p = 0; p < jobs[j].circleSize * jobs[j].circleSize; p++) {
+                barAccumulator += 0.00002f;
+            }
+            while (barAccumulator > 1) {
+                advanceLoadingBar(1);
+                barAccumulator -= 1;
+            }
+        }
+        advanceLoadingBar(jobs[j].barSteps);
+    }
+    for (std::thread &t : workers) {
+        t.join();
+    }
 }
 
 // Sources that only fed the sets above.
@@ -710,27 +817,9 @@ void loadAllAssets()
     advanceLoadingBar(5);
     loadImages();
     advanceLoadingBar(10);
-    nextSplatterJob = 0;
-    SDL_Thread *splatterThread = SDL_CreateThread(splatterWorker, nullptr);
-    makeSightCircles(); // 81 steps of its own
-    makeStatsBars();
-    advanceLoadingBar(6);
-    makeLevelBarFills();
-    advanceLoadingBar(4);
-    makeCannonImages();
-    advanceLoadingBar(3);
-    makeBulletImages();
-    advanceLoadingBar(1);
-    makeEnemyImages();
-    advanceLoadingBar(2);
-    makeDeadEnemyImages();
-    advanceLoadingBar(2);
-    splatterWorker(nullptr); // whatever the worker has not taken yet, or all of it
-    if (splatterThread) {
-        SDL_WaitThread(splatterThread, nullptr);
-    }
-    advanceLoadingBar(4);
-    advanceLoadingBar(4);
+    probeSightColours();
+    makeMirroredFlames();
+    runPreRenderJobs(preRenderJobs());
     freeSourceImages();
     advanceLoadingBar(1);
     useHugePages(false);

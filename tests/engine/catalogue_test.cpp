@@ -524,3 +524,96 @@ TEST(Catalogue, WobblesDrawTheirAnglesInOrderAndLabelsSitOnTheBars)
     });
     EXPECT_EQ(r, "label 18000 first 1 before -1 last 0 after -1");
 }
+
+// ------------------------------------------------------- worker pool
+
+namespace {
+
+// FNV-1a over the size, the blit flags and every visible pixel byte.
+struct Checksum {
+    Uint64 h = 1469598103934665603ull;
+    void add(const void *data, size_t n)
+    {
+        for (size_t k = 0; k < n; k++) {
+            h = (h ^ ((const Uint8 *)data)[k]) * 1099511628211ull;
+        }
+    }
+    void add(SDL_Surface *s)
+    {
+        if (!s) {
+            add("null", 4);
+            return;
+        }
+        int head[4] = {s->w, s->h, (int)(s->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY)), s->format->alpha};
+        add(head, sizeof head);
+        if (SDL_LockSurface(s) != 0) {
+            add("unlockable", 10);
+            return;
+        }
+        for (int y = 0; y < s->h; y++) {
+            add((Uint8 *)s->pixels + y * s->pitch, (size_t)s->w * s->format->BytesPerPixel);
+        }
+        SDL_UnlockSurface(s);
+    }
+    template <class T, size_t N> void add(T (&set)[N])
+    {
+        for (auto &member : set) {
+            add(member);
+        }
+    }
+};
+
+// One checksum per pre-rendered set, after a whole load with this many threads.
+std::string preRenderedChecksums(int threads)
+{
+    return runInChild([threads] {
+        GameSandbox sandbox;
+        FakePlatformScope scope;
+        settings.fasterLoading = 0;
+        showLoadingScreen();
+        loadingBarStep = 0;
+        setPreRenderThreads(threads);
+        testing::internal::CaptureStdout();
+        loadAllAssets();
+        testing::internal::GetCapturedStdout();
+        std::ostringstream o;
+        auto set = [&o](const char *name, const Checksum &c) { o << name << " " << std::hex << c.h << std::dec << "\n"; };
+        Checksum c;
+        c = {}, c.add(effectSprites.sightCircles), set("sightCircles", c);
+        c = {}, c.add(statsImages.statsBars), set("statsBars", c);
+        c = {}, c.add(gameImages.levelBarFills), set("levelBarFills", c);
+        c = {}, c.add(cannonSprites.cannonImages), set("cannonImages", c);
+        c = {}, c.add(cannonSprites.muzzleFlashImages), set("muzzleFlashImages", c);
+        c = {}, c.add(cannonSprites.bulletImages), c.add(cannonSprites.critBulletImages), set("bulletImages", c);
+        c = {}, c.add(effectSprites.impactMarkerImages), c.add(effectSprites.critImpactMarkerImages), set("impactMarkers", c);
+        c = {}, c.add(enemySprites.enemyImages), c.add(enemySprites.fastEnemyImages), set("enemyImages", c);
+        c = {}, c.add(enemySprites.splitterEnemyImages), set("splitterEnemyImages", c);
+        c = {}, c.add(enemySprites.deadEnemyImages), set("deadEnemyImages", c);
+        c = {}, c.add(enemySprites.deadFatalEnemyImages), c.add(enemySprites.deadFastEnemyImages), set("deadFixedImages", c);
+        c = {}, c.add(enemySprites.splatterImages), set("splatterImages", c);
+        c = {}, c.add(enemySprites.fatalSplatterImages), c.add(enemySprites.fastSplatterImages), set("fixedSplatters", c);
+        o << "steps " << loadingBarStep << " reports " << scope.fake.boxes.size() << "\n";
+        return o.str();
+    });
+}
+
+} // namespace
+
+TEST(Catalogue, ManyThreadsBuildTheSameSurfacesAsOne)
+{
+    startHeadlessSdl();
+    std::string one = preRenderedChecksums(1);
+    ASSERT_NE(one.find("steps 125"), std::string::npos) << one;
+    for (int threads : {2, 5}) {
+        EXPECT_EQ(preRenderedChecksums(threads), one) << threads << " threads";
+    }
+}
+
+TEST(Catalogue, ThreadCountFollowsTheMachineUnlessSet)
+{
+    setPreRenderThreads(3);
+    EXPECT_EQ(preRenderThreadCount(), 3);
+    setPreRenderThreads(0);
+    EXPECT_GE(preRenderThreadCount(), 1);
+    EXPECT_LE(preRenderThreadCount(), 16);
+}
