@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <malloc.h>
+
 static double peakResidentMB()
 {
     FILE *f = fopen("/proc/self/status", "r");
@@ -28,6 +30,22 @@ static double peakResidentMB()
         }
     }
     fclose(f);
+    return mb;
+}
+
+// Heap bytes in use, and what the allocator holds beyond them.
+static double heapInUseMB() { return (double)mallinfo2().uordblks / (1 << 20); }
+
+// Pixel bytes of each pre-rendered set; a run-length encoded surface keeps
+// no plain pixels, so it counts as nothing here and shows in the heap figure.
+template <class T, size_t N> static double setMB(T (&set)[N]);
+static double setMB(SDL_Surface *s) { return s && s->pixels ? (double)s->pitch * s->h / (1 << 20) : 0; }
+template <class T, size_t N> static double setMB(T (&set)[N])
+{
+    double mb = 0;
+    for (auto &member : set) {
+        mb += setMB(member);
+    }
     return mb;
 }
 
@@ -46,6 +64,16 @@ static void BM_LoadAllAssets(benchmark::State &state)
         loadAllAssets();
     }
     state.counters["peak_rss_MB"] = peakResidentMB();
+    state.counters["heap_MB"] = heapInUseMB();
+    state.counters["threads"] = preRenderThreadCount();
+    if (getenv("ORBITANE_BENCH_SETS")) {
+        state.counters["splatters_MB"] = setMB(enemySprites.splatterImages) + setMB(enemySprites.fatalSplatterImages) + setMB(enemySprites.fastSplatterImages);
+        state.counters["dead_MB"] = setMB(enemySprites.deadEnemyImages) + setMB(enemySprites.deadFatalEnemyImages) + setMB(enemySprites.deadFastEnemyImages);
+        state.counters["circles_MB"] = setMB(effectSprites.sightCircles);
+        state.counters["cannon_MB"] = setMB(cannonSprites.cannonImages) + setMB(cannonSprites.muzzleFlashImages) + setMB(cannonSprites.bulletImages) + setMB(cannonSprites.critBulletImages);
+        state.counters["enemies_MB"] = setMB(enemySprites.enemyImages) + setMB(enemySprites.splitterEnemyImages) + setMB(enemySprites.fastEnemyImages);
+        state.counters["bars_MB"] = setMB(statsImages.statsBars) + setMB(gameImages.levelBarFills);
+    }
     state.counters["bar_steps"] = loadingBarStep;
     state.counters["reports"] = (double)scope.fake.boxes.size();
 }

@@ -157,6 +157,44 @@ static void useHugePages(bool enable)
 #endif
 }
 
+// Sparse sprites are stored run-length encoded: clear pixels become run
+// lengths, so they take no memory and cost nothing to draw, and the blits
+// give the same colours. The library encodes on the first blit, for that
+// blit's target; one clear pixel blitted onto the display encodes the
+// sprite now, for the surface the game draws on. Rotated copies carry a
+// colour key that their alpha overrides anyway; it has to go, or the
+// library will not encode them.
+static SDL_Surface *encodeSparse(SDL_Surface *image)
+{
+    if (!image || image->format->BytesPerPixel != 4 || image->format->Amask == 0 || SDL_MUSTLOCK(image)) {
+        return image;
+    }
+    const Uint32 alphaMask = image->format->Amask;
+    int clearX = -1, clearY = -1;
+    for (int y = 0; y < image->h && clearX < 0; y++) {
+        const Uint32 *row = (const Uint32 *)((const Uint8 *)image->pixels + y * image->pitch);
+        for (int x = 0; x < image->w; x++) {
+            if ((row[x] & alphaMask) == 0) {
+                clearX = x;
+                clearY = y;
+                break;
+            }
+        }
+    }
+    if (clearX < 0) {
+        return image; // nothing to leave out
+    }
+    SDL_SetColorKey(image, 0, 0);
+    SDL_SetAlpha(image, 0, 0);
+    SDL_SetAlpha(image, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+    SDL_Surface *display = program.display;
+    if (display && !SDL_MUSTLOCK(display) && display->format->BytesPerPixel == 4) {
+        SDL_Rect from = {(Sint16)clearX, (Sint16)clearY, 1, 1}, to = {0, 0, 1, 1};
+        SDL_LowerBlit(image, &from, display, &to);
+    }
+    return image;
+}
+
 // ------------------------------------------------------------------ blocks
 
 static void makeGeneratedSurfaces()
@@ -517,7 +555,7 @@ static void makeSightCircle(int i)
             SDL_UnlockSurface(circle);
         }
     }
-    effectSprites.sightCircles[i] = toDisplayFormatAlpha(rotate(circle, 45, 1));
+    effectSprites.sightCircles[i] = encodeSparse(toDisplayFormatAlpha(rotate(circle, 45, 1)));
     if (circle) {
         SDL_FreeSurface(circle);
     }
@@ -570,18 +608,18 @@ static void makeMirroredFlames()
 // The cannon and its six flames in direction i.
 static void makeCannonImages(int i)
 {
-    cannonSprites.cannonImages[i] = rotate(spriteSources.cannonSource, 4 * i - 90, 1);
+    cannonSprites.cannonImages[i] = encodeSparse(rotate(spriteSources.cannonSource, 4 * i - 90, 1));
     for (int f = 0; f < 3; f++) {
         for (int m = 0; m < 2; m++) {
-            cannonSprites.muzzleFlashImages[f][m][i] = rotate(spriteSources.flameSources[f][m], 4 * i - 90, 1);
+            cannonSprites.muzzleFlashImages[f][m][i] = encodeSparse(rotate(spriteSources.flameSources[f][m], 4 * i - 90, 1));
         }
     }
 }
 
 static void makeBulletImages(int i)
 {
-    cannonSprites.bulletImages[i] = rotate(spriteSources.bulletSource, 4 * i - 90, 1);
-    cannonSprites.critBulletImages[i] = rotate(spriteSources.critBulletSource, 4 * i - 90, 1);
+    cannonSprites.bulletImages[i] = encodeSparse(rotate(spriteSources.bulletSource, 4 * i - 90, 1));
+    cannonSprites.critBulletImages[i] = encodeSparse(rotate(spriteSources.critBulletSource, 4 * i - 90, 1));
 }
 
 static void makeImpactMarkers(int)
@@ -599,15 +637,15 @@ static void makeEnemyImages(int s)
     if (s == 5) {
         for (int k = 0; k < 5; k++) {
             enemySprites.fastEnemyImages[k] =
-                scale(spriteSources.fastEnemySource, (1 - 0.04 * k) * sizeZoom(3), (1 + 0.04 * k) * sizeZoom(3));
+                encodeSparse(scale(spriteSources.fastEnemySource, (1 - 0.04 * k) * sizeZoom(3), (1 + 0.04 * k) * sizeZoom(3)));
         }
         return;
     }
     for (int t = 0; t < 4; t++) {
-        enemySprites.enemyImages[t][s] = scale(spriteSources.enemySources[t], sizeZoom(s), sizeZoom(s));
+        enemySprites.enemyImages[t][s] = encodeSparse(scale(spriteSources.enemySources[t], sizeZoom(s), sizeZoom(s)));
     }
     for (int r = 0; r < 10; r++) {
-        enemySprites.splitterEnemyImages[s][r] = rotate(spriteSources.splitterEnemySource, 36 * r, sizeZoom(s));
+        enemySprites.splitterEnemyImages[s][r] = encodeSparse(rotate(spriteSources.splitterEnemySource, 36 * r, sizeZoom(s)));
     }
 }
 
@@ -630,11 +668,17 @@ static void makeDeadEnemyImages(int k)
 // One splatter shape (m) at zoom q: a streak squeezed from 2.0 x 0.5 toward
 // 1.2 x 0.8, then its 30 turns of 12 degrees. The squeezed image is the
 // same for every turn, so it is made once.
+// The last shape is also painted into the playfield, and an encoded
+// sprite drawn onto two targets in turn would be encoded afresh every time.
 static void makeSplatterTurns(SDL_Surface *source, int m, double q, SDL_Surface **turned)
 {
+    const bool paintedIntoPlayfield = m == 4;
     SDL_Surface *squeezed = scale(source, (2 - 0.2 * m) * q, (0.5 + 0.075 * m) * q);
     for (int r = 0; r < 30; r++) {
         turned[r] = rotate(squeezed, 12 * r, 1);
+        if (!paintedIntoPlayfield) {
+            turned[r] = encodeSparse(turned[r]);
+        }
     }
     freeSurface(squeezed);
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -33,14 +34,25 @@ bool samePixels(SDL_Surface *a, SDL_Surface *b)
         b->format->BitsPerPixel != 32) {
         return false;
     }
-    for (int y = 0; y < a->h; y++) {
+    // Run-length encoded sprites keep no plain pixels until locked, and
+    // keep no colour for their clear pixels, which never shows anyway.
+    if (SDL_LockSurface(a) != 0 || SDL_LockSurface(b) != 0) {
+        return false;
+    }
+    bool same = true;
+    for (int y = 0; y < a->h && same; y++) {
         for (int x = 0; x < a->w; x++) {
-            if (pixel(a, x, y) != pixel(b, x, y)) {
-                return false;
+            Uint32 p = pixel(a, x, y), q = pixel(b, x, y);
+            bool clear = (p & a->format->Amask) == 0 && (q & b->format->Amask) == 0;
+            if (p != q && !(clear && a->format->Amask != 0 && b->format->Amask != 0)) {
+                same = false;
+                break;
             }
         }
     }
-    return true;
+    SDL_UnlockSurface(b);
+    SDL_UnlockSurface(a);
+    return same;
 }
 
 float z(int s) { return minEnemySize / 100 + s * enemySizeStep / 100; }
@@ -62,6 +74,7 @@ TEST(Catalogue, GeneratedSets)
     // The aiming circle of radius 0: one solid pixel in the point colour;
     // the smoothed 45-degree turn leaves only faint traces around it.
     ASSERT_NE(effectSprites.sightCircles[0], nullptr);
+    ASSERT_EQ(SDL_LockSurface(effectSprites.sightCircles[0]), 0); // encoded sprites show their pixels while locked
     int solid = 0, faint = 0;
     for (int y = 0; y < effectSprites.sightCircles[0]->h; y++) {
         for (int x = 0; x < effectSprites.sightCircles[0]->w; x++) {
@@ -78,6 +91,7 @@ TEST(Catalogue, GeneratedSets)
             }
         }
     }
+    SDL_UnlockSurface(effectSprites.sightCircles[0]);
     EXPECT_EQ(solid, 1);
     EXPECT_LE(faint, 8);
     for (int i = 1; i < 110; i++) {
@@ -616,4 +630,84 @@ TEST(Catalogue, ThreadCountFollowsTheMachineUnlessSet)
     setPreRenderThreads(0);
     EXPECT_GE(preRenderThreadCount(), 1);
     EXPECT_LE(preRenderThreadCount(), 16);
+}
+
+// ------------------------------------------------------- encoded sprites
+
+namespace {
+
+// A plain copy of a sprite, as it looks while locked.
+SDL_Surface *plainCopy(SDL_Surface *s)
+{
+    SDL_PixelFormat *f = s->format;
+    SDL_Surface *copy = SDL_CreateRGBSurface(SDL_SWSURFACE, s->w, s->h, 32, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    if (!copy || SDL_LockSurface(s) != 0) {
+        return copy;
+    }
+    for (int y = 0; y < s->h; y++) {
+        memcpy((Uint8 *)copy->pixels + y * copy->pitch, (Uint8 *)s->pixels + y * s->pitch, (size_t)s->w * 4);
+    }
+    SDL_UnlockSurface(s);
+    return copy;
+}
+
+SDL_Surface *noise(SDL_Surface *like)
+{
+    SDL_Surface *b = SDL_DisplayFormat(like);
+    Uint32 v = 12345;
+    for (int y = 0; y < b->h; y++) {
+        for (int x = 0; x < b->w; x++) {
+            v = v * 1103515245u + 12345u;
+            ((Uint32 *)((Uint8 *)b->pixels + y * b->pitch))[x] = SDL_MapRGB(b->format, (Uint8)(v >> 8), (Uint8)(v >> 16), (Uint8)(v >> 24));
+        }
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(Catalogue, SparseSetsAreEncodedAndDrawTheSameColours)
+{
+    loadCatalogueOnce();
+    if (!inBuild("images/enemysplatter1.png") || !inBuild("images/enemysplatter5.png")) {
+        GTEST_SKIP() << "splatters not generated";
+    }
+    struct Sprite {
+        SDL_Surface *image;
+        const char *what;
+    } sprites[] = {
+        {effectSprites.sightCircles[0], "sight circle 0"},
+        {effectSprites.sightCircles[57], "sight circle 57"},
+        {effectSprites.sightCircles[109], "sight circle 109"},
+        {enemySprites.splatterImages[0][0][0][0], "splatter 0 0 0 0"},
+        {enemySprites.splatterImages[2][4][3][17], "splatter 2 4 3 17"},
+        {enemySprites.splatterImages[4][2][4][29], "splatter 4 2 4 29, the one painted into the playfield"},
+        {enemySprites.fatalSplatterImages[2][11], "fatal splatter 2 11"},
+        {enemySprites.fastSplatterImages[4][3], "fast splatter 4 3"},
+    };
+    // Inside, and cut by every edge of a 200 x 150 target.
+    const SDL_Rect places[] = {{60, 40, 0, 0}, {-17, -9, 0, 0}, {170, 120, 0, 0}, {-300, 70, 0, 0}};
+    SDL_Surface *like = SDL_CreateRGBSurface(SDL_SWSURFACE, 200, 150, 32, 0, 0, 0, 0);
+    for (const Sprite &s : sprites) {
+        ASSERT_NE(s.image, nullptr) << s.what;
+        EXPECT_TRUE(s.image->flags & SDL_RLEACCEL) << s.what;
+        SDL_Surface *plain = plainCopy(s.image);
+        SDL_Surface *withEncoded = noise(like), *withPlain = noise(like);
+        for (SDL_Rect p : places) {
+            SDL_Rect q = p;
+            SDL_BlitSurface(s.image, nullptr, withEncoded, &p);
+            SDL_BlitSurface(plain, nullptr, withPlain, &q);
+        }
+        int differing = 0;
+        for (int y = 0; y < like->h; y++) {
+            for (int x = 0; x < like->w; x++) {
+                differing += ((pixel(withEncoded, x, y) ^ pixel(withPlain, x, y)) & 0xFFFFFF) != 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << s.what;
+        SDL_FreeSurface(withPlain);
+        SDL_FreeSurface(withEncoded);
+        SDL_FreeSurface(plain);
+    }
+    SDL_FreeSurface(like);
 }
