@@ -309,9 +309,9 @@ static void loadImages()
     spriteSources.enemySources[2] = loadAlpha("images/enemy3.png");
     spriteSources.enemySources[3] = loadAlpha("images/enemy7.png");
     spriteSources.splitterEnemySource = loadAlpha("images/enemy4.png");
-    enemySprites.fatalEnemyImage = loadAlpha("images/enemy5.png");
+    enemySprites.fatalEnemyImage = encodeSparse(loadAlpha("images/enemy5.png"));
     spriteSources.fastEnemySource = loadAlpha("images/enemy6.png");
-    enemySprites.shedderEnemyStrip = loadAlpha("images/enemy8.png");
+    enemySprites.shedderEnemyStrip = encodeSparse(loadAlpha("images/enemy8.png"));
 
     // Splatters
     spriteSources.splatterSources[0] = loadAlpha("images/enemysplatter1.png");

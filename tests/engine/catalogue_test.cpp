@@ -672,31 +672,43 @@ TEST(Catalogue, SparseSetsAreEncodedAndDrawTheSameColours)
     if (!inBuild("images/enemysplatter1.png") || !inBuild("images/enemysplatter5.png")) {
         GTEST_SKIP() << "splatters not generated";
     }
+    // The last splatter shape is also painted into the playfield and stays
+    // plain: a sprite encoded for one target is encoded afresh for another.
     struct Sprite {
         SDL_Surface *image;
         const char *what;
+        bool encoded = true;
     } sprites[] = {
         {effectSprites.sightCircles[0], "sight circle 0"},
         {effectSprites.sightCircles[57], "sight circle 57"},
         {effectSprites.sightCircles[109], "sight circle 109"},
         {enemySprites.splatterImages[0][0][0][0], "splatter 0 0 0 0"},
         {enemySprites.splatterImages[2][4][3][17], "splatter 2 4 3 17"},
-        {enemySprites.splatterImages[4][2][4][29], "splatter 4 2 4 29, the one painted into the playfield"},
+        {enemySprites.splatterImages[4][2][4][29], "splatter 4 2 4 29", false},
         {enemySprites.fatalSplatterImages[2][11], "fatal splatter 2 11"},
-        {enemySprites.fastSplatterImages[4][3], "fast splatter 4 3"},
+        {enemySprites.fastSplatterImages[4][3], "fast splatter 4 3", false},
+        {enemySprites.fastSplatterImages[3][3], "fast splatter 3 3"},
+        {enemySprites.enemyImages[2][4], "enemy 2 4"},
+        {enemySprites.splitterEnemyImages[1][3], "splitter 1 3"},
+        {enemySprites.shedderEnemyStrip, "shedder strip"},
+        {cannonSprites.muzzleFlashImages[2][1][40], "muzzle flash 2 1 40"},
     };
     // Inside, and cut by every edge of a 200 x 150 target.
     const SDL_Rect places[] = {{60, 40, 0, 0}, {-17, -9, 0, 0}, {170, 120, 0, 0}, {-300, 70, 0, 0}};
     SDL_Surface *like = SDL_CreateRGBSurface(SDL_SWSURFACE, 200, 150, 32, 0, 0, 0, 0);
     for (const Sprite &s : sprites) {
         ASSERT_NE(s.image, nullptr) << s.what;
-        EXPECT_TRUE(s.image->flags & SDL_RLEACCEL) << s.what;
+        EXPECT_EQ((s.image->flags & SDL_RLEACCEL) != 0, s.encoded) << s.what;
         SDL_Surface *plain = plainCopy(s.image);
         SDL_Surface *withEncoded = noise(like), *withPlain = noise(like);
+        // Whole, and a band of rows as an animation frame is drawn.
+        SDL_Rect band = {0, (Sint16)(s.image->h / 3), (Uint16)s.image->w, (Uint16)(s.image->h / 3 + 1)};
         for (SDL_Rect p : places) {
-            SDL_Rect q = p;
+            SDL_Rect q = p, p2 = {(Sint16)(p.x + 23), (Sint16)(p.y + 5), 0, 0}, q2 = p2, b1 = band, b2 = band;
             SDL_BlitSurface(s.image, nullptr, withEncoded, &p);
             SDL_BlitSurface(plain, nullptr, withPlain, &q);
+            SDL_BlitSurface(s.image, &b1, withEncoded, &p2);
+            SDL_BlitSurface(plain, &b2, withPlain, &q2);
         }
         int differing = 0;
         for (int y = 0; y < like->h; y++) {
