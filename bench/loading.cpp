@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 static double peakResidentMB()
 {
@@ -31,6 +32,13 @@ static double peakResidentMB()
     }
     fclose(f);
     return mb;
+}
+
+static double processCpuMs()
+{
+    struct rusage use;
+    getrusage(RUSAGE_SELF, &use);
+    return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
 }
 
 // Heap bytes in use, and what the allocator holds beyond them.
@@ -65,6 +73,7 @@ static void BM_LoadAllAssets(benchmark::State &state)
     }
     state.counters["peak_rss_MB"] = peakResidentMB();
     state.counters["heap_MB"] = heapInUseMB();
+    state.counters["process_cpu_ms"] = processCpuMs(); // every thread's, set-up included
     state.counters["threads"] = preRenderThreadCount();
     if (getenv("ORBITANE_BENCH_SETS")) {
         state.counters["splatters_MB"] = setMB(enemySprites.splatterImages) + setMB(enemySprites.fatalSplatterImages) + setMB(enemySprites.fastSplatterImages);

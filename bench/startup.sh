@@ -23,6 +23,10 @@ for n in $(seq "$starts"); do
         sleep 0.1
     done
     sleep 1
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "start $n: the game ended early: $(tail -n 2 "$out/log" | tr '\n' ' ')"
+        continue
+    fi
     load=$(sed -n 's/.*It took \([0-9]*\) milliseconds.*/\1/p' "$out/log")
     hwm=$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
     before=$(ticks "$pid")
