@@ -22,3 +22,5 @@ BUILD_PACKAGES=(build-essential cmake pkg-config
   libcairo2-dev libmp3lame-dev fonts-dejavu-core libx11-dev
   libgtest-dev libbenchmark-dev)
 TEST_PACKAGES=(xvfb xdotool x11-utils)
+# The fuzz targets: clang and its libFuzzer runtime.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)

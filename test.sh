@@ -6,7 +6,7 @@ set -u
 main() {
   cd "$(dirname "$0")"
   . ./.scripts-common.sh
-  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
   jobs=$(nproc)
   start=$(date +%s)
 
@@ -21,6 +21,9 @@ main() {
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DORBITANE_SANITIZE=ON -DORBITANE_BENCH=OFF >/dev/null || exit 1
   cmake --build build-asan -j"$jobs" || exit 1
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^e2e_' || exit 1
+
+  # Every reader of outside files: the seed corpus replayed, then 20 s of fuzzing each.
+  tools/fuzz.sh 20 || exit 1
 
   echo "All tests passed in $(( $(date +%s) - start )) s"
 }

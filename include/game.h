@@ -282,6 +282,7 @@ void checkQuitAndLoss();    // 25: quit and game-over exits
 void releaseEnemy(int s);      // one enemy from spawner s
 void hitEnemy(int b, int v);   // bullet b hits enemy v
 void rewardKill(int b, int v); // rewards of the kill of v by b
+void addScore(int points);     // saturates at the largest int
 void showExpPopup(int slot, short count, float y);
 void homeBullet(int b, int target); // homing turn of bullet b toward enemy target
 void addParticle(ParticleKind kind, float x, float y, float speed, float damping, float direction);

@@ -6,6 +6,7 @@
 #include "screens.h"
 #include "shell.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -55,7 +56,15 @@ void rewardKill(int b, int enemyIndex)
     showExpPopup(4, (short)(d + accuracyAward + s + h), 525);
 
     float product = (float)d * (float)accuracyAward * (float)s * (float)h;
-    game.score += roundHalfAway(sqrt(product) / 10) * v.value;
+    addScore(roundHalfAway(sqrt(product) / 10) * v.value);
+}
+
+void addScore(int points)
+{
+    // A map may make kills worth so much that the sum would wrap round
+    // negative; it stops at the largest int instead.
+    long long sum = (long long)game.score + points;
+    game.score = sum > INT_MAX ? INT_MAX : sum < 0 ? 0 : (int)sum;
 }
 
 void moveExpPopups()

@@ -20,8 +20,20 @@ void setCurrentMap(const char *name)
     currentMap[19] = '\0';
 }
 
+// A map name is a file name inside the map folders, never a path.
+bool isSafeMapName(const char *name)
+{
+    return !strchr(name, '/') && !strstr(name, "..");
+}
+
 bool openMapFile()
 {
+    if (!isSafeMapName(currentMap)) {
+        snprintf(program.messageBuffer, sizeof program.messageBuffer,
+                 "Invalid map name '%s': a map name may not contain '/' or '..'", currentMap);
+        showError(program.messageBuffer);
+        return false;
+    }
     static const char *const mapFolders[4] = {
         "maps/Tutorial/%s.txt",
         "maps/Stages/%s.txt",
@@ -116,15 +128,17 @@ double parseDecimal(const char *s)
     return value;
 }
 
-// Seconds into frames without overflowing.
+// Seconds into frames, held a billion frames (about 290 days) from the
+// int's limits so the clocks counting from them never overflow.
 int secondsToFrames(int seconds)
 {
+    const long long limit = 1000000000;
     long long frames = (long long)seconds * 40;
-    if (frames > INT_MAX) {
-        return INT_MAX;
+    if (frames > limit) {
+        return (int)limit;
     }
-    if (frames < INT_MIN) {
-        return INT_MIN;
+    if (frames < -limit) {
+        return (int)-limit;
     }
     return (int)frames;
 }
@@ -371,11 +385,16 @@ bool loadMap(World &world, Game &game)
     int blockCount = 0;
     while (!l.failed) {
         if (blockCount >= maxSpawners) {
-            // The table is full; a 257th block has nowhere to go.
-            snprintf(l.message, sizeof l.message,
-                     "Error while loading map.\nToo many spawners: at most %i are allowed.", maxSpawners);
-            showError(l.message);
-            l.failed = true;
+            // The table is full. A 257th block is read aside first, so that
+            // a file that merely lacks its end line gets the message for that.
+            Spawner spare{};
+            readSpawnerBlock(l, spare, blockCount);
+            if (!l.failed) {
+                snprintf(l.message, sizeof l.message,
+                         "Error while loading map.\nToo many spawners: at most %i are allowed.", maxSpawners);
+                showError(l.message);
+                l.failed = true;
+            }
             break;
         }
         readSpawnerBlock(l, world.spawners[blockCount], blockCount);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -78,6 +79,32 @@ TEST_F(Experience, AwardsAreJudgedOnTheirOwnMerits)
         EXPECT_EQ(game.commonExp, c.d + c.a + c.s + c.hm);
         float product = (float)c.d * c.a * c.s * c.hm;
         EXPECT_EQ(game.score, roundHalfAway(std::sqrt(product) / 10) * 3);
+    }
+}
+
+TEST_F(Experience, ScoreStopsAtTheLargestIntInsteadOfWrapping)
+{
+    // A kill of the best kind is worth 1000 x value; value may be 32767.
+    struct Case {
+        int before;
+        int expected;
+    } cases[] = {
+        {0, 32767000},
+        {INT_MAX - 32767000, INT_MAX},
+        {INT_MAX - 1000, INT_MAX},
+        {INT_MAX, INT_MAX},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.before);
+        game.score = c.before;
+        game.shotsCounted = game.hitsCounted = 1;
+        game.killSpeedCounter = 10000;
+        Enemy &v = putEnemy(0, 0, 1, 400, 30, 0);
+        v.value = 32767;
+        Bullet &a = putBullet(0, 400, 30, straightUp, true);
+        a.hits = 2;
+        rewardKill(0, 0);
+        EXPECT_EQ(game.score, c.expected);
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <string>
 
@@ -381,6 +383,25 @@ TEST_F(MapReader, TooManyBlocksAreRefusedWithoutWritingPastTheTable)
     EXPECT_FALSE(h.start("Over"));
     ASSERT_EQ(h.fake.boxes.size(), 1u);
     EXPECT_EQ(h.fake.boxes[0].text, E + "Too many spawners: at most 256 are allowed.");
+
+    // A full table and then the end of the file: the end line is what is missing.
+    MapText open;
+    open.spawners.resize(maxSpawners);
+    open.ending = "";
+    h.writeMap("Open", open.str());
+    h.fake.boxes.clear();
+    EXPECT_FALSE(h.start("Open"));
+    ASSERT_EQ(h.fake.boxes.size(), 1u);
+    EXPECT_EQ(h.fake.boxes[0].text, E + "At spawner 257: declaration for 'start' missing or invalid.");
+
+    // A 257th block that breaks off early gets its own message too.
+    std::string broken = full.str();
+    broken = broken.substr(0, broken.rfind("end\n")) + "\nExtra\nstart\t\t0\nend\t\t-1\nrate\t\t2\n";
+    h.writeMap("Broken", broken);
+    h.fake.boxes.clear();
+    EXPECT_FALSE(h.start("Broken"));
+    ASSERT_EQ(h.fake.boxes.size(), 1u);
+    EXPECT_EQ(h.fake.boxes[0].text, E + "At spawner 257: declaration for 'raterandom' missing or invalid.");
 }
 
 TEST_F(MapReader, FilesThatAreNotMapsAreRefusedSafely)
@@ -451,6 +472,45 @@ TEST_F(MapReader, HugeNumbersStayInRange)
     EXPECT_EQ(world.spawners[0].value, 32767);
     EXPECT_EQ(world.spawners[0].health, 32767);
     EXPECT_TRUE(std::isfinite(world.spawners[0].speed));
+}
+
+TEST_F(MapReader, ClockFromAHugeTimeKeepsCountingWithoutWrapping)
+{
+    for (const char *time : {"-99999999", "-2147483648", "99999999999"}) {
+        SCOPED_TRACE(time);
+        MapText m;
+        m.time = time;
+        m.spawners[0].start = "100000";
+        h.writeMap("Long", m.str());
+        ASSERT_TRUE(h.start("Long"));
+        const int first = game.timeLeft;
+        EXPECT_EQ(game.isSurvival, time[0] == '-');
+        ASSERT_EQ(h.frames(5), 5);
+        EXPECT_EQ(game.timeLeft, first - 5);
+        EXPECT_EQ(game.timeLeft < 0, time[0] == '-');
+    }
+}
+
+TEST_F(MapReader, NamesThatLeadOutOfTheMapFoldersAreRefused)
+{
+    // A good map outside maps/ that such a name would reach.
+    h.sandbox.writeFile("secret.txt", MapText().str());
+    mkdir((h.sandbox.path() + "/maps/Stages").c_str(), 0755);
+    mkdir((h.sandbox.path() + "/maps/Stages/Deep").c_str(), 0755);
+    h.sandbox.writeFile("maps/Stages/Deep/Map.txt", MapText().str());
+    for (const char *name : {"../secret", "Stages/Deep/Map", "..", "/etc/passwd"}) {
+        SCOPED_TRACE(name);
+        h.fake.boxes.clear();
+        EXPECT_FALSE(h.start(name));
+        ASSERT_EQ(h.fake.boxes.size(), 1u);
+        EXPECT_EQ(h.fake.boxes[0].text, "Invalid map name '" + std::string(name) + "': a map name may not contain '/' or '..'");
+        EXPECT_EQ(program.fileStream, nullptr);
+    }
+    // Dots alone are fine.
+    h.writeMap("v1.2", MapText().str());
+    h.fake.boxes.clear();
+    EXPECT_TRUE(h.start("v1.2"));
+    EXPECT_TRUE(h.fake.boxes.empty());
 }
 
 } // namespace

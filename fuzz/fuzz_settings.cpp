@@ -1,0 +1,58 @@
+// settings.dat through the real readers, with either answer to the offer of
+// a new file. Volumes always end in range, an error is reported once, and
+// a file the player agreed to replace reads back clean.
+#include "fuzz_support.h"
+
+#include "settings.h"
+#include "shell.h"
+
+static FuzzWorld &fuzzWorld()
+{
+    static FuzzWorld w;
+    return w;
+}
+
+static int errorBoxes(const FakePlatform &fake)
+{
+    int n = 0;
+    for (const FakePlatform::Box &b : fake.boxes) {
+        n += b.title == "Error";
+    }
+    return n;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzWorld &w = fuzzWorld();
+    // The first byte answers the question; the rest is the file.
+    bool yes = size > 0 && (data[0] & 1);
+    if (size > 0) {
+        data++;
+        size--;
+    }
+    w.writeInput("settings.dat", data, size);
+    w.fake.boxes.clear();
+    w.fake.answers.clear();
+    w.fake.defaultAnswer = yes;
+    settings = Settings{};
+    settingsWriteErrorShown = false;
+
+    loadFullScreenSetting();
+    FUZZ_CHECK(program.fileStream == nullptr, "left open by the full-screen read");
+    loadSettings();
+    FUZZ_CHECK(program.fileStream == nullptr, "left open by the settings read");
+    FUZZ_CHECK(settings.soundVolume >= 0 && settings.soundVolume <= 128, "sound volume %d", settings.soundVolume);
+    FUZZ_CHECK(settings.musicVolume >= 0 && settings.musicVolume <= 128, "music volume %d", settings.musicVolume);
+    FUZZ_CHECK(errorBoxes(w.fake) <= 1, "%d error boxes", errorBoxes(w.fake));
+
+    if (yes && errorBoxes(w.fake) == 1) {
+        // Replaced with the defaults: the next start reads them without a word.
+        w.fake.boxes.clear();
+        settings = Settings{};
+        loadSettings();
+        FUZZ_CHECK(w.fake.boxes.empty(), "the new file was refused: %s", w.fake.boxes[0].text.c_str());
+        FUZZ_CHECK(settings.soundVolume == 128 && settings.musicVolume == 128, "new file volumes %d %d",
+                   settings.soundVolume, settings.musicVolume);
+    }
+    return 0;
+}

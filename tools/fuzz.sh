@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs them: first the whole seed
+# corpus once (any failure there is a regression), then each target for
+# SECONDS of fresh fuzzing. Finds go to build-fuzz/artifacts/.
+#
+#   tools/fuzz.sh                 # 20 s per target, as the test suite does
+#   tools/fuzz.sh 600             # a long run: 10 minutes per target
+#   tools/fuzz.sh 600 fuzz_map    # one target
+#
+# A crash input is replayed with: build-fuzz/fuzz/fuzz_map FILE
+set -u
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_map fuzz_settings fuzz_graphic_settings)
+
+if ! command -v clang++ >/dev/null; then
+  echo "clang++ not found: fuzz targets skipped"
+  exit 0
+fi
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" \
+  -DORBITANE_FUZZ=ON -DORBITANE_TESTS=OFF -DORBITANE_BENCH=OFF >/dev/null || exit 1
+cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}" || exit 1
+
+# The targets work in a folder of their own, so every path they get is absolute.
+root=$PWD
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+mkdir -p build-fuzz/artifacts
+status=0
+for t in "${targets[@]}"; do
+  name=${t#fuzz_}
+  seeds=("$root/fuzz/corpus/$name")
+  [ "$name" = map ] && seeds+=("$root/maps/Tutorial" "$root/maps/Stages" "$root/maps/Survival")
+  found=$root/build-fuzz/corpus/$name
+  mkdir -p "$found"
+  log=build-fuzz/$t.log
+  # Replay: every seed once, no mutation.
+  if ! build-fuzz/fuzz/"$t" -runs=0 -artifact_prefix="$root/build-fuzz/artifacts/$t-" "${seeds[@]}" >"$log" 2>&1; then
+    echo "FAIL: $t on its seed corpus"; tail -n 30 "$log"; status=1; continue
+  fi
+  # New inputs land in the first folder, outside the committed corpus.
+  if ! build-fuzz/fuzz/"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=40000 \
+      -artifact_prefix="$root/build-fuzz/artifacts/$t-" "$found" "${seeds[@]}" >>"$log" 2>&1; then
+    echo "FAIL: $t found a fault"; tail -n 40 "$log"; status=1; continue
+  fi
+  summary=$(grep -E '^Done [0-9]+ runs' "$log" | tail -n 1)
+  rate=$(grep -oE 'exec/s: [0-9]+' "$log" | tail -n 1)
+  echo "$t: ${summary:-no summary} (${rate:-exec/s unknown}, corpus $(ls "$found" | wc -l) found)"
+done
+exit $status
