@@ -188,6 +188,12 @@ void visitEscMenu()
     if (game.escMenuPending && !game.gameOver) {
         game.escMenuPending = false;
         game.escReleased = false;
+        if (drawTarget != program.escMenuScreenshot && program.display && program.escMenuScreenshot) {
+            // This frame's picture went to the shop, which opened first and
+            // left it on the screen: the menu's backdrop holds an older one.
+            SDL_BlitSurface(program.display, nullptr, program.escMenuScreenshot, nullptr);
+            drawTarget = program.escMenuScreenshot;
+        }
         if (openEscMenu()) {
             game.leaveGame = true;
             program.nextScreen = Screen::MainMenuIntro;

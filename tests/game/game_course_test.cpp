@@ -4,11 +4,13 @@
 
 #include "draw.h"
 #include "settings.h"
+#include "screens.h"
 #include "shell.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -143,6 +145,54 @@ TEST_F(Course, LossInTheFrameOfALevelGainOpensNoOverlay)
     h.frames(3);
     EXPECT_EQ(GameHarness::shopVisits, 0);
     EXPECT_EQ(GameHarness::escVisits, 0);
+}
+
+// Pixels of two 800 x 600 surfaces of the same format.
+bool samePicture(SDL_Surface *a, SDL_Surface *b)
+{
+    SDL_LockSurface(a);
+    SDL_LockSurface(b);
+    bool same = a->format->BytesPerPixel == b->format->BytesPerPixel;
+    for (int y = 0; same && y < 600; y++) {
+        same = memcmp((Uint8 *)a->pixels + y * a->pitch, (Uint8 *)b->pixels + y * b->pitch,
+                      800 * a->format->BytesPerPixel) == 0;
+    }
+    SDL_UnlockSurface(b);
+    SDL_UnlockSurface(a);
+    return same;
+}
+
+bool escMenuSawThisFrame = false, escMenuDrewOnItsBackdrop = false;
+
+TEST(CourseDrawn, EscMenuInTheFrameOfAShopShowsThisFramesPicture)
+{
+    GameHarness h(false, true);
+    ASSERT_TRUE(startQuiet(h));
+    h.frames(3);
+    // What an earlier pause left in the backdrop.
+    SDL_FillRect(program.escMenuScreenshot, nullptr, SDL_MapRGB(program.escMenuScreenshot->format, 255, 0, 255));
+
+    ShopResult (*savedShop)() = openShop;
+    bool (*savedEsc)() = openEscMenu;
+    // The shop ends on the frame's picture, as the real one does when it slides away.
+    openShop = [] {
+        SDL_BlitSurface(program.screenshot, nullptr, program.display, nullptr);
+        return ShopResult::Damage;
+    };
+    openEscMenu = [] {
+        escMenuDrewOnItsBackdrop = drawTarget == program.escMenuScreenshot;
+        escMenuSawThisFrame = samePicture(program.escMenuScreenshot, program.screenshot);
+        return false;
+    };
+    game.commonExp = 3000; // a level, so the shop opens after this frame
+    h.fake.input.keys = {SDLK_p};
+    h.frames(1);
+    openShop = savedShop;
+    openEscMenu = savedEsc;
+
+    EXPECT_TRUE(escMenuDrewOnItsBackdrop);
+    EXPECT_TRUE(escMenuSawThisFrame);
+    EXPECT_EQ(drawTarget, program.display);
 }
 
 TEST_F(Course, EscapeOpensTheMenuOncePerPress)
