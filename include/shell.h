@@ -128,6 +128,10 @@ SDL_Surface *toDisplayFormat(SDL_Surface *image);
 SDL_Surface *toDisplayFormatAlpha(SDL_Surface *image);
 Mix_Music *loadMusic(const char *fileName);
 Mix_Chunk *loadSound(const char *fileName);
+// Load failures between these two show a box for the first three only, and
+// the end one box saying how many more failed; the log gets every one.
+void beginAssetReports();
+void endAssetReports();
 void advanceLoadingBar(short steps);
 void showLoadingScreen(); // loads and shows the loading screen
 void loadAllAssets();     // the whole catalogue, in order, with the bar steps

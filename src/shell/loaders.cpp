@@ -16,6 +16,46 @@ static void reportSdlError()
     showError(program.messageBuffer);
 }
 
+// Within a reporting round (the loading of the whole catalogue) only the
+// first few failures get a box: a missing folder would otherwise ask for
+// one Return per file. Every failure is logged.
+static bool assetReportRound = false;
+static int assetFailures = 0;
+static const int assetFailuresShown = 3;
+
+void beginAssetReports()
+{
+    assetReportRound = true;
+    assetFailures = 0;
+}
+
+void endAssetReports()
+{
+    if (assetReportRound && assetFailures > assetFailuresShown) {
+        char text[120];
+        snprintf(text, sizeof text, "%i more files could not be loaded.\nThe log lists them all.",
+                 assetFailures - assetFailuresShown);
+        showError(text);
+    }
+    assetReportRound = false;
+    assetFailures = 0;
+}
+
+// The library's reason and the file, which the reason alone often leaves out.
+static void reportAssetError(const char *fileName)
+{
+    char text[400];
+    snprintf(text, sizeof text, "%s\nCouldn't open %s", SDL_GetError(), fileName);
+    assetFailures++;
+    if (assetReportRound && assetFailures > assetFailuresShown) {
+        char line[420];
+        snprintf(line, sizeof line, " ERROR: %s", text);
+        log(line);
+        return;
+    }
+    showError(text);
+}
+
 // Display format, with or without per-pixel alpha. On failure the surface
 // is reported and handed back as it was, still drawable.
 static SDL_Surface *convertToDisplay(SDL_Surface *image, bool withAlpha)
@@ -39,7 +79,7 @@ static SDL_Surface *loadImage(const char *fileName, bool withAlpha)
 {
     SDL_Surface *image = IMG_Load(fileName);
     if (!image) {
-        reportSdlError();
+        reportAssetError(fileName);
         return nullptr;
     }
     return convertToDisplay(image, withAlpha);
@@ -52,7 +92,7 @@ Mix_Music *loadMusic(const char *fileName)
 {
     Mix_Music *music = Mix_LoadMUS(fileName);
     if (!music) {
-        reportSdlError();
+        reportAssetError(fileName);
     }
     return music;
 }
@@ -62,8 +102,7 @@ Mix_Chunk *loadSound(const char *fileName)
     SDL_RWops *stream = SDL_RWFromFile(fileName, "rb");
     Mix_Chunk *sound = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr; // the mixer closes the stream
     if (!sound) {
-        snprintf(program.messageBuffer, sizeof program.messageBuffer, "%s\nCouldn't open %s", SDL_GetError(), fileName);
-        showError(program.messageBuffer);
+        reportAssetError(fileName);
     }
     return sound;
 }

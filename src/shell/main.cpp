@@ -111,11 +111,13 @@ int startUp()
 
     createWorkSurfaces();
 
+    beginAssetReports();
     showLoadingScreen();
     loadSettings();
     loadGraphicSettings();
     loadAllAssets();
     useGameMessageBoxLook();
+    endAssetReports();
     log("Game loaded");
     return 0;
 }

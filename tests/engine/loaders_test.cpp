@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 Uint32 pixel(SDL_Surface *s, int x, int y) { return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x]; }
@@ -146,9 +149,9 @@ TEST(Loaders, MissingOrBrokenImageGivesOneReportAndNoImage)
         EXPECT_EQ(s, nullptr) << c.file;
         ASSERT_EQ(scope.fake.boxes.size(), 1u) << c.file;
         EXPECT_EQ(scope.fake.boxes[0].title, "Error");
-        // the library's text alone
-        EXPECT_EQ(scope.fake.boxes[0].text, SDL_GetError());
-        EXPECT_FALSE(scope.fake.boxes[0].text.empty());
+        // the library's text, then the file, which the text alone may not name
+        EXPECT_EQ(scope.fake.boxes[0].text, std::string(SDL_GetError()) + "\nCouldn't open " + c.file);
+        EXPECT_FALSE(std::string(SDL_GetError()).empty());
     }
 }
 
@@ -198,8 +201,67 @@ TEST(Loaders, MissingOrBrokenSoundReportsTextAndPath)
     scope.fake.boxes.clear();
     EXPECT_EQ(loadMusic("sounds/missing.mp3"), nullptr);
     ASSERT_EQ(scope.fake.boxes.size(), 1u);
-    EXPECT_EQ(scope.fake.boxes[0].text, SDL_GetError());
-    EXPECT_NE(scope.fake.boxes[0].text.find("missing.mp3"), std::string::npos);
+    EXPECT_EQ(scope.fake.boxes[0].text, std::string(SDL_GetError()) + "\nCouldn't open sounds/missing.mp3");
+}
+
+TEST(Loaders, BrokenFilesAreNamedWhateverTheLibrarySays)
+{
+    startHeadlessSdl();
+    GameSandbox sandbox(false);
+    FakePlatformScope scope;
+    // Garbage after a PNG signature, a PNG cut short, a file of another kind.
+    std::string png = "\x89PNG\r\n\x1a\n";
+    sandbox.writeFile("images/garbage.png", png + std::string(200, 'x'));
+    sandbox.writeFile("images/cut.png", png + std::string("\0\0\0\x0dIHDR\0\0\0\x10", 16));
+    sandbox.writeFile("images/text.png", "hello");
+    for (const char *file : {"images/garbage.png", "images/cut.png", "images/text.png"}) {
+        scope.fake.boxes.clear();
+        EXPECT_EQ(loadPngAlpha(file), nullptr);
+        ASSERT_EQ(scope.fake.boxes.size(), 1u) << file;
+        EXPECT_NE(scope.fake.boxes[0].text.find(file), std::string::npos) << scope.fake.boxes[0].text;
+    }
+}
+
+TEST(Loaders, ManyFailuresWhileLoadingGiveThreeBoxesAndOneCount)
+{
+    startHeadlessSdl();
+    GameSandbox sandbox(false);
+    FakePlatformScope scope;
+    struct Case {
+        int failures;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {0, {}},
+        {3, {"images/a0.png", "images/a1.png", "images/a2.png"}},
+        {4, {"images/a0.png", "images/a1.png", "images/a2.png", "1 more files could not be loaded.\nThe log lists them all."}},
+        {185, {"images/a0.png", "images/a1.png", "images/a2.png", "182 more files could not be loaded.\nThe log lists them all."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.failures);
+        scope.fake.boxes.clear();
+        testing::internal::CaptureStdout();
+        beginAssetReports();
+        for (int n = 0; n < c.failures; n++) {
+            std::string file = "images/a" + std::to_string(n) + ".png";
+            loadPng(file.c_str());
+        }
+        endAssetReports();
+        std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(scope.fake.boxes.size(), c.boxes.size());
+        for (size_t n = 0; n < c.boxes.size(); n++) {
+            EXPECT_NE(scope.fake.boxes[n].text.find(c.boxes[n]), std::string::npos) << scope.fake.boxes[n].text;
+        }
+        // The log names every file.
+        for (int n = 0; n < c.failures; n++) {
+            EXPECT_NE(log.find("Couldn't open images/a" + std::to_string(n) + ".png\n"), std::string::npos) << n;
+        }
+    }
+    // Outside a round every failure has its box.
+    scope.fake.boxes.clear();
+    for (int n = 0; n < 5; n++) {
+        loadPng("images/none.png");
+    }
+    EXPECT_EQ(scope.fake.boxes.size(), 5u);
 }
 
 TEST(ShowLoadingScreen, CompletedPictureAndEmptyBar)
