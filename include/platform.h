@@ -58,6 +58,12 @@ Platform &realPlatform();
 Platform &platform();
 void setPlatform(Platform *p); // null restores the real one
 
+// SIGTERM and SIGINT end the game at once and cleanly, without the quit
+// question (a logout, a service manager, Ctrl-C). The handler only notes
+// the signal; the frame services act on it.
+void installTerminationHandlers();
+bool terminationRequested();
+
 // Message box drawn inside the game window (SDL 1.2 has none of its own).
 // Without a video surface it writes the message to standard error.
 bool windowMessageBox(const char *title, const char *text, bool yesNo);

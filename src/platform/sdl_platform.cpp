@@ -4,6 +4,7 @@
 #include <SDL_gfxPrimitives.h>
 
 #include <dirent.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,6 +67,13 @@ public:
 };
 
 Platform *currentPlatform = nullptr;
+
+volatile sig_atomic_t terminationSignal = 0;
+
+void noteTermination(int signal)
+{
+    terminationSignal = signal;
+}
 
 // ------------------------------------------------------------ message box
 
@@ -271,6 +279,22 @@ int messageBoxButtonAt(const MessageBoxView &view, int x, int y)
     return -1;
 }
 
+void installTerminationHandlers()
+{
+    // Installed after SDL's own, which would turn the signal into a close
+    // request and so into a question nobody may be there to answer.
+    struct sigaction action = {};
+    action.sa_handler = noteTermination;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool terminationRequested()
+{
+    return terminationSignal != 0;
+}
+
 bool windowMessageBox(const char *title, const char *text, bool yesNo)
 {
     SDL_Surface *display = SDL_GetVideoSurface();
@@ -299,8 +323,14 @@ bool windowMessageBox(const char *title, const char *text, bool yesNo)
         messageBoxLook().draw(display, view);
         SDL_Flip(display);
 
+        // Waits for an event, or a signal to end the game: then the box
+        // closes with its safe answer.
         SDL_Event e;
-        if (!SDL_WaitEvent(&e)) {
+        bool gotEvent = false;
+        while (!(gotEvent = SDL_PollEvent(&e)) && !terminationRequested()) {
+            SDL_Delay(10);
+        }
+        if (!gotEvent) {
             break;
         }
         do {

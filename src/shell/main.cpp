@@ -62,6 +62,8 @@ static void reportSdlError(const char *format)
 int startUp()
 {
     log("Game started");
+    // Before SDL starts: it keeps a handler it finds in place.
+    installTerminationHandlers();
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {
         reportSdlError("Couldn't initialize SDL: %s\n");
@@ -176,7 +178,9 @@ int SDL_main(int, char *[])
     if (startUpStatus != 0) {
         return startUpStatus;
     }
-    splashScreen();
+    if (!terminationRequested()) {
+        splashScreen();
+    }
     runDispatcher();
     return shutDown();
 }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../engine/forked.h"
+#include "platform.h"
+
+#include <csignal>
 #include <cmath>
 
 TEST(AngleBetween, TableOfDirections)
@@ -160,4 +164,25 @@ TEST(ShowError, LongTextIsCutInTheLogOnly)
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.size(), 119u + 1u);
     EXPECT_EQ(scope.fake.boxes[0].text, longText);
+}
+
+TEST(HandleEvents, TerminationSignalQuitsWithoutTheQuestion)
+{
+    // In a child: the noted signal lasts for the rest of the process.
+    for (int signal : {SIGTERM, SIGINT}) {
+        std::string result = runInChild([signal] {
+            FakePlatformScope scope;
+            program.quitRequested = false;
+            program.nextScreen = Screen::Game;
+            installTerminationHandlers();
+            std::string r = terminationRequested() ? "early " : "";
+            scope.fake.input.quitRequests = 2; // the window's close button as well
+            raise(signal);                    // the default action would end the process here
+            bool quit = handleEvents();
+            r += (quit ? "quit " : "stay ") + std::to_string(scope.fake.boxes.size()) + " boxes " +
+                 std::to_string((int)program.nextScreen);
+            return r;
+        });
+        EXPECT_EQ(result, "quit 0 boxes -1") << signal;
+    }
 }

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# SIGTERM and SIGINT end the game at once and cleanly: no quit question,
+# the closing log lines, exit status 0; also while the question is open.
+set -u
+game_dir=$1
+wmclose=$2
+work=$(mktemp -d /tmp/orbitane-signals-XXXXXX)
+cleanup() {
+  [ -n "${game_pid:-}" ] && kill -9 "$game_pid" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- log"; cat "$work/log.txt" 2>/dev/null; exit 1; }
+
+cp -r "$game_dir/." "$work/game"
+rm -f "$work/game/settings.dat" "$work/game/images/graphic_settings.dat"
+
+for n in $(seq 131 170); do
+  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { disp=:$n; break; }
+done
+Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do xdpyinfo -display "$disp" >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY=$disp
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+cd "$work/game"
+
+run_case() { # signal, "question" to send it while the quit question is open
+  local sig=$1 when=$2
+  ./orbitane > "$work/log.txt" 2>"$work/err.txt" &
+  game_pid=$!
+  for _ in $(seq 900); do grep -q '^Game loaded$' "$work/log.txt" && break; sleep 0.1; done
+  grep -q '^Game loaded$' "$work/log.txt" || fail "$sig: never logged Game loaded"
+  sleep 1
+  if [ "$when" = question ]; then
+    win=$(xdotool search --name '^Orbitane$' | head -n 1)
+    [ -n "$win" ] || fail "no window named Orbitane"
+    "$wmclose" "$win"; sleep 2
+    kill -0 "$game_pid" 2>/dev/null || fail "$sig: the close request ended the game without its question"
+  fi
+  kill -s "$sig" "$game_pid"
+  for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "$sig ($when): the game did not end"
+  wait "$game_pid"; local status=$?
+  game_pid=
+  [ "$status" -eq 0 ] || fail "$sig ($when): exit status $status"
+  mapfile -t lines < "$work/log.txt"
+  local n=${#lines[@]}
+  [ "${lines[n-1]}" = "Game closed" ] || fail "$sig ($when): last line is not Game closed"
+  [ "${lines[n-2]}" = "Closing game" ] || fail "$sig ($when): Closing game is not the second-to-last line"
+}
+
+run_case TERM menu
+run_case INT question
+echo "PASS"
