@@ -3,11 +3,16 @@
 
 #include <SDL_gfxPrimitives.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
 #include <dirent.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -175,6 +180,104 @@ public:
 PlainLook plainLook;
 MessageBoxLook *currentLook = nullptr;
 
+// Before the game's window exists (or when it could not be made) a box
+// drawn in a small X window of its own, so that a player who started the
+// game from a menu sees why it stops. False when there is no X display.
+bool ownWindowMessageBox(const char *title, const char *text, bool yesNo, bool *answer)
+{
+    Display *x = XOpenDisplay(nullptr);
+    if (!x) {
+        return false;
+    }
+    std::vector<std::string> lines = wrapLines(text);
+    XFontStruct *font = XLoadQueryFont(x, "fixed");
+    int charWidth = font ? font->max_bounds.width : 8;
+    int ascent = font ? font->ascent : 11;
+    int lineHeight = font ? font->ascent + font->descent + 2 : 14;
+    int textWidth = 0;
+    for (const std::string &l : lines) {
+        textWidth = std::max(textWidth, (int)l.size() * charWidth);
+    }
+    int width = std::max(textWidth + 40, 260);
+    int height = 24 + (int)lines.size() * lineHeight + 56;
+
+    int screen = DefaultScreen(x);
+    Window w = XCreateSimpleWindow(x, RootWindow(x, screen), 0, 0, (unsigned)width, (unsigned)height, 1,
+                                   BlackPixel(x, screen), WhitePixel(x, screen));
+    char name[64];
+    snprintf(name, sizeof name, "Orbitane%s%s", title[0] ? ": " : "", title);
+    XStoreName(x, w, name);
+    Atom closeAtom = XInternAtom(x, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(x, w, &closeAtom, 1);
+    XSelectInput(x, w, ExposureMask | KeyPressMask | ButtonPressMask);
+    XMapRaised(x, w);
+    GC gc = XCreateGC(x, w, 0, nullptr);
+    if (font) {
+        XSetFont(x, gc, font->fid);
+    }
+
+    struct XButton {
+        int x, y, w, h;
+        const char *text;
+        bool answer;
+    };
+    std::vector<XButton> buttons;
+    int by = height - 38;
+    if (yesNo) {
+        buttons.push_back({width / 2 - 100, by, 88, 26, "Yes", true});
+        buttons.push_back({width / 2 + 12, by, 88, 26, "No", false});
+    } else {
+        buttons.push_back({width / 2 - 44, by, 88, 26, "OK", true});
+    }
+
+    *answer = !yesNo;
+    bool done = false;
+    while (!done && !terminationRequested()) {
+        if (!XPending(x)) {
+            SDL_Delay(10);
+            continue;
+        }
+        XEvent e;
+        XNextEvent(x, &e);
+        if (e.type == Expose && e.xexpose.count == 0) {
+            XClearWindow(x, w);
+            for (size_t n = 0; n < lines.size(); n++) {
+                XDrawString(x, w, gc, 20, 20 + ascent + (int)n * lineHeight, lines[n].c_str(), (int)lines[n].size());
+            }
+            for (const XButton &b : buttons) {
+                XDrawRectangle(x, w, gc, b.x, b.y, (unsigned)b.w, (unsigned)b.h);
+                int length = (int)strlen(b.text);
+                XDrawString(x, w, gc, b.x + (b.w - length * charWidth) / 2, b.y + (b.h + ascent) / 2 - 1, b.text, length);
+            }
+        } else if (e.type == ButtonPress) {
+            for (const XButton &b : buttons) {
+                if (e.xbutton.x >= b.x && e.xbutton.x < b.x + b.w && e.xbutton.y >= b.y && e.xbutton.y < b.y + b.h) {
+                    *answer = b.answer;
+                    done = true;
+                }
+            }
+        } else if (e.type == KeyPress) {
+            KeySym k = XLookupKeysym(&e.xkey, 0);
+            bool enter = k == XK_Return || k == XK_KP_Enter;
+            if (!yesNo && (enter || k == XK_space || k == XK_Escape)) {
+                done = true;
+            } else if (yesNo && (enter || k == XK_y || k == XK_n || k == XK_Escape)) {
+                *answer = enter || k == XK_y;
+                done = true;
+            }
+        } else if (e.type == ClientMessage && (Atom)e.xclient.data.l[0] == closeAtom) {
+            done = true; // closing the box is its safe answer
+        }
+    }
+    XFreeGC(x, gc);
+    if (font) {
+        XFreeFont(x, font);
+    }
+    XDestroyWindow(x, w);
+    XCloseDisplay(x);
+    return true;
+}
+
 } // namespace
 
 int Platform::playChannelLooped(int channel, Mix_Chunk *chunk, int loops)
@@ -300,11 +403,18 @@ bool windowMessageBox(const char *title, const char *text, bool yesNo)
     SDL_Surface *display = SDL_GetVideoSurface();
     char driverName[32] = "";
     SDL_VideoDriverName(driverName, sizeof driverName);
-    // Without a window, or on the headless driver where nobody can answer,
-    // the message goes to standard error and the box takes its safe answer.
-    if (!display || strcmp(driverName, "dummy") == 0) {
+    const char *requestedDriver = getenv("SDL_VIDEODRIVER");
+    bool headless = strcmp(driverName, "dummy") == 0 || (requestedDriver && strcmp(requestedDriver, "dummy") == 0);
+    // On the headless driver nobody can answer: the message goes to
+    // standard error and the box takes its safe answer. Without a window
+    // it goes there too, and into a small window of its own.
+    if (!display || headless) {
         fprintf(stderr, "%s%s%s\n", title, title[0] ? ": " : "", text);
-        return !yesNo;
+        bool answer = !yesNo;
+        if (!headless) {
+            ownWindowMessageBox(title, text, yesNo, &answer);
+        }
+        return answer;
     }
 
     int mx = 0, my = 0;

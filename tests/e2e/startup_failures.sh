@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up failures that can be provoked from outside: each is reported with
-# its message and ends the program with its exit status.
+# its message and ends the program with its exit status. Without a display,
+# so that no box waits for an answer.
 set -u
 game_dir=$1
 work=$(mktemp -d /tmp/orbitane-start-XXXXXX)
@@ -11,7 +12,7 @@ status=0
 
 check() { # name, expected status, expected log text, env...
   local name=$1 want=$2 text=$3; shift 3
-  env "$@" timeout 60 ./orbitane > "$work/out.txt" 2> "$work/err.txt"
+  env -u DISPLAY "$@" timeout 60 ./orbitane > "$work/out.txt" 2> "$work/err.txt"
   local got=$?
   if [ "$got" -ne "$want" ]; then echo "FAIL $name: exit $got, wanted $want"; status=1; fi
   if ! grep -qF -- "$text" "$work/out.txt"; then echo "FAIL $name: log lacks '$text'"; cat "$work/out.txt"; status=1; fi
