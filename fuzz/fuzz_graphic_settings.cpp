@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = 0; i < 3; i++) {
         FUZZ_CHECK(settings.sightLineColour[i] >= 0 && settings.sightLineColour[i] <= 255, "line component %d: %d", i,
                    settings.sightLineColour[i]);
-        FUZZ_CHECK(settings.sightCircleColour[i] >= 0 && settings.sightCircleColour[i] <= 255, "circle component %d: %d",
-                   i, settings.sightCircleColour[i]);
+        FUZZ_CHECK(settings.sightCircleColour[i] >= 0 && settings.sightCircleColour[i] <= 255,
+                   "circle component %d: %d", i, settings.sightCircleColour[i]);
     }
     return 0;
 }

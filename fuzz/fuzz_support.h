@@ -56,12 +56,12 @@ private:
     std::string folder_;
 };
 
-#define FUZZ_CHECK(condition, ...)                                                                   \
-    do {                                                                                             \
-        if (!(condition)) {                                                                          \
-            fprintf(stderr, "invariant failed: %s\n", #condition);                                  \
-            fprintf(stderr, __VA_ARGS__);                                                           \
-            fprintf(stderr, "\n");                                                                  \
-            abort();                                                                                 \
-        }                                                                                            \
+#define FUZZ_CHECK(condition, ...)                                                                                     \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            fprintf(stderr, "invariant failed: %s\n", #condition);                                                     \
+            fprintf(stderr, __VA_ARGS__);                                                                              \
+            fprintf(stderr, "\n");                                                                                     \
+            abort();                                                                                                   \
+        }                                                                                                              \
     } while (0)
