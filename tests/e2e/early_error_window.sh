@@ -18,7 +18,7 @@ for n in $(seq 171 210); do
 done
 Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do xdpyinfo -display "$disp" >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 300); do xdpyinfo -display "$disp" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$disp
 cd "$work/game"
 
