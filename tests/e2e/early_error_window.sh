@@ -13,11 +13,12 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; cat "$work/log.txt" "$work/err.txt" 2>/dev/null; exit 1; }
 
 cp -r "$game_dir/." "$work/game"
-for n in $(seq 171 210); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { disp=:$n; break; }
-done
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number: no race with
+# other servers started at the same time.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+disp=:$(head -n 1 "$work/display")
 for _ in $(seq 300); do xdpyinfo -display "$disp" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$disp
 cd "$work/game"

@@ -16,11 +16,12 @@ fail() { echo "FAIL: $*"; echo "--- log"; cat "$work/log.txt" 2>/dev/null; exit 
 cp -r "$game_dir/." "$work/game"
 rm -f "$work/game/settings.dat" "$work/game/images/graphic_settings.dat"
 
-for n in $(seq 131 170); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { disp=:$n; break; }
-done
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number: no race with
+# other servers started at the same time.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+disp=:$(head -n 1 "$work/display")
 for _ in $(seq 300); do xdpyinfo -display "$disp" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$disp
 unset SDL_VIDEODRIVER
