@@ -189,7 +189,7 @@ bool ownWindowMessageBox(const char *title, const char *text, bool yesNo, bool *
     if (!x) {
         return false;
     }
-    std::vector<std::string> lines = wrapLines(text);
+    std::vector<std::string> lines = wrapLines(text, 60);
     XFontStruct *font = XLoadQueryFont(x, "fixed");
     int charWidth = font ? font->max_bounds.width : 8;
     int ascent = font ? font->ascent : 11;
