@@ -1,6 +1,7 @@
 // Map files: the name of the map to play, the file search and the reader.
 #include "game.h"
 
+#include "game_files.h"
 #include "shell.h"
 
 #include <cctype>
@@ -43,7 +44,7 @@ bool openMapFile()
     char path[64];
     for (const char *folder : mapFolders) {
         snprintf(path, sizeof path, folder, currentMap);
-        program.fileStream = fopen(path, "r");
+        program.fileStream = openGameFile(path, "r");
         if (program.fileStream) {
             return true;
         }

@@ -4,6 +4,7 @@
 #include "settings.h"
 
 #include "platform.h"
+#include "game_files.h"
 #include "safe_file.h"
 #include "shell.h"
 
@@ -138,7 +139,7 @@ void showGraphicSettingsError() { showError("Error while loading graphic setting
 // the caller then runs on what it has in memory.
 static bool openOrCreate(const char *name, bool (*create)())
 {
-    program.fileStream = fopen(name, "r");
+    program.fileStream = openGameFile(name, "r");
     if (program.fileStream) {
         int c = fgetc(program.fileStream);
         if (c != EOF) {
@@ -149,7 +150,7 @@ static bool openOrCreate(const char *name, bool (*create)())
         program.fileStream = nullptr;
     }
     if (create()) {
-        program.fileStream = fopen(name, "r");
+        program.fileStream = openGameFile(name, "r");
     }
     return program.fileStream != nullptr;
 }

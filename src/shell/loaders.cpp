@@ -2,6 +2,7 @@
 #include "shell.h"
 
 #include "draw.h"
+#include "game_files.h"
 #include "platform.h"
 #include "settings.h"
 
@@ -77,7 +78,7 @@ SDL_Surface *toDisplayFormatAlpha(SDL_Surface *image) { return convertToDisplay(
 
 static SDL_Surface *loadImage(const char *fileName, bool withAlpha)
 {
-    SDL_Surface *image = IMG_Load(fileName);
+    SDL_Surface *image = IMG_Load(readPath(fileName).c_str());
     if (!image) {
         reportAssetError(fileName);
         return nullptr;
@@ -90,7 +91,7 @@ SDL_Surface *loadPngAlpha(const char *fileName) { return loadImage(fileName, tru
 
 Mix_Music *loadMusic(const char *fileName)
 {
-    Mix_Music *music = Mix_LoadMUS(fileName);
+    Mix_Music *music = Mix_LoadMUS(readPath(fileName).c_str());
     if (!music) {
         reportAssetError(fileName);
     }
@@ -99,7 +100,7 @@ Mix_Music *loadMusic(const char *fileName)
 
 Mix_Chunk *loadSound(const char *fileName)
 {
-    SDL_RWops *stream = SDL_RWFromFile(fileName, "rb");
+    SDL_RWops *stream = SDL_RWFromFile(readPath(fileName).c_str(), "rb");
     Mix_Chunk *sound = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr; // the mixer closes the stream
     if (!sound) {
         reportAssetError(fileName);

@@ -3,6 +3,7 @@
 
 #include "draw.h"
 #include "game.h"
+#include "game_files.h"
 #include "modes.h"
 #include "platform.h"
 #include "screens.h"
@@ -64,6 +65,10 @@ int startUp()
     log("Game started");
     // Before SDL starts: it keeps a handler it finds in place.
     installTerminationHandlers();
+    std::string where;
+    if (findGameFolders(&where)) {
+        log(where.c_str());
+    }
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {
         reportSdlError("Couldn't initialize SDL: %s\n");
@@ -72,7 +77,7 @@ int startUp()
     atexit(SDL_Quit);
 
     // The icon is read through a stream like every BMP of the program.
-    SDL_Surface *icon = SDL_LoadBMP_RW(SDL_RWFromFile("images/icon.bmp", "rb"), 1);
+    SDL_Surface *icon = SDL_LoadBMP_RW(SDL_RWFromFile(readPath("images/icon.bmp").c_str(), "rb"), 1);
     if (icon) {
         SDL_WM_SetIcon(icon, nullptr);
         SDL_FreeSurface(icon);

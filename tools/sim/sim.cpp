@@ -4,7 +4,7 @@
 //
 //   orbitane-sim --map NAME [--seed N] [--max-frames N] [--bot easy|good]
 //
-// Run it from the game folder. The game's log goes to standard error;
+// Run it from the game folder, or installed from anywhere. The game's log goes to standard error;
 // standard output gets one line of counts and, last, the RESULT line.
 // ORBITANE_SIM_TRACE=1 adds the bot's story to standard error;
 // ORBITANE_SIM_NODRAW=1 leaves the game's drawing out (quicker balancing;
@@ -13,6 +13,7 @@
 
 #include "draw.h"
 #include "game.h"
+#include "game_files.h"
 #include "platform.h"
 #include "settings.h"
 #include "shell.h"
@@ -145,9 +146,15 @@ bool isFolder(const char *path)
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Started from elsewhere, look for the game folder beside the executable.
+// An installed copy finds its folders itself; a portable one started from
+// elsewhere looks for the game folder beside the executable.
 void gamefolder()
 {
+    std::string where;
+    if (findGameFolders(&where)) {
+        fprintf(stderr, "%s\n", where.c_str());
+        return;
+    }
     if (isFolder("maps")) {
         return;
     }

@@ -775,15 +775,17 @@ Image figure(int w, int h, const char *text, RGBA col, RGBA glowc) {
     return img;
 }
 
-Image icon() {
-    Image img(32, 32, false);
-    cairo_t *cr = img.cr();
+void icon_sky(cairo_t *cr) {
     cairo_pattern_t *g = cairo_pattern_create_radial(16, 12, 2, 16, 16, 24);
     add_stop(g, 0, hex(0x2a2f66));
     add_stop(g, 1, hex(0x080b1c));
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
+}
+
+// The orb in its orbit ring, on a 32 x 32 grid.
+void icon_emblem(cairo_t *cr) {
     cairo_save(cr);
     cairo_translate(cr, 16, 17);
     cairo_scale(cr, 1, 0.35);
@@ -820,10 +822,41 @@ Image icon() {
     set_rgba(cr, pal::cyan);
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
+}
+
+Image icon() {
+    Image img(32, 32, false);
+    cairo_t *cr = img.cr();
+    icon_sky(cr);
+    icon_emblem(cr);
     return img;
 }
 
 }  // namespace
+
+// The desktop's icon: the window icon's picture on a rounded tile, drawn at
+// the size asked so that it stays sharp.
+Image app_icon(int size) {
+    Image img(size, size, true);
+    cairo_t *cr = img.cr();
+    cairo_scale(cr, size / 32.0, size / 32.0);
+    const double m = 1, r = 6, e = 32 - m;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, e - r, m + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, e - r, e - r, r, 0, M_PI / 2);
+    cairo_arc(cr, m + r, e - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, m + r, m + r, r, M_PI, 1.5 * M_PI);
+    cairo_close_path(cr);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    icon_sky(cr);
+    cairo_restore(cr);
+    set_rgba(cr, with_alpha(pal::steel2, 0.9));
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    icon_emblem(cr);
+    return img;
+}
 
 void add_hud(Registry &r) {
     auto &m = r.images;

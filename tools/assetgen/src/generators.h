@@ -24,6 +24,8 @@ void add_menus(Registry &r);    // menus, buttons, titles, shop, settings, scree
 void add_sfx(Registry &r);      // sound effects
 void add_music(Registry &r);    // the three pieces of music
 
+Image app_icon(int size);       // the desktop's icon, size x size with alpha
+
 // The shared look: colours of the interface and of the eight enemy types.
 namespace pal {
 inline const RGBA ink = {0.035, 0.05, 0.11, 1};         // outlines and deep shadow

@@ -85,7 +85,7 @@ void make_sounds(const Registry &reg, const std::string &dir, const std::string 
 }  // namespace
 
 int main(int argc, char **argv) {
-    std::string dir, sheet_path, mockup_path, only;
+    std::string dir, sheet_path, mockup_path, only, icon_dir;
     int zoom = 1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -97,12 +97,24 @@ int main(int argc, char **argv) {
             zoom = std::atoi(argv[++i]);
         else if (arg == "--only" && i + 1 < argc)
             only = argv[++i];
+        else if (arg == "--icons" && i + 1 < argc)
+            icon_dir = argv[++i];
         else if (!arg.empty() && arg[0] != '-' && dir.empty())
             dir = arg;
         else {
-            std::fprintf(stderr, "usage: %s [--contact-sheet FILE] [--mockup FILE] [--only TEXT] GAME_DIR\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--contact-sheet FILE] [--mockup FILE] [--only TEXT] GAME_DIR | --icons DIR\n", argv[0]);
             return 2;
         }
+    }
+    // --icons DIR: only the desktop icons, as DIR/SIZExSIZE/apps/orbitane.png
+    if (!icon_dir.empty() && dir.empty()) {
+        for (int size : {48, 128, 256}) {
+            std::string sub = icon_dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+            std::error_code ec;
+            std::filesystem::create_directories(sub, ec);
+            if (ec || !write_png(app_icon(size), sub + "/orbitane.png")) fail("cannot write " + sub + "/orbitane.png");
+        }
+        return g_errors ? 1 : 0;
     }
     if (dir.empty()) {
         std::fprintf(stderr, "usage: %s [--contact-sheet FILE] [--mockup FILE] [--only TEXT] GAME_DIR\n", argv[0]);

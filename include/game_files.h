@@ -1,0 +1,52 @@
+// Where the game's files are. The game names every file by its path in the
+// game folder ("maps/Stages/progress.dat", "images/background.png") and
+// opens it through here.
+//
+// Portable (the game folder made by the build, or a copy of it): everything
+// is read and written relative to the working folder, as the paths stand.
+// Installed (the data found in ../share/games/orbitane beside the folder of
+// the executable): shipped files come from that data folder, the player's
+// files live in $XDG_DATA_HOME/orbitane (~/.local/share/orbitane) with the
+// same layout, and every write goes there.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Works out the mode from where the executable is and, when installed,
+// creates the player's folder; true when installed, report then holds a
+// line for the log (where things are, or why the player's folder failed).
+// Called once at start-up; until then (and in
+// tests) the game is portable in the working folder.
+bool findGameFolders(std::string *report);
+
+// Sets both folders directly ("" is the working folder). Tests use it to
+// run the game as an installed copy; a non-empty folder ends in '/'.
+void setGameFolders(const std::string &dataFolder, const std::string &playerFolder);
+const std::string &dataFolder();
+const std::string &playerFolder();
+bool installedMode(); // the two folders differ
+
+// The player's files: settings, hiscore tables, stage progress (any .dat)
+// and the player's own maps directly in maps/. All else is shipped.
+bool isPlayerFile(const char *path);
+
+// The real path to read: a player file from the player's folder when it is
+// there, else from the data folder; a shipped file from the data folder.
+std::string readPath(const char *path);
+// The real path to write, in the player's folder, its folders created.
+std::string writePath(const char *path);
+
+// fopen on the resolved path: "r" and "rb" read as readPath; any other mode
+// ("w", "a", "r+") opens the player's copy only.
+FILE *openGameFile(const char *path, const char *mode);
+
+// replaceFile of safe_file.h on the player's copy.
+bool replaceGameFile(const char *path, const std::string &data, char *error, size_t errorSize);
+
+// The platform's listing of a game folder such as "maps" or "./maps": in the
+// installed mode the player's entries first, then the data folder's that the
+// player does not have. Missing in both: empty.
+std::vector<std::string> listGameDirectory(const char *path);

@@ -1,0 +1,266 @@
+// The game's files as an installed copy sees them: shipped files from the
+// data folder, the player's files from and to the player's folder.
+#include "game_files.h"
+
+#include "game.h"
+#include "harness.h"
+#include "settings.h"
+#include "shell.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string slurp(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return "<missing>";
+    }
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void put(const std::string &path, const std::string &text)
+{
+    std::string folder = path.substr(0, path.rfind('/'));
+    std::string cmd = "mkdir -p '" + folder + "'";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+bool exists(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Two fresh folders, installed as data and player folders for the test.
+class InstalledFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char templ[] = "/tmp/orbitane-installed-XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        root = templ;
+        data = root + "/share/games/orbitane/";
+        player = root + "/home/.local/share/orbitane/";
+        put(data + "images/background.png", "shipped picture");
+        put(data + "maps/Stages/Stage1.txt", "shipped stage");
+        put(data + "maps/Tutorial/Tutorial.txt", "shipped tutorial");
+        put(data + "maps/Shared.txt", "shipped custom");
+        put(player + "maps/Mine.txt", "player's map");
+        put(player + "maps/Shared.txt", "player's custom");
+        put(player + "maps/Stage1.txt", "player's stage1 beside the slots");
+        put(player + "maps/Stages/Stage1.txt", "player's stage1 in the slot");
+        put(player + "images/background.png", "player's picture");
+        put(player + "settings.dat", "player's settings");
+        setGameFolders(data, player);
+    }
+    void TearDown() override
+    {
+        setGameFolders("", "");
+        std::string cmd = "rm -rf '" + root + "'";
+        EXPECT_EQ(system(cmd.c_str()), 0);
+    }
+    std::string root, data, player;
+};
+
+TEST(GameFiles, PlayerFilesAreTheDatFilesAndTheMapsDirectlyInMaps)
+{
+    struct Case {
+        const char *path;
+        bool player;
+    } cases[] = {
+        {"settings.dat", true},
+        {"images/graphic_settings.dat", true},
+        {"maps/Stages/progress.dat", true},
+        {"maps/Survival/Survival1_hiscores.dat", true},
+        {"maps/Mine_hiscores.dat", true},
+        {"maps/Mine.txt", true},
+        {"./maps/Mine.txt", true},
+        {"maps/Stages/Stage1.txt", false},
+        {"maps/Tutorial/Tutorial.txt", false},
+        {"maps/Survival/Survival2.txt", false},
+        {"images/background.png", false},
+        {"images/icon.bmp", false},
+        {"sounds/soundeffects/shot.wav", false},
+        {"maps", false},
+        {"maps/", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(isPlayerFile(c.path), c.player) << c.path;
+    }
+}
+
+TEST(GameFiles, PortablePathsStayAsTheyAre)
+{
+    setGameFolders("", "");
+    EXPECT_FALSE(installedMode());
+    for (const char *path : {"settings.dat", "./maps", "maps/Stages/progress.dat", "images/background.png"}) {
+        EXPECT_EQ(readPath(path), path);
+        EXPECT_EQ(writePath(path), path);
+    }
+}
+
+TEST_F(InstalledFiles, ReadsPlayerFilesFirstAndShippedFilesOnlyFromTheData)
+{
+    struct Case {
+        const char *path;
+        std::string expected; // content read
+    } cases[] = {
+        {"maps/Mine.txt", "player's map"},
+        {"./maps/Mine.txt", "player's map"},
+        {"maps/Shared.txt", "player's custom"},
+        {"settings.dat", "player's settings"},
+        // a player's file in a shipped slot or over a shipped image is never used
+        {"maps/Stages/Stage1.txt", "shipped stage"},
+        {"images/background.png", "shipped picture"},
+        {"maps/Tutorial/Tutorial.txt", "shipped tutorial"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(slurp(readPath(c.path)), c.expected) << c.path;
+        FILE *f = openGameFile(c.path, "r");
+        ASSERT_NE(f, nullptr) << c.path;
+        char line[64] = "";
+        EXPECT_NE(fgets(line, sizeof line, f), nullptr);
+        fclose(f);
+        EXPECT_EQ(line, c.expected) << c.path;
+    }
+    // Not the player's: falls back to the data folder, where it is missing too.
+    EXPECT_EQ(openGameFile("maps/Stages/progress.dat", "r"), nullptr);
+}
+
+TEST_F(InstalledFiles, EveryWriteGoesToThePlayersFolderWithItsFoldersMade)
+{
+    std::string cmd = "rm -rf '" + player + "maps/Survival' '" + player + "maps/Stages'";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+    struct Case {
+        const char *path, *mode;
+    } cases[] = {
+        {"maps/Survival/Survival1_hiscores.dat", "w"},
+        {"maps/Stages/progress.dat", "w"},
+        {"images/graphic_settings.dat", "a"},
+        {"settings.dat", "w"},
+    };
+    for (const Case &c : cases) {
+        FILE *f = openGameFile(c.path, c.mode);
+        ASSERT_NE(f, nullptr) << c.path;
+        fputs("written", f);
+        fclose(f);
+        EXPECT_EQ(slurp(player + c.path), "written") << c.path;
+        EXPECT_FALSE(exists(data + c.path)) << c.path;
+    }
+    char error[200];
+    ASSERT_TRUE(replaceGameFile("maps/Mine_hiscores.dat", "table", error, sizeof error)) << error;
+    EXPECT_EQ(slurp(player + "maps/Mine_hiscores.dat"), "table");
+    EXPECT_FALSE(exists(data + "maps/Mine_hiscores.dat"));
+}
+
+TEST_F(InstalledFiles, UpdateModeOpensOnlyThePlayersCopy)
+{
+    put(data + "maps/Survival/Survival1_hiscores.dat", "shipped table");
+    EXPECT_EQ(openGameFile("maps/Survival/Survival1_hiscores.dat", "r+"), nullptr);
+    put(player + "maps/Survival/Survival1_hiscores.dat", "own table");
+    FILE *f = openGameFile("maps/Survival/Survival1_hiscores.dat", "r+");
+    ASSERT_NE(f, nullptr);
+    fputs("OWN", f);
+    fclose(f);
+    EXPECT_EQ(slurp(player + "maps/Survival/Survival1_hiscores.dat"), "OWN table");
+    EXPECT_EQ(slurp(data + "maps/Survival/Survival1_hiscores.dat"), "shipped table");
+}
+
+TEST_F(InstalledFiles, ListingShowsThePlayersEntriesThenTheShippedOnesOnce)
+{
+    for (const char *folder : {"maps", "./maps", "maps/"}) {
+        std::vector<std::string> names = listGameDirectory(folder);
+        std::vector<std::string> sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<std::string>{"Mine.txt", "Shared.txt", "Stage1.txt", "Stages", "Tutorial"}))
+            << folder;
+        // the player's own come first, so a full table keeps them
+        auto shippedOnly = std::find(names.begin(), names.end(), "Tutorial");
+        for (const char *own : {"Mine.txt", "Shared.txt", "Stage1.txt", "Stages"}) {
+            EXPECT_LT(std::find(names.begin(), names.end(), own), shippedOnly) << own;
+        }
+    }
+    std::string cmd = "rm -rf '" + player + "maps'";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+    std::vector<std::string> shipped = listGameDirectory("maps");
+    std::sort(shipped.begin(), shipped.end());
+    EXPECT_EQ(shipped, (std::vector<std::string>{"Shared.txt", "Stages", "Tutorial"}));
+}
+
+// The map search of the game itself: the shipped folders first, then the
+// player's maps, so a player's file never takes a stage's place.
+TEST_F(InstalledFiles, MapSearchKeepsShippedMapsAndFindsThePlayersOwn)
+{
+    FakePlatformScope scope;
+    struct Case {
+        const char *map, *firstLine;
+    } cases[] = {
+        {"Stage1", "shipped stage"},
+        {"Tutorial", "shipped tutorial"},
+        {"Mine", "player's map"},
+        {"Shared", "player's custom"},
+    };
+    for (const Case &c : cases) {
+        setCurrentMap(c.map);
+        ASSERT_TRUE(openMapFile()) << c.map;
+        char line[64] = "";
+        EXPECT_NE(fgets(line, sizeof line, program.fileStream), nullptr);
+        fclose(program.fileStream);
+        program.fileStream = nullptr;
+        EXPECT_STREQ(line, c.firstLine) << c.map;
+    }
+    EXPECT_TRUE(scope.fake.boxes.empty());
+}
+
+// A first start of an installed copy writes the same default settings as
+// a portable one, into the player's folder.
+TEST(GameFilesSettings, FirstStartCreatesDefaultsInThePlayersFolderOnly)
+{
+    std::string portableSettings, portableGraphic;
+    {
+        GameSandbox sandbox;
+        FakePlatformScope scope;
+        loadSettings();
+        loadGraphicSettings();
+        portableSettings = sandbox.readFile("settings.dat");
+        portableGraphic = sandbox.readFile("images/graphic_settings.dat");
+    }
+    ASSERT_NE(portableSettings.find("soundvolume\n128\n"), std::string::npos);
+
+    GameSandbox data;
+    data.remove("settings.dat");
+    char templ[] = "/tmp/orbitane-player-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    std::string player = std::string(templ) + "/orbitane/";
+    setGameFolders(data.path(), player);
+    {
+        FakePlatformScope scope;
+        loadSettings();
+        loadGraphicSettings();
+        EXPECT_TRUE(scope.fake.boxes.empty()) << scope.fake.boxes.front().text;
+    }
+    setGameFolders("", "");
+    EXPECT_EQ(slurp(player + "settings.dat"), portableSettings);
+    EXPECT_EQ(slurp(player + "images/graphic_settings.dat"), portableGraphic);
+    EXPECT_FALSE(data.exists("settings.dat"));
+    EXPECT_FALSE(data.exists("images/graphic_settings.dat"));
+    std::string cmd = std::string("rm -rf '") + templ + "'";
+    EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+} // namespace
