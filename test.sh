@@ -14,6 +14,7 @@ main() {
   cmake --build build -j"$jobs" || exit 1
   ctest --test-dir build --output-on-failure -j"$jobs" || exit 1
   tests/e2e/rebuild_keeps_player_files.sh build || exit 1
+  tests/e2e/package_checks.sh build || exit 1
 
   # Assets are never freed by design, so leak reports would be noise.
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1

@@ -75,10 +75,14 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_ORBITANE_BINARIES ${GAME_DIR}/orbitane)
+if(TARGET orbitane-sim)
+  list(APPEND CPACK_ORBITANE_BINARIES ${GAME_DIR}/orbitane-sim)
+endif()
+set(CPACK_ORBITANE_SHLIBDEPS_DIR ${DIST_OUT}/shlibdeps)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_project.cmake)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://orbitane.net/")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "shoot down falling enemies with a mouse-aimed cannon
-Orbitane is a single-player shooting game played with the mouse alone.
+set(CPACK_PACKAGE_DESCRIPTION "Orbitane is a single-player shooting game played with the mouse alone.
 A cannon at the bottom of the playfield shoots at enemies of eight kinds
 falling from the top; a steady hand earns critical shots, and every kill
 teaches the cannon's four skills. It has a tutorial, a campaign of ten

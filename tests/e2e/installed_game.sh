@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The game installed under a prefix, as a player on a shared desktop runs it:
+# the install tree is left as it was, the player's files land in the home
+# folder, the player's maps are played and never shadow a shipped one.
+# Usage: installed_game.sh BUILD-DIR SIM-FIXTURES
+set -u
+build=$1 fixtures=$2
+work=$(mktemp -d /tmp/orbitane-installed-XXXXXX)
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  chmod -R u+w "$work" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+root=$work/root prefix=/opt/orbitane-test
+DESTDIR=$root cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
+bin=$root$prefix/games
+for f in games/orbitane games/orbitane-sim share/games/orbitane/images/icon.bmp share/games/orbitane/maps/Stages/Stage1.txt \
+         share/applications/orbitane.desktop share/icons/hicolor/256x256/apps/orbitane.png share/man/man6/orbitane.6.gz; do
+  [ -e "$root$prefix/$f" ] || fail "not installed: $f"
+done
+for f in settings.dat images/graphic_settings.dat images/.assets-stamp maps/Stages/progress.dat; do
+  [ -e "$root$prefix/share/games/orbitane/$f" ] && fail "a player's file was installed: $f"
+done
+grep -qx "Exec=$prefix/games/orbitane" "$root$prefix/share/applications/orbitane.desktop" || fail "menu entry's Exec"
+
+# Read-only, and a listing to prove it stays so even for root.
+chmod -R a-w "$root"
+snapshot() { (cd "$root" && find . -printf '%p %s %m %T@\n' | sort); }
+before=$(snapshot)
+
+expected_settings=$(printf '%s\n' \
+  "faster loading - disables the loading bar" 0 "" "no splash screen" 0 "" \
+  "show the time in seconds it took to load the game" 0 "" \
+  "show FPS:   1 = show in game   2 = show everywhere   else never show" 0 "" \
+  "map debug: show time in seconds in upper left corner and the enemies' names above them" 0 "" \
+  "enable map debug keys to change game speed: q = really slow, w = normal, e = fast, r = faster, t = ultrafast, y/u = 'invincibility' on/off" 0 "" \
+  "show the experience goals for the next levels also in numbers" 0 "" "fullscreen" 0 "" "show particle effects" 1 "" \
+  "sight:   1 = only line   2 = only circle   else both" 0 "" soundvolume 128 "" musicvolume 128)
+
+# start_game NAME ENV...: runs the installed game headless from an empty
+# working folder until it has loaded, then ends it.
+start_game() {
+  local name=$1; shift
+  local cwd=$work/cwd-$name log=$work/$name.log
+  mkdir -p "$cwd"
+  (cd "$cwd" && exec env -u XDG_DATA_HOME SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$@" "$bin/orbitane" >"$log" 2>&1) &
+  game_pid=$!
+  for _ in $(seq 1 600); do
+    grep -q "^Game loaded" "$log" 2>/dev/null && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -q "^Game loaded" "$log" || { fail "$name: never loaded"; cat "$log"; }
+  # SIGKILL: a TERM becomes a window close, which asks "Really quit?"
+  kill -KILL "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; game_pid=
+  grep -q "ERROR" "$log" && { fail "$name: errors in the log"; cat "$log"; }
+  [ -z "$(ls -A "$cwd")" ] || fail "$name: wrote into the working folder: $(ls -A "$cwd")"
+}
+
+# 1. An empty home: ~/.local/share/orbitane is made with the defaults.
+home=$work/home1; mkdir -p "$home"
+start_game home HOME="$home"
+player=$home/.local/share/orbitane
+[ "$(cat "$player/settings.dat" 2>/dev/null)" = "$expected_settings" ] || fail "home: settings.dat not the default"
+[ -f "$player/images/graphic_settings.dat" ] || fail "home: no graphic settings"
+for d in maps maps/Stages maps/Survival; do [ -d "$player/$d" ] || fail "home: no $d folder"; done
+grep -qF "player's files in $player/" "$work/home.log" || fail "home: log does not say where the files are"
+
+# 2. XDG_DATA_HOME wins over HOME.
+home2=$work/home2 xdg=$work/xdg; mkdir -p "$home2"
+start_game xdg HOME="$home2" XDG_DATA_HOME="$xdg"
+[ "$(cat "$xdg/orbitane/settings.dat" 2>/dev/null)" = "$expected_settings" ] || fail "xdg: settings.dat not the default"
+[ -e "$home2/.local" ] && fail "xdg: wrote under HOME"
+
+# 3. The player's settings are read back: a changed volume stays.
+sed -i '/^soundvolume$/{n;s/.*/77/}' "$player/settings.dat"
+start_game again HOME="$home"
+grep -qx 77 "$player/settings.dat" || fail "again: the player's settings were replaced"
+
+# 4. orbitane-sim from anywhere finds the player's map, and a player's file
+# named like a shipped map never takes its place.
+sim() { (cd "$work" && env -u XDG_DATA_HOME HOME="$home" "$bin/orbitane-sim" "$@" 2>"$work/sim.err"); }
+cp "$fixtures/SimFixture.txt" "$player/maps/Mine.txt"
+out=$(sim --map Mine --max-frames 400) || fail "sim: the player's map was not played: $(cat "$work/sim.err")"
+grep -q "^RESULT map=Mine " <<<"$out" || fail "sim: no result for Mine"
+shipped=$(sim --map Stage1 --max-frames 400 | tail -n 1)
+printf 'not a map\n' > "$player/maps/Stage1.txt"
+printf 'not a map\n' > "$player/maps/Stages/Stage1.txt"
+shadowed=$(sim --map Stage1 --max-frames 400 | tail -n 1)
+[ -n "$shipped" ] && [ "${shipped% fps=*}" = "${shadowed% fps=*}" ] || fail "sim: Stage1 shadowed: '$shipped' vs '$shadowed'"
+
+[ "$(snapshot)" = "$before" ] || { fail "the install tree changed"; diff <(echo "$before") <(snapshot) | head; }
+[ $status -eq 0 ] && echo PASS
+exit $status

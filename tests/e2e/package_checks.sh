@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The Debian package: built by cpack, without lintian errors, with a valid
+# menu entry and AppStream data. Usage: package_checks.sh BUILD-DIR
+set -u
+build=$(cd "$1" && pwd)
+work=$(mktemp -d /tmp/orbitane-package-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+rm -f "$build"/orbitane_*.deb
+(cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; echo "FAIL: cpack"; exit 1; }
+debs=("$build"/orbitane_*.deb)
+deb=${debs[0]}
+[ -f "$deb" ] || { echo "FAIL: no package"; exit 1; }
+
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
+dpkg-deb -f "$deb" Depends | grep -q "libsdl1.2debian" || fail "dependencies not worked out: $(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -x "$deb" "$work/root"
+for f in usr/games/orbitane usr/games/orbitane-sim usr/share/games/orbitane/images/icon.bmp \
+         usr/share/games/orbitane/sounds/menu.mp3 usr/share/games/orbitane/maps/Survival/Survival1.txt \
+         usr/share/applications/orbitane.desktop usr/share/metainfo/net.orbitane.Orbitane.metainfo.xml \
+         usr/share/icons/hicolor/48x48/apps/orbitane.png usr/share/icons/hicolor/128x128/apps/orbitane.png \
+         usr/share/icons/hicolor/256x256/apps/orbitane.png usr/share/man/man6/orbitane.6.gz \
+         usr/share/doc/orbitane/copyright usr/share/doc/orbitane/changelog.gz; do
+  [ -e "$work/root/$f" ] || fail "missing from the package: $f"
+done
+desktop-file-validate "$work/root/usr/share/applications/orbitane.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net --explain "$work/root/usr/share/metainfo/net.orbitane.Orbitane.metainfo.xml" \
+  >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+man -l "$work/root/usr/share/man/man6/orbitane.6.gz" 2>&1 >/dev/null | grep . && fail "man page warnings"
+
+# lintian, as root too; errors fail, the rest is shown.
+lintian --allow-root "$deb" >"$work/lintian.log" 2>&1
+cat "$work/lintian.log"
+grep -q "^E:" "$work/lintian.log" && fail "lintian errors"
+echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
+[ $status -eq 0 ] && echo PASS
+exit $status
