@@ -44,9 +44,10 @@ std::string writePath(const char *path);
 FILE *openGameFile(const char *path, const char *mode);
 
 // replaceFile of safe_file.h on the player's copy.
+bool replaceGameFile(const char *path, const char *data, size_t length, char *error, size_t errorSize);
 bool replaceGameFile(const char *path, const std::string &data, char *error, size_t errorSize);
 
 // The platform's listing of a game folder such as "maps" or "./maps": in the
 // installed mode the player's entries first, then the data folder's that the
-// player does not have. Missing in both: empty.
-std::vector<std::string> listGameDirectory(const char *path);
+// player does not have. Missing in both: empty, opened (when given) false.
+std::vector<std::string> listGameDirectory(const char *path, bool *opened = nullptr);

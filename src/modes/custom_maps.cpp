@@ -6,6 +6,7 @@
 
 #include "draw.h"
 #include "game.h"
+#include "game_files.h"
 #include "platform.h"
 #include "screens.h"
 #include "shell.h"
@@ -29,7 +30,7 @@ bool checkMapFile(const char *name, bool *timed)
 {
     char path[64];
     snprintf(path, sizeof path, "maps/%s.txt", name);
-    FILE *f = fopen(path, "r");
+    FILE *f = openGameFile(path, "r");
     if (!f) {
         snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't open map %s", name);
         showError(program.messageBuffer);
@@ -64,7 +65,7 @@ bool listCustomMaps(CustomMapList &list)
 {
     list.count = 0;
     bool opened = false;
-    std::vector<std::string> names = platform().listDirectory("./maps", &opened);
+    std::vector<std::string> names = listGameDirectory("./maps", &opened);
     if (!opened) {
         showError("Couldn't open \"maps\" directory");
         return false;
@@ -85,7 +86,7 @@ bool listCustomMaps(CustomMapList &list)
         std::string name = entry.substr(0, entry.size() - extension);
         // A longer name would be cut when the map is chosen, and another
         // file would be looked for.
-        if (name.size() > sizeof list.names[0] - 1 || !isPlainFile("maps/" + entry)) {
+        if (name.size() > sizeof list.names[0] - 1 || !isPlainFile(readPath(("maps/" + entry).c_str()))) {
             continue;
         }
         if (list.count == CustomMapList::capacity) {

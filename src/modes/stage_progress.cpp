@@ -1,7 +1,7 @@
 // The campaign's progress file: which of the ten stages are completed.
 #include "modes.h"
 
-#include "safe_file.h"
+#include "game_files.h"
 #include "shell.h"
 
 #include <sys/stat.h>
@@ -21,7 +21,7 @@ ReadResult readFlags(bool completed[10])
     for (int i = 0; i < 10; i++) {
         completed[i] = false;
     }
-    FILE *f = fopen(progressFilePath, "r");
+    FILE *f = openGameFile(progressFilePath, "r");
     if (!f) {
         if (errno == ENOENT) {
             return ReadResult::Missing;
@@ -52,7 +52,7 @@ bool replaceProgress(const bool completed[10])
         text[i] = completed[i] ? '1' : '0';
     }
     char error[160];
-    if (!replaceFile(progressFilePath, text, sizeof text, error, sizeof error)) {
+    if (!replaceGameFile(progressFilePath, text, sizeof text, error, sizeof error)) {
         char line[sizeof error + 40];
         snprintf(line, sizeof line, "Couldn't save 'progress.dat': %s", error);
         log(line);

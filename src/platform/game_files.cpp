@@ -201,19 +201,28 @@ FILE *openGameFile(const char *path, const char *mode)
     return fopen((reading ? readPath(path) : writePath(path)).c_str(), mode);
 }
 
-bool replaceGameFile(const char *path, const std::string &data, char *error, size_t errorSize)
+bool replaceGameFile(const char *path, const char *data, size_t length, char *error, size_t errorSize)
 {
-    return replaceFile(writePath(path).c_str(), data, error, errorSize);
+    return replaceFile(writePath(path).c_str(), data, length, error, errorSize);
 }
 
-std::vector<std::string> listGameDirectory(const char *path)
+bool replaceGameFile(const char *path, const std::string &data, char *error, size_t errorSize)
+{
+    return replaceGameFile(path, data.data(), data.size(), error, errorSize);
+}
+
+std::vector<std::string> listGameDirectory(const char *path, bool *opened)
 {
     if (!installedMode()) {
-        return platform().listDirectory(path);
+        return platform().listDirectory(path, opened);
     }
     std::string p = gamePath(path);
-    std::vector<std::string> names = platform().listDirectory(under(playerRoot, p).c_str());
-    std::vector<std::string> shipped = platform().listDirectory(under(dataRoot, p).c_str());
+    bool ownOpened = false, shippedOpened = false;
+    std::vector<std::string> names = platform().listDirectory(under(playerRoot, p).c_str(), &ownOpened);
+    std::vector<std::string> shipped = platform().listDirectory(under(dataRoot, p).c_str(), &shippedOpened);
+    if (opened) {
+        *opened = ownOpened || shippedOpened;
+    }
     for (const std::string &name : shipped) {
         if (std::find(names.begin(), names.end(), name) == names.end()) {
             names.push_back(name);

@@ -3,6 +3,7 @@
 #include "game_files.h"
 
 #include "game.h"
+#include "modes.h"
 #include "harness.h"
 #include "settings.h"
 #include "shell.h"
@@ -197,9 +198,53 @@ TEST_F(InstalledFiles, ListingShowsThePlayersEntriesThenTheShippedOnesOnce)
     }
     std::string cmd = "rm -rf '" + player + "maps'";
     ASSERT_EQ(system(cmd.c_str()), 0);
-    std::vector<std::string> shipped = listGameDirectory("maps");
+    bool opened = false;
+    std::vector<std::string> shipped = listGameDirectory("maps", &opened);
     std::sort(shipped.begin(), shipped.end());
     EXPECT_EQ(shipped, (std::vector<std::string>{"Shared.txt", "Stages", "Tutorial"}));
+    EXPECT_TRUE(opened);
+    cmd = "rm -rf '" + data + "maps'";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+    EXPECT_TRUE(listGameDirectory("maps", &opened).empty());
+    EXPECT_FALSE(opened);
+}
+
+// The custom map browser lists and checks the player's maps and the ones
+// shipped directly in maps/, each once.
+TEST_F(InstalledFiles, CustomBrowserListsThePlayersMaps)
+{
+    put(player + "maps/Mine.txt", "time\t\t0\n");
+    put(player + "maps/Shared.txt", "time\t\t60\n");
+    put(player + "maps/Stage1.txt", "time\t\t30\n");
+    put(data + "maps/Shared.txt", "not even a map");
+    put(data + "maps/Extra.txt", "time\t\t45\n");
+    FakePlatformScope scope;
+    CustomMapList list;
+    ASSERT_TRUE(listCustomMaps(list));
+    std::vector<std::string> names;
+    for (int i = 0; i < list.count; i++) {
+        names.push_back(std::string(list.names[i]) + (list.timed[i] ? " timed" : " survival"));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Extra timed", "Mine survival", "Shared timed", "Stage1 timed"}));
+    EXPECT_TRUE(scope.fake.boxes.empty()) << scope.fake.boxes.front().text;
+}
+
+// Progress lives with the player: read from and replaced in the player's
+// folder, whatever the data folder holds.
+TEST_F(InstalledFiles, StageProgressIsThePlayers)
+{
+    put(data + "maps/Stages/progress.dat", "1111111111");
+    FakePlatformScope scope;
+    ASSERT_TRUE(writeProgressFile(3));
+    EXPECT_EQ(slurp(player + "maps/Stages/progress.dat"), "1110000000");
+    EXPECT_EQ(slurp(data + "maps/Stages/progress.dat"), "1111111111");
+    put(player + "maps/Stages/progress.dat", "0100000000");
+    bool completed[10];
+    ASSERT_TRUE(readProgressFile(completed));
+    EXPECT_FALSE(completed[0]);
+    EXPECT_TRUE(completed[1]);
+    EXPECT_FALSE(completed[2]);
 }
 
 // The map search of the game itself: the shipped folders first, then the
