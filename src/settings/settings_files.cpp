@@ -3,9 +3,8 @@
 // long as its explanatory lines stay where they are.
 #include "settings.h"
 
-#include "platform.h"
 #include "game_files.h"
-#include "safe_file.h"
+#include "platform.h"
 #include "shell.h"
 
 #include <climits>
@@ -67,7 +66,7 @@ static bool writeSettingsFile(const SettingValues &a, char *error, size_t errorS
         }
         used += (size_t)k;
     }
-    return replaceFile(settingsFileName, text, used, error, errorSize);
+    return replaceGameFile(settingsFileName, text, used, error, errorSize);
 }
 
 // A settings file that cannot be written is reported once per run; later
@@ -108,7 +107,7 @@ static bool writeDefaultGraphicSettings()
 {
     static const char text[] = "sight line color RGB\n255 0 0\n\nsight circle color RGB\n255 0 0\n";
     char error[160];
-    if (!replaceFile(graphicSettingsFileName, text, sizeof text - 1, error, sizeof error)) {
+    if (!replaceGameFile(graphicSettingsFileName, text, sizeof text - 1, error, sizeof error)) {
         reportWriteError(graphicSettingsFileName, error);
         return false;
     }
