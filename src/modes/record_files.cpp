@@ -7,7 +7,7 @@
 #include "modes.h"
 
 #include "game.h"
-#include "safe_file.h"
+#include "game_files.h"
 #include "shell.h"
 
 #include <sys/stat.h>
@@ -32,7 +32,7 @@ bool isRegularFile(FILE *stream)
 // Opens a table for reading; a folder or device with the table's name is no table.
 FILE *openTable(const char *path)
 {
-    FILE *stream = fopen(path, "r");
+    FILE *stream = openGameFile(path, "r");
     if (stream && !isRegularFile(stream)) {
         fclose(stream);
         stream = nullptr;
@@ -42,7 +42,7 @@ FILE *openTable(const char *path)
 
 bool fileExists(const char *path)
 {
-    FILE *stream = fopen(path, "r");
+    FILE *stream = openGameFile(path, "r");
     if (stream) {
         fclose(stream);
         return true;
@@ -53,7 +53,7 @@ bool fileExists(const char *path)
 bool pathExists(const char *path)
 {
     struct stat st;
-    return lstat(path, &st) == 0;
+    return lstat(readPath(path).c_str(), &st) == 0;
 }
 
 void reportNoTable()
@@ -137,7 +137,7 @@ bool createHiscoreFile(const char *contents, size_t length)
             break;
         }
         char reason[160];
-        if (!replaceFile(tablePath, contents, length, reason, sizeof reason)) {
+        if (!replaceGameFile(tablePath, contents, length, reason, sizeof reason)) {
             char line[200];
             snprintf(line, sizeof line, " ERROR: %s", reason);
             log(line);
@@ -255,11 +255,11 @@ bool saveHiscore(const char *name, int score)
     bool saved = false;
     if (length == 0) {
         snprintf(reason, sizeof reason, "the table does not fit");
-    } else if (access(path, W_OK) != 0) {
+    } else if (access(readPath(path).c_str(), W_OK) != 0) {
         // A table the player made read-only stays as it is.
         snprintf(reason, sizeof reason, "could not write '%s': %s", path, strerror(errno));
     } else {
-        saved = replaceFile(path, contents, length, reason, sizeof reason);
+        saved = replaceGameFile(path, contents, length, reason, sizeof reason);
     }
     if (!saved) {
         char line[240];

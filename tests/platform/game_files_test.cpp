@@ -309,3 +309,34 @@ TEST(GameFilesSettings, FirstStartCreatesDefaultsInThePlayersFolderOnly)
 }
 
 } // namespace
+
+namespace {
+
+// Hiscore tables of an installed game: made, read and replaced in the
+// player's folder, for a shipped survival map and for the player's own map.
+TEST_F(InstalledFiles, HiscoreTablesAreThePlayers)
+{
+    put(data + "maps/Survival/Survival1.txt", "time\t\t0\n");
+    put(player + "maps/Mine.txt", "time\t\t0\n");
+    FakePlatformScope scope;
+    struct Case {
+        const char *map, *table;
+    } cases[] = {
+        {"Survival1", "maps/Survival/Survival1_hiscores.dat"},
+        {"Mine", "maps/Mine_hiscores.dat"},
+    };
+    for (const Case &c : cases) {
+        setCurrentMap(c.map);
+        HiscoreTable table;
+        ASSERT_TRUE(loadHiscores(table)) << c.map;
+        EXPECT_EQ(table.scores[0], 100000) << c.map;
+        ASSERT_TRUE(saveHiscore("Ada", 150000)) << c.map;
+        EXPECT_EQ(slurp(player + c.table).compare(0, 11, "Ada\n150000\n"), 0) << slurp(player + c.table);
+        EXPECT_FALSE(exists(data + c.table)) << c.map;
+        ASSERT_TRUE(loadHiscores(table)) << c.map;
+        EXPECT_EQ(table.scores[0], 150000) << c.map;
+    }
+    EXPECT_TRUE(scope.fake.boxes.empty()) << scope.fake.boxes.front().text;
+}
+
+} // namespace
