@@ -212,7 +212,7 @@ TEST(Loaders, BrokenFilesAreNamedWhateverTheLibrarySays)
     // Garbage after a PNG signature, a PNG cut short, a file of another kind.
     std::string png = "\x89PNG\r\n\x1a\n";
     sandbox.writeFile("images/garbage.png", png + std::string(200, 'x'));
-    sandbox.writeFile("images/cut.png", png + std::string("\0\0\0\x0dIHDR\0\0\0\x10", 16));
+    sandbox.writeFile("images/cut.png", png + std::string("\0\0\0\x0dIHDR\0\0\0\x10", 12));
     sandbox.writeFile("images/text.png", "hello");
     for (const char *file : {"images/garbage.png", "images/cut.png", "images/text.png"}) {
         scope.fake.boxes.clear();
