@@ -13,7 +13,10 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_map fuzz_settings fuzz_graphic_settings)
+if [ ${#targets[@]} -eq 0 ]; then
+  # Every fuzz/fuzz_*.cpp is a target.
+  for src in fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+fi
 
 if ! command -v clang++ >/dev/null; then
   echo "clang++ not found: fuzz targets skipped"
