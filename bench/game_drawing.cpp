@@ -1,4 +1,4 @@
-// One game frame with its drawing, into an off-screen 800 x 600 surface:
+// One game frame with its drawing, onto the 800 x 600 display surface:
 // at the fullest the world tables can be, and in a typical moment of play.
 // The world is put back before every timed frame so each one does the same
 // work. Run from the build folder after the assets are built.
@@ -152,7 +152,7 @@ void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
     for (auto _ : state) {
         state.PauseTiming();
         start.restore();
-        drawTarget = program.screenshot; // off screen, as the frame would draw behind an overlay
+        drawTarget = program.display; // as in play: sprites are encoded for the display
         state.ResumeTiming();
         if (drawOnly) {
             drawGame();
