@@ -9,22 +9,31 @@ main() {
   ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
   jobs=$(nproc)
   start=$(date +%s)
+  mark=$start
+  took() { echo "test.sh: $1 took $(( $(date +%s) - mark )) s"; mark=$(date +%s); }
+  took "installing packages"
 
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
   cmake --build build -j"$jobs" || exit 1
+  took "release build"
   ctest --test-dir build --output-on-failure -j"$jobs" || exit 1
+  took "release tests"
   tests/e2e/rebuild_keeps_player_files.sh build || exit 1
   tests/e2e/package_checks.sh build || exit 1
+  took "rebuild and package checks"
 
   # Assets are never freed by design, so leak reports would be noise.
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DORBITANE_SANITIZE=ON -DORBITANE_BENCH=OFF >/dev/null || exit 1
   cmake --build build-asan -j"$jobs" || exit 1
+  took "sanitizer build"
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^e2e_' || exit 1
+  took "sanitizer tests"
 
   # Every reader of outside files: the seed corpus replayed, then 20 s of fuzzing each.
   tools/fuzz.sh 20 || exit 1
+  took "fuzzing"
 
   echo "All tests passed in $(( $(date +%s) - start )) s"
 }

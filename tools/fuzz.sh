@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs them: first the whole seed
 # corpus once (any failure there is a regression), then each target for
-# SECONDS of fresh fuzzing. Finds go to build-fuzz/artifacts/.
+# SECONDS of fresh fuzzing, as many targets at once as there are cores.
+# Finds go to build-fuzz/artifacts/.
 #
 #   tools/fuzz.sh                 # 20 s per target, as the test suite does
 #   tools/fuzz.sh 600             # a long run: 10 minutes per target
@@ -31,25 +32,41 @@ root=$PWD
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p build-fuzz/artifacts
-status=0
-for t in "${targets[@]}"; do
-  name=${t#fuzz_}
-  seeds=("$root/fuzz/corpus/$name")
+# One target: its seeds replayed, then fresh fuzzing. The verdict goes to
+# build-fuzz/TARGET.result, so targets can run side by side.
+run_target() {
+  local t=$1 name=${1#fuzz_}
+  local seeds=("$root/fuzz/corpus/$name")
   [ "$name" = map ] && seeds+=("$root/maps/Tutorial" "$root/maps/Stages" "$root/maps/Survival")
-  found=$root/build-fuzz/corpus/$name
+  local found=$root/build-fuzz/corpus/$name log=build-fuzz/$t.log result=build-fuzz/$t.result
   mkdir -p "$found"
-  log=build-fuzz/$t.log
   # Replay: every seed once, no mutation.
   if ! build-fuzz/fuzz/"$t" -runs=0 -artifact_prefix="$root/build-fuzz/artifacts/$t-" "${seeds[@]}" >"$log" 2>&1; then
-    echo "FAIL: $t on its seed corpus"; tail -n 30 "$log"; status=1; continue
+    { echo "FAIL: $t on its seed corpus"; tail -n 30 "$log"; } >"$result"; return
   fi
   # New inputs land in the first folder, outside the committed corpus.
   if ! build-fuzz/fuzz/"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=40000 \
       -artifact_prefix="$root/build-fuzz/artifacts/$t-" "$found" "${seeds[@]}" >>"$log" 2>&1; then
-    echo "FAIL: $t found a fault"; tail -n 40 "$log"; status=1; continue
+    { echo "FAIL: $t found a fault"; tail -n 40 "$log"; } >"$result"; return
   fi
+  local summary rate
   summary=$(grep -E '^Done [0-9]+ runs' "$log" | tail -n 1)
   rate=$(grep -oE 'exec/s: [0-9]+' "$log" | tail -n 1)
-  echo "$t: ${summary:-no summary} (${rate:-exec/s unknown}, corpus $(ls "$found" | wc -l) found)"
+  echo "$t: ${summary:-no summary} (${rate:-exec/s unknown}, corpus $(ls "$found" | wc -l) found)" >"$result"
+}
+
+# As many targets at once as there are cores.
+cores=$(nproc)
+for t in "${targets[@]}"; do
+  rm -f "build-fuzz/$t.result"
+  while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do wait -n; done
+  run_target "$t" &
+done
+wait
+status=0
+for t in "${targets[@]}"; do
+  if [ -f "build-fuzz/$t.result" ]; then cat "build-fuzz/$t.result"; else echo "FAIL: $t gave no verdict"; fi
+  grep -q '^FAIL' "build-fuzz/$t.result" 2>/dev/null && status=1
+  [ -f "build-fuzz/$t.result" ] || status=1
 done
 exit $status
