@@ -38,8 +38,17 @@ void readInput()
     input.leftButtonDown = button;
 }
 
+// Made in the display's format at once: converting a blank surface would
+// touch all of its pixels (some 6 MB for the four) before any is needed.
 static SDL_Surface *createWorkSurface(int width, int height)
 {
+    const SDL_PixelFormat *f = program.display->format;
+    if (f->BytesPerPixel == 4 && !f->palette) {
+        SDL_Surface *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, f->Rmask, f->Gmask, f->Bmask, 0);
+        if (surface) {
+            return surface;
+        }
+    }
     SDL_Surface *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32,
                                               0xFF000000, 0x00FF0000, 0x0000FF00, 0);
     return surface ? toDisplayFormat(surface) : nullptr;
