@@ -138,6 +138,9 @@ void loadAllAssets();     // the whole catalogue, in order, with the bar steps
 // Threads that build the pre-rendered sets: 0 (the default) is one per core.
 void setPreRenderThreads(int threads);
 int preRenderThreadCount();
+// One sight circle's pixels, of radius c on a blank square surface; with
+// everyPixel false only the pixels near the radius are looked at.
+void paintSightCircle(SDL_Surface *circle, float c, bool everyPixel);
 
 // ------------------------------------------------------- asset catalogue
 

@@ -7,7 +7,9 @@
 #include "settings.h"
 
 #include <SDL_rotozoom.h>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -522,35 +524,63 @@ static void probeSightColours()
 
 static int sightCircleSize(int i) { return 3 * i + 4; }
 
-static void makeSightCircle(int i)
+// The circle of size s around c + 2: its alpha grows toward the radius c,
+// and only pixels that come out brighter than half are drawn. Those lie
+// within 2.4 pixels of the radius, so unless every pixel is asked for, each
+// row is looked at only from 3 pixels inside the radius to 1 outside it.
+void paintSightCircle(SDL_Surface *circle, float c, bool everyPixel)
 {
-    float c = 1.5f * (float)i;
-    int s = sightCircleSize(i);
-    SDL_Surface *circle = newSurface(s, s, true);
-    if (circle && (!SDL_MUSTLOCK(circle) || SDL_LockSurface(circle) == 0)) {
-        SDL_FillRect(circle, nullptr, 0);
-        for (int y = 0; y < s; y++) {
-            Uint32 *row = (Uint32 *)((Uint8 *)circle->pixels + y * circle->pitch);
-            for (int x = 0; x < s; x++) {
-                float d = distanceBetween((float)x, (float)y, c + 2, c + 2);
-                int alpha;
-                if (d < c) {
-                    alpha = roundHalfAway(300 / (c - d));
-                } else if (d == c) {
-                    alpha = 256;
-                } else {
-                    continue;
-                }
-                if (alpha > 255) {
-                    alpha = 255;
-                } else if (alpha <= 128) {
-                    continue;
-                }
-                if (sightColourKnown[alpha]) {
-                    row[x] = sightColourByAlpha[alpha];
-                }
+    const int s = circle->w;
+    const double centre = (double)c + 2, outer = (double)c + 1, inner = (double)c - 3;
+    for (int y = 0; y < s; y++) {
+        Uint32 *row = (Uint32 *)((Uint8 *)circle->pixels + y * circle->pitch);
+        int left = 0, right = s - 1, skipFrom = s, skipTo = -1; // [skipFrom, skipTo] is inside the ring
+        if (!everyPixel) {
+            double dy = (double)y - centre;
+            if (dy * dy > outer * outer) {
+                continue;
+            }
+            double half = sqrt(outer * outer - dy * dy);
+            left = std::max(0, (int)floor(centre - half) - 1);
+            right = std::min(s - 1, (int)ceil(centre + half) + 1);
+            if (inner > 0 && dy * dy < inner * inner) {
+                double hole = sqrt(inner * inner - dy * dy);
+                skipFrom = (int)ceil(centre - hole) + 1;
+                skipTo = (int)floor(centre + hole) - 1;
             }
         }
+        for (int x = left; x <= right; x++) {
+            if (x == skipFrom && skipFrom <= skipTo) {
+                x = skipTo;
+                continue;
+            }
+            float d = distanceBetween((float)x, (float)y, c + 2, c + 2);
+            int alpha;
+            if (d < c) {
+                alpha = roundHalfAway(300 / (c - d));
+            } else if (d == c) {
+                alpha = 256;
+            } else {
+                continue;
+            }
+            if (alpha > 255) {
+                alpha = 255;
+            } else if (alpha <= 128) {
+                continue;
+            }
+            if (sightColourKnown[alpha]) {
+                row[x] = sightColourByAlpha[alpha];
+            }
+        }
+    }
+}
+
+static void makeSightCircle(int i)
+{
+    SDL_Surface *circle = newSurface(sightCircleSize(i), sightCircleSize(i), true);
+    if (circle && (!SDL_MUSTLOCK(circle) || SDL_LockSurface(circle) == 0)) {
+        SDL_FillRect(circle, nullptr, 0);
+        paintSightCircle(circle, 1.5f * (float)i, false);
         if (SDL_MUSTLOCK(circle)) {
             SDL_UnlockSurface(circle);
         }

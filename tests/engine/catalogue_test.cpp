@@ -288,6 +288,33 @@ TEST(Catalogue, PreRenderedSetsFollowTheirRecipes)
     }
 }
 
+// Looking only near the radius must paint what looking at every pixel
+// paints, for every circle the game makes and a few radii between them.
+TEST(Catalogue, SightCircleRingPaintsWhatTheWholeSquarePaints)
+{
+    loadCatalogueOnce();
+    int paintedCircles = 0;
+    for (int i = 0; i < 110; i++) {
+        for (float c : {1.5f * (float)i, 1.5f * (float)i + 0.4f, 1.5f * (float)i + 1.1f}) {
+            int size = 3 * i + 4;
+            SDL_Surface *ring = SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+            SDL_Surface *whole = SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+            ASSERT_TRUE(ring && whole);
+            paintSightCircle(ring, c, false);
+            paintSightCircle(whole, c, true);
+            EXPECT_EQ(memcmp(ring->pixels, whole->pixels, (size_t)ring->pitch * size), 0) << "size " << size << " radius " << c;
+            bool painted = false;
+            for (int k = 0; k < size * size && !painted; k++) {
+                painted = ((Uint32 *)whole->pixels)[k] != 0;
+            }
+            paintedCircles += painted;
+            SDL_FreeSurface(ring);
+            SDL_FreeSurface(whole);
+        }
+    }
+    EXPECT_GT(paintedCircles, 300); // the colours were there to paint with
+}
+
 TEST(Catalogue, EverySetIsFilledAndTheSourcesAreFreed)
 {
     loadCatalogueOnce();
