@@ -5,12 +5,53 @@
 
 #include "harness.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+// The whole file, bytes as they are; "" when it cannot be read.
+inline std::string readFile(const char *path)
+{
+    std::string s;
+    FILE *f = fopen(path, "rb");
+    if (!f) {
+        return s;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) {
+        s.append(buffer, n);
+    }
+    fclose(f);
+    return s;
+}
+
+// Names in a folder, without "." and "..".
+inline std::vector<std::string> folderEntries(const char *path)
+{
+    std::vector<std::string> names;
+    DIR *d = opendir(path);
+    if (!d) {
+        return names;
+    }
+    while (struct dirent *e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    closedir(d);
+    return names;
+}
+
+// Descriptors open in the process: a reader that leaves one behind shows here
+// even when it never stored the stream where the game keeps its file.
+inline size_t openDescriptors() { return folderEntries("/proc/self/fd").size(); }
 
 struct FuzzWorld {
     FakePlatformScope scope;
@@ -52,8 +93,31 @@ struct FuzzWorld {
         }
     }
 
+    // The game's log of one input: stdout goes to a file in the folder,
+    // emptied by startLog and read back by takeLog.
+    void startLog()
+    {
+        if (!logging_) {
+            logging_ = freopen("fuzz.log", "w+", stdout) != nullptr;
+            if (!logging_) {
+                fprintf(stderr, "cannot log to fuzz.log\n");
+                abort();
+            }
+        }
+        fflush(stdout);
+        if (ftruncate(fileno(stdout), 0) != 0 || fseek(stdout, 0, SEEK_SET) != 0) {
+            abort();
+        }
+    }
+    std::string takeLog()
+    {
+        fflush(stdout);
+        return readFile("fuzz.log");
+    }
+
 private:
     std::string folder_;
+    bool logging_ = false;
 };
 
 #define FUZZ_CHECK(condition, ...)                                                                                     \

@@ -80,9 +80,14 @@ bool append(char *out, size_t outSize, size_t *used, const char *format, const c
 
 // The name without the line end it was read with (and without anything a
 // split line left after it), so each entry is written as exactly two lines.
+// A slot read full to the buffer had no room for its line end: cut to what
+// one read takes with the line end, or the table reads back shifted.
 void nameOfSlot(const char *slot, char *name, size_t nameSize)
 {
     size_t n = strcspn(slot, "\r\n");
+    if (n > (size_t)hiscoreLineSize - 2) {
+        n = hiscoreLineSize - 2;
+    }
     if (n >= nameSize) {
         n = nameSize - 1;
     }

@@ -244,6 +244,45 @@ TEST_F(HiscoreFiles, NewEntryGoesAboveEqualScoresAndTheTenthDropsOut)
     }
 }
 
+TEST_F(HiscoreFiles, ASavedTableReadsBackAsItWasWrittenWhateverTheOldLinesWere)
+{
+    // A name slot full to the buffer (19 characters, its line end left for
+    // the next read) must not be written back as a line too long to read
+    // whole, or every later row is read one line off.
+    const std::vector<std::pair<std::string, int>> nine = {{"b", 800}, {"c", 700}, {"d", 600}, {"e", 500}, {"f", 400},
+                                                           {"g", 300}, {"h", 200}, {"i", 150}, {"j", 100}};
+    struct Case {
+        const char *what;
+        std::string before;
+        std::string longName; // as it is written back
+    } cases[] = {
+        {"a line of 19 characters", std::string(19, 'n') + "\n" + entries(nine), std::string(18, 'n')},
+        {"a line of 40 characters", std::string(40, 'n') + "\n" + entries(nine), std::string(18, 'n')},
+        {"a huge score where a name should be", "-99999999999999999999\n" + entries(nine), "-99999999999999999"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sandbox.writeFile(survivalTable, c.before);
+        HiscoreTable old;
+        ASSERT_TRUE(loadHiscores(old));
+        captured([] { EXPECT_TRUE(saveHiscore("Ann", 900)); });
+        HiscoreTable back;
+        ASSERT_TRUE(loadHiscores(back));
+        // Ann goes first (the long line's row reads score 0 or less), then
+        // the long row and the others, one line each.
+        EXPECT_STREQ(back.names[0], "Ann\n");
+        EXPECT_EQ(back.scores[0], 900);
+        EXPECT_EQ(back.names[1], c.longName + "\n");
+        EXPECT_EQ(back.scores[1], old.scores[0]);
+        for (int i = 2; i < hiscoreRows; i++) {
+            EXPECT_STREQ(back.names[i], old.names[i - 1]);
+            EXPECT_EQ(back.scores[i], old.scores[i - 1]);
+        }
+        std::string after = sandbox.readFile(survivalTable);
+        EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 20);
+    }
+}
+
 TEST_F(HiscoreFiles, AnEmptyNameSavesNothing)
 {
     sandbox.writeFile(survivalTable, defaultTable() + "stale");
