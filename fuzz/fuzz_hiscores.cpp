@@ -87,21 +87,33 @@ std::string writtenName(const std::string &slot)
     return name.substr(0, std::min(name.size(), longestLine));
 }
 
-void checkRead(const HiscoreTable &t, const std::string &data, std::vector<Entry> &entries)
+// Returns the value of the last line read (0 when there is none), the bar
+// a new score must clear.
+int checkRead(const HiscoreTable &t, const std::string &data, std::vector<Entry> &entries)
 {
     size_t at = 0;
     bool more = true;
+    std::string last;
+    int lines = 0;
     for (int i = 0; i < hiscoreRows; i++) {
         FUZZ_CHECK(memchr(t.names[i], '\0', hiscoreLineSize) != nullptr, "name %d unterminated", i);
         FUZZ_CHECK(memchr(t.scoreTexts[i], '\0', hiscoreLineSize) != nullptr, "score %d unterminated", i);
         std::string name, score;
         more = more && nextRead(data, at, name);
+        if (more) {
+            last = name, lines++;
+        }
         more = more && nextRead(data, at, score);
+        if (more) {
+            last = score, lines++;
+        }
         FUZZ_CHECK(name == t.names[i], "name %d: '%s', not '%s'", i, t.names[i], name.c_str());
         FUZZ_CHECK(score == t.scoreTexts[i], "score text %d: '%s', not '%s'", i, t.scoreTexts[i], score.c_str());
         FUZZ_CHECK(t.scores[i] == plainValue(score), "score %d: %d, not %d", i, t.scores[i], plainValue(score));
         entries.push_back({writtenName(t.names[i]), t.scores[i]});
     }
+    FUZZ_CHECK(t.linesRead == lines, "%d lines read, not %d", t.linesRead, lines);
+    return lines == 0 ? 0 : plainValue(last);
 }
 
 std::string nameFor(uint8_t pick)
@@ -142,13 +154,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(loadHiscores(t), "a readable table was not opened");
     FUZZ_CHECK(program.fileStream == nullptr, "left open by the read");
     std::vector<Entry> old;
-    checkRead(t, table, old);
-
+    int bar = checkRead(t, table, old);
     int tenth = t.scores[hiscoreRows - 1];
-    int probes[] = {tenth, tenth == INT_MAX ? tenth : tenth + 1, tenth == INT_MIN ? tenth : tenth - 1, INT_MAX,
-                    INT_MIN, 0};
+
+    int probes[] = {bar, bar == INT_MAX ? bar : bar + 1, bar == INT_MIN ? bar : bar - 1, INT_MAX, INT_MIN, 0};
     for (int score : probes) {
-        FUZZ_CHECK(hiscoreQualifies(score) == (score > tenth), "score %d against a tenth of %d", score, tenth);
+        FUZZ_CHECK(hiscoreQualifies(score) == (score > bar), "score %d against a last line worth %d", score, bar);
     }
     FUZZ_CHECK(program.fileStream == nullptr, "left open by the qualification test");
     FUZZ_CHECK(w.takeLog().empty(), "reading logged: %s", w.takeLog().c_str());

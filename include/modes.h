@@ -103,6 +103,7 @@ struct HiscoreTable {
     char names[hiscoreRows][hiscoreLineSize];
     char scoreTexts[hiscoreRows][hiscoreLineSize];
     int scores[hiscoreRows];
+    int linesRead; // 0 to 20: a short file ends early
 };
 
 // Opens the current map's table for reading into program.fileStream, from
@@ -123,7 +124,10 @@ void readHiscoreTable(FILE *stream, HiscoreTable &table);
 bool loadHiscores(HiscoreTable &table);
 // atoi, held to the int range.
 int hiscoreScoreValue(const char *text);
-// The score beats the tenth entry of the current map's table.
+// The score a new entry has to beat: the value of the last line read,
+// which for a whole table is the tenth score; 0 for an empty file.
+int lowestHiscore(const HiscoreTable &table);
+// The score beats the lowest score of the current map's table.
 bool hiscoreQualifies(int score);
 // The file text of the table with the new entry before the first entry
 // whose score it reaches; the old tenth drops out. Returns the length, 0

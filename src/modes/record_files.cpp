@@ -185,10 +185,14 @@ void readHiscoreTable(FILE *stream, HiscoreTable &table)
         more = more && fgets(table.names[i], hiscoreLineSize, stream) != nullptr;
         if (!more) {
             table.names[i][0] = '\0';
+        } else {
+            table.linesRead++;
         }
         more = more && fgets(table.scoreTexts[i], hiscoreLineSize, stream) != nullptr;
         if (!more) {
             table.scoreTexts[i][0] = '\0';
+        } else {
+            table.linesRead++;
         }
         table.scores[i] = hiscoreScoreValue(table.scoreTexts[i]);
     }
@@ -205,13 +209,24 @@ bool loadHiscores(HiscoreTable &table)
     return open;
 }
 
+int lowestHiscore(const HiscoreTable &table)
+{
+    // The tenth score is the twentieth line; a table cut short is judged by
+    // the last line it has, whichever kind of line that is.
+    int last = table.linesRead;
+    if (last == 0) {
+        return 0;
+    }
+    return hiscoreScoreValue(last % 2 == 0 ? table.scoreTexts[last / 2 - 1] : table.names[last / 2]);
+}
+
 bool hiscoreQualifies(int score)
 {
     HiscoreTable table;
     if (!loadHiscores(table)) {
         return false;
     }
-    return table.scores[hiscoreRows - 1] < score;
+    return lowestHiscore(table) < score;
 }
 
 size_t composeHiscores(const HiscoreTable &old, const char *name, int score, char *out, size_t outSize)
