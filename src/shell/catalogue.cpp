@@ -17,6 +17,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__linux__) && defined(__GLIBC__)
@@ -242,7 +243,8 @@ static void loadSounds()
     sounds.buttonHoverSound = loadSound("sounds/soundeffects/buttonon.wav");
 }
 
-static void loadImages()
+// Up to and with the sources of the pre-rendered sets.
+static void loadGameImages()
 {
     // Screen furniture
     menuImages.splashImage = loadOpaque("images/mouse-only_game.png");
@@ -333,7 +335,12 @@ static void loadImages()
     spriteSources.deadFatalEnemySource = loadAlpha("images/deadenemy5.png");
     spriteSources.deadFastEnemySource = loadAlpha("images/deadenemy6.png");
     enemySprites.deadShedderImage = loadAlpha("images/deadenemy8.png");
+}
 
+// Everything after the sources of the pre-rendered sets, decoded while
+// the worker threads already build them.
+static void loadScreenImages()
+{
     // Experience display; the bars get their goal labels printed on.
     textImages.expDigits = loadOpaque("images/expnumbers.png");
     textImages.expDigitsRed = loadOpaque("images/expnumbers_red.png");
@@ -778,65 +785,87 @@ static std::vector<RenderJob> preRenderJobs()
     return jobs;
 }
 
-static void runPreRenderJobs(const std::vector<RenderJob> &jobs)
+// Workers start on the jobs as soon as the run is made; finish() then walks
+// the jobs in order on the main thread, helping with the ones nobody has
+// taken, and steps the bar after each one is done.
+class PreRenderRun
 {
-    const size_t count = jobs.size();
-    std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[count]);
-    for (size_t k = 0; k < count; k++) {
-        done[k] = false;
+  public:
+    explicit PreRenderRun(std::vector<RenderJob> jobs) : jobs_(std::move(jobs)), done_(new std::atomic<bool>[jobs_.size()])
+    {
+        for (size_t k = 0; k < jobs_.size(); k++) {
+            done_[k] = false;
+        }
+        for (int n = 1; n < preRenderThreadCount(); n++) {
+            try {
+                workers_.emplace_back([this]() {
+                    for (size_t k; (k = next_.fetch_add(1)) < jobs_.size();) {
+                        runOne(k);
+                    }
+                });
+            } catch (const std::system_error &) {
+                break; // fewer threads, same result
+            }
+        }
     }
-    std::atomic<size_t> next(0);
-    std::mutex lock;
-    std::condition_variable finished;
-    auto runOne = [&](size_t k) {
-        jobs[k].run(jobs[k].index);
+
+    void finish()
+    {
+        float barAccumulator = 0;
+        for (size_t j = 0; j < jobs_.size(); j++) {
+            while (!done_[j]) {
+                size_t k = next_.fetch_add(1);
+                if (k < jobs_.size()) {
+                    runOne(k);
+                } else {
+                    std::unique_lock<std::mutex> wait(lock_);
+                    finished_.wait(wait, [&]() { return done_[j].load(); });
+                }
+            }
+            // The circles step once per 50,000 pixels examined; the sum is
+            // kept in the same float steps as always so the bar lands alike.
+            if (jobs_[j].circleSize > 0 && settings.fasterLoading == 0) {
+                for (int p = 0; p < jobs_[j].circleSize * jobs_[j].circleSize; p++) {
+                    barAccumulator += 0.00002f;
+                }
+                while (barAccumulator > 1) {
+                    advanceLoadingBar(1);
+                    barAccumulator -= 1;
+                }
+            }
+            advanceLoadingBar(jobs_[j].barSteps);
+        }
+        for (std::thread &t : workers_) {
+            t.join();
+        }
+        workers_.clear();
+    }
+
+    ~PreRenderRun()
+    {
+        if (!workers_.empty()) {
+            finish();
+        }
+    }
+
+  private:
+    void runOne(size_t k)
+    {
+        jobs_[k].run(jobs_[k].index);
         {
-            std::lock_guard<std::mutex> guard(lock);
-            done[k] = true;
+            std::lock_guard<std::mutex> guard(lock_);
+            done_[k] = true;
         }
-        finished.notify_all();
-    };
-    auto work = [&]() {
-        for (size_t k; (k = next.fetch_add(1)) < count;) {
-            runOne(k);
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int n = 1; n < preRenderThreadCount(); n++) {
-        try {
-            workers.emplace_back(work);
-        } catch (const std::system_error &) {
-            break; // fewer threads, same result
-        }
+        finished_.notify_all();
     }
-    float barAccumulator = 0;
-    for (size_t j = 0; j < count; j++) {
-        while (!done[j]) {
-            size_t k = next.fetch_add(1);
-            if (k < count) {
-                runOne(k);
-            } else {
-                std::unique_lock<std::mutex> wait(lock);
-                finished.wait(wait, [&]() { return done[j].load(); });
-            }
-        }
-        // The circles step once per 50,000 pixels examined; the sum is
-        // kept in the same float steps as always so the bar lands alike.
-        if (jobs[j].circleSize > 0 && settings.fasterLoading == 0) {
-            for (int p = 0; p < jobs[j].circleSize * jobs[j].circleSize; p++) {
-                barAccumulator += 0.00002f;
-            }
-            while (barAccumulator > 1) {
-                advanceLoadingBar(1);
-                barAccumulator -= 1;
-            }
-        }
-        advanceLoadingBar(jobs[j].barSteps);
-    }
-    for (std::thread &t : workers) {
-        t.join();
-    }
-}
+
+    std::vector<RenderJob> jobs_;
+    std::unique_ptr<std::atomic<bool>[]> done_;
+    std::atomic<size_t> next_{0};
+    std::mutex lock_;
+    std::condition_variable finished_;
+    std::vector<std::thread> workers_;
+};
 
 // Sources that only fed the sets above.
 static void freeSourceImages()
@@ -889,11 +918,13 @@ void loadAllAssets()
     advanceLoadingBar(2);
     loadSounds();
     advanceLoadingBar(5);
-    loadImages();
-    advanceLoadingBar(10);
+    loadGameImages();
     probeSightColours();
     makeMirroredFlames();
-    runPreRenderJobs(preRenderJobs());
+    PreRenderRun sets(preRenderJobs());
+    loadScreenImages();
+    advanceLoadingBar(10);
+    sets.finish();
     freeSourceImages();
     advanceLoadingBar(1);
     useHugePages(false);
