@@ -763,6 +763,9 @@ int preRenderThreadCount()
     return cores == 0 ? 1 : cores > 16 ? 16 : (int)cores;
 }
 
+// The first jobs, the circles and the bars, use no decoded picture.
+static const size_t preRenderFreeJobs = 110 + 2;
+
 static std::vector<RenderJob> preRenderJobs()
 {
     std::vector<RenderJob> jobs;
@@ -785,9 +788,11 @@ static std::vector<RenderJob> preRenderJobs()
     return jobs;
 }
 
-// Workers start on the jobs as soon as the run is made; finish() then walks
-// the jobs in order on the main thread, helping with the ones nobody has
-// taken, and steps the bar after each one is done.
+// Workers take the jobs in order, but only those released so far: a job is
+// released once the pictures it is made from are decoded, so the workers
+// build while the main thread still loads. finish() releases the rest and
+// walks the jobs in order on the main thread, helping with the ones nobody
+// has taken, and steps the bar after each one is done.
 class PreRenderRun
 {
   public:
@@ -799,7 +804,7 @@ class PreRenderRun
         for (int n = 1; n < preRenderThreadCount(); n++) {
             try {
                 workers_.emplace_back([this]() {
-                    for (size_t k; (k = next_.fetch_add(1)) < jobs_.size();) {
+                    for (size_t k; (k = take(true)) < jobs_.size();) {
                         runOne(k);
                     }
                 });
@@ -809,12 +814,23 @@ class PreRenderRun
         }
     }
 
+    // Jobs before index count may start.
+    void release(size_t count)
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            released_ = std::min(std::max(count, released_), jobs_.size());
+        }
+        finished_.notify_all();
+    }
+
     void finish()
     {
+        release(jobs_.size());
         float barAccumulator = 0;
         for (size_t j = 0; j < jobs_.size(); j++) {
             while (!done_[j]) {
-                size_t k = next_.fetch_add(1);
+                size_t k = take(false);
                 if (k < jobs_.size()) {
                     runOne(k);
                 } else {
@@ -849,6 +865,17 @@ class PreRenderRun
     }
 
   private:
+    // The next job to run, or the job count when none is left; a worker
+    // waits while the next job is not released yet.
+    size_t take(bool wait)
+    {
+        std::unique_lock<std::mutex> guard(lock_);
+        if (wait) {
+            finished_.wait(guard, [&]() { return next_ < released_ || released_ == jobs_.size(); });
+        }
+        return next_ < released_ ? next_++ : jobs_.size();
+    }
+
     void runOne(size_t k)
     {
         jobs_[k].run(jobs_[k].index);
@@ -861,7 +888,7 @@ class PreRenderRun
 
     std::vector<RenderJob> jobs_;
     std::unique_ptr<std::atomic<bool>[]> done_;
-    std::atomic<size_t> next_{0};
+    size_t next_ = 0, released_ = 0; // under lock_
     std::mutex lock_;
     std::condition_variable finished_;
     std::vector<std::thread> workers_;
@@ -918,10 +945,13 @@ void loadAllAssets()
     advanceLoadingBar(2);
     loadSounds();
     advanceLoadingBar(5);
-    loadGameImages();
+    // The circles and bars need no picture: they are built from the start.
     probeSightColours();
-    makeMirroredFlames();
     PreRenderRun sets(preRenderJobs());
+    sets.release(preRenderFreeJobs);
+    loadGameImages();
+    makeMirroredFlames();
+    sets.release(SIZE_MAX);
     loadScreenImages();
     advanceLoadingBar(10);
     sets.finish();
