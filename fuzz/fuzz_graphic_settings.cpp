@@ -6,34 +6,15 @@
 #include "settings.h"
 #include "shell.h"
 
-static FuzzWorld &fuzzWorld()
-{
-    static FuzzWorld w;
-    return w;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzWorld &w = fuzzWorld();
-    bool yes = size > 0 && (data[0] & 1);
-    if (size > 0) {
-        data++;
-        size--;
-    }
-    w.writeInput("images/graphic_settings.dat", data, size);
-    w.fake.boxes.clear();
-    w.fake.answers.clear();
-    w.fake.defaultAnswer = yes;
-    settings = Settings{};
-    settingsWriteErrorShown = false;
+    FuzzWorld &w = plainFuzzWorld();
+    startSettingsInput(w, "images/graphic_settings.dat", data, size);
 
     loadGraphicSettings();
 
     FUZZ_CHECK(program.fileStream == nullptr, "the file was left open");
-    int errors = 0;
-    for (const FakePlatform::Box &b : w.fake.boxes) {
-        errors += b.title == "Error";
-    }
+    int errors = errorBoxes(w.fake);
     FUZZ_CHECK(errors <= 1, "%d error boxes", errors);
     for (int i = 0; i < 3; i++) {
         FUZZ_CHECK(settings.sightLineColour[i] >= 0 && settings.sightLineColour[i] <= 255, "line component %d: %d", i,

@@ -6,36 +6,11 @@
 #include "settings.h"
 #include "shell.h"
 
-static FuzzWorld &fuzzWorld()
-{
-    static FuzzWorld w;
-    return w;
-}
-
-static int errorBoxes(const FakePlatform &fake)
-{
-    int n = 0;
-    for (const FakePlatform::Box &b : fake.boxes) {
-        n += b.title == "Error";
-    }
-    return n;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FuzzWorld &w = fuzzWorld();
-    // The first byte answers the question; the rest is the file.
+    FuzzWorld &w = plainFuzzWorld();
     bool yes = size > 0 && (data[0] & 1);
-    if (size > 0) {
-        data++;
-        size--;
-    }
-    w.writeInput("settings.dat", data, size);
-    w.fake.boxes.clear();
-    w.fake.answers.clear();
-    w.fake.defaultAnswer = yes;
-    settings = Settings{};
-    settingsWriteErrorShown = false;
+    startSettingsInput(w, "settings.dat", data, size);
 
     loadFullScreenSetting();
     FUZZ_CHECK(program.fileStream == nullptr, "left open by the full-screen read");

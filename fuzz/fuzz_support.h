@@ -4,6 +4,7 @@
 #pragma once
 
 #include "harness.h"
+#include "settings.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -129,3 +130,36 @@ private:
             abort();                                                                                                   \
         }                                                                                                              \
     } while (0)
+
+// The one world of a fuzz program that needs nothing more in its folder.
+inline FuzzWorld &plainFuzzWorld()
+{
+    static FuzzWorld w;
+    return w;
+}
+
+// A settings file from an input: its first byte answers the offer of a new
+// file, the rest is written to path; settings and boxes start fresh.
+inline void startSettingsInput(FuzzWorld &w, const char *path, const uint8_t *data, size_t size)
+{
+    bool yes = size > 0 && (data[0] & 1);
+    if (size > 0) {
+        data++;
+        size--;
+    }
+    w.writeInput(path, data, size);
+    w.fake.boxes.clear();
+    w.fake.answers.clear();
+    w.fake.defaultAnswer = yes;
+    settings = Settings{};
+    settingsWriteErrorShown = false;
+}
+
+inline int errorBoxes(const FakePlatform &fake)
+{
+    int n = 0;
+    for (const FakePlatform::Box &b : fake.boxes) {
+        n += b.title == "Error";
+    }
+    return n;
+}
