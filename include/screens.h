@@ -73,6 +73,9 @@ struct ButtonArea {
 
 // The frame's start time, the pointer, its left button and the keys.
 void beginScreenFrame();
+// The usual screen clock: up one a frame while open; while leaving down
+// one a frame, and done once it falls below 1.
+void advanceScreenClock(ScreenState &r);
 // The pointer inside x1 < x <= x2, y1 < y <= y2.
 bool mouseInside(int x1, int y1, int x2, int y2);
 // The code of the first rectangle holding the pointer, 0 when none does.

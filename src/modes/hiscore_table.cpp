@@ -55,14 +55,7 @@ void showHiscores(bool afterGame)
     while (!r.done) {
         beginScreenFrame();
 
-        if (r.leaving) {
-            r.clock -= 1;
-            if (r.clock < 1) {
-                r.done = true;
-            }
-        } else {
-            r.clock += 1;
-        }
+        advanceScreenClock(r);
         if (r.clock > 20) {
             fromGame = false;
         }

@@ -48,14 +48,7 @@ void newHiscore()
     while (!r.done) {
         beginScreenFrame();
 
-        if (r.leaving) {
-            r.clock -= 1;
-            if (r.clock < 1) {
-                r.done = true;
-            }
-        } else {
-            r.clock += 1;
-        }
+        advanceScreenClock(r);
 
         bool inputOpen = r.clock > 20;
         r.hoveredItem = inputOpen && input.mouseX > 575 && input.mouseY > 555 ? -1 : 0;

@@ -37,14 +37,7 @@ void stageEnd()
     while (!r.done) {
         beginScreenFrame();
 
-        if (r.leaving) {
-            r.clock -= 1;
-            if (r.clock < 1) {
-                r.done = true;
-            }
-        } else {
-            r.clock += 1;
-        }
+        advanceScreenClock(r);
 
         r.hoveredItem = 0;
         if (r.clock > 20 && input.mouseY > 305 && input.mouseY <= 343) {

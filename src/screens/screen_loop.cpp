@@ -31,6 +31,18 @@ short hoveredArea(const ButtonArea *areas, int count)
     return 0;
 }
 
+void advanceScreenClock(ScreenState &r)
+{
+    if (!r.leaving) {
+        r.clock += 1;
+        return;
+    }
+    r.clock -= 1;
+    if (r.clock < 1) {
+        r.done = true;
+    }
+}
+
 short hoveredBackButton()
 {
     return input.mouseX <= 149 && input.mouseY > 550 ? -1 : 0;

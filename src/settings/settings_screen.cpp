@@ -84,14 +84,7 @@ void settingsScreen()
     while (!r.done) {
         beginScreenFrame();
 
-        if (r.leaving) {
-            r.clock -= 1;
-            if (r.clock < 1) {
-                r.done = true;
-            }
-        } else {
-            r.clock += 1;
-        }
+        advanceScreenClock(r);
         bool inputOpen = r.clock > 20;
 
         r.hoveredItem = inputOpen ? hoveredBackButton() : 0;
