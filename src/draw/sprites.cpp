@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 SDL_Surface *drawTarget = nullptr;
 Uint32 sightLinePixel = 0;
@@ -30,6 +31,76 @@ Sint16 toCoordinate(double value)
     return (Sint16)(p > SHRT_MAX ? SHRT_MAX : p < SHRT_MIN ? SHRT_MIN : p);
 }
 
+// True when a blit of image onto target is a plain copy of its pixels: no
+// colour key, no alpha of any kind, no encoding, and the same pixel layout.
+static bool isPlainCopy(const SDL_Surface *image, const SDL_Surface *target)
+{
+    const SDL_PixelFormat *a = image->format, *b = target->format;
+    return (image->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCEL)) == 0 && image->pixels &&
+           target->pixels && !SDL_MUSTLOCK(image) && !SDL_MUSTLOCK(target) && image != target &&
+           a->BitsPerPixel == b->BitsPerPixel && a->BytesPerPixel == b->BytesPerPixel && a->Rmask == b->Rmask &&
+           a->Gmask == b->Gmask && a->Bmask == b->Bmask && a->Amask == b->Amask && !a->palette && !b->palette;
+}
+
+// The opaque backgrounds and panels cover most of every frame. SDL's own copy
+// writes past the cache, so every sprite drawn over them after it reads its
+// background back from memory; a row copy keeps it in the cache. The clipping
+// is SDL_UpperBlit's, so the same pixels land in the same places.
+static void copyPixels(SDL_Surface *image, const SDL_Rect *source, SDL_Surface *target, int x, int y)
+{
+    int sx = 0, sy = 0, w = image->w, h = image->h;
+    if (source) {
+        sx = source->x;
+        w = source->w;
+        if (sx < 0) {
+            w += sx;
+            x -= sx;
+            sx = 0;
+        }
+        w = w < image->w - sx ? w : image->w - sx;
+        sy = source->y;
+        h = source->h;
+        if (sy < 0) {
+            h += sy;
+            y -= sy;
+            sy = 0;
+        }
+        h = h < image->h - sy ? h : image->h - sy;
+    }
+    const SDL_Rect &clip = target->clip_rect;
+    int cut = clip.x - x;
+    if (cut > 0) {
+        w -= cut;
+        x += cut;
+        sx += cut;
+    }
+    cut = x + w - clip.x - clip.w;
+    if (cut > 0) {
+        w -= cut;
+    }
+    cut = clip.y - y;
+    if (cut > 0) {
+        h -= cut;
+        y += cut;
+        sy += cut;
+    }
+    cut = y + h - clip.y - clip.h;
+    if (cut > 0) {
+        h -= cut;
+    }
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    int bytes = image->format->BytesPerPixel;
+    const Uint8 *from = (const Uint8 *)image->pixels + (long)sy * image->pitch + (long)sx * bytes;
+    Uint8 *to = (Uint8 *)target->pixels + (long)y * target->pitch + (long)x * bytes;
+    for (int row = 0; row < h; row++) {
+        memcpy(to, from, (size_t)w * (size_t)bytes);
+        from += image->pitch;
+        to += target->pitch;
+    }
+}
+
 static void blitAt(SDL_Surface *image, SDL_Rect *source, SDL_Surface *target, double x, double y)
 {
     if (!image || !target || !(x == x) || !(y == y)) {
@@ -39,6 +110,10 @@ static void blitAt(SDL_Surface *image, SDL_Rect *source, SDL_Surface *target, do
     position.x = toCoordinate(x);
     position.y = toCoordinate(y);
     position.w = position.h = 0;
+    if (isPlainCopy(image, target)) {
+        copyPixels(image, source, target, position.x, position.y);
+        return;
+    }
     SDL_BlitSurface(image, source, target, &position);
 }
 

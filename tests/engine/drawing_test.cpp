@@ -141,6 +141,78 @@ TEST(DrawImage, BackgroundVariantsPaintIntoPlayfield)
     SDL_FreeSurface(screen);
 }
 
+// Opaque pictures are copied row by row instead of through SDL's blitter:
+// every placement, clip rectangle and source frame must give the pixels SDL
+// gives, and pictures with a key or alpha, or of another layout, still go
+// through SDL.
+TEST(DrawImage, OpaqueCopiesMatchSdlBlitsWhereverTheyLand)
+{
+    TargetScope keep;
+    SDL_Surface *picture = surface(37, 90);
+    Uint32 seed = 12345;
+    for (int y = 0; y < picture->h; y++) {
+        for (int x = 0; x < picture->w; x++) {
+            seed = seed * 1103515245u + 12345u;
+            setPixel(picture, x, y, (seed >> 8) & 0xFFFFFF);
+        }
+    }
+    SDL_Surface *keyed = surface(37, 90);
+    SDL_BlitSurface(picture, nullptr, keyed, nullptr);
+    SDL_SetColorKey(keyed, SDL_SRCCOLORKEY, pixel(picture, 3, 3));
+    SDL_Surface *faded = surface(37, 90);
+    SDL_BlitSurface(picture, nullptr, faded, nullptr);
+    SDL_SetAlpha(faded, SDL_SRCALPHA, 100);
+    SDL_Surface *narrow = SDL_CreateRGBSurface(SDL_SWSURFACE, 37, 90, 16, 0xF800, 0x07E0, 0x001F, 0);
+    SDL_BlitSurface(picture, nullptr, narrow, nullptr);
+
+    struct Place {
+        int x, y;
+        short frame; // -1: the whole picture
+        SDL_Rect clip;
+    };
+    const SDL_Rect whole = {0, 0, 120, 100}, inner = {10, 7, 61, 50};
+    const Place places[] = {
+        {5, 4, -1, whole},     {-20, -30, -1, whole}, {100, 80, -1, whole},  {-37, 0, -1, whole},
+        {120, 0, -1, whole},   {0, -90, -1, whole},   {30, 20, -1, inner},   {0, 0, -1, inner},
+        {60, 40, -1, inner},   {71, 57, -1, inner},   {40, 40, 2, whole},    {10, 10, 0, inner},
+        {110, 95, 5, whole},   {-10, 50, 1, inner},   {50, 50, 8, whole},    {65, 30, 3, inner},
+    };
+    SDL_Surface *pictures[] = {picture, keyed, faded, narrow};
+    for (SDL_Surface *p : pictures) {
+        for (const Place &place : places) {
+            SCOPED_TRACE(testing::Message() << "picture " << (p == picture ? "plain" : p == keyed ? "keyed" : p == faded ? "faded" : "16-bit")
+                                            << " at " << place.x << "," << place.y << " frame " << place.frame
+                                            << " clip " << place.clip.x << "," << place.clip.y);
+            SDL_Surface *ours = surface(120, 100, 20, 40, 60), *sdls = surface(120, 100, 20, 40, 60);
+            SDL_Rect clip = place.clip;
+            SDL_SetClipRect(ours, &clip);
+            SDL_SetClipRect(sdls, &clip);
+            drawTarget = ours;
+            SDL_Rect position = {(Sint16)place.x, (Sint16)place.y, 0, 0};
+            if (place.frame < 0) {
+                drawImageTopLeft(p, (float)place.x, (float)place.y);
+                SDL_BlitSurface(p, nullptr, sdls, &position);
+            } else {
+                drawAnimationFrame(p, (float)place.x + 18, (float)place.y + 5, 37, 10, place.frame);
+                SDL_Rect source = {0, (Sint16)(place.frame * 10), 37, 10};
+                SDL_BlitSurface(p, &source, sdls, &position);
+            }
+            int differing = 0;
+            for (int y = 0; y < 100; y++) {
+                for (int x = 0; x < 120; x++) {
+                    differing += pixel(ours, x, y) != pixel(sdls, x, y);
+                }
+            }
+            EXPECT_EQ(differing, 0);
+            SDL_FreeSurface(ours);
+            SDL_FreeSurface(sdls);
+        }
+    }
+    for (SDL_Surface *p : pictures) {
+        SDL_FreeSurface(p);
+    }
+}
+
 TEST(DrawAnimationFrame, CopiesTheRowsOfTheFrame)
 {
     TargetScope keep;
