@@ -293,6 +293,9 @@ struct EnemyImages {
     SDL_Surface *fatalEnemyImage = nullptr;
     SDL_Surface *fastEnemyImages[5];
     SDL_Surface *shedderEnemyStrip = nullptr;
+    // The strip's twelve 120 x 120 frames, each encoded on its own: drawing a
+    // frame from an encoded strip walks every row above it.
+    SDL_Surface *shedderEnemyFrames[12];
     SDL_Surface *splatterImages[5][5][5][30];
     SDL_Surface *fatalSplatterImages[5][30];
     SDL_Surface *fastSplatterImages[5][30];

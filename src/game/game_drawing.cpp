@@ -79,8 +79,8 @@ void drawEnemies()
             drawImage(enemySprites.enemyImages[3][sizeIndex(v.size)], v.x, v.y);
             break;
         case EnemyType::Shedder:
-            drawAnimationFrame(enemySprites.shedderEnemyStrip, v.x, v.y, 120, 120,
-                               (short)(((game.frameNumber % 60) + 60) % 60 / 5));
+            drawImageTopLeft(enemySprites.shedderEnemyFrames[((game.frameNumber % 60) + 60) % 60 / 5], v.x - 60.0f,
+                             v.y - 60.0f);
             break;
         default:
             break;

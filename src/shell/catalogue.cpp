@@ -12,6 +12,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -198,6 +199,34 @@ static SDL_Surface *encodeSparse(SDL_Surface *image)
     return image;
 }
 
+// Frame k of a strip of width x height frames, clear where the strip is
+// shorter or narrower, so it draws as the strip's frame would.
+static SDL_Surface *cutFrame(SDL_Surface *strip, int width, int height, int k)
+{
+    if (!strip || strip->format->BytesPerPixel != 4 || SDL_MUSTLOCK(strip)) {
+        return nullptr;
+    }
+    const SDL_PixelFormat *f = strip->format;
+    SDL_Surface *frame = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    if (!frame) {
+        return nullptr;
+    }
+    SDL_FillRect(frame, nullptr, 0);
+    int columns = strip->w < width ? strip->w : width;
+    for (int y = 0; y < height; y++) {
+        long row = (long)k * height + y;
+        if (row >= strip->h) {
+            break;
+        }
+        memcpy((Uint8 *)frame->pixels + y * frame->pitch, (const Uint8 *)strip->pixels + row * strip->pitch,
+               (size_t)columns * 4);
+    }
+    if (strip->flags & SDL_SRCALPHA) {
+        SDL_SetAlpha(frame, SDL_SRCALPHA, strip->format->alpha);
+    }
+    return frame;
+}
+
 // ------------------------------------------------------------------ blocks
 
 static void makeGeneratedSurfaces()
@@ -315,7 +344,10 @@ static void loadGameImages()
     spriteSources.splitterEnemySource = loadAlpha("images/enemy4.png");
     enemySprites.fatalEnemyImage = encodeSparse(loadAlpha("images/enemy5.png"));
     spriteSources.fastEnemySource = loadAlpha("images/enemy6.png");
-    enemySprites.shedderEnemyStrip = encodeSparse(loadAlpha("images/enemy8.png"));
+    enemySprites.shedderEnemyStrip = loadAlpha("images/enemy8.png");
+    for (int k = 0; k < 12; k++) {
+        enemySprites.shedderEnemyFrames[k] = encodeSparse(cutFrame(enemySprites.shedderEnemyStrip, 120, 120, k));
+    }
 
     // Splatters
     spriteSources.splatterSources[0] = loadAlpha("images/enemysplatter1.png");

@@ -717,7 +717,8 @@ TEST(Catalogue, SparseSetsAreEncodedAndDrawTheSameColours)
         {enemySprites.fastSplatterImages[3][3], "fast splatter 3 3"},
         {enemySprites.enemyImages[2][4], "enemy 2 4"},
         {enemySprites.splitterEnemyImages[1][3], "splitter 1 3"},
-        {enemySprites.shedderEnemyStrip, "shedder strip"},
+        {enemySprites.shedderEnemyFrames[7], "shedder frame 7"},
+        {enemySprites.shedderEnemyStrip, "shedder strip", false},
         {cannonSprites.muzzleFlashImages[2][1][40], "muzzle flash 2 1 40"},
     };
     // Inside, and cut by every edge of a 200 x 150 target.
@@ -748,5 +749,41 @@ TEST(Catalogue, SparseSetsAreEncodedAndDrawTheSameColours)
         SDL_FreeSurface(withEncoded);
         SDL_FreeSurface(plain);
     }
+    SDL_FreeSurface(like);
+}
+
+// The shedder is drawn from its frames cut out of the strip; each must put
+// down exactly what the strip's frame did, wherever it lands.
+TEST(Catalogue, ShedderFramesDrawAsTheStripDoes)
+{
+    loadCatalogueOnce();
+    ASSERT_NE(enemySprites.shedderEnemyStrip, nullptr);
+    SDL_Surface *like = SDL_CreateRGBSurface(SDL_SWSURFACE, 200, 150, 32, 0, 0, 0, 0);
+    SDL_Surface *oldTarget = drawTarget;
+    const float places[][2] = {{100, 75}, {10, 20}, {190, 140}, {-50, 75}, {100, 200}};
+    for (int k = 0; k < 12; k++) {
+        ASSERT_NE(enemySprites.shedderEnemyFrames[k], nullptr) << k;
+        SDL_Surface *fromFrames = noise(like), *fromStrip = noise(like);
+        for (const auto &p : places) {
+            drawTarget = fromFrames;
+            drawImageTopLeft(enemySprites.shedderEnemyFrames[k], p[0] - 60.0f, p[1] - 60.0f);
+            drawTarget = fromStrip;
+            drawAnimationFrame(enemySprites.shedderEnemyStrip, p[0], p[1], 120, 120, (short)k);
+        }
+        int differing = 0, changed = 0;
+        SDL_Surface *untouched = noise(like);
+        for (int y = 0; y < like->h; y++) {
+            for (int x = 0; x < like->w; x++) {
+                differing += ((pixel(fromFrames, x, y) ^ pixel(fromStrip, x, y)) & 0xFFFFFF) != 0;
+                changed += pixel(fromStrip, x, y) != pixel(untouched, x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0) << "frame " << k;
+        EXPECT_GT(changed, 500) << "frame " << k; // the frame did draw something
+        SDL_FreeSurface(untouched);
+        SDL_FreeSurface(fromFrames);
+        SDL_FreeSurface(fromStrip);
+    }
+    drawTarget = oldTarget;
     SDL_FreeSurface(like);
 }
