@@ -146,19 +146,28 @@ void moveEnemies()
 
 void resolveCrowding()
 {
-    for (int a = 0; a < maxEnemies && world.enemies[a].state != SlotState::Unused; a++) {
-        Enemy &A = world.enemies[a];
-        if (A.state != SlotState::Live) {
-            continue;
+    // Positions and sizes do not change here, only velocities: the live
+    // enemies' places are gathered once, in slot order, so the pairs are
+    // visited in the same order over a small table instead of the slots.
+    struct Place {
+        float x, y, radius;
+        Enemy *enemy;
+        bool yields;
+    };
+    Place live[maxEnemies];
+    int count = 0;
+    for (int n = 0; n < maxEnemies && world.enemies[n].state != SlotState::Unused; n++) {
+        Enemy &v = world.enemies[n];
+        if (v.state == SlotState::Live) {
+            live[count++] = {v.x, v.y, enemyRadius(v.size), &v,
+                             v.type != EnemyType::Fatal && v.type != EnemyType::Shedder};
         }
-        float ra = enemyRadius(A.size);
-        bool aYields = A.type != EnemyType::Fatal && A.type != EnemyType::Shedder;
-        for (int b = a + 1; b < maxEnemies && world.enemies[b].state != SlotState::Unused; b++) {
-            Enemy &B = world.enemies[b];
-            if (B.state != SlotState::Live) {
-                continue;
-            }
-            float rr = ra + enemyRadius(B.size);
+    }
+    for (int a = 0; a < count; a++) {
+        const Place &A = live[a];
+        for (int b = a + 1; b < count; b++) {
+            const Place &B = live[b];
+            float rr = A.radius + B.radius;
             // Far apart along either axis is far apart: the distance is at
             // least that, so most pairs are settled without a square root.
             float dx = A.x - B.x, dy = A.y - B.y;
@@ -170,13 +179,13 @@ void resolveCrowding()
             }
             float k = angleBetween(A.x, A.y, B.x, B.y);
             double sine = sin(k), cosine = cos(k);
-            if (aYields) {
-                A.velocityY += 0.03 * sine;
-                A.velocityX -= 0.05 * cosine;
+            if (A.yields) {
+                A.enemy->velocityY += 0.03 * sine;
+                A.enemy->velocityX -= 0.05 * cosine;
             }
-            if (B.type != EnemyType::Fatal && B.type != EnemyType::Shedder) {
-                B.velocityY -= 0.03 * sine;
-                B.velocityX += 0.05 * cosine;
+            if (B.yields) {
+                B.enemy->velocityY -= 0.03 * sine;
+                B.enemy->velocityX += 0.05 * cosine;
             }
         }
     }
