@@ -64,6 +64,22 @@ void setPlatform(Platform *p); // null restores the real one
 void installTerminationHandlers();
 bool terminationRequested();
 
+// Keeps a connection to the X display open while it lives. SDL opens and
+// closes a probe connection before its real one, and an X server with no
+// other client (a bare server, a kiosk, Xvfb) resets when that probe closes:
+// the real connection then waits some 85 ms for the reset, or is refused.
+// Does nothing when SDL is not to use X.
+class DisplayHold {
+public:
+    DisplayHold();
+    ~DisplayHold();
+    DisplayHold(const DisplayHold &) = delete;
+    DisplayHold &operator=(const DisplayHold &) = delete;
+
+private:
+    void *display = nullptr;
+};
+
 // Message box drawn inside the game window (SDL 1.2 has none of its own).
 // Without a video surface it writes the message to standard error.
 bool windowMessageBox(const char *title, const char *text, bool yesNo);

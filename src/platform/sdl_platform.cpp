@@ -382,6 +382,21 @@ int messageBoxButtonAt(const MessageBoxView &view, int x, int y)
     return -1;
 }
 
+DisplayHold::DisplayHold()
+{
+    const char *driver = getenv("SDL_VIDEODRIVER");
+    if ((!driver || strcmp(driver, "x11") == 0) && getenv("DISPLAY")) {
+        display = XOpenDisplay(nullptr);
+    }
+}
+
+DisplayHold::~DisplayHold()
+{
+    if (display) {
+        XCloseDisplay((Display *)display);
+    }
+}
+
 void installTerminationHandlers()
 {
     // Installed after SDL's own, which would turn the signal into a close

@@ -79,12 +79,15 @@ int startUp()
         log(where.c_str());
     }
 
-    // SDL's X11 start-up now and then fails to open a display that is
-    // there (about one start in six under Xvfb); a later try opens it.
-    int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
-    for (int retry = 0; started < 0 && retry < 5 && !terminationRequested(); retry++) {
-        platform().delay(50);
+    int started;
+    {
+        DisplayHold hold; // the server must not reset between SDL's two connections
+        // Should it still refuse a connection now and then, a later try opens it.
         started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+        for (int retry = 0; started < 0 && retry < 5 && !terminationRequested(); retry++) {
+            platform().delay(50);
+            started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+        }
     }
     if (started < 0) {
         reportSdlError("Couldn't initialize SDL: %s\n");
