@@ -87,3 +87,30 @@ static void BM_LoadAllAssets(benchmark::State &state)
     state.counters["reports"] = (double)scope.fake.boxes.size();
 }
 BENCHMARK(BM_LoadAllAssets)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One turn of a sparse 96 x 96 sprite as the sets make thousands of them:
+// the library's rotozoomSurface (arg 0) against our loop, plain (1) and
+// vectorised (2). The results are the same bytes (tested).
+static void BM_RotateSprite(benchmark::State &state)
+{
+    startHeadlessSdl();
+    SDL_Surface *sprite = SDL_CreateRGBSurface(SDL_SWSURFACE, 96, 96, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    for (int y = 0; y < 96; y++) {
+        for (int x = 0; x < 96; x++) {
+            int dx = x - 48, dy = y - 48;
+            Uint32 alpha = dx * dx + dy * dy < 40 * 40 ? 0xFF000000u : 0;
+            ((Uint32 *)((Uint8 *)sprite->pixels + y * sprite->pitch))[x] = alpha | (Uint32)(x * 2) << 16 | (Uint32)(y * 2) << 8;
+        }
+    }
+    setRotationLoop((RotationLoop)state.range(0));
+    double angle = 0;
+    for (auto _ : state) {
+        angle += 12;
+        SDL_Surface *turned = rotateSmooth(sprite, angle, 0.7);
+        benchmark::DoNotOptimize(turned->pixels);
+        SDL_FreeSurface(turned);
+    }
+    setRotationLoop(RotationLoop::Vectorised);
+    SDL_FreeSurface(sprite);
+}
+BENCHMARK(BM_RotateSprite)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

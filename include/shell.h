@@ -138,6 +138,12 @@ void loadAllAssets();     // the whole catalogue, in order, with the bar steps
 // Threads that build the pre-rendered sets: 0 (the default) is one per core.
 void setPreRenderThreads(int threads);
 int preRenderThreadCount();
+// Smooth rotation and zoom of a sprite, exactly as rotozoomSurface gives it
+// (a faster loop for 32-bit sources); null for a null source.
+SDL_Surface *rotateSmooth(SDL_Surface *source, double angle, double zoom);
+// Which loop turns the sprites: tests and benchmarks compare all three.
+enum class RotationLoop { Library, Plain, Vectorised };
+void setRotationLoop(RotationLoop loop); // Vectorised (the default) falls back to Plain without AVX2
 // One sight circle's pixels, of radius c on a blank square surface; with
 // everyPixel false only the pixels near the radius are looked at.
 void paintSightCircle(SDL_Surface *circle, float c, bool everyPixel);

@@ -55,7 +55,7 @@ static float sizeZoom(int s) { return minEnemySize / 100 + s * enemySizeStep / 1
 // Rotated and zoomed copies; an empty source gives an empty result.
 static SDL_Surface *rotate(SDL_Surface *source, double angle, double zoom)
 {
-    return source ? rotozoomSurface(source, angle, zoom, SMOOTHING_ON) : nullptr;
+    return rotateSmooth(source, angle, zoom);
 }
 
 static SDL_Surface *scale(SDL_Surface *source, double width, double height, int smoothing = SMOOTHING_ON)

@@ -605,9 +605,10 @@ struct Checksum {
 };
 
 // One checksum per pre-rendered set, after a whole load with this many threads.
-std::string preRenderedChecksums(int threads)
+std::string preRenderedChecksums(int threads, RotationLoop loop = RotationLoop::Vectorised)
 {
-    return runInChild([threads] {
+    return runInChild([threads, loop] {
+        setRotationLoop(loop);
         GameSandbox sandbox;
         FakePlatformScope scope;
         settings.fasterLoading = 0;
@@ -648,6 +649,15 @@ TEST(Catalogue, ManyThreadsBuildTheSameSurfacesAsOne)
     for (int threads : {2, 5}) {
         EXPECT_EQ(preRenderedChecksums(threads), one) << threads << " threads";
     }
+}
+
+TEST(Catalogue, OurRotationBuildsTheLibrarysSurfaces)
+{
+    startHeadlessSdl();
+    std::string library = preRenderedChecksums(2, RotationLoop::Library);
+    ASSERT_NE(library.find("steps 125"), std::string::npos) << library;
+    EXPECT_EQ(preRenderedChecksums(2, RotationLoop::Vectorised), library);
+    EXPECT_EQ(preRenderedChecksums(2, RotationLoop::Plain), library);
 }
 
 TEST(Catalogue, ThreadCountFollowsTheMachineUnlessSet)
@@ -786,4 +796,91 @@ TEST(Catalogue, ShedderFramesDrawAsTheStripDoes)
     }
     drawTarget = oldTarget;
     SDL_FreeSurface(like);
+}
+
+// ------------------------------------------------------------- rotation
+
+namespace {
+
+SDL_Surface *randomSprite(int w, int h, Uint32 seed, bool keyed)
+{
+    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            seed = seed * 1103515245u + 12345u;
+            Uint32 v = seed >> 1;
+            if (x % 7 == 3) {
+                v &= 0x00FFFFFF; // some clear pixels, as sprites have
+            }
+            ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x] = v;
+        }
+    }
+    if (keyed) {
+        SDL_SetColorKey(s, SDL_SRCCOLORKEY, 0x00102030);
+    }
+    return s;
+}
+
+// Everything a caller can see of a surface: size, layout, flags, key, alpha
+// and the bytes of every row.
+std::string surfaceFacts(SDL_Surface *s)
+{
+    std::ostringstream o;
+    if (!s) {
+        return "null";
+    }
+    SDL_PixelFormat *f = s->format;
+    o << s->w << "x" << s->h << " pitch " << s->pitch << " flags " << std::hex << s->flags << " masks " << f->Rmask
+      << " " << f->Gmask << " " << f->Bmask << " " << f->Amask << " key " << f->colorkey << " alpha "
+      << (int)f->alpha << std::dec << " bpp " << (int)f->BitsPerPixel;
+    Uint32 sum = 0;
+    for (int y = 0; y < s->h; y++) {
+        const Uint8 *row = (const Uint8 *)s->pixels + y * s->pitch;
+        for (int x = 0; x < s->w * f->BytesPerPixel; x++) {
+            sum = sum * 31 + row[x];
+        }
+    }
+    o << " sum " << sum;
+    return o.str();
+}
+
+} // namespace
+
+// The pre-rendered sprites are turned by our own loop; every size, angle,
+// zoom and colour key must come out exactly as the library turns them, in
+// both the plain and the vectorised loop.
+TEST(Rotation, TurnsExactlyAsTheLibraryDoes)
+{
+    startHeadlessSdl();
+    struct Size {
+        int w, h;
+    } sizes[] = {{1, 1}, {2, 2}, {3, 5}, {17, 9}, {40, 40}, {61, 33}, {8, 120}};
+    const double angles[] = {12, 36, 45, -110, 90, 180, 264, 359.9, -4, 0.0005, 0};
+    const double zooms[] = {1, 0.3, 0.7, 1.1, 0.9, 2, 0.5, 0.0001};
+    int compared = 0;
+    for (bool vectorised : {true, false}) {
+        setRotationLoop(vectorised ? RotationLoop::Vectorised : RotationLoop::Plain);
+        Uint32 seed = 7;
+        for (const Size &size : sizes) {
+            for (bool keyed : {false, true}) {
+                SDL_Surface *source = randomSprite(size.w, size.h, seed++, keyed);
+                for (double angle : angles) {
+                    for (double zoom : zooms) {
+                        SDL_Surface *ours = rotateSmooth(source, angle, zoom);
+                        SDL_Surface *library = rotozoomSurface(source, angle, zoom, SMOOTHING_ON);
+                        EXPECT_EQ(surfaceFacts(ours), surfaceFacts(library))
+                            << size.w << "x" << size.h << (keyed ? " keyed" : "") << " angle " << angle << " zoom "
+                            << zoom << (vectorised ? " vectorised" : " plain");
+                        compared++;
+                        SDL_FreeSurface(ours);
+                        SDL_FreeSurface(library);
+                    }
+                }
+                SDL_FreeSurface(source);
+            }
+        }
+    }
+    setRotationLoop(RotationLoop::Vectorised);
+    EXPECT_EQ(rotateSmooth(nullptr, 12, 1), nullptr);
+    EXPECT_EQ(compared, 2 * 7 * 2 * 11 * 8);
 }
