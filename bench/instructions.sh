@@ -12,7 +12,7 @@ trap 'rm -rf "$out"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cd "$build"
 
-valgrind --tool=callgrind --callgrind-out-file="$out/load" ./bench/bench_loading >/dev/null 2>"$out/load.log"
+valgrind --tool=callgrind --callgrind-out-file="$out/load" ./bench/bench_loading --benchmark_filter=LoadAll >/dev/null 2>"$out/load.log"
 printf 'load_instructions %s\n' "$(sed -n 's/.*Collected : //p' "$out/load.log")"
 
 frame() { # name function program benchmark
