@@ -58,6 +58,16 @@ struct SDL_Surface;
 // The clock: +1 while open; while leaving -1, or -0.25 while a game
 // starts; done below 1 (0.25).
 void advanceMapScreenClock(ScreenState &r);
+// A map screen's frame opening: the frame services, the clock, and the white
+// fade of a starting game.
+void beginMapScreenFrame(ScreenState &r);
+// The map picked on a map screen, and the frames since, which raise the
+// buttons under the list.
+struct MapSelection {
+    short index = -10;
+    bool made = false;
+    float timer = 0;
+};
 // Back to the new-game menu over 20 frames.
 void leaveMapScreen(ScreenState &r);
 // Esc (at any time) goes back; Enter starts the game once the play button

@@ -133,20 +133,15 @@ void customMap()
     listCustomMaps(list);
 
     ScreenState r;
-    short selected = -10;
-    bool selectionMade = false;
-    float selectionTimer = 0;
+    MapSelection chosen;
     int targetScroll = 0;
     float scroll = 0;
     int maxScroll = std::max(0, 32 * list.count - 288);
     float scrollPause = 100;
 
     while (!r.done) {
-        beginScreenFrame();
-
-        advanceMapScreenClock(r);
-        setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
-        selectionTimer += selectionMade ? 1 : -1;
+        beginMapScreenFrame(r);
+        chosen.timer += chosen.made ? 1 : -1;
         if (scroll > targetScroll) {
             scroll -= 4;
         } else if (scroll < targetScroll) {
@@ -154,12 +149,12 @@ void customMap()
         }
         scrollPause += 1;
 
-        bool selectedTimed = selected >= 0 && list.timed[selected];
+        bool selectedTimed = chosen.index >= 0 && list.timed[chosen.index];
         bool pageUpShown = targetScroll != 0;
         bool pageDownShown = targetScroll != maxScroll && maxScroll != 0;
         r.hoveredItem = 0;
         if (r.clock > 20) {
-            if (selectionTimer > 10 && input.mouseY > 500 && input.mouseY <= 549) {
+            if (chosen.timer > 10 && input.mouseY > 500 && input.mouseY <= 549) {
                 if (input.mouseX > 150 && input.mouseX <= 274) {
                     r.hoveredItem = 100;
                 } else if (input.mouseX > 363 && input.mouseX <= 649 && !selectedTimed) {
@@ -188,11 +183,11 @@ void customMap()
             case 11:
                 targetScroll += r.hoveredItem == 10 ? -288 : 288;
                 targetScroll = std::max(0, std::min(targetScroll, maxScroll));
-                selected = -10;
-                selectionMade = false;
+                chosen.index = -10;
+                chosen.made = false;
                 scrollPause = 0;
-                if (selectionTimer > 10) {
-                    selectionTimer = 10; // the buttons start sinking at once
+                if (chosen.timer > 10) {
+                    chosen.timer = 10; // the buttons start sinking at once
                 }
                 break;
             case 100:
@@ -213,26 +208,26 @@ void customMap()
             for (int j = std::min(list.count - first - 1, 8); j >= 0; j--) {
                 if (input.mouseY > 150 + 32 * j && input.mouseY < 181 + 32 * j) {
                     playSound(sounds.buttonClickSound);
-                    selected = (short)(first + j);
-                    selectionMade = true;
-                    if (selectionTimer < 0) {
-                        selectionTimer = 0;
+                    chosen.index = (short)(first + j);
+                    chosen.made = true;
+                    if (chosen.timer < 0) {
+                        chosen.timer = 0;
                     }
-                    setCurrentMap(list.names[selected]);
+                    setCurrentMap(list.names[chosen.index]);
                 }
             }
         }
 
-        mapScreenKeys(r, selectionTimer > 10);
+        mapScreenKeys(r, chosen.timer > 10);
 
         bool starting = program.nextScreen == Screen::Game;
-        selectedTimed = selected >= 0 && list.timed[selected];
+        selectedTimed = chosen.index >= 0 && list.timed[chosen.index];
         pageUpShown = targetScroll != 0;
         pageDownShown = targetScroll != maxScroll && maxScroll != 0;
         drawMapScreenBackground(r.clock, 12);
         drawBackButton(r, false);
         float x0 = r.clock < 20 && !starting ? 850 - 35 * r.clock : 150;
-        drawImageTopLeft(mapImages.mapRowHighlight, x0, 150 + 32 * selected - scroll);
+        drawImageTopLeft(mapImages.mapRowHighlight, x0, 150 + 32 * chosen.index - scroll);
         for (int j = list.count - 1; j >= 0; j--) {
             float row = 32 * j - scroll;
             if (row >= 0 && row <= 256) {
@@ -256,13 +251,13 @@ void customMap()
             drawImage(buttons.playButtonHover, 212, 525);
             drawImage(selectedTimed ? buttons.hiscoresButton[3] : buttons.hiscoresButton[0], 506, 525);
         } else {
-            drawRisingButton(r, 100, buttons.playButton, 212, selectionTimer);
+            drawRisingButton(r, 100, buttons.playButton, 212, chosen.timer);
             if (selectedTimed) {
                 SDL_Surface *const disabled[3] = {buttons.hiscoresButton[3], buttons.hiscoresButton[3],
                                                   buttons.hiscoresButton[3]};
-                drawRisingButton(r, 2, disabled, 506, selectionTimer);
+                drawRisingButton(r, 2, disabled, 506, chosen.timer);
             } else {
-                drawRisingButton(r, 2, buttons.hiscoresButton, 506, selectionTimer);
+                drawRisingButton(r, 2, buttons.hiscoresButton, 506, chosen.timer);
             }
             bool downReturning = scroll > targetScroll && targetScroll >= maxScroll - 288;
             bool upReturning = scroll < targetScroll && targetScroll <= 288;

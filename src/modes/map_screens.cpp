@@ -33,6 +33,13 @@ void advanceMapScreenClock(ScreenState &r)
     }
 }
 
+void beginMapScreenFrame(ScreenState &r)
+{
+    beginScreenFrame();
+    advanceMapScreenClock(r);
+    setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
+}
+
 void leaveMapScreen(ScreenState &r)
 {
     r.leaving = true;

@@ -17,23 +17,18 @@ void stageSelect()
     bool completed[10];
     loadProgress(completed);
     short count = stageCount(completed);
-    short selected = -10;
-    bool selectionMade = false;
-    float selectionTimer = 0;
+    MapSelection chosen;
 
     while (!r.done) {
-        beginScreenFrame();
-
-        advanceMapScreenClock(r);
-        setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
-        if (selectionMade) {
-            selectionTimer += 1;
+        beginMapScreenFrame(r);
+        if (chosen.made) {
+            chosen.timer += 1;
         }
 
         bool inputOpen = r.clock > 20;
         r.hoveredItem = 0;
         if (inputOpen) {
-            if (selectionTimer > 10 && mouseInside(338, 500, 462, 549)) {
+            if (chosen.timer > 10 && mouseInside(338, 500, 462, 549)) {
                 r.hoveredItem = 100;
             } else {
                 r.hoveredItem = hoveredBackButton();
@@ -56,16 +51,16 @@ void stageSelect()
             for (int column = 0; column < 5 && row >= 0; column++) {
                 if (x > 100 + 125 * column && x < 200 + 125 * column && count >= 5 * row + column) {
                     playSound(sounds.buttonClickSound);
-                    selected = (short)(5 * row + column + 1);
-                    selectionMade = true;
+                    chosen.index = (short)(5 * row + column + 1);
+                    chosen.made = true;
                     char name[20];
-                    snprintf(name, sizeof name, "Stage%i", (int)selected);
+                    snprintf(name, sizeof name, "Stage%i", (int)chosen.index);
                     setCurrentMap(name);
                 }
             }
         }
 
-        mapScreenKeys(r, selectionTimer > 10);
+        mapScreenKeys(r, chosen.timer > 10);
 
         bool starting = program.nextScreen == Screen::Game;
         bool sliding = r.clock < 20 && !starting;
@@ -80,15 +75,15 @@ void stageSelect()
                 drawImageTopLeft(mapImages.mapCompletedMark, x + 7, y - 16);
             }
         }
-        if (selected <= 5) {
-            drawImage(mapImages.mapSelectionFrame, 25 + 125 * selected + slide, 200);
+        if (chosen.index <= 5) {
+            drawImage(mapImages.mapSelectionFrame, 25 + 125 * chosen.index + slide, 200);
         } else {
-            drawImage(mapImages.mapSelectionFrame, 125 * selected - 600 + slide, 300);
+            drawImage(mapImages.mapSelectionFrame, 125 * chosen.index - 600 + slide, 300);
         }
         if (starting) {
             drawImage(buttons.playButtonHover, 400, 525);
         } else {
-            drawRisingButton(r, 100, buttons.playButton, 400, selectionTimer);
+            drawRisingButton(r, 100, buttons.playButton, 400, chosen.timer);
         }
 
         if (endScreenFrame(r, starting && r.clock < 20 ? menuImages.whiteFade : nullptr)) {

@@ -16,23 +16,18 @@ void survival()
     bool completed[10];
     loadProgress(completed);
     short count = completedCount(completed);
-    short selected = -10;
-    bool selectionMade = false;
-    float selectionTimer = 0;
+    MapSelection chosen;
 
     while (!r.done) {
-        beginScreenFrame();
-
-        advanceMapScreenClock(r);
-        setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
-        if (selectionMade) {
-            selectionTimer += 1;
+        beginMapScreenFrame(r);
+        if (chosen.made) {
+            chosen.timer += 1;
         }
 
         bool inputOpen = r.clock > 20;
         r.hoveredItem = 0;
         if (inputOpen) {
-            if (selectionTimer > 10 && input.mouseY > 500 && input.mouseY <= 549) {
+            if (chosen.timer > 10 && input.mouseY > 500 && input.mouseY <= 549) {
                 int x = input.mouseX;
                 r.hoveredItem = x > 150 && x <= 274 ? 100 : x > 363 && x <= 649 ? 2 : 0;
             }
@@ -59,8 +54,8 @@ void survival()
             for (int i = 1; i <= 3; i++) {
                 if (input.mouseX > 225 + 125 * (i - 1) && input.mouseX < 325 + 125 * (i - 1) && count >= 5 * (i - 1)) {
                     playSound(sounds.buttonClickSound);
-                    selected = (short)i;
-                    selectionMade = true;
+                    chosen.index = (short)i;
+                    chosen.made = true;
                     char name[20];
                     snprintf(name, sizeof name, "Survival%i", i);
                     setCurrentMap(name);
@@ -68,7 +63,7 @@ void survival()
             }
         }
 
-        mapScreenKeys(r, selectionTimer > 10);
+        mapScreenKeys(r, chosen.timer > 10);
 
         bool starting = program.nextScreen == Screen::Game;
         float slide = r.clock < 20 && !starting ? 700 - 35 * r.clock : 0;
@@ -78,13 +73,13 @@ void survival()
             SDL_Surface *button = count >= 5 * (i - 1) ? mapImages.mapButtons[i - 1] : mapImages.mapLockedButton;
             drawImage(button, 275 + 125 * (i - 1) + slide, 250);
         }
-        drawImage(mapImages.mapSelectionFrame, 150 + 125 * selected + slide, 250);
+        drawImage(mapImages.mapSelectionFrame, 150 + 125 * chosen.index + slide, 250);
         if (starting) {
             drawImage(buttons.playButtonHover, 212, 525);
             drawImage(buttons.hiscoresButton[0], 506, 525);
         } else {
-            drawRisingButton(r, 100, buttons.playButton, 212, selectionTimer);
-            drawRisingButton(r, 2, buttons.hiscoresButton, 506, selectionTimer);
+            drawRisingButton(r, 100, buttons.playButton, 212, chosen.timer);
+            drawRisingButton(r, 2, buttons.hiscoresButton, 506, chosen.timer);
         }
 
         if (endScreenFrame(r, starting && r.clock < 20 ? menuImages.whiteFade : nullptr)) {
