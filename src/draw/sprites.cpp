@@ -42,52 +42,43 @@ static bool isPlainCopy(const SDL_Surface *image, const SDL_Surface *target)
            a->Gmask == b->Gmask && a->Bmask == b->Bmask && a->Amask == b->Amask && !a->palette && !b->palette;
 }
 
+// One axis of SDL_UpperBlit's clipping. The span starts at `from` in the
+// picture (size wide) and at `to` in the target: a start before the picture
+// moves both along, the span ends at the picture's edge, and then it is cut
+// to the clip rectangle's [clipStart, clipStart + clipLength).
+static void clipSpan(int &from, int &to, int &length, int size, bool fromRect, int clipStart, int clipLength)
+{
+    if (fromRect) {
+        if (from < 0) {
+            length += from;
+            to -= from;
+            from = 0;
+        }
+        length = length < size - from ? length : size - from;
+    }
+    int cut = clipStart - to;
+    if (cut > 0) {
+        length -= cut;
+        to += cut;
+        from += cut;
+    }
+    cut = to + length - clipStart - clipLength;
+    if (cut > 0) {
+        length -= cut;
+    }
+}
+
 // The opaque backgrounds and panels cover most of every frame. SDL's own copy
 // writes past the cache, so every sprite drawn over them after it reads its
 // background back from memory; a row copy keeps it in the cache. The clipping
 // is SDL_UpperBlit's, so the same pixels land in the same places.
 static void copyPixels(SDL_Surface *image, const SDL_Rect *source, SDL_Surface *target, int x, int y)
 {
-    int sx = 0, sy = 0, w = image->w, h = image->h;
-    if (source) {
-        sx = source->x;
-        w = source->w;
-        if (sx < 0) {
-            w += sx;
-            x -= sx;
-            sx = 0;
-        }
-        w = w < image->w - sx ? w : image->w - sx;
-        sy = source->y;
-        h = source->h;
-        if (sy < 0) {
-            h += sy;
-            y -= sy;
-            sy = 0;
-        }
-        h = h < image->h - sy ? h : image->h - sy;
-    }
+    int sx = source ? source->x : 0, sy = source ? source->y : 0;
+    int w = source ? source->w : image->w, h = source ? source->h : image->h;
     const SDL_Rect &clip = target->clip_rect;
-    int cut = clip.x - x;
-    if (cut > 0) {
-        w -= cut;
-        x += cut;
-        sx += cut;
-    }
-    cut = x + w - clip.x - clip.w;
-    if (cut > 0) {
-        w -= cut;
-    }
-    cut = clip.y - y;
-    if (cut > 0) {
-        h -= cut;
-        y += cut;
-        sy += cut;
-    }
-    cut = y + h - clip.y - clip.h;
-    if (cut > 0) {
-        h -= cut;
-    }
+    clipSpan(sx, x, w, image->w, source != nullptr, clip.x, clip.w);
+    clipSpan(sy, y, h, image->h, source != nullptr, clip.y, clip.h);
     if (w <= 0 || h <= 0) {
         return;
     }
