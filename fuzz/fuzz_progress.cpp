@@ -36,23 +36,23 @@ std::string ruleFlags(const std::string &file)
     return flags;
 }
 
-std::string asText(const bool completed[10])
+std::string asText(const bool stageCompleted[10])
 {
     std::string s;
     for (int i = 0; i < 10; i++) {
-        s += completed[i] ? '1' : '0';
+        s += stageCompleted[i] ? '1' : '0';
     }
     return s;
 }
 
-void checkCounts(const bool completed[10])
+void checkCounts(const bool stageCompleted[10])
 {
-    std::string flags = asText(completed);
-    short n = completedCount(completed);
-    short stages = stageCount(completed);
+    std::string flags = asText(stageCompleted);
+    short n = completedCount(stageCompleted);
+    short stages = stageCount(stageCompleted);
     FUZZ_CHECK(n >= 0 && n <= 10 && n == std::count(flags.begin(), flags.end(), '1'), "%d completed for %s", n,
                flags.c_str());
-    FUZZ_CHECK(stages >= 0 && stages <= 11 && stages == n + (completed[4] ? 1 : 0), "stage count %d for %s", stages,
+    FUZZ_CHECK(stages >= 0 && stages <= 11 && stages == n + (stageCompleted[4] ? 1 : 0), "stage count %d for %s", stages,
                flags.c_str());
 }
 
@@ -89,17 +89,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size_t descriptors = openDescriptors();
     w.startLog();
 
-    bool completed[10];
-    std::fill(completed, completed + 10, true);
-    bool read = readProgressFile(completed);
+    bool stageCompleted[10];
+    std::fill(stageCompleted, stageCompleted + 10, true);
+    bool read = readProgressFile(stageCompleted);
     FUZZ_CHECK(read == (kind == Kind::File), "read %d for kind %d", read, (int)kind);
-    std::string flags = asText(completed);
+    std::string flags = asText(stageCompleted);
     if (kind == Kind::File) {
         FUZZ_CHECK(flags == ruleFlags(file), "read as %s, not %s", flags.c_str(), ruleFlags(file).c_str());
     } else {
         FUZZ_CHECK(flags == "0000000000", "no file read as %s", flags.c_str());
     }
-    checkCounts(completed);
+    checkCounts(stageCompleted);
     std::string log = w.takeLog();
     const char *unreadable = "Couldn't read 'progress.dat': not a plain file\n";
     FUZZ_CHECK(log == (kind == Kind::Folder ? unreadable : ""), "the read logged: %s", log.c_str());
@@ -125,33 +125,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::string created = "Created new 'progress.dat' file with " + std::to_string(stage) + " stages completed\n";
         FUZZ_CHECK(log == (kind == Kind::Missing ? created + savedLine : savedLine), "the save logged: %s",
                    log.c_str());
-        std::fill(completed, completed + 10, false);
-        FUZZ_CHECK(readProgressFile(completed) && asText(completed) == expected, "read back as %s",
-                   asText(completed).c_str());
-        checkCounts(completed);
+        std::fill(stageCompleted, stageCompleted + 10, false);
+        FUZZ_CHECK(readProgressFile(stageCompleted) && asText(stageCompleted) == expected, "read back as %s",
+                   asText(stageCompleted).c_str());
+        checkCounts(stageCompleted);
     }
 
     // What the selection screens read: a missing file is made with nothing completed.
     bool existed = access(progressFilePath, F_OK) == 0;
     std::string before = readFile(progressFilePath);
-    std::fill(completed, completed + 10, true);
+    std::fill(stageCompleted, stageCompleted + 10, true);
     w.startLog();
-    loadProgress(completed);
+    loadProgress(stageCompleted);
     log = w.takeLog();
     if (kind == Kind::Folder) {
-        FUZZ_CHECK(asText(completed) == "0000000000" && isFolder(progressFilePath), "a folder read as progress");
+        FUZZ_CHECK(asText(stageCompleted) == "0000000000" && isFolder(progressFilePath), "a folder read as progress");
         FUZZ_CHECK(log == unreadable, "the load logged: %s", log.c_str());
     } else if (!existed) {
-        FUZZ_CHECK(readFile(progressFilePath) == "0000000000" && asText(completed) == "0000000000",
-                   "made as '%s', read as %s", readFile(progressFilePath).c_str(), asText(completed).c_str());
+        FUZZ_CHECK(readFile(progressFilePath) == "0000000000" && asText(stageCompleted) == "0000000000",
+                   "made as '%s', read as %s", readFile(progressFilePath).c_str(), asText(stageCompleted).c_str());
         FUZZ_CHECK(log == "Created new 'progress.dat' file with 0 stages completed\n", "the load logged: %s",
                    log.c_str());
     } else {
         FUZZ_CHECK(readFile(progressFilePath) == before, "the load changed the file");
-        FUZZ_CHECK(asText(completed) == ruleFlags(before), "loaded as %s", asText(completed).c_str());
+        FUZZ_CHECK(asText(stageCompleted) == ruleFlags(before), "loaded as %s", asText(stageCompleted).c_str());
         FUZZ_CHECK(log.empty(), "the load logged: %s", log.c_str());
     }
-    checkCounts(completed);
+    checkCounts(stageCompleted);
 
     // Nothing left behind: no descriptor, no temporary file, no box.
     FUZZ_CHECK(program.fileStream == nullptr, "the game's file handle is set");

@@ -37,15 +37,15 @@ bool writeProgressFile(short completedStages);
 // other than "0" counting as completed, and so does a read past the end of
 // a shorter file. False when the file is missing or cannot be read (not a
 // plain file, no permission); then the flags are all false.
-bool readProgressFile(bool completed[10]);
+bool readProgressFile(bool stageCompleted[10]);
 // What the selection screens read on entry: a missing file is first
 // created with nothing completed.
-void loadProgress(bool completed[10]);
+void loadProgress(bool stageCompleted[10]);
 // Completed stages, with one more when stage 5 is completed (stages 6 and
 // 7 open together).
-short stageCount(const bool completed[10]);
+short stageCount(const bool stageCompleted[10]);
 // The plain number of completed stages (survival unlocks).
-short completedCount(const bool completed[10]);
+short completedCount(const bool stageCompleted[10]);
 // Records stage (1 to 10) as completed; a missing file is first created
 // with stages 1 to stage completed. False when nothing could be saved.
 bool saveStageCompleted(short stage);

@@ -16,10 +16,10 @@ namespace {
 
 enum class ReadResult { Read, Missing, Unreadable };
 
-ReadResult readFlags(bool completed[10])
+ReadResult readFlags(bool stageCompleted[10])
 {
     for (int i = 0; i < 10; i++) {
-        completed[i] = false;
+        stageCompleted[i] = false;
     }
     FILE *f = openGameFile(progressFilePath, "r");
     if (!f) {
@@ -39,17 +39,17 @@ ReadResult readFlags(bool completed[10])
         return ReadResult::Unreadable;
     }
     for (int i = 0; i < 10; i++) {
-        completed[i] = getc(f) != '0';
+        stageCompleted[i] = getc(f) != '0';
     }
     fclose(f);
     return ReadResult::Read;
 }
 
-bool replaceProgress(const bool completed[10])
+bool replaceProgress(const bool stageCompleted[10])
 {
     char text[10];
     for (int i = 0; i < 10; i++) {
-        text[i] = completed[i] ? '1' : '0';
+        text[i] = stageCompleted[i] ? '1' : '0';
     }
     char error[160];
     if (!replaceGameFile(progressFilePath, text, sizeof text, error, sizeof error)) {
@@ -65,11 +65,11 @@ bool replaceProgress(const bool completed[10])
 
 bool writeProgressFile(short completedStages)
 {
-    bool completed[10];
+    bool stageCompleted[10];
     for (int i = 0; i < 10; i++) {
-        completed[i] = i < completedStages;
+        stageCompleted[i] = i < completedStages;
     }
-    if (!replaceProgress(completed)) {
+    if (!replaceProgress(stageCompleted)) {
         return false;
     }
     snprintf(program.messageBuffer, sizeof program.messageBuffer,
@@ -78,46 +78,46 @@ bool writeProgressFile(short completedStages)
     return true;
 }
 
-bool readProgressFile(bool completed[10]) { return readFlags(completed) == ReadResult::Read; }
+bool readProgressFile(bool stageCompleted[10]) { return readFlags(stageCompleted) == ReadResult::Read; }
 
-void loadProgress(bool completed[10])
+void loadProgress(bool stageCompleted[10])
 {
     // Only a missing file is created: one that exists but cannot be read
     // keeps the player's progress for a later, readable visit.
-    if (readFlags(completed) == ReadResult::Missing && writeProgressFile(0)) {
-        readFlags(completed);
+    if (readFlags(stageCompleted) == ReadResult::Missing && writeProgressFile(0)) {
+        readFlags(stageCompleted);
     }
 }
 
-short completedCount(const bool completed[10])
+short completedCount(const bool stageCompleted[10])
 {
     short n = 0;
     for (int i = 0; i < 10; i++) {
-        n += completed[i];
+        n += stageCompleted[i];
     }
     return n;
 }
 
-short stageCount(const bool completed[10]) { return (short)(completedCount(completed) + (completed[4] ? 1 : 0)); }
+short stageCount(const bool stageCompleted[10]) { return (short)(completedCount(stageCompleted) + (stageCompleted[4] ? 1 : 0)); }
 
 bool saveStageCompleted(short stage)
 {
     if (stage < 1 || stage > 10) {
         return false;
     }
-    bool completed[10];
-    ReadResult read = readFlags(completed);
+    bool stageCompleted[10];
+    ReadResult read = readFlags(stageCompleted);
     if (read == ReadResult::Missing) {
         if (!writeProgressFile(stage)) {
             return false;
         }
-        read = readFlags(completed);
+        read = readFlags(stageCompleted);
     }
     if (read != ReadResult::Read) {
         return false;
     }
-    completed[stage - 1] = true;
-    if (!replaceProgress(completed)) {
+    stageCompleted[stage - 1] = true;
+    if (!replaceProgress(stageCompleted)) {
         return false;
     }
     snprintf(program.messageBuffer, sizeof program.messageBuffer, "Saved progress: stage %i completed", (int)stage);

@@ -14,9 +14,9 @@ void stageSelect()
 {
     ScreenState r;
     drawTarget = program.display;
-    bool completed[10];
-    loadProgress(completed);
-    short count = stageCount(completed);
+    bool stageCompleted[10];
+    loadProgress(stageCompleted);
+    short count = stageCount(stageCompleted);
     MapSelection chosen;
 
     while (!r.done) {
@@ -71,7 +71,7 @@ void stageSelect()
             int row = k / 5, column = k % 5;
             float x = 150 + 125 * column + slide, y = (float)(200 + 100 * row);
             drawImage(count >= k ? mapImages.mapButtons[column] : mapImages.mapLockedButton, x, y);
-            if (completed[k]) {
+            if (stageCompleted[k]) {
                 drawImageTopLeft(mapImages.mapCompletedMark, x + 7, y - 16);
             }
         }

@@ -13,9 +13,9 @@ void survival()
 {
     ScreenState r;
     drawTarget = program.display;
-    bool completed[10];
-    loadProgress(completed);
-    short count = completedCount(completed);
+    bool stageCompleted[10];
+    loadProgress(stageCompleted);
+    short count = completedCount(stageCompleted);
     MapSelection chosen;
 
     while (!r.done) {

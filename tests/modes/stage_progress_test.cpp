@@ -15,11 +15,11 @@ namespace {
 
 using Progress = ModeTest;
 
-std::string flags(const bool completed[10])
+std::string flags(const bool stageCompleted[10])
 {
     std::string s;
     for (int i = 0; i < 10; i++) {
-        s += completed[i] ? '1' : '0';
+        s += stageCompleted[i] ? '1' : '0';
     }
     return s;
 }
@@ -59,15 +59,15 @@ TEST_F(Progress, ReadingRuleAndCountsOverFileContents)
         } else {
             setProgress(c.content, c.length);
         }
-        bool completed[10];
-        std::fill(completed, completed + 10, true);
+        bool stageCompleted[10];
+        std::fill(stageCompleted, stageCompleted + 10, true);
         startLog();
-        loadProgress(completed);
+        loadProgress(stageCompleted);
         std::string log = stopLog();
 
-        EXPECT_EQ(flags(completed), c.flags) << c.what;
-        EXPECT_EQ(stageCount(completed), c.stageCount) << c.what;
-        EXPECT_EQ(completedCount(completed), c.completedCount) << c.what;
+        EXPECT_EQ(flags(stageCompleted), c.flags) << c.what;
+        EXPECT_EQ(stageCount(stageCompleted), c.stageCount) << c.what;
+        EXPECT_EQ(completedCount(stageCompleted), c.completedCount) << c.what;
         if (c.fileAfter) {
             EXPECT_EQ(progress(), c.fileAfter) << c.what;
         } else if (c.content != kDirectory) {
@@ -216,9 +216,9 @@ TEST_F(Progress, KilledDuringTheRewriteLeavesTheOldFile)
         EXPECT_EQ(WTERMSIG(status), SIGKILL) << step;
         EXPECT_EQ(progress(), "1100000000") << step;
         // The next visit reads the old progress, and the next win saves.
-        bool completed[10];
-        loadProgress(completed);
-        EXPECT_EQ(completedCount(completed), 2) << step;
+        bool stageCompleted[10];
+        loadProgress(stageCompleted);
+        EXPECT_EQ(completedCount(stageCompleted), 2) << step;
         testing::internal::CaptureStdout();
         EXPECT_TRUE(saveStageCompleted(3)) << step;
         testing::internal::GetCapturedStdout();

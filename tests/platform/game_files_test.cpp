@@ -240,11 +240,11 @@ TEST_F(InstalledFiles, StageProgressIsThePlayers)
     EXPECT_EQ(slurp(player + "maps/Stages/progress.dat"), "1110000000");
     EXPECT_EQ(slurp(data + "maps/Stages/progress.dat"), "1111111111");
     put(player + "maps/Stages/progress.dat", "0100000000");
-    bool completed[10];
-    ASSERT_TRUE(readProgressFile(completed));
-    EXPECT_FALSE(completed[0]);
-    EXPECT_TRUE(completed[1]);
-    EXPECT_FALSE(completed[2]);
+    bool stageCompleted[10];
+    ASSERT_TRUE(readProgressFile(stageCompleted));
+    EXPECT_FALSE(stageCompleted[0]);
+    EXPECT_TRUE(stageCompleted[1]);
+    EXPECT_FALSE(stageCompleted[2]);
 }
 
 // The map search of the game itself: the shipped folders first, then the
