@@ -4,23 +4,11 @@
 set -u
 game_dir=$1
 work=$(mktemp -d /tmp/orbitane-early-XXXXXX)
-cleanup() {
-  [ -n "${game_pid:-}" ] && kill -9 "$game_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*"; cat "$work/log.txt" "$work/err.txt" 2>/dev/null; exit 1; }
+source "$(dirname "$0")/x_server.sh"
 
 cp -r "$game_dir/." "$work/game"
-# Xvfb picks a free display itself and writes its number: no race with
-# other servers started at the same time.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-disp=:$(head -n 1 "$work/display")
-for _ in $(seq 300); do xdpyinfo -display "$disp" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$disp
+start_x_server
 cd "$work/game"
 
 # A video driver that does not exist: SDL cannot start, so there is no window.

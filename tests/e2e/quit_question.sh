@@ -5,27 +5,13 @@ set -u
 game_dir=$1
 wmclose=$2
 work=$(mktemp -d /tmp/orbitane-e2e-XXXXXX)
-cleanup() {
-  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "--- log"; cat "$work/log.txt" 2>/dev/null; exit 1; }
+source "$(dirname "$0")/x_server.sh"
 
 cp -r "$game_dir/." "$work/game"
 rm -f "$work/game/settings.dat" "$work/game/images/graphic_settings.dat"
 
-# A display number nobody uses.
-for n in $(seq 90 130); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { disp=:$n; break; }
-done
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-# A busy machine can take many seconds to bring the server up.
-for _ in $(seq 600); do xdpyinfo -display "$disp" >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo -display "$disp" >/dev/null 2>&1 || fail "the X server on $disp did not start"
-export DISPLAY=$disp
+start_x_server
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 

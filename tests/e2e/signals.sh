@@ -5,25 +5,13 @@ set -u
 game_dir=$1
 wmclose=$2
 work=$(mktemp -d /tmp/orbitane-signals-XXXXXX)
-cleanup() {
-  [ -n "${game_pid:-}" ] && kill -9 "$game_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "--- log"; cat "$work/log.txt" 2>/dev/null; exit 1; }
+source "$(dirname "$0")/x_server.sh"
 
 cp -r "$game_dir/." "$work/game"
 rm -f "$work/game/settings.dat" "$work/game/images/graphic_settings.dat"
 
-# Xvfb picks a free display itself and writes its number: no race with
-# other servers started at the same time.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-disp=:$(head -n 1 "$work/display")
-for _ in $(seq 300); do xdpyinfo -display "$disp" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$disp
+start_x_server
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 cd "$work/game"
