@@ -7,7 +7,9 @@
 #include "draw.h"
 #include "game.h"
 #include "settings.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <benchmark/benchmark.h>
 

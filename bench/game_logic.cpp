@@ -6,7 +6,9 @@
 #include "game_harness.h"
 
 #include "game.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,9 @@
 // The loading bar's own cost (fasterLoading off) shows in the game's log line.
 #include "harness.h"
 #include "settings.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,9 @@
 
 #include "game.h"
 #include "modes.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <algorithm>
 #include <cctype>

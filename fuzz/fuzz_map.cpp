@@ -3,7 +3,9 @@
 #include "fuzz_support.h"
 
 #include "game.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <cmath>
 #include <cstring>

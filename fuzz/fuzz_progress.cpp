@@ -7,7 +7,9 @@
 #include "fuzz_support.h"
 
 #include "modes.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <algorithm>
 

@@ -4,7 +4,9 @@
 #include "fuzz_support.h"
 
 #include "settings.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

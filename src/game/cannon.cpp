@@ -3,7 +3,8 @@
 #include "game.h"
 
 #include "draw.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 #include "game.h"
 
 #include "draw.h"
-#include "screens.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include <climits>
 #include <cmath>
@@ -160,7 +160,10 @@ void visitShop()
         return;
     }
     game.shopPending = false;
-    switch (openShop()) {
+    if (!gameHooks.shop) {
+        return;
+    }
+    switch (gameHooks.shop()) {
     case ShopResult::Damage:
         game.skill(SkillId::Damage).exp += 1000;
         break;

@@ -3,9 +3,9 @@
 #include "game.h"
 
 #include "draw.h"
-#include "modes.h"
 #include "settings.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -326,7 +326,10 @@ void drawPanels()
 // practice enemy or end the game.
 void runTutorialHook()
 {
-    TutorialRequest request = tutorial(world.enemies[0].state);
+    if (!gameHooks.tutorial) {
+        return;
+    }
+    TutorialRequest request = gameHooks.tutorial(world.enemies[0].state);
     if (request == TutorialRequest::SpawnPracticeEnemy) {
         Enemy &v = world.enemies[0];
         v.state = SlotState::Live;

@@ -4,9 +4,9 @@
 
 #include "draw.h"
 #include "platform.h"
-#include "screens.h"
 #include "settings.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +21,7 @@ const int commonLevelThresholds[10] = {3000, 9000, 18000, 30000, 45000, 63000, 8
 
 bool drawGameEnabled = true;
 int forcedSeed = -1;
-ShopResult (*openShop)() = shop;
-bool (*openEscMenu)() = escMenu;
+GameHooks gameHooks;
 
 float enemyRadius(float size)
 {
@@ -194,7 +193,7 @@ void visitEscMenu()
             SDL_BlitSurface(program.display, nullptr, program.escMenuScreenshot, nullptr);
             drawTarget = program.escMenuScreenshot;
         }
-        if (openEscMenu()) {
+        if (gameHooks.escMenu && gameHooks.escMenu()) {
             game.leaveGame = true;
             program.nextScreen = Screen::MainMenuIntro;
         }

@@ -2,7 +2,8 @@
 #include "game.h"
 
 #include "game_files.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include <cctype>
 #include <climits>

@@ -9,7 +9,8 @@
 #include "game_files.h"
 #include "platform.h"
 #include "screens.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -275,7 +276,7 @@ void customMap()
             r.done = true;
         }
         if (program.nextScreen == Screen::HiscorePopup) {
-            screenTable.showHiscores(false);
+            hiscorePopup(false);
             drawTarget = program.display;
             if (program.nextScreen == Screen::HiscorePopup) {
                 program.nextScreen = Screen::MainMenu;

@@ -5,7 +5,8 @@
 #include "draw.h"
 #include "screens.h"
 #include "settings.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ void leave(ScreenState &r)
 }
 
 } // namespace
+
+void (*hiscorePopup)(bool) = showHiscores;
 
 void showHiscores(bool afterGame)
 {

@@ -3,7 +3,8 @@
 
 #include "draw.h"
 #include "screens.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include "draw.h"
 #include "game.h"
 #include "screens.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include <cstdio>
 

@@ -5,7 +5,8 @@
 #include "draw.h"
 #include "game.h"
 #include "screens.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include <cstdio>
 
@@ -86,7 +87,7 @@ void survival()
             r.done = true;
         }
         if (program.nextScreen == Screen::HiscorePopup) {
-            screenTable.showHiscores(false);
+            hiscorePopup(false);
             drawTarget = program.display;
             if (program.nextScreen == Screen::HiscorePopup) {
                 program.nextScreen = Screen::MainMenu;

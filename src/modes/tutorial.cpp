@@ -8,7 +8,8 @@
 #include "game.h"
 #include "screens.h"
 #include "settings.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include <climits>
 

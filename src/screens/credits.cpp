@@ -3,7 +3,8 @@
 #include "screens.h"
 
 #include "draw.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 short creditsFrame = 0;
 

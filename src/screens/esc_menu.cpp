@@ -2,7 +2,8 @@
 #include "screens.h"
 
 #include "draw.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include "game.h"
 #include "platform.h"
 #include "settings.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include <SDL_rotozoom.h>
 

@@ -5,7 +5,8 @@
 #include "draw.h"
 #include "game.h"
 #include "settings.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 namespace {
 

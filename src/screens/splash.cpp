@@ -6,7 +6,8 @@
 #include "draw.h"
 #include "platform.h"
 #include "settings.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #ifndef ORBITANE_VERSION_TEXT
 #define ORBITANE_VERSION_TEXT "v 0.0"

@@ -8,7 +8,8 @@
 #include "modes.h"
 #include "platform.h"
 #include "settings.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include <cstring>
 

@@ -2,7 +2,9 @@
 #include "forked.h"
 #include "harness.h"
 #include "settings.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <SDL_image.h>
 #include <SDL_rotozoom.h>

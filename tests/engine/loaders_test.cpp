@@ -1,7 +1,9 @@
 #include "draw.h"
 #include "harness.h"
 #include "settings.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,10 @@
 // pointer drawn in both, since the game hides the system's.
 #include "harness.h"
 #include "platform.h"
-#include "shell.h"
+#include "app.h"
+#include "screens.h"
+#include "assets.h"
+#include "core.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,9 @@
 #include "world_builder.h"
 
 #include "draw.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <gtest/gtest.h>
 

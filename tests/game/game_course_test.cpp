@@ -5,7 +5,9 @@
 #include "draw.h"
 #include "settings.h"
 #include "screens.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <gtest/gtest.h>
 
@@ -172,14 +174,13 @@ TEST(CourseDrawn, EscMenuInTheFrameOfAShopShowsThisFramesPicture)
     // What an earlier pause left in the backdrop.
     SDL_FillRect(program.escMenuScreenshot, nullptr, SDL_MapRGB(program.escMenuScreenshot->format, 255, 0, 255));
 
-    ShopResult (*savedShop)() = openShop;
-    bool (*savedEsc)() = openEscMenu;
+    GameHooks saved = gameHooks;
     // The shop ends on the frame's picture, as the real one does when it slides away.
-    openShop = [] {
+    gameHooks.shop = [] {
         SDL_BlitSurface(program.screenshot, nullptr, program.display, nullptr);
         return ShopResult::Damage;
     };
-    openEscMenu = [] {
+    gameHooks.escMenu = [] {
         escMenuDrewOnItsBackdrop = drawTarget == program.escMenuScreenshot;
         escMenuSawThisFrame = samePicture(program.escMenuScreenshot, program.screenshot);
         return false;
@@ -187,8 +188,7 @@ TEST(CourseDrawn, EscMenuInTheFrameOfAShopShowsThisFramesPicture)
     game.commonExp = 3000; // a level, so the shop opens after this frame
     h.fake.input.keys = {SDLK_p};
     h.frames(1);
-    openShop = savedShop;
-    openEscMenu = savedEsc;
+    gameHooks = saved;
 
     EXPECT_TRUE(escMenuDrewOnItsBackdrop);
     EXPECT_TRUE(escMenuSawThisFrame);

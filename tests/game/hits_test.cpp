@@ -2,7 +2,9 @@
 // shedding, emitters, splatters and particles.
 #include "world_builder.h"
 
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <gtest/gtest.h>
 

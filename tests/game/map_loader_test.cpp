@@ -3,7 +3,9 @@
 #include "game_harness.h"
 
 #include "game.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <gtest/gtest.h>
 

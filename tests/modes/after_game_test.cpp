@@ -5,7 +5,9 @@
 #include "game.h"
 #include "modes.h"
 #include "screens.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <gtest/gtest.h>
 

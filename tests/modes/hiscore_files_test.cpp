@@ -6,7 +6,9 @@
 #include "game.h"
 #include "modes.h"
 #include "safe_file.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <gtest/gtest.h>
 

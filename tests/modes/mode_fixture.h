@@ -32,8 +32,8 @@ protected:
     {
         ScreenTest::SetUp();
         sandbox = std::make_unique<GameSandbox>(false);
-        savedPopup_ = screenTable.showHiscores;
-        screenTable.showHiscores = recordPopup;
+        savedPopup_ = hiscorePopup;
+        hiscorePopup = recordPopup;
         fakeForPopup = &fake;
         resetMode();
     }
@@ -43,7 +43,7 @@ protected:
         if (capturing_) {
             testing::internal::GetCapturedStdout();
         }
-        screenTable.showHiscores = savedPopup_;
+        hiscorePopup = savedPopup_;
         sandbox.reset();
         game.gameWon = false;
         setCurrentMap("");

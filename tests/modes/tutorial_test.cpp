@@ -8,7 +8,9 @@
 #include "modes.h"
 #include "screens.h"
 #include "settings.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,9 @@
 #include "modes.h"
 #include "harness.h"
 #include "settings.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <gtest/gtest.h>
 

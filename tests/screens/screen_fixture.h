@@ -6,7 +6,9 @@
 #include "harness.h"
 #include "screens.h"
 #include "settings.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 #include "draw.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "harness.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,9 @@
 #include "game.h"
 #include "screens.h"
 #include "settings.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <SDL_mixer.h>
 
@@ -41,9 +43,10 @@ GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays)
     shopResult = 1;
     escResult = false;
     shopVisits = escVisits = 0;
+    installGameHooks();
     if (!realOverlays) {
-        openShop = shopStandIn;
-        openEscMenu = escMenuStandIn;
+        gameHooks.shop = shopStandIn;
+        gameHooks.escMenu = escMenuStandIn;
     }
     if (withCatalogue) {
         loadCatalogueOnce();
@@ -92,8 +95,7 @@ GameHarness::~GameHarness()
     }
     drawGameEnabled = true;
     forcedSeed = -1;
-    openShop = shop;
-    openEscMenu = escMenu;
+    installGameHooks();
     frameClock.frameBudgetMs = 25;
     program.quitRequested = false;
     drawTarget = program.display;

@@ -1,6 +1,8 @@
 #include "harness.h"
 
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 #include "draw.h"
 #include "settings.h"
 
@@ -229,6 +231,7 @@ void startHeadlessSdl()
         return;
     }
     started = true;
+    installGameHooks();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {

@@ -4,7 +4,9 @@
 #include "bot.h"
 
 #include "game.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <cmath>
 #include <cstdio>

@@ -16,7 +16,9 @@
 #include "game_files.h"
 #include "platform.h"
 #include "settings.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -264,6 +266,7 @@ int main(int argc, char *argv[])
     loadAllAssets();
     drawTarget = program.display;
 
+    installGameHooks();
     forcedSeed = (int)seed; // every game start seeds rand() with it
     if (getenv("ORBITANE_SIM_NODRAW")) {
         drawGameEnabled = false;

@@ -3,7 +3,8 @@
 // key and every pixel, tested against it); only the inner loop is ours,
 // because the library's spends most of the loading time reloading the four
 // source pixels from the stack for every channel.
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include <SDL_rotozoom.h>
 

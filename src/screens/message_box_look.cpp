@@ -1,7 +1,8 @@
 // Message boxes in the game's own style once its pictures are loaded: the
 // steel-blue panel of the menus, the bitmap font, the game's Yes, No and OK
 // buttons and the menu pointer.
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include "draw.h"
 #include "platform.h"

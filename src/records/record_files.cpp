@@ -4,11 +4,12 @@
 // first. The game reads whatever is on disk (short, binary, huge, without
 // line ends) and writes a whole new table through replaceFile, so a crash
 // in the middle of a save never costs the player the old records.
-#include "modes.h"
+#include "records.h"
 
 #include "game.h"
 #include "game_files.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,6 +1,7 @@
 // The asset catalogue: every image and sound of the game, loaded once, and
 // every rotated, scaled and generated set built from them.
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include "draw.h"
 #include "game.h"

@@ -1,5 +1,7 @@
 // The start-up layer: the log is standard output, line by line.
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include <cstdio>
 

@@ -234,11 +234,22 @@ void runTutorialHook();
 extern bool drawGameEnabled;
 // 0 or more: every game seeds rand() with this instead of the calendar time.
 extern int forcedSeed;
-// The overlays the frame opens (steps 22 and 24): shop and escMenu unless
-// a test puts its own in their place.
-enum class ShopResult : short; // the shop's answer, in screens.h
-extern ShopResult (*openShop)();
-extern bool (*openEscMenu)();
+// What the player did in the shop: gave 1000 experience to a skill, or
+// left the game (quit answered in the shop, or its main menu button).
+enum class ShopResult : short { Damage = 1, Accuracy = 2, Speed = 3, Homing = 4, Quit = 5, MainMenu = 6 };
+// What the tutorial's script asks of the game frame.
+enum class TutorialRequest : short { None = 0, SpawnPracticeEnemy = 1, LeaveGame = 2 };
+
+// What a game needs from the layers above it, handed in at start-up: the
+// overlays its frame opens and the tutorial's script, which runs inside
+// the frame (called with the state of the first enemy slot, where its
+// practice enemies live). Tests put stand-ins here.
+struct GameHooks {
+    ShopResult (*shop)() = nullptr;
+    bool (*escMenu)() = nullptr; // true: to the main menu
+    TutorialRequest (*tutorial)(SlotState firstEnemyState) = nullptr;
+};
+extern GameHooks gameHooks;
 
 // The lowest slot that is unused or spent, or -1 when the table is full.
 template <class T, int N>

@@ -5,7 +5,8 @@
 
 #include "game_files.h"
 #include "platform.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include <climits>
 #include <cstdlib>

@@ -1,5 +1,6 @@
 // Asset loaders and the loading screen.
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include "draw.h"
 #include "game_files.h"

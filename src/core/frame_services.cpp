@@ -1,6 +1,7 @@
 // Frame services: the event pump with the quit question, the frame limiter
 // and meter, angle and distance, and the music and sound wrappers.
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include "platform.h"
 #include "settings.h"

@@ -4,7 +4,8 @@
 
 #include <SDL.h>
 
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 extern SDL_Surface *drawTarget; // the current drawing target
 extern Uint32 sightLinePixel;   // sight line colour, mapped on every line

@@ -1,27 +1,9 @@
-// Modes, maps and records: hiscore tables and their screens, the stage
-// campaign, the survival and custom map selections, the tutorial.
+// The player's records beside the maps: the campaign's progress file and
+// the hiscore tables of maps without a time limit.
 #pragma once
-
-#include "game.h"
 
 #include <cstddef>
 #include <cstdio>
-
-void showHiscores(bool afterGame); // code 104, or a pop-up from the map screens
-void newHiscore();                 // code 103
-void stageSelect();                // code 10
-void stageEnd();                   // code 107
-void survival();                   // code 11
-void customMap();                  // code 12
-
-// What the tutorial overlay asks of the game frame.
-enum class TutorialRequest : short { None = 0, SpawnPracticeEnemy = 1, LeaveGame = 2 };
-// The tutorial overlay, called from the game frame with the state of the
-// first enemy slot, where its practice enemies live.
-TutorialRequest tutorial(SlotState firstEnemyState);
-// The explanation pages over the frozen game: from page 0 up to 5, or page
-// 6 up to 7. True when the player left the game from inside them.
-bool tutorialPages(short page);
 
 // ------------------------------------------------------- stage progress
 //
@@ -49,54 +31,6 @@ short completedCount(const bool stageCompleted[10]);
 // Records stage (1 to 10) as completed; a missing file is first created
 // with stages 1 to stage completed. False when nothing could be saved.
 bool saveStageCompleted(short stage);
-
-// --------------------------------------- shared by the map selection screens
-
-struct ScreenState;
-struct SDL_Surface;
-
-// The clock: +1 while open; while leaving -1, or -0.25 while a game
-// starts; done below 1 (0.25).
-void advanceMapScreenClock(ScreenState &r);
-// A map screen's frame opening: the frame services, the clock, and the white
-// fade of a starting game.
-void beginMapScreenFrame(ScreenState &r);
-// The map picked on a map screen, and the frames since, which raise the
-// buttons under the list.
-struct MapSelection {
-    short index = -10;
-    bool made = false;
-    float timer = 0;
-};
-// Back to the new-game menu over 20 frames.
-void leaveMapScreen(ScreenState &r);
-// Esc (at any time) goes back; Enter starts the game once the play button
-// is up (playReady) and the clock is past 20. Nothing while a game starts.
-// True when a key acted.
-bool mapScreenKeys(ScreenState &r, bool playReady);
-// Menu background, the logo (only when drawing to the screen, not into a
-// pop-up's backdrop) and, during the opening, the new-game menu's buttons
-// leaving with the opener's in its hover picture.
-void drawMapScreenBackground(float clock, short openerCode);
-// A play or hiscores button that rises over 10 frames once something is
-// selected (timer) and slides in from the right with the screen.
-void drawRisingButton(const ScreenState &r, short code, SDL_Surface *const imageSet[3], float restX, float timer);
-
-// ---------------------------------------------------- custom map browser
-
-// The maps in maps/ itself, sorted by name without regard to case.
-struct CustomMapList {
-    static const int capacity = 100;
-    char names[capacity][20]; // file names without ".txt"
-    bool timed[capacity];     // a time limit above 0: no hiscore table
-    short count = 0;
-};
-// Lists maps/*.txt and checks that each begins with its time declaration.
-// A file that cannot be opened or lacks the declaration gets its error box
-// and is left out; names longer than a map name holds and entries that are
-// no plain files are left out silently. False when the folder could not be
-// read (its error box shown).
-bool listCustomMaps(CustomMapList &list);
 
 // ------------------------------------------------------- hiscore tables
 //

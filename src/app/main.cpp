@@ -1,5 +1,7 @@
 // Start-up, the screen dispatcher and shut-down.
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 
 #include "draw.h"
 #include "game.h"
@@ -69,9 +71,17 @@ static void reportSdlError(const char *format)
     showError(program.messageBuffer);
 }
 
+void installGameHooks()
+{
+    gameHooks.shop = shop;
+    gameHooks.escMenu = escMenu;
+    gameHooks.tutorial = tutorial;
+}
+
 int startUp()
 {
     log("Game started");
+    installGameHooks();
     // Before SDL starts: it keeps a handler it finds in place.
     installTerminationHandlers();
     std::string where;

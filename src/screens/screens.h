@@ -5,12 +5,10 @@
 #include <SDL.h>
 
 #include "draw.h"
+#include "game.h"
 
 void menu(float start);    // codes -1 and 0
 void newGame(float start); // code 1
-// What the player did in the shop: gave 1000 experience to a skill, or
-// left the game (quit answered in the shop, or its main menu button).
-enum class ShopResult : short { Damage = 1, Accuracy = 2, Speed = 3, Homing = 4, Quit = 5, MainMenu = 6 };
 ShopResult shop();                      // the shop overlay
 bool escMenu();                         // the esc menu overlay: true = main menu
 void gameOverScreen(bool survivalGame); // codes 101 and 105
@@ -27,6 +25,10 @@ struct StatsBars {
 StatsBars statsBarsFor(const int experience[4]);
 void splashScreen();                    // once, after loading
 void credits();                         // code 4
+
+// Message boxes take the game's look; until then (or with a picture
+// missing) they keep the plain built-in one.
+void useGameMessageBoxLook();
 
 // The version on the splash screen, "v X.Y", from the build.
 extern const char versionText[];

@@ -1,8 +1,9 @@
 // The campaign's progress file: which of the ten stages are completed.
-#include "modes.h"
+#include "records.h"
 
 #include "game_files.h"
-#include "shell.h"
+#include "assets.h"
+#include "core.h"
 
 #include <sys/stat.h>
 

@@ -1,0 +1,33 @@
+// The application: start-up, the screen dispatcher and shut-down.
+#pragma once
+
+// Start-up, the loading of everything, splash, dispatcher, shut-down.
+int SDL_main(int argc, char *argv[]);
+// Start-up steps 1-21 (up to "Game loaded"); returns 0 or an exit status.
+int startUp();
+// One run of the dispatcher until quitRequested is set.
+void runDispatcher();
+// The screens the dispatcher calls; tests put recorders in their place.
+struct ScreenTable {
+    void (*menu)(float);
+    void (*newGame)(float);
+    void (*settingsScreen)();
+    void (*credits)();
+    void (*stageSelect)();
+    void (*survival)();
+    void (*customMap)();
+    void (*gameLoop)();
+    void (*gameOverScreen)(bool);
+    void (*stats)(bool);
+    void (*newHiscore)();
+    void (*showHiscores)(bool);
+    void (*stageEnd)();
+};
+extern ScreenTable screenTable;
+// White in the display format and the four work surfaces; needs the video mode.
+void createWorkSurfaces();
+// Shut-down steps; returns 0.
+int shutDown();
+
+// Hands the game the shop, the esc menu and the tutorial's script.
+void installGameHooks();

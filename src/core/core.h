@@ -1,0 +1,87 @@
+// Core services every layer above the platform shares: the log and error
+// reports, the program's shared state and screen codes, the input of the
+// frame, the frame clock and its services, and the sound starts.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+
+// ---------------------------------------------------------------- program
+
+// Screen codes: which screen the dispatcher runs next. Menu items hover
+// with the code of the screen they lead to.
+enum class Screen : short {
+    MainMenuIntro = -1, // the main menu with its intro; with quitRequested: quit
+    MainMenu = 0,
+    NewGameMenu = 1,
+    HiscorePopup = 2, // inside the map screens: the table as a pop-up
+    Settings = 3,
+    Credits = 4,
+    StageSelect = 10,
+    SurvivalSelect = 11,
+    CustomMaps = 12,
+    Game = 100,
+    GameOverSurvival = 101,
+    StatsSurvival = 102,
+    NewHiscore = 103,
+    HiscoreTable = 104,
+    GameOver = 105,
+    Stats = 106,
+    StageEnd = 107,
+};
+
+// The program's shared state: where the dispatcher goes next, the display,
+// the work surfaces and the buffers every screen shares.
+struct Program {
+    Screen nextScreen = Screen::MainMenuIntro; // the screen the dispatcher runs next
+    bool quitRequested = false;                // the dispatcher stops
+    SDL_Surface *display = nullptr;            // the display surface
+    Uint32 whitePixel = 0;                     // white in the display format
+    char messageBuffer[100] = "";              // shared message buffer (formatted with bounds)
+    // 800 x 600 work surfaces: the still behind an overlay, its composed
+    // copy, and the frame behind the esc menu.
+    SDL_Surface *screenshot = nullptr, *composedScreenshot = nullptr, *escMenuScreenshot = nullptr;
+    SDL_Surface *playfieldScreenshot = nullptr; // 500 x 550: the last playfield
+    char lineBuffer[128] = "";                  // line buffer of the file readers
+    FILE *fileStream = nullptr;                 // the one file open at a time
+};
+extern Program program;
+
+// Input of the current frame, sampled at its top and shared by every screen.
+struct Input {
+    int mouseX = 0, mouseY = 0;
+    bool leftButtonDown = false, previousLeftButtonDown = false;
+    Uint8 *keyState = nullptr;
+};
+extern Input input;
+
+// Writes the text and a line feed to standard output (the log).
+void log(const char *text);
+// Logs " ERROR: " + text and shows the modal "Error" box.
+void showError(const char *text);
+
+
+// Samples the mouse, the left button and the key state into the input globals.
+void readInput();
+
+// ---------------------------------------------------------- frame services
+
+// Frame timing and the fps meter.
+struct FrameClock {
+    Uint32 frameStartTicks = 0, frameEndTicks = 0;
+    short frame = 0;          // ms of work in the last frame
+    short frameBudgetMs = 25; // 40 frames a second; the map debug keys change it
+    int fps = 999;
+    short fpsFrameCount = 9;
+    int fpsWorkSum = 0;
+};
+extern FrameClock frameClock;
+
+bool handleEvents();
+void paceFrame();
+float angleBetween(float x1, float y1, float x2, float y2);
+float distanceBetween(float x1, float y1, float x2, float y2);
+void startMusic(Mix_Music *music, short loops);
+void playSound(Mix_Chunk *sound);
