@@ -16,30 +16,6 @@
 #include <cstdlib>
 #include <ctime>
 
-Program program;
-Input input;
-
-void log(const char *text)
-{
-    printf("%s\n", text);
-    fflush(stdout);
-}
-
-void showError(const char *text)
-{
-    char line[120];
-    snprintf(line, sizeof line, " ERROR: %s", text);
-    log(line);
-    platform().messageBox("Error", text, false);
-}
-
-void readInput()
-{
-    bool button = false;
-    platform().sampleInput(&input.mouseX, &input.mouseY, &button, &input.keyState);
-    input.leftButtonDown = button;
-}
-
 // Made in the display's format at once: converting a blank surface would
 // touch all of its pixels (some 6 MB for the four) before any is needed.
 static SDL_Surface *createWorkSurface(int width, int height)

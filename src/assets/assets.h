@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "draw.h"
+
 // ------------------------------------------------- loaders and loading bar
 
 extern SDL_Surface *loadingTitleImage, *loadingBarImage;
@@ -219,20 +221,6 @@ struct SpriteSources {
     SDL_Surface *deadFastEnemySource = nullptr;
 };
 extern SpriteSources spriteSources;
-
-// Font sheets and digit strips.
-struct TextImages {
-    SDL_Surface *fontSheets[4];
-    SDL_Surface *commonDigits = nullptr;
-    SDL_Surface *expDigits = nullptr;
-    SDL_Surface *expDigitsRed = nullptr;
-    SDL_Surface *expPopupDigits = nullptr;
-    SDL_Surface *expPopup100Image = nullptr;
-    SDL_Surface *expPopup400Image = nullptr;
-    SDL_Surface *levelUpPopupImage = nullptr;
-    SDL_Surface *debugDigits = nullptr;
-};
-extern TextImages textImages;
 
 // The shop.
 struct ShopImages {

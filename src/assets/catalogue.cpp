@@ -4,7 +4,7 @@
 #include "core.h"
 
 #include "draw.h"
-#include "game.h"
+#include "level_goals.h"
 #include "settings.h"
 
 #include <SDL_rotozoom.h>
@@ -41,7 +41,6 @@ CannonImages cannonSprites;
 EffectImages effectSprites;
 EnemyImages enemySprites;
 SpriteSources spriteSources;
-TextImages textImages;
 ShopImages shopImages;
 EscMenuImages escMenuImages;
 StatsImages statsImages;
@@ -383,11 +382,14 @@ static void loadScreenImages()
     }
     gameImages.expBarImages[14] = loadOpaque("images/expbar_empty.png");
     for (int k = 0; k < 5; k++) {
+        drawTarget = gameImages.expBarImages[k];
         drawSlotNumber(skillLevelThresholds[k], (short)(BarLabelSlot + k));
     }
     for (int k = 0; k < 9; k++) {
+        drawTarget = gameImages.expBarImages[5 + k];
         drawSlotNumber(commonLevelThresholds[k], (short)(BarLabelSlot + 5 + k));
     }
+    drawTarget = program.display;
 
     // Level pictures
     gameImages.levelImages[0] = loadOpaque("images/level0.png");

@@ -1,6 +1,5 @@
 // Frame services: the event pump with the quit question, the frame limiter
 // and meter, angle and distance, and the music and sound wrappers.
-#include "assets.h"
 #include "core.h"
 
 #include "platform.h"

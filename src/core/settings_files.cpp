@@ -5,7 +5,6 @@
 
 #include "game_files.h"
 #include "platform.h"
-#include "assets.h"
 #include "core.h"
 
 #include <climits>

@@ -4,11 +4,25 @@
 
 #include <SDL.h>
 
-#include "assets.h"
 #include "core.h"
 
 extern SDL_Surface *drawTarget; // the current drawing target
 extern Uint32 sightLinePixel;   // sight line colour, mapped on every line
+
+// The bitmap font and digit strips text is drawn from; the catalogue
+// loads them.
+struct TextImages {
+    SDL_Surface *fontSheets[4];
+    SDL_Surface *commonDigits = nullptr;
+    SDL_Surface *expDigits = nullptr;
+    SDL_Surface *expDigitsRed = nullptr;
+    SDL_Surface *expPopupDigits = nullptr;
+    SDL_Surface *expPopup100Image = nullptr;
+    SDL_Surface *expPopup400Image = nullptr;
+    SDL_Surface *levelUpPopupImage = nullptr;
+    SDL_Surface *debugDigits = nullptr;
+};
+extern TextImages textImages;
 
 // Nearest integer, halves away from zero, as every position is rounded.
 int roundHalfAway(double value);
@@ -18,9 +32,10 @@ Sint16 toCoordinate(double value);
 
 void drawImage(SDL_Surface *image, float x, float y);
 void drawImageTopLeft(SDL_Surface *image, float x, float y);
-void paintImageOnPlayfield(SDL_Surface *image, float x, float y);
+// Painted into the playfield picture (500 wide, its left edge at x 150 of the screen).
+void paintImageOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y);
 void drawAnimationFrame(SDL_Surface *image, float x, float y, short width, short height, short frameIndex);
-void paintAnimationFrameOnPlayfield(SDL_Surface *image, float x, float y, short width, short height, short frameIndex);
+void paintAnimationFrameOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y, short width, short height, short frameIndex);
 void drawSightLine(float x1, float y1, float x2, float y2);
 
 // Glyph cell sizes of the four font sizes.
@@ -36,12 +51,14 @@ enum class TextAlign : short { Left = 0, Centre = 1, Right = 2 };
 void drawText(const char *text, float x, float y, FontSize size, TextAlign alignment);
 void drawNumber(int value, float x, float y, bool leftAligned);
 // The fixed places of drawSlotNumber: the four skills' experience, the
-// common experience, score, fps and the clock on the panels, and from
-// BarLabel on the goal labels printed onto expBarImages[slot - BarLabel].
+// common experience, score, fps and the clock on the panels; from BarLabel
+// on the goal labels, printed onto the experience bar being drawn to (one
+// of fifteen); and the four skills' experience on the shop's panel.
 enum NumberSlot : short {
     DamageExpSlot = 1, AccuracyExpSlot = 2, SpeedExpSlot = 3, HomingExpSlot = 4,
     CommonExpSlot = 5, ScoreSlot = 6, FpsSlot = 7, MinutesSlot = 8, SecondsSlot = 9,
     BarLabelSlot = 20,
+    ShopDamageExpSlot = 41, ShopAccuracyExpSlot = 42, ShopSpeedExpSlot = 43, ShopHomingExpSlot = 44,
 };
 void drawSlotNumber(int value, short slot);
 void drawExpPopup(float value, float x, float y);

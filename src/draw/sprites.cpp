@@ -117,10 +117,10 @@ void drawImage(SDL_Surface *image, float x, float y)
 
 void drawImageTopLeft(SDL_Surface *image, float x, float y) { blitAt(image, nullptr, drawTarget, x, y); }
 
-void paintImageOnPlayfield(SDL_Surface *image, float x, float y)
+void paintImageOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y)
 {
     if (image) {
-        blitAt(image, nullptr, gameImages.playfieldImage, x - 150.0f - (float)(image->w / 2),
+        blitAt(image, nullptr, playfield, x - 150.0f - (float)(image->w / 2),
                 y - (float)(image->h / 2));
     }
 }
@@ -145,10 +145,10 @@ void drawAnimationFrame(SDL_Surface *image, float x, float y, short width, short
     blitAnimationFrame(image, drawTarget, x, y, width, height, frameIndex);
 }
 
-void paintAnimationFrameOnPlayfield(SDL_Surface *image, float x, float y, short width, short height,
+void paintAnimationFrameOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y, short width, short height,
                                 short frameIndex)
 {
-    blitAnimationFrame(image, gameImages.playfieldImage, x - 150.0f, y, width, height, frameIndex);
+    blitAnimationFrame(image, playfield, x - 150.0f, y, width, height, frameIndex);
 }
 
 void drawSightLine(float x1, float y1, float x2, float y2)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+TextImages textImages;
+
 const short glyphWidths[4] = {29, 19, 7, 10};
 const short glyphHeights[4] = {48, 31, 12, 17};
 
@@ -104,7 +106,8 @@ static SDL_Surface *newAssemblySurface(int width, int height)
 
 void drawSlotNumber(int value, short slot)
 {
-    if (slot >= BarLabelSlot + 15) {
+    bool onShopPanel = slot >= ShopDamageExpSlot && slot <= ShopHomingExpSlot;
+    if (slot >= BarLabelSlot + 15 && !onShopPanel) {
         return; // there are fifteen bars
     }
     char numberText[16];
@@ -113,13 +116,11 @@ void drawSlotNumber(int value, short slot)
     SDL_Surface *target = drawTarget;
     int x, y;
     if (slot <= CommonExpSlot) {
-        if (drawTarget && drawTarget == shopImages.shopPanel) {
-            x = 82;
-            y = 100 * slot - 30;
-        } else {
-            x = 22;
-            y = 100 * slot + 18;
-        }
+        x = 22;
+        y = 100 * slot + 18;
+    } else if (onShopPanel) {
+        x = 82;
+        y = 100 * (slot - ShopDamageExpSlot + 1) - 30;
     } else if (slot == ScoreSlot) {
         x = 780 - 11 * n;
         y = 118;
@@ -135,9 +136,6 @@ void drawSlotNumber(int value, short slot)
     } else {
         x = 71 + 11 * (5 - n);
         y = 9;
-        if (slot >= BarLabelSlot) {
-            target = gameImages.expBarImages[slot - BarLabelSlot];
-        }
     }
     if (!target) {
         return;

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "level_goals.h"
+
 // ------------------------------------------------------------ table sizes
 
 const int maxSpawners = 256;
@@ -191,8 +193,6 @@ struct Cannon {
 };
 extern Cannon cannon;
 
-extern const int skillLevelThresholds[5];
-extern const int commonLevelThresholds[10];
 
 // The world tables of one game, emptied at its start.
 struct World {

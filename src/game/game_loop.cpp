@@ -16,8 +16,6 @@ Game game;
 Cannon cannon;
 World world;
 
-const int skillLevelThresholds[5] = {2000, 6000, 12000, 24000, 50000};
-const int commonLevelThresholds[10] = {3000, 9000, 18000, 30000, 45000, 63000, 84000, 108000, 135000, 0};
 
 bool drawGameEnabled = true;
 int forcedSeed = -1;

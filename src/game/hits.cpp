@@ -42,13 +42,13 @@ static void paintSplatter(const Splatter &s)
         return;
     }
     if (s.type == EnemyType::Fatal) {
-        paintImageOnPlayfield(enemySprites.fatalSplatterImages[4][a], s.x, s.y);
+        paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.fatalSplatterImages[4][a], s.x, s.y);
     } else if (s.type == EnemyType::Fast) {
-        paintImageOnPlayfield(enemySprites.fastSplatterImages[4][a], s.x, s.y);
+        paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.fastSplatterImages[4][a], s.x, s.y);
     } else {
         int setIndex = pictureSet(s.type), k = sizeIndex(s.size);
         if (setIndex >= 0 && k >= 0) {
-            paintImageOnPlayfield(enemySprites.splatterImages[setIndex][k][4][a], s.x, s.y);
+            paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.splatterImages[setIndex][k][4][a], s.x, s.y);
         }
     }
 }
@@ -84,7 +84,7 @@ void moveParticles()
         if (p.speed < 0.1) {
             p.state = SlotState::Spent;
             if (p.kind == ParticleKind::CritTrail) {
-                paintAnimationFrameOnPlayfield(effectSprites.critTrailStrip, p.x, p.y, 5, 5, 3);
+                paintAnimationFrameOnPlayfield(gameImages.playfieldImage, effectSprites.critTrailStrip, p.x, p.y, 5, 5, 3);
             }
         }
     }
@@ -133,9 +133,9 @@ void moveEmitters()
             int s = (int)e.direction;
             if (s >= 0 && s < 10) {
                 if (e.type == EnemyType::Fatal) {
-                    paintImageOnPlayfield(enemySprites.deadFatalEnemyImages[s], e.x, e.y);
+                    paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.deadFatalEnemyImages[s], e.x, e.y);
                 } else if (e.type == EnemyType::Fast) {
-                    paintImageOnPlayfield(enemySprites.deadFastEnemyImages[s], e.x, e.y);
+                    paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.deadFastEnemyImages[s], e.x, e.y);
                 }
             }
         }
@@ -283,12 +283,12 @@ void hitEnemy(int b, int enemyIndex)
     }
 
     if (v.type == EnemyType::Shedder) {
-        paintImageOnPlayfield(enemySprites.deadShedderImage, v.x, v.y);
+        paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.deadShedderImage, v.x, v.y);
     } else if (v.type != EnemyType::Fatal && v.type != EnemyType::Fast) {
         int setIndex = pictureSet(v.type), k = sizeIndex(v.size);
         int variant = rand() % 10;
         if (setIndex >= 0 && k >= 0) {
-            paintImageOnPlayfield(enemySprites.deadEnemyImages[setIndex][k][variant], v.x, v.y);
+            paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.deadEnemyImages[setIndex][k][variant], v.x, v.y);
         }
     }
 

@@ -49,7 +49,7 @@ void composeShop()
         drawImageTopLeft(showGoal ? gameImages.expBarImages[level] : gameImages.expBarEmptyImage, 75, 62 + 100 * k);
     }
     for (int k = 0; k < 4; k++) {
-        drawSlotNumber(*skills[k].exp, (short)(DamageExpSlot + k));
+        drawSlotNumber(*skills[k].exp, (short)(ShopDamageExpSlot + k));
     }
     for (int k = 0; k < 4; k++) {
         short level = *skills[k].level;

@@ -5,7 +5,7 @@
 
 #include "draw.h"
 #include "game.h"
-#include "modes.h"
+#include "records.h"
 #include "platform.h"
 #include "settings.h"
 #include "assets.h"

@@ -131,7 +131,7 @@ TEST(DrawImage, BackgroundVariantsPaintIntoPlayfield)
     SDL_Surface *img = surface(5, 5, 255, 255, 255), *bg = surface(500, 550), *screen = surface(40, 40);
     gameImages.playfieldImage = bg;
     drawTarget = screen;
-    paintImageOnPlayfield(img, 150, 0); // centred on the background's corner
+    paintImageOnPlayfield(gameImages.playfieldImage, img, 150, 0); // centred on the background's corner
     Box b = painted(bg);
     EXPECT_EQ(b.x0, 0);
     EXPECT_EQ(b.y0, 0);
@@ -247,7 +247,7 @@ TEST(DrawAnimationFrame, CopiesTheRowsOfTheFrame)
     drawAnimationFrame(nullptr, 50, 50, 20, 20, 0);
     EXPECT_TRUE(paintedSet(target).empty());
 
-    paintAnimationFrameOnPlayfield(strip, 160, 10, 20, 20, 1);
+    paintAnimationFrameOnPlayfield(gameImages.playfieldImage, strip, 160, 10, 20, 20, 1);
     b = painted(bg);
     EXPECT_EQ(b.x0, 0);
     EXPECT_EQ(b.y0, 0);
@@ -548,8 +548,8 @@ TEST(DrawSlotNumber, SlotPositions)
         {5, 8, false, 713, 218, 5, false},
         {4500, 1, false, 22, 118, 4, false},
         {4500, 5, false, 22, 518, 4, false},
-        {4500, 1, true, 82, 70, 4, false}, // the shop's slots
-        {4500, 4, true, 82, 370, 4, false},
+        {4500, 41, true, 82, 70, 4, false}, // the shop's slots
+        {4500, 44, true, 82, 370, 4, false},
         {2000, 12, false, 82, 9, 2, false},
     };
     for (const Case &c : cases) {
@@ -572,9 +572,9 @@ TEST(DrawSlotNumber, LabelsGoOntoTheBarsAndSixDigitsFit)
 {
     SheetScope sheets;
     SDL_Surface *bar = surface(150, 30), *target = surface(800, 600);
-    gameImages.expBarImages[0] = bar;
-    drawTarget = target;
+    drawTarget = bar;
     drawSlotNumber(2000, 20);
+    drawTarget = target;
     Box b = painted(bar);
     EXPECT_EQ(b.x0, 82);
     EXPECT_EQ(b.x1, 125); // ends at x 126

@@ -1,0 +1,29 @@
+// The program's shared state, the log and error reports, and the input of
+// the frame.
+#include "core.h"
+
+#include "platform.h"
+
+Program program;
+Input input;
+
+void log(const char *text)
+{
+    printf("%s\n", text);
+    fflush(stdout);
+}
+
+void showError(const char *text)
+{
+    char line[120];
+    snprintf(line, sizeof line, " ERROR: %s", text);
+    log(line);
+    platform().messageBox("Error", text, false);
+}
+
+void readInput()
+{
+    bool button = false;
+    platform().sampleInput(&input.mouseX, &input.mouseY, &button, &input.keyState);
+    input.leftButtonDown = button;
+}
