@@ -21,6 +21,6 @@ BUILD_PACKAGES=(build-essential cmake pkg-config
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev
   libcairo2-dev libmp3lame-dev fonts-dejavu-core libx11-dev
   libgtest-dev libbenchmark-dev)
-TEST_PACKAGES=(xvfb xdotool x11-utils lintian desktop-file-utils appstream)
+TEST_PACKAGES=(libpng-dev xvfb xdotool x11-utils lintian desktop-file-utils appstream)
 # The fuzz targets: clang and its libFuzzer runtime.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

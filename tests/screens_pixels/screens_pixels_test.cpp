@@ -11,7 +11,9 @@
 #include "harness.h"
 #include "platform.h"
 #include "screens.h"
-#include "shell.h"
+#include "app.h"
+#include "assets.h"
+#include "core.h"
 #include "game.h"
 
 #include <SDL_image.h>
