@@ -92,11 +92,11 @@ SDL_Surface *loadPngAlpha(const char *fileName) { return loadImage(fileName, tru
 
 Mix_Music *loadMusic(const char *fileName)
 {
-    Mix_Music *music = Mix_LoadMUS(readPath(fileName).c_str());
-    if (!music) {
+    Mix_Music *loaded = Mix_LoadMUS(readPath(fileName).c_str());
+    if (!loaded) {
         reportAssetError(fileName);
     }
-    return music;
+    return loaded;
 }
 
 Mix_Chunk *loadSound(const char *fileName)

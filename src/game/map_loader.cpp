@@ -231,7 +231,7 @@ struct MapReader {
 };
 
 // One spawner block from its header line to its 'health' line.
-void readSpawnerBlock(MapReader &l, Spawner &s, int i)
+void readSpawnerBlock(MapReader &l, Game &target, Spawner &s, int i)
 {
     const int n = i + 1;
 
@@ -254,9 +254,9 @@ void readSpawnerBlock(MapReader &l, Spawner &s, int i)
         if (strstr(program.lineBuffer, "boss")) {
             // One enemy, once: the map is over when it is gone.
             s.rate = 1000000;
-            game.isBossMap = true;
-            game.timeLeft = 1000000;
-            game.isSurvival = false;
+            target.isBossMap = true;
+            target.timeLeft = 1000000;
+            target.isSurvival = false;
         } else {
             s.rate = parseDecimal(program.lineBuffer) * 40;
             if (!(s.rate > 0)) {
@@ -338,7 +338,7 @@ void readSpawnerBlock(MapReader &l, Spawner &s, int i)
 
 } // namespace
 
-bool loadMap(World &world, Game &game)
+bool loadMap(World &into, Game &target)
 {
     MapReader l;
 
@@ -348,30 +348,30 @@ bool loadMap(World &world, Game &game)
     }
 
     if (l.headerDeclaration("time\t\t", "time")) {
-        game.timeLeft = secondsToFrames(parseInt(program.lineBuffer));
-        game.isSurvival = game.timeLeft <= 0;
+        target.timeLeft = secondsToFrames(parseInt(program.lineBuffer));
+        target.isSurvival = target.timeLeft <= 0;
     }
     if (l.headerDeclaration("lives\t\t", "lives")) {
         int value = parseInt(program.lineBuffer);
-        game.lives = toShort(value);
-        game.hasLives = value > 0;
+        target.lives = toShort(value);
+        target.hasLives = value > 0;
     }
-    l.skillDeclaration("damage\t\t", "damage", game.skill(SkillId::Damage).level, game.skill(SkillId::Damage).exp);
-    l.skillDeclaration("accuracy\t", "accuracy", game.skill(SkillId::Accuracy).level,
-                       game.skill(SkillId::Accuracy).exp);
-    l.skillDeclaration("speed\t\t", "speed", game.skill(SkillId::Speed).level, game.skill(SkillId::Speed).exp);
-    l.skillDeclaration("homing\t\t", "homing", game.skill(SkillId::Homing).level, game.skill(SkillId::Homing).exp);
+    l.skillDeclaration("damage\t\t", "damage", target.skill(SkillId::Damage).level, target.skill(SkillId::Damage).exp);
+    l.skillDeclaration("accuracy\t", "accuracy", target.skill(SkillId::Accuracy).level,
+                       target.skill(SkillId::Accuracy).exp);
+    l.skillDeclaration("speed\t\t", "speed", target.skill(SkillId::Speed).level, target.skill(SkillId::Speed).exp);
+    l.skillDeclaration("homing\t\t", "homing", target.skill(SkillId::Homing).level, target.skill(SkillId::Homing).exp);
     if (l.headerDeclaration("level\t\t", "level")) {
         int value = parseInt(program.lineBuffer);
-        game.commonLevel = toShort(value);
+        target.commonLevel = toShort(value);
         if (value == -1) {
             // The level that the skills' experience together would have.
-            game.commonExp = game.skill(SkillId::Damage).exp + game.skill(SkillId::Accuracy).exp +
-                             game.skill(SkillId::Speed).exp + game.skill(SkillId::Homing).exp;
-            game.commonLevel = 0;
+            target.commonExp = target.skill(SkillId::Damage).exp + target.skill(SkillId::Accuracy).exp +
+                             target.skill(SkillId::Speed).exp + target.skill(SkillId::Homing).exp;
+            target.commonLevel = 0;
             for (int level = 1; level <= 9; level++) {
-                if (game.commonExp >= commonLevelThresholds[level - 1]) {
-                    game.commonLevel = (short)level;
+                if (target.commonExp >= commonLevelThresholds[level - 1]) {
+                    target.commonLevel = (short)level;
                 }
             }
         } else if (value < 0 || value > 9) {
@@ -379,7 +379,7 @@ bool loadMap(World &world, Game &game)
                 "Error while loading map.\nValue for '%s' must be an integer from 0 to 9 or -1 for auromatic level.",
                 "level");
         } else if (value >= 1) {
-            game.commonExp = commonLevelThresholds[value - 1];
+            target.commonExp = commonLevelThresholds[value - 1];
         }
     }
     readLine(19); // the free line after the header
@@ -390,7 +390,7 @@ bool loadMap(World &world, Game &game)
             // The table is full. A 257th block is read aside first, so that
             // a file that merely lacks its end line gets the message for that.
             Spawner spare{};
-            readSpawnerBlock(l, spare, blockCount);
+            readSpawnerBlock(l, target, spare, blockCount);
             if (!l.failed) {
                 snprintf(l.message, sizeof l.message,
                          "Error while loading map.\nToo many spawners: at most %i are allowed.", maxSpawners);
@@ -399,7 +399,7 @@ bool loadMap(World &world, Game &game)
             }
             break;
         }
-        readSpawnerBlock(l, world.spawners[blockCount], blockCount);
+        readSpawnerBlock(l, target, into.spawners[blockCount], blockCount);
         blockCount++;
         if (l.failed) {
             break;

@@ -550,9 +550,9 @@ TEST(Catalogue, WobblesDrawTheirAnglesInOrderAndLabelsSitOnTheBars)
         // 18000 on bar 7: five cells ending at x 126, the "1" first.
         SDL_Surface *bar = gameImages.expBarImages[7];
         auto digitAt = [&](int x) {
-            Uint8 r, g, b;
-            SDL_GetRGB(pixel(bar, x, 15), bar->format, &r, &g, &b);
-            return r == 7 && b == 7 ? (g - 1) / 20 : -1;
+            Uint8 red, green, blue;
+            SDL_GetRGB(pixel(bar, x, 15), bar->format, &red, &green, &blue);
+            return red == 7 && blue == 7 ? (green - 1) / 20 : -1;
         };
         std::string label;
         for (int x = 60; x < 140; x++) {

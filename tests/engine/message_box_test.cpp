@@ -90,15 +90,15 @@ TEST_F(Looks, BoxesHoldTheirTextAndButtonsOnTheScreen)
         {"Notice", manyLines.c_str(), false, 1, MessageBoxView::NoMark},
         {"", "Should I create new settings file?", true, 2, MessageBoxView::QuestionMark},
     };
-    for (bool game : {false, true}) {
-        if (game)
+    for (bool gameLook : {false, true}) {
+        if (gameLook)
             useGameMessageBoxLook();
         else
             setMessageBoxLook(nullptr);
         MessageBoxLook &look = messageBoxLook();
         const SDL_Rect screen = {0, 0, 800, 600};
         for (const Case &c : cases) {
-            std::string what = std::string(game ? "game look: " : "plain look: ") + c.text;
+            std::string what = std::string(gameLook ? "game look: " : "plain look: ") + c.text;
             MessageBoxView v = layoutMessageBox(c.title, c.text, c.yesNo, 800, 600, 0, 0);
             EXPECT_TRUE(inside(v.panel, screen)) << what;
             EXPECT_EQ(v.mark, c.mark) << what;
@@ -133,8 +133,8 @@ TEST_F(Looks, BoxesHoldTheirTextAndButtonsOnTheScreen)
 // would vanish while the box waits for a click.
 TEST_F(Looks, ThePointerIsDrawnAndTheHoveredButtonChangesInBothLooks)
 {
-    for (bool game : {false, true}) {
-        if (game)
+    for (bool gameLook : {false, true}) {
+        if (gameLook)
             useGameMessageBoxLook();
         else
             setMessageBoxLook(nullptr);
@@ -145,9 +145,9 @@ TEST_F(Looks, ThePointerIsDrawnAndTheHoveredButtonChangesInBothLooks)
         v.pointerY = 60;
         messageBoxLook().draw(b, v);
         // a pointer where it is, nothing where it is not
-        EXPECT_GT(differences(a, b, 100, 500, 12, 16), 60) << game;
-        EXPECT_GT(differences(a, b, 700, 60, 12, 16), 60) << game;
-        EXPECT_EQ(differences(a, b, v.panel.x, v.panel.y, v.panel.w, v.panel.h), 0) << game;
+        EXPECT_GT(differences(a, b, 100, 500, 12, 16), 60) << gameLook;
+        EXPECT_GT(differences(a, b, 700, 60, 12, 16), 60) << gameLook;
+        EXPECT_EQ(differences(a, b, v.panel.x, v.panel.y, v.panel.w, v.panel.h), 0) << gameLook;
 
         // the button under the pointer looks hovered, and pressed while held
         const SDL_Rect &yes = v.buttons[0].area;
@@ -157,10 +157,10 @@ TEST_F(Looks, ThePointerIsDrawnAndTheHoveredButtonChangesInBothLooks)
         hovered.pointerY = v.pointerY;
         SDL_FillRect(a, nullptr, 0);
         messageBoxLook().draw(a, hovered);
-        EXPECT_GT(differences(a, b, yes.x, yes.y, yes.w, yes.h), yes.w * yes.h / 4) << game;
+        EXPECT_GT(differences(a, b, yes.x, yes.y, yes.w, yes.h), yes.w * yes.h / 4) << gameLook;
         EXPECT_EQ(differences(a, b, v.buttons[1].area.x, v.buttons[1].area.y, v.buttons[1].area.w, v.buttons[1].area.h),
                   0)
-            << game;
+            << gameLook;
         SDL_FreeSurface(a);
         SDL_FreeSurface(b);
     }

@@ -84,11 +84,11 @@ int FakePlatform::playChannel(Mix_Chunk *chunk)
     return chunk ? 0 : -1;
 }
 
-int FakePlatform::playMusic(Mix_Music *music, int)
+int FakePlatform::playMusic(Mix_Music *track, int)
 {
-    musics.push_back(music);
-    playing = music;
-    return music ? 0 : -1;
+    musics.push_back(track);
+    playing = track;
+    return track ? 0 : -1;
 }
 
 int FakePlatform::playChannelLooped(int channel, Mix_Chunk *chunk, int)
