@@ -92,11 +92,7 @@ int startUp()
 
     loadFullScreenSetting();
 
-    Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
-    if (settings.fullScreen != 0) {
-        flags |= SDL_FULLSCREEN;
-    }
-    program.display = SDL_SetVideoMode(800, 600, 32, flags);
+    program.display = platform().setVideoMode(settings.fullScreen != 0);
     if (!program.display) {
         reportSdlError("Couldn't set 800x600x32 video mode: %s\n");
         return 2;

@@ -73,7 +73,7 @@ void startMusic(Mix_Music *music, short loops)
         snprintf(program.messageBuffer, sizeof program.messageBuffer, "Mix_PlayMusic: %s", SDL_GetError());
         showError(program.messageBuffer);
     }
-    Mix_VolumeMusic(settings.musicVolume);
+    platform().setMusicVolume(settings.musicVolume);
 }
 
 void playSound(Mix_Chunk *sound)
@@ -82,5 +82,5 @@ void playSound(Mix_Chunk *sound)
         snprintf(program.messageBuffer, sizeof program.messageBuffer, " ERROR: Mix_PlayChannel: %s", SDL_GetError());
         log(program.messageBuffer);
     }
-    Mix_Volume(-1, settings.soundVolume);
+    platform().setSoundVolume(settings.soundVolume);
 }

@@ -1,6 +1,7 @@
 // The hiscore table of the current map, over a whitened picture of the
 // main menu (after a game) or of the map screen that opened it.
 #include "modes.h"
+#include "platform.h"
 
 #include "draw.h"
 #include "screens.h"
@@ -39,7 +40,7 @@ void showHiscores(bool afterGame)
     // After a game the screen comes out of white and keys wait 21 frames.
     bool fromGame = afterGame;
 
-    if (!Mix_PlayingMusic()) {
+    if (!platform().musicPlaying()) {
         startMusic(music.menuMusic, -1);
     }
     HiscoreTable table;

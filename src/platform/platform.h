@@ -49,6 +49,15 @@ public:
     // platform keeps its own account.
     virtual bool musicPlaying() { return Mix_PlayingMusic() != 0; }
     virtual void haltMusic() { Mix_HaltMusic(); }
+    // The music fading out over ms milliseconds, and the volumes (0 to 128)
+    // of the music and of every sound channel.
+    virtual void fadeOutMusic(int ms) { Mix_FadeOutMusic(ms); }
+    virtual void setMusicVolume(int volume) { Mix_VolumeMusic(volume); }
+    virtual void setSoundVolume(int volume) { Mix_Volume(-1, volume); }
+
+    // The 800 x 600 x 32 display, in a window or on the full screen; null
+    // when the mode cannot be had (SDL_GetError says why).
+    virtual SDL_Surface *setVideoMode(bool fullScreen);
 };
 
 // The real implementation over SDL, installed by default.

@@ -1,5 +1,6 @@
 // The esc menu overlay: continue, or leave to the main menu through white.
 #include "screens.h"
+#include "platform.h"
 
 #include "draw.h"
 #include "assets.h"
@@ -16,7 +17,7 @@ void leaveToMainMenu(ScreenState &r)
 {
     r.leaving = true;
     r.clock = 40;
-    Mix_FadeOutMusic(1000);
+    platform().fadeOutMusic(1000);
 }
 
 } // namespace
@@ -89,6 +90,6 @@ bool escMenu()
     if (r.hoveredItem == 1) {
         return false;
     }
-    Mix_HaltMusic();
+    platform().haltMusic();
     return true;
 }

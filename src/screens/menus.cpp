@@ -1,5 +1,6 @@
 // Main menu and new-game menu.
 #include "screens.h"
+#include "platform.h"
 
 #include "draw.h"
 #include "game.h"
@@ -57,7 +58,7 @@ void beginExit(ScreenState &r)
     program.nextScreen = Screen::MainMenuIntro;
     r.leaving = true;
     r.clock = 120;
-    Mix_FadeOutMusic(1000);
+    platform().fadeOutMusic(1000);
 }
 
 } // namespace
@@ -66,7 +67,7 @@ void menu(float start)
 {
     ScreenState r(start);
     drawTarget = program.display; // a lost game leaves its screenshot surface as the target
-    if (!Mix_PlayingMusic()) {
+    if (!platform().musicPlaying()) {
         startMusic(music.menuMusic, -1);
     }
     setCurrentMap("");

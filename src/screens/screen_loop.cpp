@@ -154,7 +154,7 @@ void beginGameStart(ScreenState &r)
     program.nextScreen = Screen::Game;
     r.leaving = true;
     r.clock = 20;
-    Mix_FadeOutMusic(2000);
+    platform().fadeOutMusic(2000);
 }
 
 int gameStartFadeAlpha(float clock)

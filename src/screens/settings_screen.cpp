@@ -5,6 +5,8 @@
 
 #include "draw.h"
 #include "screens.h"
+
+#include "platform.h"
 #include "assets.h"
 #include "core.h"
 
@@ -34,11 +36,7 @@ const float knobStep = 2.734375f; // 350 / 128
 
 void setVideoMode(bool full)
 {
-    Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
-    if (full) {
-        flags |= SDL_FULLSCREEN;
-    }
-    program.display = SDL_SetVideoMode(800, 600, 32, flags);
+    program.display = platform().setVideoMode(full);
     if (!program.display) {
         snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't set 800x600x32 video mode: %s\n",
                  SDL_GetError());
@@ -111,7 +109,7 @@ void settingsScreen()
             if (mouseInside(285, 460, 664, 489)) {
                 settings.musicVolume = volumeAt(input.mouseX);
                 if (settings.musicVolume != previousMusicVolume) {
-                    Mix_VolumeMusic(settings.musicVolume);
+                    platform().setMusicVolume(settings.musicVolume);
                 }
             }
             if (mouseInside(285, 510, 664, 539)) {

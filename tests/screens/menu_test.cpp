@@ -83,6 +83,7 @@ TEST_F(MainMenu, ExitButtonFadesToWhiteOver40FramesAndQuits)
     });
     menu(1000);
     EXPECT_EQ(frames(), 2 + 40); // up to the release, then clock 117 down to 0
+    EXPECT_EQ(fake.musicFades, std::vector<int>{1000});
     EXPECT_TRUE(program.quitRequested);
     EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
     EXPECT_EQ(alpha(menuImages.whiteFade), 255);
@@ -213,6 +214,7 @@ TEST_F(NewGameMenu, EnterEnterStartsTheTutorialAfterTheFade)
     EXPECT_EQ(program.nextScreen, Screen::Game);
     EXPECT_STREQ(currentMap, "Tutorial");
     EXPECT_EQ(frames(), 1 + 21 + 80);
+    EXPECT_EQ(fake.musicFades, std::vector<int>{2000}); // the music fades with the white
     EXPECT_EQ(alpha(menuImages.whiteFade), 255);
     EXPECT_EQ(count(sounds.buttonClickSound), 2);
 }

@@ -55,6 +55,8 @@ protected:
         fake.musics.clear();
         fake.playing = nullptr;
         fake.musicHalts = 0;
+        fake.musicFades.clear();
+        fake.videoModes.clear();
         fake.boxes.clear();
         fake.answers.clear();
         fake.defaultAnswer = true;

@@ -109,6 +109,7 @@ TEST_F(SettingsScreen, SwitchesActOnThePressOncePerPress)
         EXPECT_EQ(count(sounds.buttonClickSound), (acted ? 1 : 0) + 1) << c.x << "," << c.y; // + Esc
         if (c.setting == &settings.fullScreen && acted) {
             EXPECT_EQ(fullScreenMode(), c.after != 0);
+            EXPECT_EQ(fake.videoModes, std::vector<bool>{c.after != 0}); // through the platform
             EXPECT_EQ(program.display, SDL_GetVideoSurface());
             EXPECT_EQ(drawTarget, program.display);
         }
@@ -247,6 +248,7 @@ TEST_F(SettingsScreen, MusicSliderFollowsTheDrag)
     }
     EXPECT_EQ(changes, 35); // every step of 10 pixels up to x 650 changes it
     EXPECT_EQ(heard[kOpen + 40], 128);
+    EXPECT_EQ(fake.musicVolume, 128); // set through the platform
     EXPECT_EQ(count(sounds.buttonClickSound), 1); // only Esc: the music slider is silent
 }
 

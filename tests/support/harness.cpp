@@ -91,6 +91,30 @@ int FakePlatform::playMusic(Mix_Music *track, int)
     return track ? 0 : -1;
 }
 
+void FakePlatform::fadeOutMusic(int ms)
+{
+    musicFades.push_back(ms);
+    Platform::fadeOutMusic(ms);
+}
+
+void FakePlatform::setMusicVolume(int volume)
+{
+    musicVolume = volume;
+    Platform::setMusicVolume(volume);
+}
+
+void FakePlatform::setSoundVolume(int volume)
+{
+    soundVolume = volume;
+    Platform::setSoundVolume(volume);
+}
+
+SDL_Surface *FakePlatform::setVideoMode(bool fullScreen)
+{
+    videoModes.push_back(fullScreen);
+    return Platform::setVideoMode(fullScreen);
+}
+
 int FakePlatform::playChannelLooped(int channel, Mix_Chunk *chunk, int)
 {
     channelEvents.push_back({frameNo, channel, chunk});

@@ -49,6 +49,12 @@ public:
     };
     std::vector<ChannelEvent> channelEvents;
     int channelResult = 0; // what playChannelLooped answers (-1: the mixer failed)
+    // Music fades (ms each), the volumes set last (-1: never), and the video
+    // modes asked for (true: full screen). All of them are also passed on to
+    // SDL's dummy drivers, so the display and the mixer's volumes are real.
+    std::vector<int> musicFades;
+    int musicVolume = -1, soundVolume = -1;
+    std::vector<bool> videoModes;
     Uint8 keystate[SDLK_LAST] = {};
 
     Uint32 ticks() override { return now; }
@@ -64,6 +70,10 @@ public:
     void haltChannel(int channel) override;
     bool musicPlaying() override { return playing != nullptr; }
     void haltMusic() override;
+    void fadeOutMusic(int ms) override;
+    void setMusicVolume(int volume) override;
+    void setSoundVolume(int volume) override;
+    SDL_Surface *setVideoMode(bool fullScreen) override;
 
     int countSound(Mix_Chunk *chunk) const;
     std::vector<std::string> boxTexts() const;
