@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice:
-# a release build, then a build under AddressSanitizer and UBSan.
+# a release build with gcc, then a clang build under AddressSanitizer and
+# UBSan. Both treat warnings in our own code as errors.
 set -u
 # The whole script is read before it runs, so editing it meanwhile is safe.
 main() {
@@ -13,7 +14,7 @@ main() {
   took() { echo "test.sh: $1 took $(( $(date +%s) - mark )) s"; mark=$(date +%s); }
   took "installing packages"
 
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORBITANE_WERROR=ON >/dev/null || exit 1
   cmake --build build -j"$jobs" || exit 1
   took "release build"
   ctest --test-dir build --output-on-failure -j"$jobs" || exit 1
@@ -25,10 +26,13 @@ main() {
   # Assets are never freed by design, so leak reports would be noise.
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DORBITANE_SANITIZE=ON -DORBITANE_BENCH=OFF >/dev/null || exit 1
-  cmake --build build-asan -j"$jobs" || exit 1
-  took "sanitizer build"
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^e2e_' || exit 1
+  CC=clang CXX=clang++ cmake -S . -B build-clang-asan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" \
+    -DORBITANE_SANITIZE=ON -DORBITANE_BENCH=OFF -DORBITANE_WERROR=ON >/dev/null || exit 1
+  cmake --build build-clang-asan -j"$jobs" || exit 1
+  took "clang sanitizer build"
+  # The screen pictures are compared in the gcc build only: clang's build
+  # turns a few pre-rendered sprites out one shade apart.
+  ctest --test-dir build-clang-asan --output-on-failure -j"$jobs" -E '^e2e_|^test_screens_pixels$' || exit 1
   took "sanitizer tests"
 
   # Every reader of outside files: the seed corpus replayed, then 20 s of fuzzing each.

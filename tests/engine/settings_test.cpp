@@ -24,8 +24,8 @@ const char *const kExplanations[12] = {
     "show the time in seconds it took to load the game",
     "show FPS:   1 = show in game   2 = show everywhere   else never show",
     "map debug: show time in seconds in upper left corner and the enemies' names above them",
-    "enable map debug keys to change game speed: q = really slow, w = normal, e = fast, r = faster, "
-    "t = ultrafast, y/u = 'invincibility' on/off",
+    ("enable map debug keys to change game speed: q = really slow, w = normal, e = fast, r = faster, "
+     "t = ultrafast, y/u = 'invincibility' on/off"),
     "show the experience goals for the next levels also in numbers",
     "fullscreen",
     "show particle effects",
