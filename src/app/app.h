@@ -3,7 +3,8 @@
 
 // Start-up, the loading of everything, splash, dispatcher, shut-down.
 int SDL_main(int argc, char *argv[]);
-// Start-up steps 1-21 (up to "Game loaded"); returns 0 or an exit status.
+// Start-up up to "Game loaded": SDL, the window, the mixer, the settings
+// and every asset; returns 0 or an exit status.
 int startUp();
 // One run of the dispatcher until quitRequested is set.
 void runDispatcher();
