@@ -23,7 +23,7 @@ void fillEnemies(int count)
 {
     const float sizesByType[8] = {1, 2, 3, 4, 7, 4, 5, 9}; // by type: 4, 5 and 7 have fixed sizes
     for (int n = 0; n < count; n++) {
-        Enemy &v = world.enemies[n];
+        Enemy &v = currentMatch().world.enemies[n];
         short kind = (short)(n % 8);
         snprintf(v.name, sizeof v.name, "Bench %d", n);
         v.state = SlotState::Live;
@@ -44,7 +44,7 @@ void fillEnemies(int count)
 void fillBullets(int count)
 {
     for (int n = 0; n < count; n++) {
-        Bullet &a = world.bullets[n];
+        Bullet &a = currentMatch().world.bullets[n];
         a.state = SlotState::Live;
         a.angle = 0.6f + 0.17f * (float)n;
         a.x = 400 + 60 * cosf(a.angle) * (float)(1 + n % 4);
@@ -60,7 +60,7 @@ void fillBullets(int count)
 void fillEffects(int count, int emitterCount, int particleCount)
 {
     for (int n = 0; n < count; n++) {
-        Splatter &s = world.splatters[n];
+        Splatter &s = currentMatch().world.splatters[n];
         s.state = SlotState::Live;
         s.lifeFrames = (short)(1 + n % 24);
         s.type = (EnemyType)(n % 7);
@@ -71,7 +71,7 @@ void fillEffects(int count, int emitterCount, int particleCount)
         s.direction = (float)((n * 47) % 360);
     }
     for (int n = 0; n < emitterCount; n++) {
-        Splatter &e = world.emitters[n];
+        Splatter &e = currentMatch().world.emitters[n];
         e.state = SlotState::Live;
         e.lifeFrames = 40;
         e.type = (EnemyType)(4 + n % 2);
@@ -82,7 +82,7 @@ void fillEffects(int count, int emitterCount, int particleCount)
         e.direction = (float)(n % 10);
     }
     for (int n = 0; n < particleCount; n++) {
-        Particle &p = world.particles[n];
+        Particle &p = currentMatch().world.particles[n];
         p.state = SlotState::Live;
         p.kind = (ParticleKind)(1 + n % 3);
         p.speed = 0.2f + 0.05f * (float)(n % 20);
@@ -97,7 +97,7 @@ void showAllExpPopups()
 {
     const int slots[10] = {0, 1, 2, 3, 4, 20, 21, 22, 23, 24};
     for (int n = 0; n < 10; n++) {
-        ExpPopup &e = world.expPopups[slots[n]];
+        ExpPopup &e = currentMatch().world.expPopups[slots[n]];
         e.state = SlotState::Live;
         e.amount = (short)(slots[n] >= 20 ? -1 : 35 + 20 * n);
         e.x = 155;
@@ -114,11 +114,11 @@ void fillToCapacity()
     fillBullets(maxBullets);
     fillEffects(maxSplatters, maxEmitters, maxParticles);
     showAllExpPopups();
-    game.frameNumber = 150;
-    game.levelText = 5;
-    game.levelTextCounter = 100;
-    cannon.muzzleFlashTimer = 6;
-    cannon.reloadFrames = 1000; // the cannon does not fire in the timed frames
+    currentMatch().game.frameNumber = 150;
+    currentMatch().game.levelText = 5;
+    currentMatch().game.levelTextCounter = 100;
+    currentMatch().cannon.muzzleFlashTimer = 6;
+    currentMatch().cannon.reloadFrames = 1000; // the cannon does not fire in the timed frames
 }
 
 // An ordinary moment: a handful of enemies, a few bullets and sparks.
@@ -127,9 +127,9 @@ void typicalMoment()
     fillEnemies(8);
     fillBullets(3);
     fillEffects(6, 1, 25);
-    world.expPopups[0] = {SlotState::Live, 70, 155, 125, -3};
-    game.frameNumber = 900;
-    cannon.reloadFrames = 1000;
+    currentMatch().world.expPopups[0] = {SlotState::Live, 70, 155, 125, -3};
+    currentMatch().game.frameNumber = 900;
+    currentMatch().cannon.reloadFrames = 1000;
 }
 
 void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
@@ -157,9 +157,9 @@ void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
         drawTarget = program.display; // as in play: sprites are encoded for the display
         state.ResumeTiming();
         if (drawOnly) {
-            drawGame();
+            drawGame(currentMatch());
         } else {
-            runGameFrame();
+            runGameFrame(currentMatch());
         }
     }
     drawTarget = program.display;

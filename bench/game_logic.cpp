@@ -35,23 +35,23 @@ void buildHeaviestWorld(GameHarness &h)
     h.mouse(400, 200, true);
     h.frames(2);
 
-    srand(5);
+    currentMatch().random.seed(5);
     const EnemyType types[4] = {EnemyType::Basic, EnemyType::Light, EnemyType::Heavy, EnemyType::Wanderer};
     for (int i = 0; i < maxEnemies; i++) {
-        Enemy &v = world.enemies[i];
+        Enemy &v = currentMatch().world.enemies[i];
         memset(&v, 0, sizeof v);
         v.state = SlotState::Live;
         v.type = types[i % 4];
         v.size = (float)(1 + i % 5);
-        v.x = 250 + rand() % 300;
-        v.y = 100 + rand() % 300;
+        v.x = 250 + currentMatch().random.next() % 300;
+        v.y = 100 + currentMatch().random.next() % 300;
         v.speed = v.velocityY = 0.5f;
         v.value = 1;
         v.maxHealth = v.health = (i % 3 == 0) ? 1 : 30000;
         v.variant = (short)(i % 10);
     }
     for (int i = 0; i < maxBullets; i++) {
-        Bullet &a = world.bullets[i];
+        Bullet &a = currentMatch().world.bullets[i];
         memset(&a, 0, sizeof a);
         a.state = SlotState::Live;
         a.crit = true;
@@ -61,7 +61,7 @@ void buildHeaviestWorld(GameHarness &h)
         a.markerTimer = 10;
     }
     for (int i = 0; i < maxSplatters; i++) {
-        world.splatters[i] = {SlotState::Live,
+        currentMatch().world.splatters[i] = {SlotState::Live,
                               0,
                               (EnemyType)(i % 7 == 6 ? 6 : i % 6),
                               1.0f,
@@ -71,16 +71,16 @@ void buildHeaviestWorld(GameHarness &h)
                               (float)(i * 5 % 360)};
     }
     for (int i = 0; i < maxEmitters; i++) {
-        world.emitters[i] = {
+        currentMatch().world.emitters[i] = {
             SlotState::Live, 0, (i % 2 ? EnemyType::Fatal : EnemyType::Fast), 0.4f, 4.0f, 300.0f + 20 * i, 300.0f,
             (float)(i % 10)};
     }
     for (int i = 0; i < maxParticles; i++) {
-        world.particles[i] = {SlotState::Live, ParticleKind::CritTrail, 0.1f, 0.95f, 200.0f + 3 * i,
+        currentMatch().world.particles[i] = {SlotState::Live, ParticleKind::CritTrail, 0.1f, 0.95f, 200.0f + 3 * i,
                               300.0f,          (float)(i * 3 % 360)};
     }
     for (int i = 0; i < maxExpPopups; i++) {
-        world.expPopups[i] = {SlotState::Live, 100, 155, 125, -1};
+        currentMatch().world.expPopups[i] = {SlotState::Live, 100, 155, 125, -1};
     }
 }
 
@@ -94,7 +94,7 @@ GameHarness &harness()
 }
 
 // One step of the frame alone on the same world, to see where a frame goes.
-void runStep(benchmark::State &state, void (*step)())
+void runStep(benchmark::State &state, void (*step)(Match &))
 {
     GameHarness &h = harness();
     buildHeaviestWorld(h);
@@ -104,7 +104,7 @@ void runStep(benchmark::State &state, void (*step)())
         snapshot.restore();
         h.fake.sounds.clear();
         state.ResumeTiming();
-        step();
+        step(currentMatch());
     }
 }
 
@@ -123,8 +123,8 @@ void BM_GameLogicWithoutPainting(benchmark::State &state)
         h.fake.delays.clear();
         gameImages.playfieldImage = nullptr;
         state.ResumeTiming();
-        runGameFrame();
-        benchmark::DoNotOptimize(world.enemies);
+        runGameFrame(currentMatch());
+        benchmark::DoNotOptimize(currentMatch().world.enemies);
     }
     gameImages.playfieldImage = image;
 }
@@ -143,18 +143,18 @@ void BM_GameLogicHeaviest(benchmark::State &state)
         h->fake.sounds.clear();
         h->fake.delays.clear();
         state.ResumeTiming();
-        runGameFrame();
-        benchmark::DoNotOptimize(world.enemies);
+        runGameFrame(currentMatch());
+        benchmark::DoNotOptimize(currentMatch().world.enemies);
         state.PauseTiming();
         killCount = 0;
-        for (const Enemy &v : world.enemies) {
+        for (const Enemy &v : currentMatch().world.enemies) {
             killCount += v.state == SlotState::Spent;
         }
         state.ResumeTiming();
     }
     state.counters["tapot"] = killCount;
     int alive = 0;
-    for (const Enemy &v : world.enemies) {
+    for (const Enemy &v : currentMatch().world.enemies) {
         alive += v.state == SlotState::Live;
     }
     state.counters["elossa"] = alive;

@@ -26,27 +26,27 @@ static bool inRange(float v, float low, float high)
 
 static void checkAccepted()
 {
-    for (const Skill &s : game.skills) {
+    for (const Skill &s : currentMatch().game.skills) {
         FUZZ_CHECK(s.level >= 0 && s.level <= 5, "skill level %d", s.level);
         FUZZ_CHECK(s.exp >= 0, "skill experience %d", s.exp);
     }
-    FUZZ_CHECK(game.commonLevel >= 0 && game.commonLevel <= 9, "common level %d", game.commonLevel);
-    FUZZ_CHECK(game.commonExp >= 0, "common experience %d", game.commonExp);
+    FUZZ_CHECK(currentMatch().game.commonLevel >= 0 && currentMatch().game.commonLevel <= 9, "common level %d", currentMatch().game.commonLevel);
+    FUZZ_CHECK(currentMatch().game.commonExp >= 0, "common experience %d", currentMatch().game.commonExp);
     // Room left for the clock to count for a long time either way.
-    FUZZ_CHECK(game.timeLeft >= -1000000000 && game.timeLeft <= 1000000000, "time %d", game.timeLeft);
-    FUZZ_CHECK(game.isSurvival == (!game.isBossMap && game.timeLeft <= 0), "survival flag");
-    FUZZ_CHECK(game.hasLives == (game.lives > 0), "lives %d", game.lives);
+    FUZZ_CHECK(currentMatch().game.timeLeft >= -1000000000 && currentMatch().game.timeLeft <= 1000000000, "time %d", currentMatch().game.timeLeft);
+    FUZZ_CHECK(currentMatch().game.isSurvival == (!currentMatch().game.isBossMap && currentMatch().game.timeLeft <= 0), "survival flag");
+    FUZZ_CHECK(currentMatch().game.hasLives == (currentMatch().game.lives > 0), "lives %d", currentMatch().game.lives);
 
     int live = 0;
-    while (live < maxSpawners && world.spawners[live].state == SlotState::Live) {
+    while (live < maxSpawners && currentMatch().world.spawners[live].state == SlotState::Live) {
         live++;
     }
     FUZZ_CHECK(live >= 1, "no spawner");
     for (int i = live; i < maxSpawners; i++) {
-        FUZZ_CHECK(world.spawners[i].state == SlotState::Unused, "slot %d after the last block", i);
+        FUZZ_CHECK(currentMatch().world.spawners[i].state == SlotState::Unused, "slot %d after the last block", i);
     }
     for (int i = 0; i < live; i++) {
-        const Spawner &s = world.spawners[i];
+        const Spawner &s = currentMatch().world.spawners[i];
         FUZZ_CHECK(memchr(s.name, '\0', sizeof s.name) != nullptr, "name of %d unterminated", i);
         FUZZ_CHECK(inRange(s.rate, 0, 1e12f) && s.rate > 0, "rate %g", s.rate);
         FUZZ_CHECK(inRange(s.minRate, 0, 1e12f) && s.minRate > 0, "minrate %g", s.minRate);
@@ -68,11 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     w.writeInput("maps/Fuzzed.txt", data, size);
     w.fake.boxes.clear();
     w.fake.musics.clear();
-    world = World{};
-    game = Game{};
+    Match &m = currentMatch();
+    m.world = World{};
+    m.game = Game{};
     setCurrentMap("Fuzzed");
 
-    bool accepted = loadMap(world, game);
+    bool accepted = loadMap(m.world, m.game);
 
     FUZZ_CHECK(program.fileStream == nullptr, "the map file was left open");
     if (accepted) {

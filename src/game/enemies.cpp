@@ -9,14 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 
-void releaseEnemy(int s)
+void releaseEnemy(Match &m, int s)
 {
-    const Spawner &sp = world.spawners[s];
-    int i = freeSlot(world.enemies);
+    const Spawner &sp = m.world.spawners[s];
+    int i = freeSlot(m.world.enemies);
     if (i < 0) {
         return;
     }
-    Enemy &v = world.enemies[i];
+    Enemy &v = m.world.enemies[i];
     v.state = SlotState::Live;
     static_assert(sizeof v.name >= sizeof sp.name, "an enemy holds its spawner's name");
     memcpy(v.name, sp.name, sizeof sp.name);
@@ -31,19 +31,19 @@ void releaseEnemy(int s)
     } else {
         v.size = sp.size;
     }
-    v.x = (float)(160 + rand() % 480);
+    v.x = (float)(160 + m.random.next() % 480);
     v.y = -enemyRadius(v.size); // just above the top edge
-    v.speed = sp.speed * (1 + sp.speedRandom * (rand() % 101) / 10000);
+    v.speed = sp.speed * (1 + sp.speedRandom * (m.random.next() % 101) / 10000);
     v.velocityY = v.speed;
     if (sp.type == EnemyType::Wanderer) {
-        v.velocityX = (float)((rand() % 101) / 100.0);
-        if (rand() % 2 == 1) {
+        v.velocityX = (float)((m.random.next() % 101) / 100.0);
+        if (m.random.next() % 2 == 1) {
             v.velocityX = -v.velocityX;
         }
     } else {
         v.velocityX = 0;
     }
-    v.variant = (short)(rand() % 10);
+    v.variant = (short)(m.random.next() % 10);
     v.maxHealth = v.health = sp.health;
     if (sp.type == EnemyType::Auto) {
         // Slow, tough enemies are hard to push back, fast, frail ones easy.
@@ -55,47 +55,47 @@ void releaseEnemy(int s)
     v.passedGround = false;
 }
 
-void runSpawners()
+void runSpawners(Match &m)
 {
-    for (int i = 0; i < maxSpawners && world.spawners[i].state == SlotState::Live && game.endConditions == 0; i++) {
-        Spawner &s = world.spawners[i];
-        if (s.start < game.frameNumber && game.frameNumber < s.end) {
+    for (int i = 0; i < maxSpawners && m.world.spawners[i].state == SlotState::Live && m.game.endConditions == 0; i++) {
+        Spawner &s = m.world.spawners[i];
+        if (s.start < m.game.frameNumber && m.game.frameNumber < s.end) {
             s.releaseCountdown -= 1;
             s.rate -= s.progress;
             if (s.rate < s.minRate) {
                 s.rate = s.minRate;
             }
             if (s.releaseCountdown < 0) {
-                releaseEnemy(i);
+                releaseEnemy(m, i);
                 // Reloaded even when the table was full.
-                s.releaseCountdown += s.rate * (1 + s.rateRandom * (rand() % 101) / 10000);
+                s.releaseCountdown += s.rate * (1 + s.rateRandom * (m.random.next() % 101) / 10000);
             }
         }
     }
 }
 
-void moveEnemies()
+void moveEnemies(Match &m)
 {
-    game.noEnemiesAlive = true;
-    for (int i = 0; i < maxEnemies && world.enemies[i].state != SlotState::Unused; i++) {
-        Enemy &v = world.enemies[i];
+    m.game.noEnemiesAlive = true;
+    for (int i = 0; i < maxEnemies && m.world.enemies[i].state != SlotState::Unused; i++) {
+        Enemy &v = m.world.enemies[i];
         if (v.state != SlotState::Live) {
             continue;
         }
-        game.noEnemiesAlive = false;
+        m.game.noEnemiesAlive = false;
         float r = enemyRadius(v.size);
 
         if (v.y > 555 - r && !v.passedGround) {
             if (v.type == EnemyType::Fatal) {
-                game.lives = -1;
+                m.game.lives = -1;
             } else {
-                game.lives--;
+                m.game.lives--;
             }
-            if (game.lives < 0 || !game.hasLives) {
-                game.gameOver = true;
+            if (m.game.lives < 0 || !m.game.hasLives) {
+                m.game.gameOver = true;
                 drawTarget = program.screenshot;
                 int groundX = roundHalfAway(v.x);
-                game.groundBreakX = groundX < 150 ? 150 : groundX > 650 ? 650 : groundX;
+                m.game.groundBreakX = groundX < 150 ? 150 : groundX > 650 ? 650 : groundX;
             } else {
                 v.passedGround = true; // paid; it falls on
             }
@@ -116,14 +116,14 @@ void moveEnemies()
         } else if (v.velocityY > v.speed) {
             v.velocityY -= 0.02;
         }
-        if (v.type == EnemyType::Wanderer && rand() % 40 == 0) {
+        if (v.type == EnemyType::Wanderer && m.random.next() % 40 == 0) {
             // Darts further the way it already drifts.
             double k = 0.037 * ((v.size - 1) * enemySizeStep + minEnemySize);
             if (v.velocityX < -0.1) {
                 v.velocityX -= k;
             } else if (v.velocityX > 0.1) {
                 v.velocityX += k;
-            } else if (rand() % 2 == 0) {
+            } else if (m.random.next() % 2 == 0) {
                 v.velocityX += k;
             } else {
                 v.velocityX -= k;
@@ -134,18 +134,18 @@ void moveEnemies()
         if (v.y > 650) {
             v.state = SlotState::Spent;
         }
-        if (game.debugAutoKill && v.y > 450) {
+        if (m.game.debugAutoKill && v.y > 450) {
             v.state = SlotState::Spent;
-            game.skill(SkillId::Damage).exp += 75;
-            game.skill(SkillId::Accuracy).exp += 75;
-            game.skill(SkillId::Speed).exp += 75;
-            game.skill(SkillId::Homing).exp += 75;
-            game.commonExp += 300;
+            m.game.skill(SkillId::Damage).exp += 75;
+            m.game.skill(SkillId::Accuracy).exp += 75;
+            m.game.skill(SkillId::Speed).exp += 75;
+            m.game.skill(SkillId::Homing).exp += 75;
+            m.game.commonExp += 300;
         }
     }
 }
 
-void resolveCrowding()
+void resolveCrowding(Match &m)
 {
     // Positions and sizes do not change here, only velocities: the live
     // enemies' places are gathered once, in slot order, so the pairs are
@@ -157,8 +157,8 @@ void resolveCrowding()
     };
     Place live[maxEnemies];
     int count = 0;
-    for (int n = 0; n < maxEnemies && world.enemies[n].state != SlotState::Unused; n++) {
-        Enemy &v = world.enemies[n];
+    for (int n = 0; n < maxEnemies && m.world.enemies[n].state != SlotState::Unused; n++) {
+        Enemy &v = m.world.enemies[n];
         if (v.state == SlotState::Live) {
             live[count++] = {v.x, v.y, enemyRadius(v.size), &v,
                              v.type != EnemyType::Fatal && v.type != EnemyType::Shedder};

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <cstdlib>
 
-void showExpPopup(int slot, short count, float y)
+void showExpPopup(Match &m, int slot, short count, float y)
 {
-    ExpPopup &e = world.expPopups[slot];
+    ExpPopup &e = m.world.expPopups[slot];
     e.state = SlotState::Live;
     e.amount = count;
     e.x = 155;
@@ -25,51 +25,51 @@ static int clampAward(int value)
     return value > 100 ? 100 : value <= 0 ? 1 : value;
 }
 
-void rewardKill(int b, int enemyIndex)
+void rewardKill(Match &m, int b, int enemyIndex)
 {
-    const Bullet &a = world.bullets[b];
-    const Enemy &v = world.enemies[enemyIndex];
+    const Bullet &a = m.world.bullets[b];
+    const Enemy &v = m.world.enemies[enemyIndex];
 
     // Damage: the kind of shot.
     int d = a.crit ? (a.hits > 1 ? 100 : 85) : 70;
-    game.skill(SkillId::Damage).exp += d;
-    showExpPopup(0, (short)d, 125);
+    m.game.skill(SkillId::Damage).exp += d;
+    showExpPopup(m, 0, (short)d, 125);
 
     // Accuracy: the hit ratio so far.
-    int p = game.shotsCounted > 0 ? roundHalfAway(game.hitsCounted / game.shotsCounted * 100) : 100;
+    int p = m.game.shotsCounted > 0 ? roundHalfAway(m.game.hitsCounted / m.game.shotsCounted * 100) : 100;
     int accuracyAward = clampAward(p);
-    game.skill(SkillId::Accuracy).exp += accuracyAward;
-    showExpPopup(1, (short)accuracyAward, 225);
+    m.game.skill(SkillId::Accuracy).exp += accuracyAward;
+    showExpPopup(m, 1, (short)accuracyAward, 225);
 
     // Speed: how soon after the previous kill.
-    int s = game.killSpeedCounter > 100 ? 100 : game.killSpeedCounter;
-    game.skill(SkillId::Speed).exp += s;
-    game.killSpeedCounter = (short)(105 + roundHalfAway(cannon.reloadInterval * 1.2));
-    showExpPopup(2, (short)s, 325);
+    int s = m.game.killSpeedCounter > 100 ? 100 : m.game.killSpeedCounter;
+    m.game.skill(SkillId::Speed).exp += s;
+    m.game.killSpeedCounter = (short)(105 + roundHalfAway(m.cannon.reloadInterval * 1.2));
+    showExpPopup(m, 2, (short)s, 325);
 
     // Homing: how high up.
     int h = clampAward(roundHalfAway((450 - v.y) / 4));
-    game.skill(SkillId::Homing).exp += h;
-    showExpPopup(3, (short)h, 425);
+    m.game.skill(SkillId::Homing).exp += h;
+    showExpPopup(m, 3, (short)h, 425);
 
-    game.commonExp += d + accuracyAward + s + h;
-    showExpPopup(4, (short)(d + accuracyAward + s + h), 525);
+    m.game.commonExp += d + accuracyAward + s + h;
+    showExpPopup(m, 4, (short)(d + accuracyAward + s + h), 525);
 
     float product = (float)d * (float)accuracyAward * (float)s * (float)h;
-    addScore(roundHalfAway(sqrt(product) / 10) * v.value);
+    addScore(m, roundHalfAway(sqrt(product) / 10) * v.value);
 }
 
-void addScore(int points)
+void addScore(Match &m, int points)
 {
     // A map may make kills worth so much that the sum would wrap round
     // negative; it stops at the largest int instead.
-    long long sum = (long long)game.score + points;
-    game.score = sum > INT_MAX ? INT_MAX : sum < 0 ? 0 : (int)sum;
+    long long sum = (long long)m.game.score + points;
+    m.game.score = sum > INT_MAX ? INT_MAX : sum < 0 ? 0 : (int)sum;
 }
 
-void moveExpPopups()
+void moveExpPopups(Match &m)
 {
-    for (ExpPopup &e : world.expPopups) {
+    for (ExpPopup &e : m.world.expPopups) {
         e.speed += 0.1;
         if (e.speed > 0) {
             e.x -= e.speed;
@@ -80,125 +80,125 @@ void moveExpPopups()
     }
 }
 
-void emitLevelUpSparks(short y)
+void emitLevelUpSparks(Match &m, short y)
 {
     for (int n = 0; n < 20; n++) {
-        int i = freeSlot(world.particles);
+        int i = freeSlot(m.world.particles);
         if (i < 0) {
             return;
         }
-        Particle &p = world.particles[i];
+        Particle &p = m.world.particles[i];
         p.state = SlotState::Live;
         p.kind = ParticleKind::LevelSpark;
         p.x = 135;
         p.y = y;
-        p.speed = 2 + 0.3 * (rand() % 100);
+        p.speed = 2 + 0.3 * (m.random.next() % 100);
         p.damping = 0.94f;
-        p.direction = (float)(rand() % 40 - 20);
+        p.direction = (float)(m.random.next() % 40 - 20);
     }
 }
 
 // One skill's rise; superText and ultimateText are the texts of reaching 4 and 5.
-static void raiseSkill(short &level, int experience, short superText, short ultimateText, int slot, short y)
+static void raiseSkill(Match &m, short &level, int experience, short superText, short ultimateText, int slot, short y)
 {
     if (level < 0 || level > 4 || experience < skillLevelThresholds[level]) {
         return;
     }
     if (level == 3) {
-        if (game.skillLimit != SkillLimit::Open) {
+        if (m.game.skillLimit != SkillLimit::Open) {
             return; // only one skill goes beyond 3
         }
-        game.levelText = superText;
-        game.levelTextCounter = 0;
+        m.game.levelText = superText;
+        m.game.levelTextCounter = 0;
     } else if (level == 4) {
-        game.levelText = ultimateText;
-        game.levelTextCounter = 0;
+        m.game.levelText = ultimateText;
+        m.game.levelTextCounter = 0;
     }
     level++;
-    showExpPopup(slot, -1, y);
-    emitLevelUpSparks(y);
-    game.levelGained = true;
+    showExpPopup(m, slot, -1, y);
+    emitLevelUpSparks(m, y);
+    m.game.levelGained = true;
 }
 
-void applyLevelGains()
+void applyLevelGains(Match &m)
 {
-    raiseSkill(game.skill(SkillId::Damage).level, game.skill(SkillId::Damage).exp, 1, 5, 20, 75);
-    raiseSkill(game.skill(SkillId::Accuracy).level, game.skill(SkillId::Accuracy).exp, 2, 6, 21, 175);
-    raiseSkill(game.skill(SkillId::Speed).level, game.skill(SkillId::Speed).exp, 3, 7, 22, 275);
-    raiseSkill(game.skill(SkillId::Homing).level, game.skill(SkillId::Homing).exp, 4, 8, 23, 375);
+    raiseSkill(m, m.game.skill(SkillId::Damage).level, m.game.skill(SkillId::Damage).exp, 1, 5, 20, 75);
+    raiseSkill(m, m.game.skill(SkillId::Accuracy).level, m.game.skill(SkillId::Accuracy).exp, 2, 6, 21, 175);
+    raiseSkill(m, m.game.skill(SkillId::Speed).level, m.game.skill(SkillId::Speed).exp, 3, 7, 22, 275);
+    raiseSkill(m, m.game.skill(SkillId::Homing).level, m.game.skill(SkillId::Homing).exp, 4, 8, 23, 375);
 
-    const short levels[4] = {game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level,
-                             game.skill(SkillId::Speed).level, game.skill(SkillId::Homing).level};
+    const short levels[4] = {m.game.skill(SkillId::Damage).level, m.game.skill(SkillId::Accuracy).level,
+                             m.game.skill(SkillId::Speed).level, m.game.skill(SkillId::Homing).level};
     bool anyAbove3 = false, allAtLeast3 = true, anyAt5 = false;
     for (short t : levels) {
         anyAbove3 = anyAbove3 || t > 3;
         allAtLeast3 = allAtLeast3 && t > 2;
         anyAt5 = anyAt5 || t == 5;
     }
-    if (game.skillLimit == SkillLimit::Open && anyAbove3) {
-        game.skillLimit = SkillLimit::OneSkillAbove3;
+    if (m.game.skillLimit == SkillLimit::Open && anyAbove3) {
+        m.game.skillLimit = SkillLimit::OneSkillAbove3;
     }
-    if (game.skillLimit == SkillLimit::OneSkillAbove3 && allAtLeast3 && anyAt5) {
-        game.skillLimit = SkillLimit::ShopClosed;
+    if (m.game.skillLimit == SkillLimit::OneSkillAbove3 && allAtLeast3 && anyAt5) {
+        m.game.skillLimit = SkillLimit::ShopClosed;
     }
 
-    if (game.commonLevel >= 0 && game.commonLevel <= 8 && game.commonExp >= commonLevelThresholds[game.commonLevel]) {
-        game.commonLevel++;
-        showExpPopup(24, -1, 475);
-        emitLevelUpSparks(475);
-        game.levelGained = true;
-        if (game.skillLimit != SkillLimit::ShopClosed) {
-            game.shopPending = true;
+    if (m.game.commonLevel >= 0 && m.game.commonLevel <= 8 && m.game.commonExp >= commonLevelThresholds[m.game.commonLevel]) {
+        m.game.commonLevel++;
+        showExpPopup(m, 24, -1, 475);
+        emitLevelUpSparks(m, 475);
+        m.game.levelGained = true;
+        if (m.game.skillLimit != SkillLimit::ShopClosed) {
+            m.game.shopPending = true;
             drawTarget = program.screenshot;
         }
     }
 }
 
-void visitShop()
+void visitShop(Match &m)
 {
-    if (!game.shopPending || game.gameOver) {
+    if (!m.game.shopPending || m.game.gameOver) {
         return;
     }
-    game.shopPending = false;
+    m.game.shopPending = false;
     if (!gameHooks.shop) {
         return;
     }
     switch (gameHooks.shop()) {
     case ShopResult::Damage:
-        game.skill(SkillId::Damage).exp += 1000;
+        m.game.skill(SkillId::Damage).exp += 1000;
         break;
     case ShopResult::Accuracy:
-        game.skill(SkillId::Accuracy).exp += 1000;
+        m.game.skill(SkillId::Accuracy).exp += 1000;
         break;
     case ShopResult::Speed:
-        game.skill(SkillId::Speed).exp += 1000;
+        m.game.skill(SkillId::Speed).exp += 1000;
         break;
     case ShopResult::Homing:
-        game.skill(SkillId::Homing).exp += 1000;
+        m.game.skill(SkillId::Homing).exp += 1000;
         break;
     case ShopResult::Quit:
-        game.levelGained = false;
-        game.leaveGame = true;
+        m.game.levelGained = false;
+        m.game.leaveGame = true;
         break;
     case ShopResult::MainMenu:
-        game.levelGained = false;
-        game.leaveGame = true;
+        m.game.levelGained = false;
+        m.game.leaveGame = true;
         program.nextScreen = Screen::MainMenuIntro;
         break;
     }
-    cannon.critArmed = true; // the first shot after the shop is critical
+    m.cannon.critArmed = true; // the first shot after the shop is critical
     drawTarget = program.display;
 }
 
-void playLevelUpSound()
+void playLevelUpSound(Match &m)
 {
     // Gains in consecutive frames sound every other frame.
-    if (game.levelGained && !game.levelSoundPlayed) {
+    if (m.game.levelGained && !m.game.levelSoundPlayed) {
         playSound(sounds.levelUpSound);
-        game.levelGained = false;
-        game.levelSoundPlayed = true;
+        m.game.levelGained = false;
+        m.game.levelSoundPlayed = true;
     } else {
-        game.levelGained = false;
-        game.levelSoundPlayed = false;
+        m.game.levelGained = false;
+        m.game.levelSoundPlayed = false;
     }
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "level_goals.h"
+#include "random.h"
 
 // ------------------------------------------------------------ table sizes
 
@@ -173,7 +174,6 @@ struct Game {
     Skill &skill(SkillId id) { return skills[(int)id]; }
     const Skill &skill(SkillId id) const { return skills[(int)id]; }
 };
-extern Game game;
 
 // The cannon, its aim and its sight; every game starts from a fresh one.
 struct Cannon {
@@ -191,7 +191,6 @@ struct Cannon {
     float muzzleFlashAngle = 0;
     float shotOffsetDirection = 0, shotOffsetDistance = 0;
 };
-extern Cannon cannon;
 
 
 // The world tables of one game, emptied at its start.
@@ -204,7 +203,20 @@ struct World {
     Particle particles[maxParticles];
     ExpPopup expPopups[maxExpPopups];
 };
-extern World world;
+
+// Everything one match changes, from its start to the screens after it:
+// the rules and the game's drawing are handed it, and read nothing else of
+// the game.
+struct Match {
+    Game game;
+    Cannon cannon;
+    World world;
+    Random random; // every random draw of the match, seeded by startGame
+};
+
+// The match the program plays. The game loop owns it; the screens after a
+// game and the overlays a frame opens read it from here.
+Match &currentMatch();
 
 // ------------------------------------------------------------- the loop
 
@@ -212,27 +224,27 @@ extern World world;
 void gameLoop();
 
 // The start of a game up to its first frame; false when the map failed.
-bool startGame();
+bool startGame(Match &m);
 // One frame of the game, steps 1 to 25.
-void runGameFrame();
+void runGameFrame(Match &m);
 
 // The radius of an enemy of the given size.
 float enemyRadius(float size);
 
-void emitLevelUpSparks(short y);
+void emitLevelUpSparks(Match &m, short y);
 
 // Frame step 18: the whole picture into drawTarget.
-void drawGame();
+void drawGame(Match &m);
 // The tutorial's part of the frame (drawn after the panels and the cursor):
 // calls tutorial() and makes its practice enemy or ends the game.
-void runTutorialHook();
+void runTutorialHook(Match &m);
 
 // ------------------------------------------------- hooks for tests and tools
 
 // False: frames leave out the drawing and the flip (steps 18 and 19), so the
 // rules can run headless and be timed alone.
 extern bool drawGameEnabled;
-// 0 or more: every game seeds rand() with this instead of the calendar time.
+// 0 or more: every game seeds its generator with this instead of the calendar time.
 extern int forcedSeed;
 // What the player did in the shop: gave 1000 experience to a skill, or
 // left the game (quit answered in the shop, or its main menu button).
@@ -265,38 +277,38 @@ int freeSlot(T (&table)[N])
 
 // ------------------------------------------------------ the frame's steps
 
-void advanceClocks();       // 1: clocks; closing sequence counter
-void readGameInput();       // 2: input, debug keys, exit button, Esc, P, focus
-void fire();                // 3: firing
-void aim();                 // 4: aim, spread, critical latch, sight
-void countDownTimers();     // 5: reload, speed counter, muzzle flash
-void moveBullets();         // 6: bullet flight and critical trails
-void emitAimSparks();       // 7: aim sparks
-void moveParticles();       // 8: particles
-void checkTimeAndBoss();    // 9a: time-out and boss test (sets endConditions)
-void runSpawners();         // 9b: the spawners
-void moveEnemies();         // 10a: enemy motion, the ground, lives
-void checkCompletion();     // 10b: completion test
-void moveSplatters();       // 11
-void moveEmitters();        // 12
-void moveExpPopups();       // 13
-void checkBulletHits();     // 14: hits, kills, rewards, homing
-void resolveCrowding();     // 15: crowding
-void updateDerivedValues(); // 16: hitDamage and reloadInterval
-void applyLevelGains();     // 17: level gains
-void visitShop();           // 22: the shop and its result
-void playLevelUpSound();    // 23: the level-up sound
-void visitEscMenu();        // 24: the escape menu
-void checkQuitAndLoss();    // 25: quit and game-over exits
+void advanceClocks(Match &m);       // 1: clocks; closing sequence counter
+void readGameInput(Match &m);       // 2: input, debug keys, exit button, Esc, P, focus
+void fire(Match &m);                // 3: firing
+void aim(Match &m);                 // 4: aim, spread, critical latch, sight
+void countDownTimers(Match &m);     // 5: reload, speed counter, muzzle flash
+void moveBullets(Match &m);         // 6: bullet flight and critical trails
+void emitAimSparks(Match &m);       // 7: aim sparks
+void moveParticles(Match &m);       // 8: particles
+void checkTimeAndBoss(Match &m);    // 9a: time-out and boss test (sets endConditions)
+void runSpawners(Match &m);         // 9b: the spawners
+void moveEnemies(Match &m);         // 10a: enemy motion, the ground, lives
+void checkCompletion(Match &m);     // 10b: completion test
+void moveSplatters(Match &m);       // 11
+void moveEmitters(Match &m);        // 12
+void moveExpPopups(Match &m);       // 13
+void checkBulletHits(Match &m);     // 14: hits, kills, rewards, homing
+void resolveCrowding(Match &m);     // 15: crowding
+void updateDerivedValues(Match &m); // 16: hitDamage and reloadInterval
+void applyLevelGains(Match &m);     // 17: level gains
+void visitShop(Match &m);           // 22: the shop and its result
+void playLevelUpSound(Match &m);    // 23: the level-up sound
+void visitEscMenu(Match &m);        // 24: the escape menu
+void checkQuitAndLoss(Match &m);    // 25: quit and game-over exits
 
 // Parts of the steps, for tests.
-void releaseEnemy(int s);      // one enemy from spawner s
-void hitEnemy(int b, int v);   // bullet b hits enemy v
-void rewardKill(int b, int v); // rewards of the kill of v by b
-void addScore(int points);     // saturates at the largest int
-void showExpPopup(int slot, short count, float y);
-void homeBullet(int b, int target); // homing turn of bullet b toward enemy target
-void addParticle(ParticleKind kind, float x, float y, float speed, float damping, float direction);
+void releaseEnemy(Match &m, int s);      // one enemy from spawner s
+void hitEnemy(Match &m, int b, int v);   // bullet b hits enemy v
+void rewardKill(Match &m, int b, int v); // rewards of the kill of v by b
+void addScore(Match &m, int points);     // saturates at the largest int
+void showExpPopup(Match &m, int slot, short count, float y);
+void homeBullet(Match &m, int b, int target); // homing turn of bullet b toward enemy target
+void addParticle(Match &m, ParticleKind kind, float x, float y, float speed, float damping, float direction);
 
 // Pieces of the frame's drawing that the shop and tests share.
 // The bar fill index 0-129 of experience within a level's band: level level

@@ -51,10 +51,10 @@ float sweepX(int t, int centreFrame, double factor)
     return (float)(400 + d + factor * d * d * d);
 }
 
-void drawEnemies()
+void drawEnemies(Match &m)
 {
-    for (int n = 0; n < maxEnemies && world.enemies[n].state != SlotState::Unused; n++) {
-        const Enemy &v = world.enemies[n];
+    for (int n = 0; n < maxEnemies && m.world.enemies[n].state != SlotState::Unused; n++) {
+        const Enemy &v = m.world.enemies[n];
         if (v.state != SlotState::Live) {
             continue;
         }
@@ -79,7 +79,7 @@ void drawEnemies()
             drawImage(enemySprites.enemyImages[3][sizeIndex(v.size)], v.x, v.y);
             break;
         case EnemyType::Shedder:
-            drawImageTopLeft(enemySprites.shedderEnemyFrames[((game.frameNumber % 60) + 60) % 60 / 5], v.x - 60.0f,
+            drawImageTopLeft(enemySprites.shedderEnemyFrames[((m.game.frameNumber % 60) + 60) % 60 / 5], v.x - 60.0f,
                              v.y - 60.0f);
             break;
         default:
@@ -96,10 +96,10 @@ void drawEnemies()
     }
 }
 
-void drawEmitters()
+void drawEmitters(Match &m)
 {
-    for (int n = 0; n < maxEmitters && world.emitters[n].state != SlotState::Unused; n++) {
-        const Splatter &e = world.emitters[n];
+    for (int n = 0; n < maxEmitters && m.world.emitters[n].state != SlotState::Unused; n++) {
+        const Splatter &e = m.world.emitters[n];
         if (e.state != SlotState::Live) {
             continue;
         }
@@ -112,10 +112,10 @@ void drawEmitters()
     }
 }
 
-void drawSplatters()
+void drawSplatters(Match &m)
 {
-    for (int n = 0; n < maxSplatters && world.splatters[n].state != SlotState::Unused; n++) {
-        const Splatter &s = world.splatters[n];
+    for (int n = 0; n < maxSplatters && m.world.splatters[n].state != SlotState::Unused; n++) {
+        const Splatter &s = m.world.splatters[n];
         if (s.state != SlotState::Live) {
             continue;
         }
@@ -135,10 +135,10 @@ void drawSplatters()
     }
 }
 
-void drawBullets()
+void drawBullets(Match &m)
 {
-    for (int n = 0; n < maxBullets && world.bullets[n].state != SlotState::Unused; n++) {
-        const Bullet &a = world.bullets[n];
+    for (int n = 0; n < maxBullets && m.world.bullets[n].state != SlotState::Unused; n++) {
+        const Bullet &a = m.world.bullets[n];
         if (a.state != SlotState::Live) {
             continue;
         }
@@ -153,10 +153,10 @@ void drawBullets()
     }
 }
 
-void drawParticles()
+void drawParticles(Match &m)
 {
-    for (int n = 0; n < maxParticles && world.particles[n].state != SlotState::Unused; n++) {
-        const Particle &p = world.particles[n];
+    for (int n = 0; n < maxParticles && m.world.particles[n].state != SlotState::Unused; n++) {
+        const Particle &p = m.world.particles[n];
         if (p.state != SlotState::Live) {
             continue;
         }
@@ -172,111 +172,111 @@ void drawParticles()
     }
 }
 
-void drawCannon()
+void drawCannon(Match &m)
 {
     drawImage(cannonSprites.cannonBaseImage, 400, 550);
-    if (cannon.muzzleFlashTimer > 0) {
-        int flame = clamp(3 - (int)ceilf(cannon.muzzleFlashTimer / 3), 0, 2);
-        int mirror = clamp(cannon.muzzleFlashVariant, 0, 1);
-        drawImage(cannonSprites.muzzleFlashImages[flame][mirror][angleIndex(cannon.muzzleFlashAngle)],
-                  400 + 52 * cosf(cannon.muzzleFlashAngle), 550 - 52 * sinf(cannon.muzzleFlashAngle));
+    if (m.cannon.muzzleFlashTimer > 0) {
+        int flame = clamp(3 - (int)ceilf(m.cannon.muzzleFlashTimer / 3), 0, 2);
+        int mirror = clamp(m.cannon.muzzleFlashVariant, 0, 1);
+        drawImage(cannonSprites.muzzleFlashImages[flame][mirror][angleIndex(m.cannon.muzzleFlashAngle)],
+                  400 + 52 * cosf(m.cannon.muzzleFlashAngle), 550 - 52 * sinf(m.cannon.muzzleFlashAngle));
     }
-    drawImage(cannonSprites.cannonImages[angleIndex(cannon.aimAngle)], 400, 550);
+    drawImage(cannonSprites.cannonImages[angleIndex(m.cannon.aimAngle)], 400, 550);
 }
 
-void drawSight()
+void drawSight(Match &m)
 {
     if (sightStyle() != SightStyle::CircleOnly) {
-        drawSightLine(400, 550, cannon.sightLeftEndX, cannon.sightLeftEndY);
-        if (cannon.aimSpread != 0) {
-            drawSightLine(400, 550, cannon.sightRightEndX, cannon.sightRightEndY);
+        drawSightLine(400, 550, m.cannon.sightLeftEndX, m.cannon.sightLeftEndY);
+        if (m.cannon.aimSpread != 0) {
+            drawSightLine(400, 550, m.cannon.sightRightEndX, m.cannon.sightRightEndY);
         }
     }
     if (sightStyle() == SightStyle::LineOnly) {
         return;
     }
-    if (cannon.aimSpread != 0) {
-        drawImage(effectSprites.sightCircles[clamp(cannon.sightSize, 0, 109)], (float)cannon.aimX, (float)cannon.aimY);
+    if (m.cannon.aimSpread != 0) {
+        drawImage(effectSprites.sightCircles[clamp(m.cannon.sightSize, 0, 109)], (float)m.cannon.aimX, (float)m.cannon.aimY);
         return;
     }
     // Critical shot armed: the sight closes in (frames 0-3), then loops over 4-7.
-    int c = cannon.critSightClock;
+    int c = m.cannon.critSightClock;
     int image = c <= 12 ? c / 3 - 1 : 4 + (c / 3) % 4;
     if (image >= 0) {
-        drawAnimationFrame(effectSprites.critSightStrip, (float)cannon.aimX, (float)cannon.aimY, 20, 20, (short)image);
+        drawAnimationFrame(effectSprites.critSightStrip, (float)m.cannon.aimX, (float)m.cannon.aimY, 20, 20, (short)image);
     }
 }
 
-void drawMessages()
+void drawMessages(Match &m)
 {
-    if (game.frameNumber <= 199) {
-        int t = game.frameNumber;
-        if (strcmp(game.openingMessage, "secret") == 0) {
+    if (m.game.frameNumber <= 199) {
+        int t = m.game.frameNumber;
+        if (strcmp(m.game.openingMessage, "secret") == 0) {
             float x = sweepX(t, 100, 0.0004);
             drawText("\"  Greetings Mortal,  \"", x, 159, FontSize::Medium, TextAlign::Centre);
             drawText("are you ready to die?", x, 209, FontSize::Medium, TextAlign::Centre);
-        } else if (strcmp(game.openingMessage, "boss") == 0) {
+        } else if (strcmp(m.game.openingMessage, "boss") == 0) {
             drawText("Here comes the boss!", sweepX(t, 60, 0.003), 159, FontSize::Medium, TextAlign::Centre);
-        } else if (strcmp(game.openingMessage, "tutorial") == 0) {
+        } else if (strcmp(m.game.openingMessage, "tutorial") == 0) {
             drawText("Welcome to Orbitane", sweepX(t, 60, 0.003), 159, FontSize::Medium, TextAlign::Centre);
         } else {
-            drawText(game.openingMessage, sweepX(t, 60, 0.003), 151, FontSize::Large, TextAlign::Centre);
+            drawText(m.game.openingMessage, sweepX(t, 60, 0.003), 151, FontSize::Large, TextAlign::Centre);
         }
     }
-    if (game.completionCounter != 0) {
-        drawText("Completed!", sweepX(game.completionCounter, 120, 0.0004), 151, FontSize::Large, TextAlign::Centre);
+    if (m.game.completionCounter != 0) {
+        drawText("Completed!", sweepX(m.game.completionCounter, 120, 0.0004), 151, FontSize::Large, TextAlign::Centre);
     }
-    if (game.levelTextCounter <= 199 && game.levelText >= 1 && game.levelText <= 8) {
-        drawText(levelTexts[game.levelText], sweepX(game.levelTextCounter, 100, 0.0004), 159, FontSize::Medium,
+    if (m.game.levelTextCounter <= 199 && m.game.levelText >= 1 && m.game.levelText <= 8) {
+        drawText(levelTexts[m.game.levelText], sweepX(m.game.levelTextCounter, 100, 0.0004), 159, FontSize::Medium,
                  TextAlign::Centre);
     }
 }
 
-SDL_Surface *levelImageFor(short level)
+SDL_Surface *levelImageFor(Match &m, short level)
 {
-    if (game.skillLimit != SkillLimit::Open && level == 3) {
+    if (m.game.skillLimit != SkillLimit::Open && level == 3) {
         return gameImages.levelCappedImage;
     }
     return gameImages.levelImages[clamp(level, 0, 5)];
 }
 
-void drawPanels()
+void drawPanels(Match &m)
 {
     drawImageTopLeft(gameImages.leftPanelImage, 0, 0);
     drawImageTopLeft(gameImages.rightPanelImage, 650, 0);
     drawImageTopLeft(gameImages.leftPanelEdgeImage, 150, 0);
     drawImageTopLeft(gameImages.rightPanelEdgeImage, 645, 0);
 
-    drawImageTopLeft(game.exitButtonHover == 1 ? gameImages.gameExitButtonHover : gameImages.gameExitButton, 750, 0);
+    drawImageTopLeft(m.game.exitButtonHover == 1 ? gameImages.gameExitButtonHover : gameImages.gameExitButton, 750, 0);
 
-    const short levels[4] = {game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level,
-                             game.skill(SkillId::Speed).level, game.skill(SkillId::Homing).level};
-    const int experiences[4] = {game.skill(SkillId::Damage).exp, game.skill(SkillId::Accuracy).exp,
-                                game.skill(SkillId::Speed).exp, game.skill(SkillId::Homing).exp};
+    const short levels[4] = {m.game.skill(SkillId::Damage).level, m.game.skill(SkillId::Accuracy).level,
+                             m.game.skill(SkillId::Speed).level, m.game.skill(SkillId::Homing).level};
+    const int experiences[4] = {m.game.skill(SkillId::Damage).exp, m.game.skill(SkillId::Accuracy).exp,
+                                m.game.skill(SkillId::Speed).exp, m.game.skill(SkillId::Homing).exp};
 
     for (int k = 0; k < 4; k++) {
-        drawImageTopLeft(levelImageFor(levels[k]), 105, (float)(55 + 100 * k));
+        drawImageTopLeft(levelImageFor(m, levels[k]), 105, (float)(55 + 100 * k));
     }
-    drawImageTopLeft(game.commonLevel <= 3 ? gameImages.levelImages[clamp(game.commonLevel, 0, 3)]
-                                           : gameImages.commonLevelImages[clamp(game.commonLevel - 4, 0, 5)],
+    drawImageTopLeft(m.game.commonLevel <= 3 ? gameImages.levelImages[clamp(m.game.commonLevel, 0, 3)]
+                                           : gameImages.commonLevelImages[clamp(m.game.commonLevel - 4, 0, 5)],
                      105, 455);
 
     // A skill at 5, or held at 3 by the limit, has no goal and no fill.
     bool hasFill[4];
     for (int k = 0; k < 4; k++) {
-        hasFill[k] = levels[k] != 5 && !(game.skillLimit != SkillLimit::Open && levels[k] == 3);
+        hasFill[k] = levels[k] != 5 && !(m.game.skillLimit != SkillLimit::Open && levels[k] == 3);
         bool showGoal = hasFill[k] && settings.showExpGoals != 0;
         drawImageTopLeft(showGoal ? gameImages.expBarImages[clamp(levels[k], 0, 4)] : gameImages.expBarEmptyImage, 15,
                          (float)(110 + 100 * k));
     }
-    drawImageTopLeft(settings.showExpGoals != 0 ? gameImages.expBarImages[5 + clamp(game.commonLevel, 0, 9)]
+    drawImageTopLeft(settings.showExpGoals != 0 ? gameImages.expBarImages[5 + clamp(m.game.commonLevel, 0, 9)]
                                                 : gameImages.expBarEmptyImage,
                      15, 510);
 
     for (int k = 0; k < 4; k++) {
         drawSlotNumber(experiences[k], (short)(DamageExpSlot + k));
     }
-    drawSlotNumber(game.commonExp, CommonExpSlot);
+    drawSlotNumber(m.game.commonExp, CommonExpSlot);
 
     for (int k = 0; k < 4; k++) {
         if (hasFill[k]) {
@@ -284,35 +284,35 @@ void drawPanels()
                              15, (float)(110 + 100 * k));
         }
     }
-    if (game.commonLevel != 9) {
+    if (m.game.commonLevel != 9) {
         drawImageTopLeft(
-            gameImages.levelBarFills[barFillIndex(game.commonExp, game.commonLevel, commonLevelThresholds, 9)], 15,
+            gameImages.levelBarFills[barFillIndex(m.game.commonExp, m.game.commonLevel, commonLevelThresholds, 9)], 15,
             510);
     }
 
-    drawSlotNumber(game.score, ScoreSlot);
+    drawSlotNumber(m.game.score, ScoreSlot);
 
     if (fpsDisplay() != FpsDisplay::Never) {
         drawImageTopLeft(gameImages.fpsBoxImage, 655, 160);
         drawSlotNumber(frameClock.fps, FpsSlot);
     }
 
-    if (game.isSurvival) {
+    if (m.game.isSurvival) {
         drawImageTopLeft(gameImages.survivalTimeImage, 703, 218);
-    } else if (game.isBossMap) {
+    } else if (m.game.isBossMap) {
         drawImageTopLeft(gameImages.bossTimeImage, 703, 218);
     } else {
         int minutes = 0, seconds = 0;
-        splitTimeLeft(game.timeLeft, &minutes, &seconds);
+        splitTimeLeft(m.game.timeLeft, &minutes, &seconds);
         drawImageTopLeft(gameImages.timeSeparatorImage, 726, 221);
         drawSlotNumber(minutes, MinutesSlot);
         drawSlotNumber(seconds, SecondsSlot);
     }
 
-    if (game.hasLives) {
+    if (m.game.hasLives) {
         drawImageTopLeft(gameImages.livesLabelImage, 655, 267);
         // Hearts from the sixth on would start beyond the right edge.
-        for (int n = game.lives < 5 ? game.lives : 5; n >= 1; n--) {
+        for (int n = m.game.lives < 5 ? m.game.lives : 5; n >= 1; n--) {
             drawImageTopLeft(gameImages.lifeImage, (float)(698 + 20 * n), 268);
         }
     }
@@ -324,14 +324,14 @@ void drawPanels()
 
 // The tutorial draws its hints over the finished frame and may ask for a
 // practice enemy or end the game.
-void runTutorialHook()
+void runTutorialHook(Match &m)
 {
     if (!gameHooks.tutorial) {
         return;
     }
-    TutorialRequest request = gameHooks.tutorial(world.enemies[0].state);
+    TutorialRequest request = gameHooks.tutorial(m.world.enemies[0].state);
     if (request == TutorialRequest::SpawnPracticeEnemy) {
-        Enemy &v = world.enemies[0];
+        Enemy &v = m.world.enemies[0];
         v.state = SlotState::Live;
         v.type = EnemyType::Basic;
         v.value = 1;
@@ -339,14 +339,14 @@ void runTutorialHook()
         v.velocityX = 0;
         v.velocityY = 0.25f;
         v.size = 2.0f;
-        v.x = (float)(160 + rand() % 480);
+        v.x = (float)(160 + m.random.next() % 480);
         v.y = -(enemySizeStep + minEnemySize) / 2;
-        v.variant = (short)(rand() % 10);
+        v.variant = (short)(m.random.next() % 10);
         v.maxHealth = 1;
         v.health = 1;
         v.passedGround = false;
     } else if (request == TutorialRequest::LeaveGame) {
-        game.leaveGame = true;
+        m.game.leaveGame = true;
     }
 }
 
@@ -387,12 +387,12 @@ short angleIndex(float angle)
     return (short)clamp(roundHalfAway(k / 3.14159265 * 45), 0, 45);
 }
 
-void drawGame()
+void drawGame(Match &m)
 {
     drawImageTopLeft(gameImages.playfieldImage, 150, 0);
     drawImageTopLeft(gameImages.groundImage, 150, 550);
-    if (game.gameOver) {
-        int g = game.groundBreakX;
+    if (m.game.gameOver) {
+        int g = m.game.groundBreakX;
         drawImageTopLeft(gameImages.brokenGroundImage, (float)(g - 50), 545);
         drawImageTopLeft(gameImages.groundLineImage, (float)(g - 550), 545);
         drawImageTopLeft(gameImages.groundLineImage, (float)(g + 50), 545);
@@ -400,41 +400,41 @@ void drawGame()
         drawImageTopLeft(gameImages.groundLineImage, 150, 545);
     }
 
-    drawEnemies();
-    drawEmitters();
+    drawEnemies(m);
+    drawEmitters(m);
     if (settings.showParticles != 0) {
-        drawSplatters();
+        drawSplatters(m);
     }
-    drawBullets();
+    drawBullets(m);
     if (settings.showParticles != 0) {
-        drawParticles();
+        drawParticles(m);
     }
-    drawCannon();
-    drawSight();
+    drawCannon(m);
+    drawSight(m);
 
     for (int n = 0; n < maxExpPopups; n++) {
-        if (world.expPopups[n].state == SlotState::Live) {
-            drawExpPopup(world.expPopups[n].amount, world.expPopups[n].x, world.expPopups[n].y);
+        if (m.world.expPopups[n].state == SlotState::Live) {
+            drawExpPopup(m.world.expPopups[n].amount, m.world.expPopups[n].x, m.world.expPopups[n].y);
         }
     }
 
-    drawMessages();
-    drawPanels();
+    drawMessages(m);
+    drawPanels(m);
     drawImage(gameImages.gameCursor, (float)input.mouseX, (float)input.mouseY);
 
-    if (game.isTutorial) {
-        runTutorialHook();
+    if (m.game.isTutorial) {
+        runTutorialHook(m);
     }
-    if (game.frameNumber <= 39 && menuImages.whiteFade) {
-        SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(255 - 6.375 * game.frameNumber) & 0xFF));
+    if (m.game.frameNumber <= 39 && menuImages.whiteFade) {
+        SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(255 - 6.375 * m.game.frameNumber) & 0xFF));
         drawImageTopLeft(menuImages.whiteFade, 0, 0);
     }
-    if (game.completionCounter > 160 && menuImages.whiteFade) {
+    if (m.game.completionCounter > 160 && menuImages.whiteFade) {
         SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA,
-                     (Uint8)(roundHalfAway(3.1875 * game.completionCounter - 510) & 0xFF));
+                     (Uint8)(roundHalfAway(3.1875 * m.game.completionCounter - 510) & 0xFF));
         drawImageTopLeft(menuImages.whiteFade, 0, 0);
     }
     if (settings.mapDebug != 0) {
-        drawDecimalNumber((float)(game.frameNumber / 40), 10, 10);
+        drawDecimalNumber((float)(m.game.frameNumber / 40), 10, 10);
     }
 }

@@ -12,9 +12,13 @@
 #include <cstring>
 #include <ctime>
 
-Game game;
-Cannon cannon;
-World world;
+// The one match of the program, handed to the rules by the game loop.
+static Match theMatch;
+
+Match &currentMatch()
+{
+    return theMatch;
+}
 
 
 bool drawGameEnabled = true;
@@ -28,35 +32,35 @@ float enemyRadius(float size)
 
 // ------------------------------------------------------------ the start
 
-static void chooseOpeningMessage()
+static void chooseOpeningMessage(Match &m)
 {
     static const char *const messages[5] = {
         "This is it!", "Here we go!", "Are you ready?", "Get ready!", "Here they come!",
     };
     const char *choice = "boss";
-    if (!game.isBossMap) {
-        choice = messages[rand() % 5];
-        if (rand() % 50 == 0) {
+    if (!m.game.isBossMap) {
+        choice = messages[m.random.next() % 5];
+        if (m.random.next() % 50 == 0) {
             choice = "secret";
         }
     }
-    if (game.isTutorial) {
+    if (m.game.isTutorial) {
         choice = "tutorial";
     }
-    snprintf(game.openingMessage, sizeof game.openingMessage, "%s", choice);
+    snprintf(m.game.openingMessage, sizeof m.game.openingMessage, "%s", choice);
 }
 
-bool startGame()
+bool startGame(Match &m)
 {
-    srand(forcedSeed >= 0 ? (unsigned)forcedSeed : (unsigned)time(nullptr));
+    m.random.seed(forcedSeed >= 0 ? (unsigned)forcedSeed : (unsigned)time(nullptr));
 
     // Everything of the previous game goes, even a request left over from
     // the frame that lost it; only the level text fades out as it was.
     Game fresh;
-    fresh.levelText = game.levelText;
-    fresh.levelTextCounter = game.levelTextCounter;
-    game = fresh;
-    cannon = Cannon{};
+    fresh.levelText = m.game.levelText;
+    fresh.levelTextCounter = m.game.levelTextCounter;
+    m.game = fresh;
+    m.cannon = Cannon{};
     drawTarget = program.display;
 
     if (gameImages.playfieldImage) {
@@ -64,44 +68,44 @@ bool startGame()
     }
     gameImages.playfieldImage = loadPng("images/background.png");
 
-    game.isTutorial = strcmp(currentMap, "Tutorial") == 0;
+    m.game.isTutorial = strcmp(currentMap, "Tutorial") == 0;
 
-    world = World{};
-    for (Spawner &s : world.spawners) {
+    m.world = World{};
+    for (Spawner &s : m.world.spawners) {
         s.releaseCountdown = 1.0f;
     }
 
-    if (!loadMap(world, game)) {
-        game.leaveGame = true;
+    if (!loadMap(m.world, m.game)) {
+        m.game.leaveGame = true;
         return false;
     }
-    chooseOpeningMessage();
-    game.frameNumber = -1;
+    chooseOpeningMessage(m);
+    m.game.frameNumber = -1;
     return true;
 }
 
 // ------------------------------------------------------------ the frame
 
-void advanceClocks()
+void advanceClocks(Match &m)
 {
     frameClock.frameStartTicks = platform().ticks();
-    game.frameNumber++;
-    game.timeLeft--;
-    if (game.mapCompleted) {
-        game.completionCounter++;
-        if (game.completionCounter == 160) {
+    m.game.frameNumber++;
+    m.game.timeLeft--;
+    if (m.game.mapCompleted) {
+        m.game.completionCounter++;
+        if (m.game.completionCounter == 160) {
             Mix_FadeOutMusic(2000);
         }
-        if (game.completionCounter == 240) {
+        if (m.game.completionCounter == 240) {
             // The closing fade is white: on to the statistics.
-            game.leaveGame = true;
+            m.game.leaveGame = true;
             program.nextScreen = Screen::Stats;
-            game.gameWon = true;
+            m.game.gameWon = true;
         }
     }
-    game.levelTextCounter++;
-    if (game.frameNumber == 1) {
-        cannon.aimSpread = 25.0f;
+    m.game.levelTextCounter++;
+    if (m.game.frameNumber == 1) {
+        m.cannon.aimSpread = 25.0f;
     }
 }
 
@@ -110,16 +114,16 @@ static bool keyHeld(SDLKey key)
     return input.keyState && input.keyState[key];
 }
 
-static void requestEscMenu(bool withSound)
+static void requestEscMenu(Match &m, bool withSound)
 {
     if (withSound) {
         playSound(sounds.buttonClickSound);
     }
-    game.escMenuPending = true;
+    m.game.escMenuPending = true;
     drawTarget = program.escMenuScreenshot;
 }
 
-void readGameInput()
+void readGameInput(Match &m)
 {
     readInput();
 
@@ -129,62 +133,62 @@ void readGameInput()
         if (keyHeld(SDLK_e)) frameClock.frameBudgetMs = 18;
         if (keyHeld(SDLK_r)) frameClock.frameBudgetMs = 10;
         if (keyHeld(SDLK_t)) frameClock.frameBudgetMs = 2;
-        if (keyHeld(SDLK_y)) game.debugAutoKill = true;
-        if (keyHeld(SDLK_u)) game.debugAutoKill = false;
+        if (keyHeld(SDLK_y)) m.game.debugAutoKill = true;
+        if (keyHeld(SDLK_u)) m.game.debugAutoKill = false;
     }
 
     // The exit button reacts to the press, not the release.
-    game.exitButtonHover = (input.mouseX > 750 && input.mouseY <= 21) ? 1 : 0;
-    if (game.exitButtonHover == 1 && input.leftButtonDown && !input.previousLeftButtonDown) {
-        game.escMenuPending = true;
+    m.game.exitButtonHover = (input.mouseX > 750 && input.mouseY <= 21) ? 1 : 0;
+    if (m.game.exitButtonHover == 1 && input.leftButtonDown && !input.previousLeftButtonDown) {
+        m.game.escMenuPending = true;
         drawTarget = program.escMenuScreenshot;
         playSound(sounds.buttonClickSound);
-    } else if (game.exitButtonHover != game.previousExitButtonHover && game.exitButtonHover == 1) {
+    } else if (m.game.exitButtonHover != m.game.previousExitButtonHover && m.game.exitButtonHover == 1) {
         playSound(sounds.buttonHoverSound);
     }
 
-    if (!game.escReleased && !keyHeld(SDLK_ESCAPE)) {
-        game.escReleased = true;
+    if (!m.game.escReleased && !keyHeld(SDLK_ESCAPE)) {
+        m.game.escReleased = true;
     }
-    if (keyHeld(SDLK_ESCAPE) && game.escReleased && !game.shopPending) {
-        requestEscMenu(true);
+    if (keyHeld(SDLK_ESCAPE) && m.game.escReleased && !m.game.shopPending) {
+        requestEscMenu(m, true);
     }
     if (keyHeld(SDLK_p)) {
-        requestEscMenu(true);
+        requestEscMenu(m, true);
     }
 
-    game.focus = platform().appState();
-    if (!(game.focus & SDL_APPINPUTFOCUS)) {
-        requestEscMenu(false);
+    m.game.focus = platform().appState();
+    if (!(m.game.focus & SDL_APPINPUTFOCUS)) {
+        requestEscMenu(m, false);
     }
 }
 
-void checkTimeAndBoss()
+void checkTimeAndBoss(Match &m)
 {
-    game.endConditions = 0;
-    if (!game.isSurvival && game.timeLeft <= 0) {
-        game.endConditions = 1;
+    m.game.endConditions = 0;
+    if (!m.game.isSurvival && m.game.timeLeft <= 0) {
+        m.game.endConditions = 1;
     }
-    if (game.isBossMap && world.enemies[0].state == SlotState::Spent) {
-        game.timeLeft = 0;
+    if (m.game.isBossMap && m.world.enemies[0].state == SlotState::Spent) {
+        m.game.timeLeft = 0;
     }
 }
 
-void checkCompletion()
+void checkCompletion(Match &m)
 {
-    if (game.noEnemiesAlive) {
-        game.endConditions++;
+    if (m.game.noEnemiesAlive) {
+        m.game.endConditions++;
     }
-    if (game.endConditions == 2) {
-        game.mapCompleted = true;
+    if (m.game.endConditions == 2) {
+        m.game.mapCompleted = true;
     }
 }
 
-void visitEscMenu()
+void visitEscMenu(Match &m)
 {
-    if (game.escMenuPending && !game.gameOver) {
-        game.escMenuPending = false;
-        game.escReleased = false;
+    if (m.game.escMenuPending && !m.game.gameOver) {
+        m.game.escMenuPending = false;
+        m.game.escReleased = false;
         if (drawTarget != program.escMenuScreenshot && program.display && program.escMenuScreenshot) {
             // This frame's picture went to the shop, which opened first and
             // left it on the screen: the menu's backdrop holds an older one.
@@ -192,79 +196,80 @@ void visitEscMenu()
             drawTarget = program.escMenuScreenshot;
         }
         if (gameHooks.escMenu && gameHooks.escMenu()) {
-            game.leaveGame = true;
+            m.game.leaveGame = true;
             program.nextScreen = Screen::MainMenuIntro;
         }
         drawTarget = program.display;
     }
 }
 
-void checkQuitAndLoss()
+void checkQuitAndLoss(Match &m)
 {
-    if (game.gameOver) {
-        game.leaveGame = true;
-        program.nextScreen = game.isSurvival ? Screen::GameOverSurvival : Screen::GameOver;
+    if (m.game.gameOver) {
+        m.game.leaveGame = true;
+        program.nextScreen = m.game.isSurvival ? Screen::GameOverSurvival : Screen::GameOver;
     }
     // A confirmed quit wins over the game-over screen.
     if (program.quitRequested) {
-        game.leaveGame = true;
+        m.game.leaveGame = true;
         program.nextScreen = Screen::MainMenuIntro;
     }
 }
 
-void runGameFrame()
+void runGameFrame(Match &m)
 {
-    advanceClocks();       // 1
-    readGameInput();       // 2
-    fire();                // 3
-    aim();                 // 4
-    countDownTimers();     // 5
-    moveBullets();         // 6
-    emitAimSparks();       // 7
-    moveParticles();       // 8
-    checkTimeAndBoss();    // 9a
-    runSpawners();         // 9b
-    moveEnemies();         // 10a
-    checkCompletion();     // 10b
-    moveSplatters();       // 11
-    moveEmitters();        // 12
-    moveExpPopups();       // 13
-    checkBulletHits();     // 14
-    resolveCrowding();     // 15
-    updateDerivedValues(); // 16
-    applyLevelGains();     // 17
+    advanceClocks(m);       // 1
+    readGameInput(m);       // 2
+    fire(m);                // 3
+    aim(m);                 // 4
+    countDownTimers(m);     // 5
+    moveBullets(m);         // 6
+    emitAimSparks(m);       // 7
+    moveParticles(m);       // 8
+    checkTimeAndBoss(m);    // 9a
+    runSpawners(m);         // 9b
+    moveEnemies(m);         // 10a
+    checkCompletion(m);     // 10b
+    moveSplatters(m);       // 11
+    moveEmitters(m);        // 12
+    moveExpPopups(m);       // 13
+    checkBulletHits(m);     // 14
+    resolveCrowding(m);     // 15
+    updateDerivedValues(m); // 16
+    applyLevelGains(m);     // 17
     if (drawGameEnabled) {
-        drawGame(); // 18
+        drawGame(m); // 18
         if (program.display) {
             SDL_Flip(program.display); // 19
         }
-    } else if (game.isTutorial) {
+    } else if (m.game.isTutorial) {
         // The script changes the game, so it runs when nothing is drawn too.
-        runTutorialHook();
+        runTutorialHook(m);
     }
-    cannon.previousAimX = cannon.aimX; // 20
-    cannon.previousAimY = cannon.aimY;
-    cannon.previousAimAngle = cannon.aimAngle;
+    m.cannon.previousAimX = m.cannon.aimX; // 20
+    m.cannon.previousAimY = m.cannon.aimY;
+    m.cannon.previousAimAngle = m.cannon.aimAngle;
     input.previousLeftButtonDown = input.leftButtonDown;
-    game.previousExitButtonHover = game.exitButtonHover;
+    m.game.previousExitButtonHover = m.game.exitButtonHover;
     if (handleEvents()) { // 21
-        game.leaveGame = true;
+        m.game.leaveGame = true;
     }
     paceFrame();
-    visitShop();        // 22
-    playLevelUpSound(); // 23
-    visitEscMenu();     // 24
-    checkQuitAndLoss(); // 25
+    visitShop(m);        // 22
+    playLevelUpSound(m); // 23
+    visitEscMenu(m);     // 24
+    checkQuitAndLoss(m); // 25
 }
 
 void gameLoop()
 {
-    if (!startGame()) {
+    Match &m = currentMatch();
+    if (!startGame(m)) {
         // Never the same broken map again: back to the main menu.
         program.nextScreen = Screen::MainMenuIntro;
         return;
     }
-    while (!game.leaveGame) {
-        runGameFrame();
+    while (!m.game.leaveGame) {
+        runGameFrame(m);
     }
 }

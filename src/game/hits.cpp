@@ -53,13 +53,13 @@ static void paintSplatter(const Splatter &s)
     }
 }
 
-static void addSplatter(EnemyType type, float size, float x, float y, float speed, float direction)
+static void addSplatter(Match &m, EnemyType type, float size, float x, float y, float speed, float direction)
 {
-    int i = freeSlot(world.splatters);
+    int i = freeSlot(m.world.splatters);
     if (i < 0) {
         return;
     }
-    Splatter &s = world.splatters[i];
+    Splatter &s = m.world.splatters[i];
     s.state = SlotState::Live;
     s.lifeFrames = 24;
     s.type = type;
@@ -70,10 +70,10 @@ static void addSplatter(EnemyType type, float size, float x, float y, float spee
     s.direction = direction;
 }
 
-void moveParticles()
+void moveParticles(Match &m)
 {
-    for (int i = 0; i < maxParticles && world.particles[i].state != SlotState::Unused; i++) {
-        Particle &p = world.particles[i];
+    for (int i = 0; i < maxParticles && m.world.particles[i].state != SlotState::Unused; i++) {
+        Particle &p = m.world.particles[i];
         if (p.state != SlotState::Live) {
             continue;
         }
@@ -90,10 +90,10 @@ void moveParticles()
     }
 }
 
-void moveSplatters()
+void moveSplatters(Match &m)
 {
-    for (int i = 0; i < maxSplatters && world.splatters[i].state != SlotState::Unused; i++) {
-        Splatter &s = world.splatters[i];
+    for (int i = 0; i < maxSplatters && m.world.splatters[i].state != SlotState::Unused; i++) {
+        Splatter &s = m.world.splatters[i];
         if (s.state != SlotState::Live) {
             continue;
         }
@@ -109,10 +109,10 @@ void moveSplatters()
     }
 }
 
-void moveEmitters()
+void moveEmitters(Match &m)
 {
-    for (int i = 0; i < maxEmitters && world.emitters[i].state != SlotState::Unused; i++) {
-        Splatter &e = world.emitters[i];
+    for (int i = 0; i < maxEmitters && m.world.emitters[i].state != SlotState::Unused; i++) {
+        Splatter &e = m.world.emitters[i];
         if (e.state != SlotState::Live) {
             continue;
         }
@@ -123,8 +123,8 @@ void moveEmitters()
         bool releaseNow = (e.type == EnemyType::Fatal || e.type == EnemyType::Fast) ? (e.lifeFrames & 3) == 0
                                                                                     : (e.lifeFrames & 1) == 0;
         if (releaseNow) {
-            float speed = sqrt(e.size) * (0.5 + 0.165 * (rand() % 10)) * 3;
-            addSplatter(e.type, e.size, e.x, e.y, speed, (float)(rand() % 360));
+            float speed = sqrt(e.size) * (0.5 + 0.165 * (m.random.next() % 10)) * 3;
+            addSplatter(m, e.type, e.size, e.x, e.y, speed, (float)(m.random.next() % 360));
         }
         e.lifeFrames--;
         if (e.lifeFrames < 0 && e.speed < 0.5) {
@@ -143,28 +143,28 @@ void moveEmitters()
 }
 
 // A small type-1 enemy knocked loose from a type-7 one.
-static void shedSmallEnemy(const Enemy &v)
+static void shedSmallEnemy(Match &m, const Enemy &v)
 {
-    int i = freeSlot(world.enemies);
+    int i = freeSlot(m.world.enemies);
     if (i < 0) {
         return;
     }
-    Enemy &u = world.enemies[i];
+    Enemy &u = m.world.enemies[i];
     u.state = SlotState::Live;
     u.value = 1;
     u.size = 2.0f;
     u.type = EnemyType::Light;
     u.maxHealth = u.health = 1;
-    u.speed = 0.8 + (rand() % 11) / 50.0;
+    u.speed = 0.8 + (m.random.next() % 11) / 50.0;
     u.velocityX = u.velocityY = 0;
     u.variant = 0;
     u.passedGround = false;
-    if (rand() % 2 == 0) {
-        u.x = v.x + (rand() % 10) - 15;
-        u.y = v.y + (rand() % 10) - 15;
+    if (m.random.next() % 2 == 0) {
+        u.x = v.x + (m.random.next() % 10) - 15;
+        u.y = v.y + (m.random.next() % 10) - 15;
     } else {
-        u.x = v.x + (rand() % 10) + 5;
-        u.y = v.y + (rand() % 10) + 5;
+        u.x = v.x + (m.random.next() % 10) + 5;
+        u.y = v.y + (m.random.next() % 10) + 5;
     }
 }
 
@@ -173,16 +173,16 @@ static bool willSplit(const Enemy &v)
     return v.type == EnemyType::Splitter && v.size != 1 && v.maxHealth / 2 > 0;
 }
 
-static void splitEnemy(const Enemy &v)
+static void splitEnemy(Match &m, const Enemy &v)
 {
-    int childCount = 2 + rand() % 2;
+    int childCount = 2 + m.random.next() % 2;
     for (int c = childCount; c >= 1 && !v.passedGround; c--) {
-        int f = c == 1 ? 0 : rand() % 2;
-        int i = freeSlot(world.enemies);
+        int f = c == 1 ? 0 : m.random.next() % 2;
+        int i = freeSlot(m.world.enemies);
         if (i < 0) {
             continue;
         }
-        Enemy &u = world.enemies[i];
+        Enemy &u = m.world.enemies[i];
         u.state = SlotState::Live;
         int value = v.value - 1 - f;
         u.value = (short)(value < 0 ? 0 : value);
@@ -190,11 +190,11 @@ static void splitEnemy(const Enemy &v)
         if (u.size < 1) {
             u.state = SlotState::Spent; // too small to exist
         }
-        u.x = v.x + (rand() % 10) - 5;
-        u.y = v.y + (rand() % 10) - 5;
+        u.x = v.x + (m.random.next() % 10) - 5;
+        u.y = v.y + (m.random.next() % 10) - 5;
         u.speed = v.speed;
         u.velocityX = u.velocityY = 0;
-        u.variant = (short)(rand() % 10);
+        u.variant = (short)(m.random.next() % 10);
         u.maxHealth = u.health = (short)(v.maxHealth / 2 - 2 * f);
         if (u.health <= 0) {
             u.state = SlotState::Spent;
@@ -204,29 +204,29 @@ static void splitEnemy(const Enemy &v)
     }
 }
 
-void hitEnemy(int b, int enemyIndex)
+void hitEnemy(Match &m, int b, int enemyIndex)
 {
-    Bullet &a = world.bullets[b];
-    Enemy &v = world.enemies[enemyIndex];
+    Bullet &a = m.world.bullets[b];
+    Enemy &v = m.world.enemies[enemyIndex];
 
     if (!a.crit) {
         a.state = SlotState::Spent;
-        v.health -= cannon.hitDamage;
+        v.health -= m.cannon.hitDamage;
     } else {
         // A critical bullet goes on through what it kills, unless it splits.
-        if (v.health > 2 * cannon.hitDamage || willSplit(v)) {
+        if (v.health > 2 * m.cannon.hitDamage || willSplit(v)) {
             a.state = SlotState::Spent;
         }
-        v.health -= 2 * cannon.hitDamage;
+        v.health -= 2 * m.cannon.hitDamage;
         playSound(sounds.critHitSound);
     }
 
     if (a.hits == 0) {
-        game.shotsCounted++; // one shot, however many it hits
+        m.game.shotsCounted++; // one shot, however many it hits
     }
-    game.hitsCounted++;
-    if (game.hitsCounted > game.shotsCounted) {
-        game.hitsCounted = game.shotsCounted;
+    m.game.hitsCounted++;
+    if (m.game.hitsCounted > m.game.shotsCounted) {
+        m.game.hitsCounted = m.game.shotsCounted;
     }
     a.hits++;
 
@@ -238,18 +238,18 @@ void hitEnemy(int b, int enemyIndex)
     EnemyType stype = v.type == EnemyType::Shedder ? EnemyType::Light : v.type;
     float ssize = v.type == EnemyType::Shedder ? 5.0f : v.size;
     for (int k = 0; k < n; k++) {
-        if (freeSlot(world.splatters) < 0) {
+        if (freeSlot(m.world.splatters) < 0) {
             break;
         }
-        float speed = sqrt(v.size) * (0.5 + 0.055 * (rand() % 10)) * 3;
-        addSplatter(stype, ssize, v.x, v.y, speed, (float)(rand() % 360));
+        float speed = sqrt(v.size) * (0.5 + 0.055 * (m.random.next() % 10)) * 3;
+        addSplatter(m, stype, ssize, v.x, v.y, speed, (float)(m.random.next() % 360));
     }
 
     if (v.type == EnemyType::Shedder) {
-        int m = a.crit ? 2 * cannon.hitDamage : cannon.hitDamage;
-        for (int k = 0; k < m; k++) {
-            if (rand() % 4 == 0 && !v.passedGround) {
-                shedSmallEnemy(v);
+        int tries = a.crit ? 2 * m.cannon.hitDamage : m.cannon.hitDamage;
+        for (int k = 0; k < tries; k++) {
+            if (m.random.next() % 4 == 0 && !v.passedGround) {
+                shedSmallEnemy(m, v);
             }
         }
     }
@@ -274,9 +274,9 @@ void hitEnemy(int b, int enemyIndex)
     // The kill.
     if (v.type == EnemyType::Fatal || v.type == EnemyType::Shedder) {
         playSound(sounds.splatSound4);
-    } else if (rand() % 3 == 0) {
+    } else if (m.random.next() % 3 == 0) {
         playSound(sounds.splatSound1);
-    } else if (rand() % 2 == 0) {
+    } else if (m.random.next() % 2 == 0) {
         playSound(sounds.splatSound2);
     } else {
         playSound(sounds.splatSound3);
@@ -286,7 +286,7 @@ void hitEnemy(int b, int enemyIndex)
         paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.deadShedderImage, v.x, v.y);
     } else if (v.type != EnemyType::Fatal && v.type != EnemyType::Fast) {
         int setIndex = pictureSet(v.type), k = sizeIndex(v.size);
-        int variant = rand() % 10;
+        int variant = m.random.next() % 10;
         if (setIndex >= 0 && k >= 0) {
             paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.deadEnemyImages[setIndex][k][variant], v.x, v.y);
         }
@@ -297,46 +297,46 @@ void hitEnemy(int b, int enemyIndex)
                            ? 1
                            : 0;
     for (int k = 0; k < emitterCount; k++) {
-        int i = freeSlot(world.emitters);
+        int i = freeSlot(m.world.emitters);
         if (i < 0) {
             break;
         }
-        Splatter &e = world.emitters[i];
+        Splatter &e = m.world.emitters[i];
         e.state = SlotState::Live;
         e.lifeFrames = 40;
         e.type = stype;
         e.size = ssize;
         e.x = v.x;
         e.y = v.y;
-        int f = rand() % 10;
+        int f = m.random.next() % 10;
         e.speed = (v.type == EnemyType::Fatal || v.type == EnemyType::Fast) ? 2 * sqrt(v.size) * (0.5 + 0.02 * f) : 0;
         if (v.type == EnemyType::Fast) {
             // Flies on along the enemy's course, in tenths of a turn.
             int s = roundHalfAway(angleBetween(0, 0, v.velocityX, v.velocityY) / pi * 5);
             e.direction = (float)(s == 10 ? 0 : s);
         } else {
-            e.direction = (float)(rand() % 10);
+            e.direction = (float)(m.random.next() % 10);
         }
     }
 
     if (willSplit(v)) {
-        splitEnemy(v);
+        splitEnemy(m, v);
     }
     v.state = SlotState::Spent;
-    rewardKill(b, enemyIndex);
+    rewardKill(m, b, enemyIndex);
 }
 
-void checkBulletHits()
+void checkBulletHits(Match &m)
 {
-    for (int b = 0; b < maxBullets && world.bullets[b].state != SlotState::Unused; b++) {
-        Bullet &a = world.bullets[b];
+    for (int b = 0; b < maxBullets && m.world.bullets[b].state != SlotState::Unused; b++) {
+        Bullet &a = m.world.bullets[b];
         if (a.state != SlotState::Live) {
             continue;
         }
         int target = -1, best = 0;
-        for (int i = 0; i < maxEnemies && world.enemies[i].state != SlotState::Unused && a.state == SlotState::Live;
+        for (int i = 0; i < maxEnemies && m.world.enemies[i].state != SlotState::Unused && a.state == SlotState::Live;
              i++) {
-            Enemy &v = world.enemies[i];
+            Enemy &v = m.world.enemies[i];
             if (v.state != SlotState::Live) {
                 continue;
             }
@@ -346,7 +346,7 @@ void checkBulletHits()
                 double t = tan(pi - a.angle);
                 double distance = (t * (a.x - v.x) + v.y - a.y) / sqrt(t * t + 1);
                 if (std::fabs(ceil(distance)) <= r) {
-                    hitEnemy(b, i);
+                    hitEnemy(m, b, i);
                 }
             }
             int error = std::abs(roundHalfAway(1000 * (angleBetween(a.x, a.y, v.x, v.y) - a.angle)));
@@ -356,7 +356,7 @@ void checkBulletHits()
             }
         }
         if (target >= 0) {
-            homeBullet(b, target);
+            homeBullet(m, b, target);
         }
     }
 }

@@ -138,6 +138,6 @@ void newHiscore()
 
     // Saved however the screen was left: a name typed before quitting counts.
     if (length > 0) {
-        saveHiscore(name, game.score);
+        saveHiscore(name, currentMatch().game.score);
     }
 }

@@ -15,8 +15,8 @@ void stageEnd()
 {
     ScreenState r;
     drawTarget = program.display;
-    bool campaignComplete = game.gameWon && strcmp(currentMap, "Stage10") == 0;
-    if (game.gameWon) {
+    bool campaignComplete = currentMatch().game.gameWon && strcmp(currentMap, "Stage10") == 0;
+    if (currentMatch().game.gameWon) {
         short stage = 10;
         for (int i = 1; i <= 9; i++) {
             char name[20];
@@ -32,7 +32,7 @@ void stageEnd()
         saveStageCompleted(stage);
     }
     SDL_Surface *banner = campaignComplete ? mapImages.stageCompletedBanner
-                          : game.gameWon   ? mapImages.stagePlayNextBanner
+                          : currentMatch().game.gameWon   ? mapImages.stagePlayNextBanner
                                            : mapImages.stageRetryBanner;
 
     while (!r.done) {

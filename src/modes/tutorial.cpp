@@ -100,9 +100,9 @@ bool stepMayAdvance(short step, SlotState firstEnemyState)
     case 410:
         return firstEnemyState == SlotState::Spent; // the practice enemy is gone
     case 380:
-        return cannon.critArmed;
+        return currentMatch().cannon.critArmed;
     case 451:
-        return game.commonExp > 2599;
+        return currentMatch().game.commonExp > 2599;
     default:
         return true;
     }
@@ -185,7 +185,7 @@ bool tutorialPages(short page)
 
 TutorialRequest tutorial(SlotState firstEnemyState)
 {
-    short &step = game.tutorialStep;
+    short &step = currentMatch().game.tutorialStep;
     if (stepMayAdvance(step, firstEnemyState) && step < SHRT_MAX) {
         step++;
     }
@@ -193,10 +193,10 @@ TutorialRequest tutorial(SlotState firstEnemyState)
     // While it explains, the time limit stands still and the map's schedule
     // keeps going round between frames 200 and 240.
     if (step <= 450) {
-        if (game.frameNumber > 240) {
-            game.frameNumber = 200;
+        if (currentMatch().game.frameNumber > 240) {
+            currentMatch().game.frameNumber = 200;
         }
-        game.timeLeft++;
+        currentMatch().game.timeLeft++;
     }
 
     drawHints(step);

@@ -52,7 +52,7 @@ void gameOverScreen(bool survivalGame)
     rebuildGameOverTitle();
     float titleX = (float)(300 + rand() % 200);
     float titleY = (float)(75 + rand() % 50);
-    float spotlightX = (float)(game.groundBreakX - 650);
+    float spotlightX = (float)(currentMatch().game.groundBreakX - 650);
 
     while (!r.done) {
         beginScreenFrame();

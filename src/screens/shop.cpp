@@ -16,20 +16,20 @@ struct Skill {
 };
 
 const Skill skills[4] = {
-    {&game.skill(SkillId::Damage).level, &game.skill(SkillId::Damage).exp},
-    {&game.skill(SkillId::Accuracy).level, &game.skill(SkillId::Accuracy).exp},
-    {&game.skill(SkillId::Speed).level, &game.skill(SkillId::Speed).exp},
-    {&game.skill(SkillId::Homing).level, &game.skill(SkillId::Homing).exp},
+    {&currentMatch().game.skill(SkillId::Damage).level, &currentMatch().game.skill(SkillId::Damage).exp},
+    {&currentMatch().game.skill(SkillId::Accuracy).level, &currentMatch().game.skill(SkillId::Accuracy).exp},
+    {&currentMatch().game.skill(SkillId::Speed).level, &currentMatch().game.skill(SkillId::Speed).exp},
+    {&currentMatch().game.skill(SkillId::Homing).level, &currentMatch().game.skill(SkillId::Homing).exp},
 };
 
 bool canLevelUp(short level)
 {
-    return level != 5 && !(level == 3 && game.skillLimit != SkillLimit::Open);
+    return level != 5 && !(level == 3 && currentMatch().game.skillLimit != SkillLimit::Open);
 }
 
 SDL_Surface *levelImageFor(short level)
 {
-    if (game.skillLimit != SkillLimit::Open && level == 3) {
+    if (currentMatch().game.skillLimit != SkillLimit::Open && level == 3) {
         return gameImages.levelCappedImage;
     }
     return level >= 0 && level <= 5 ? gameImages.levelImages[level] : nullptr;

@@ -83,13 +83,13 @@ void stats(bool survivalGame)
 
     Mix_HaltMusic();
     const int experience[4] = {
-        game.skill(SkillId::Damage).exp,
-        game.skill(SkillId::Accuracy).exp,
-        game.skill(SkillId::Speed).exp,
-        game.skill(SkillId::Homing).exp,
+        currentMatch().game.skill(SkillId::Damage).exp,
+        currentMatch().game.skill(SkillId::Accuracy).exp,
+        currentMatch().game.skill(SkillId::Speed).exp,
+        currentMatch().game.skill(SkillId::Homing).exp,
     };
     StatsBars bars = statsBarsFor(experience);
-    bool newHiscore = survivalGame && hiscoreQualifies(game.score);
+    bool newHiscore = survivalGame && hiscoreQualifies(currentMatch().game.score);
     composeMasterpiece();
     if (survivalGame) {
         program.nextScreen = newHiscore ? Screen::NewHiscore : Screen::HiscoreTable;
@@ -205,11 +205,11 @@ void stats(bool survivalGame)
             drawImageTopLeft(statsImages.statsDash, (float)(easeIn(-0.03, 4.9, titleClock) - 150), 200);
             float y = (float)easeIn(0.0225, -3.675, titleClock);
             drawImageTopLeft(statsImages.statsScoreLabel, 300, y + 650);
-            drawNumber(game.score, 486, y + 667, false);
+            drawNumber(currentMatch().game.score, 486, y + 667, false);
         } else {
             drawImageTopLeft(statsImages.statsDash, 50, 200);
             drawImageTopLeft(statsImages.statsScoreLabel, 300, 500);
-            drawNumber(game.score, 486, 517, false);
+            drawNumber(currentMatch().game.score, 486, 517, false);
         }
 
         if (pictureClock > 79) {

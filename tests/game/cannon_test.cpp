@@ -26,8 +26,8 @@ protected:
         h.mouse(400, 300, false);
         for (int n = 0; n < 1000; n++) {
             h.frames(1);
-            if (cannon.critArmed) {
-                return game.frameNumber;
+            if (currentMatch().cannon.critArmed) {
+                return currentMatch().game.frameNumber;
             }
         }
         return -1;
@@ -38,13 +38,13 @@ protected:
     {
         input.mouseX = x;
         input.mouseY = y;
-        aim();
-        cannon.reloadFrames = 0;
+        aim(currentMatch());
+        currentMatch().cannon.reloadFrames = 0;
         input.leftButtonDown = true;
-        game.escMenuPending = false;
-        int slot = freeSlot(world.bullets);
-        fire();
-        return world.bullets[slot < 0 ? 0 : slot];
+        currentMatch().game.escMenuPending = false;
+        int slot = freeSlot(currentMatch().world.bullets);
+        fire(currentMatch());
+        return currentMatch().world.bullets[slot < 0 ? 0 : slot];
     }
 };
 
@@ -64,53 +64,53 @@ TEST_F(CannonTest, AimMovementWidensTheSpreadBeforeTheDecay)
     ASSERT_TRUE(startQuiet(h));
     input.mouseX = 400;
     input.mouseY = 300;
-    aim();
-    cannon.aimSpread = 10.0f;
-    cannon.previousAimAngle = cannon.aimAngle + 0.05f;
-    aim();
-    EXPECT_NEAR(cannon.aimSpread, (10.0 + 1.0) * 0.99, 1e-5);
+    aim(currentMatch());
+    currentMatch().cannon.aimSpread = 10.0f;
+    currentMatch().cannon.previousAimAngle = currentMatch().cannon.aimAngle + 0.05f;
+    aim(currentMatch());
+    EXPECT_NEAR(currentMatch().cannon.aimSpread, (10.0 + 1.0) * 0.99, 1e-5);
 
-    cannon.previousAimAngle = cannon.aimAngle + 2.0f; // a wild swing stops at the cap
-    aim();
-    EXPECT_FLOAT_EQ(cannon.aimSpread, 25.0f);
+    currentMatch().cannon.previousAimAngle = currentMatch().cannon.aimAngle + 2.0f; // a wild swing stops at the cap
+    aim(currentMatch());
+    EXPECT_FLOAT_EQ(currentMatch().cannon.aimSpread, 25.0f);
 }
 
 TEST_F(CannonTest, ArmedShotSurvivesSweepsAndGoesExactlyToTheAimPoint)
 {
     ASSERT_TRUE(startQuiet(h));
-    cannon.critArmed = true;
-    cannon.aimSpread = 0;
+    currentMatch().cannon.critArmed = true;
+    currentMatch().cannon.aimSpread = 0;
     h.script([](int frame, InputFrame &in) {
         in.x = 150 + (frame * 37) % 500;
         in.y = 50 + (frame * 53) % 450;
     });
     h.frames(50);
-    EXPECT_EQ(cannon.aimSpread, 0);
-    EXPECT_EQ(cannon.sightSize, 1); // never 0
+    EXPECT_EQ(currentMatch().cannon.aimSpread, 0);
+    EXPECT_EQ(currentMatch().cannon.sightSize, 1); // never 0
     Bullet &a = fireAt(300, 200);
     EXPECT_TRUE(a.crit);
     EXPECT_FLOAT_EQ(a.targetX, 300);
     EXPECT_FLOAT_EQ(a.targetY, 200);
-    EXPECT_FALSE(cannon.critArmed);
-    EXPECT_FLOAT_EQ(cannon.aimSpread, 5);
+    EXPECT_FALSE(currentMatch().cannon.critArmed);
+    EXPECT_FLOAT_EQ(currentMatch().cannon.aimSpread, 5);
     EXPECT_EQ(h.fake.countSound(sounds.critShotSound), 1);
 }
 
 TEST_F(CannonTest, AngleLimitsAndTheMuzzle)
 {
     ASSERT_TRUE(startQuiet(h));
-    cannon.critArmed = true;
+    currentMatch().cannon.critArmed = true;
     Bullet &left = fireAt(100, 580); // aims at (150, 550): straight along the ground
     EXPECT_NEAR(left.x, 370, 1e-3);
     EXPECT_NEAR(left.y, 550, 1e-3);
     EXPECT_EQ(left.angle, (float)(3.14159265 - 0.1));
     EXPECT_EQ(left.targetY, 549);
 
-    cannon.critArmed = true;
+    currentMatch().cannon.critArmed = true;
     Bullet &right = fireAt(700, 550);
     EXPECT_EQ(right.angle, 0.1f);
 
-    cannon.critArmed = true;
+    currentMatch().cannon.critArmed = true;
     Bullet &up = fireAt(400, 200);
     EXPECT_NEAR(up.x, 400, 1e-3);
     EXPECT_NEAR(up.y, 520, 1e-3);
@@ -121,17 +121,17 @@ TEST_F(CannonTest, NormalShotsLandInsideTheSightCircle)
 {
     ASSERT_TRUE(startQuiet(h));
     for (int n = 0; n < 200; n++) {
-        for (Bullet &a : world.bullets) {
+        for (Bullet &a : currentMatch().world.bullets) {
             a.state = SlotState::Unused;
         }
-        cannon.aimSpread = 20;
-        cannon.critArmed = false;
+        currentMatch().cannon.aimSpread = 20;
+        currentMatch().cannon.critArmed = false;
         Bullet &a = fireAt(400, 200);
         ASSERT_FALSE(a.crit);
-        float d = std::hypot(a.targetX - cannon.aimX, a.targetY - cannon.aimY);
-        EXPECT_LT(d, cannon.sightSize);
-        EXPECT_GE(cannon.shotOffsetDirection, 0);
-        EXPECT_LE(cannon.shotOffsetDirection, 358);
+        float d = std::hypot(a.targetX - currentMatch().cannon.aimX, a.targetY - currentMatch().cannon.aimY);
+        EXPECT_LT(d, currentMatch().cannon.sightSize);
+        EXPECT_GE(currentMatch().cannon.shotOffsetDirection, 0);
+        EXPECT_LE(currentMatch().cannon.shotOffsetDirection, 358);
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(CannonTest, ReloadAtSpeedFiveGivesGapsOfSixAndFive)
         h.frames(1);
         size_t now = h.fake.countSound(sounds.shotSound) + h.fake.countSound(sounds.critShotSound);
         if (now > shotCount) {
-            shots.push_back(game.frameNumber);
+            shots.push_back(currentMatch().game.frameNumber);
         }
         shotCount = now;
     }
@@ -167,49 +167,49 @@ TEST_F(CannonTest, ThirteenthShotDoesNothingAndSpentSlotsComeFirst)
     for (int i = 0; i < maxBullets; i++) {
         putBullet(i, 400, 300, straightUp, false);
     }
-    cannon.reloadFrames = 0;
+    currentMatch().cannon.reloadFrames = 0;
     input.leftButtonDown = true;
-    fire();
-    EXPECT_EQ(cannon.reloadFrames, 0); // no reload charged
+    fire(currentMatch());
+    EXPECT_EQ(currentMatch().cannon.reloadFrames, 0); // no reload charged
     EXPECT_EQ(h.fake.countSound(sounds.shotSound), 0);
 
-    for (Bullet &a : world.bullets) {
+    for (Bullet &a : currentMatch().world.bullets) {
         a.state = SlotState::Unused;
     }
-    world.bullets[0].state = SlotState::Live;
-    world.bullets[1].state = SlotState::Spent;
-    fire();
-    EXPECT_EQ(world.bullets[1].state, SlotState::Live);
-    EXPECT_EQ(world.bullets[2].state, SlotState::Unused);
-    EXPECT_FLOAT_EQ(cannon.reloadFrames, cannon.reloadInterval);
+    currentMatch().world.bullets[0].state = SlotState::Live;
+    currentMatch().world.bullets[1].state = SlotState::Spent;
+    fire(currentMatch());
+    EXPECT_EQ(currentMatch().world.bullets[1].state, SlotState::Live);
+    EXPECT_EQ(currentMatch().world.bullets[2].state, SlotState::Unused);
+    EXPECT_FLOAT_EQ(currentMatch().cannon.reloadFrames, currentMatch().cannon.reloadInterval);
 }
 
 TEST_F(CannonTest, EscapeRequestBlocksFiringInTheSameFrame)
 {
     ASSERT_TRUE(startQuiet(h));
-    cannon.reloadFrames = 0;
+    currentMatch().cannon.reloadFrames = 0;
     input.leftButtonDown = true;
-    game.escMenuPending = true;
-    fire();
-    EXPECT_EQ(countUsed(world.bullets), 0);
+    currentMatch().game.escMenuPending = true;
+    fire(currentMatch());
+    EXPECT_EQ(countUsed(currentMatch().world.bullets), 0);
 }
 
 TEST_F(CannonTest, BulletsFlyAndAMissCountsAsAShot)
 {
     ASSERT_TRUE(startQuiet(h));
     Bullet &a = putBullet(0, 400, -5, straightUp, false);
-    moveBullets();
+    moveBullets(currentMatch());
     EXPECT_EQ(a.state, SlotState::Live);
     EXPECT_NEAR(a.y, -20, 1e-3);
-    moveBullets();
+    moveBullets(currentMatch());
     EXPECT_EQ(a.state, SlotState::Spent); // outside the field
-    EXPECT_EQ(game.shotsCounted, 1);
+    EXPECT_EQ(currentMatch().game.shotsCounted, 1);
     EXPECT_NEAR(a.y, -35, 1e-3); // moved in the frame it was spent
 
     Bullet &hitOnce = putBullet(1, 700, 300, 0.1f, false);
     hitOnce.hits = 1;
-    moveBullets();
-    EXPECT_EQ(game.shotsCounted, 1);
+    moveBullets(currentMatch());
+    EXPECT_EQ(currentMatch().game.shotsCounted, 1);
 }
 
 TEST_F(CannonTest, HomingTurnsTowardTheSmallestAngleError)
@@ -227,7 +227,7 @@ TEST_F(CannonTest, HomingTurnsTowardTheSmallestAngleError)
         putEnemy(1, 0, 1, 460, 200, 5); // closest to the line
         putEnemy(2, 0, 1, 340, 200, 5); // the same error on the other side: later slot
         Bullet &a = putBullet(0, 400, 500, straightUp, false);
-        checkBulletHits();
+        checkBulletHits(currentMatch());
         float target = angleBetween(400, 500, 460, 200);
         if (c.expectedTurn == 0) {
             EXPECT_FLOAT_EQ(a.angle, target);
@@ -244,7 +244,7 @@ TEST_F(CannonTest, HomingDoesNotWrapAndStopsAtTheAngleLimit)
     ASSERT_TRUE(startQuiet(h, m));
     putEnemy(0, 0, 1, 600, 320, 5); // below and to the right: near 2 pi
     Bullet &a = putBullet(0, 400, 300, 3.0f, false);
-    checkBulletHits();
+    checkBulletHits(currentMatch());
     EXPECT_EQ(a.angle, (float)(3.14159265 - 0.1));
 }
 
@@ -256,10 +256,10 @@ TEST_F(CannonTest, FiredBulletHomesInItsFirstFrameAtLevelFive)
     putEnemy(0, 0, 1, 200, 150, 50);
     putEnemy(1, 0, 1, 600, 250, 50);
     h.mouse(550, 300, true);
-    h.framesUntil([] { return world.bullets[0].state == SlotState::Live; }, 200);
-    ASSERT_EQ(world.bullets[0].state, SlotState::Live);
-    EXPECT_FLOAT_EQ(world.bullets[0].angle,
-                    angleBetween(world.bullets[0].x, world.bullets[0].y, world.enemies[1].x, world.enemies[1].y));
+    h.framesUntil([] { return currentMatch().world.bullets[0].state == SlotState::Live; }, 200);
+    ASSERT_EQ(currentMatch().world.bullets[0].state, SlotState::Live);
+    EXPECT_FLOAT_EQ(currentMatch().world.bullets[0].angle,
+                    angleBetween(currentMatch().world.bullets[0].x, currentMatch().world.bullets[0].y, currentMatch().world.enemies[1].x, currentMatch().world.enemies[1].y));
 }
 
 TEST_F(CannonTest, ReloadIntervalAndDamageFollowTheLevels)
@@ -268,32 +268,32 @@ TEST_F(CannonTest, ReloadIntervalAndDamageFollowTheLevels)
     const float reloadByLevel[6] = {60, 37.8f, 23.8f, 15, 9.4f, 5.8f};
     const short damageByLevel[6] = {1, 2, 3, 4, 7, 14};
     for (short l = 0; l <= 5; l++) {
-        game.skill(SkillId::Speed).level = game.skill(SkillId::Damage).level = l;
-        updateDerivedValues();
-        EXPECT_EQ(cannon.reloadInterval, reloadByLevel[l]);
-        EXPECT_EQ(cannon.hitDamage, damageByLevel[l]);
+        currentMatch().game.skill(SkillId::Speed).level = currentMatch().game.skill(SkillId::Damage).level = l;
+        updateDerivedValues(currentMatch());
+        EXPECT_EQ(currentMatch().cannon.reloadInterval, reloadByLevel[l]);
+        EXPECT_EQ(currentMatch().cannon.hitDamage, damageByLevel[l]);
     }
-    game.skill(SkillId::Damage).level = 0;
+    currentMatch().game.skill(SkillId::Damage).level = 0;
     struct Bonus {
         short homing, accuracy, hitDamage;
     } bonuses[] = {{5, 4, 3}, {4, 4, 2}, {3, 4, 2}, {3, 5, 1}, {0, 0, 1}};
     for (const Bonus &b : bonuses) {
-        game.skill(SkillId::Homing).level = b.homing;
-        game.skill(SkillId::Accuracy).level = b.accuracy;
-        updateDerivedValues();
-        EXPECT_EQ(cannon.hitDamage, b.hitDamage) << b.homing << " " << b.accuracy;
+        currentMatch().game.skill(SkillId::Homing).level = b.homing;
+        currentMatch().game.skill(SkillId::Accuracy).level = b.accuracy;
+        updateDerivedValues(currentMatch());
+        EXPECT_EQ(currentMatch().cannon.hitDamage, b.hitDamage) << b.homing << " " << b.accuracy;
     }
 }
 
 TEST_F(CannonTest, AimSparksWhileTheSightIsClosed)
 {
     ASSERT_TRUE(startQuiet(h));
-    cannon.aimSpread = 0;
-    for (game.frameNumber = 0; game.frameNumber < 9; game.frameNumber++) {
-        emitAimSparks();
+    currentMatch().cannon.aimSpread = 0;
+    for (currentMatch().game.frameNumber = 0; currentMatch().game.frameNumber < 9; currentMatch().game.frameNumber++) {
+        emitAimSparks(currentMatch());
     }
-    EXPECT_EQ(countLive(world.particles), 3);
-    EXPECT_EQ(world.particles[0].kind, ParticleKind::AimSpark);
+    EXPECT_EQ(countLive(currentMatch().world.particles), 3);
+    EXPECT_EQ(currentMatch().world.particles[0].kind, ParticleKind::AimSpark);
 }
 
 } // namespace

@@ -22,12 +22,12 @@ protected:
     std::vector<int> releaseFrames(int frames)
     {
         std::vector<int> at;
-        int before = countUsed(world.enemies);
+        int before = countUsed(currentMatch().world.enemies);
         for (int n = 0; n < frames; n++) {
             h.frames(1);
-            int now = countUsed(world.enemies);
+            int now = countUsed(currentMatch().world.enemies);
             if (now > before) {
-                at.push_back(game.frameNumber);
+                at.push_back(currentMatch().game.frameNumber);
             }
             before = now;
         }
@@ -80,15 +80,15 @@ TEST_F(Enemies, IntervalShrinksByProgressEveryActiveFrameDownToMinrate)
     h.writeMap("Faster", m.str());
     ASSERT_TRUE(h.start("Faster"));
     h.frames(41);                                      // frames 0-40: active in 40 of them
-    EXPECT_NEAR(world.spawners[0].rate, 76.0f, 0.01f); // 4 frames per second of activity
+    EXPECT_NEAR(currentMatch().world.spawners[0].rate, 76.0f, 0.01f); // 4 frames per second of activity
     h.frames(400);
-    EXPECT_EQ(world.spawners[0].rate, 40.0f);
+    EXPECT_EQ(currentMatch().world.spawners[0].rate, 40.0f);
 }
 
 TEST_F(Enemies, ReleasedEnemyTakesTheSpawnersTemplate)
 {
     ASSERT_TRUE(startQuiet(h));
-    Spawner &s = world.spawners[0];
+    Spawner &s = currentMatch().world.spawners[0];
     s.speed = 2.0f;
     s.speedRandom = 50;
     s.health = 7;
@@ -102,11 +102,11 @@ TEST_F(Enemies, ReleasedEnemyTakesTheSpawnersTemplate)
         SCOPED_TRACE(c.type);
         for (int n = 0; n < 30; n++) {
             s.type = (EnemyType)c.type;
-            for (Enemy &v : world.enemies) {
+            for (Enemy &v : currentMatch().world.enemies) {
                 v.state = SlotState::Unused;
             }
-            releaseEnemy(0);
-            const Enemy &v = world.enemies[0];
+            releaseEnemy(currentMatch(), 0);
+            const Enemy &v = currentMatch().world.enemies[0];
             ASSERT_EQ(v.state, SlotState::Live);
             EXPECT_EQ(v.type, (EnemyType)c.type);
             EXPECT_EQ(v.size, c.size);
@@ -146,14 +146,14 @@ TEST_F(Enemies, AutomaticTypeByToughness)
         {12, 1.0f, 3, 2},
     };
     for (const Case &c : cases) {
-        world.spawners[0].type = EnemyType::Auto;
-        world.spawners[0].health = c.health;
-        world.spawners[0].speed = c.speed;
-        world.spawners[0].speedRandom = 0;
-        world.spawners[0].size = c.size;
-        world.enemies[0].state = SlotState::Unused;
-        releaseEnemy(0);
-        EXPECT_EQ(world.enemies[0].type, (EnemyType)c.type) << c.health << " " << c.speed << " " << c.size;
+        currentMatch().world.spawners[0].type = EnemyType::Auto;
+        currentMatch().world.spawners[0].health = c.health;
+        currentMatch().world.spawners[0].speed = c.speed;
+        currentMatch().world.spawners[0].speedRandom = 0;
+        currentMatch().world.spawners[0].size = c.size;
+        currentMatch().world.enemies[0].state = SlotState::Unused;
+        releaseEnemy(currentMatch(), 0);
+        EXPECT_EQ(currentMatch().world.enemies[0].type, (EnemyType)c.type) << c.health << " " << c.speed << " " << c.size;
     }
 }
 
@@ -164,13 +164,13 @@ TEST_F(Enemies, FullTableSkipsTheReleaseButReloadsTheInterval)
     for (int i = 0; i < maxEnemies; i++) {
         putEnemy(i, 0, 1, 400, 300, 5);
     }
-    game.frameNumber = 10;
-    game.endConditions = 0;
-    world.spawners[0].releaseCountdown = 0.5f;
-    Enemy before = world.enemies[0];
-    runSpawners();
-    EXPECT_FLOAT_EQ(world.spawners[0].releaseCountdown, 79.5f);
-    EXPECT_EQ(world.enemies[0].x, before.x);
+    currentMatch().game.frameNumber = 10;
+    currentMatch().game.endConditions = 0;
+    currentMatch().world.spawners[0].releaseCountdown = 0.5f;
+    Enemy before = currentMatch().world.enemies[0];
+    runSpawners(currentMatch());
+    EXPECT_FLOAT_EQ(currentMatch().world.spawners[0].releaseCountdown, 79.5f);
+    EXPECT_EQ(currentMatch().world.enemies[0].x, before.x);
 }
 
 TEST_F(Enemies, GroundCostsOneLifeOnceAndTheEnemyFallsOn)
@@ -178,17 +178,17 @@ TEST_F(Enemies, GroundCostsOneLifeOnceAndTheEnemyFallsOn)
     ASSERT_TRUE(startQuiet(h));
     Enemy &v = putEnemy(0, 0, 2, 400, 536, 5); // bottom edge at 556
     v.speed = v.velocityY = 1;
-    moveEnemies();
-    EXPECT_EQ(game.lives, 2);
+    moveEnemies(currentMatch());
+    EXPECT_EQ(currentMatch().game.lives, 2);
     EXPECT_TRUE(v.passedGround);
-    EXPECT_FALSE(game.gameOver);
+    EXPECT_FALSE(currentMatch().game.gameOver);
     int frames = 0;
     while (v.state == SlotState::Live && frames++ < 500) {
-        moveEnemies();
+        moveEnemies(currentMatch());
     }
     EXPECT_EQ(v.state, SlotState::Spent);
     EXPECT_GT(v.y, 650);
-    EXPECT_EQ(game.lives, 2);
+    EXPECT_EQ(currentMatch().game.lives, 2);
 }
 
 TEST_F(Enemies, LivesAndLoss)
@@ -213,15 +213,15 @@ TEST_F(Enemies, LivesAndLoss)
         int lost = -1;
         for (size_t k = 0; k < c.types.size(); k++) {
             putEnemy((int)k, c.types[k], c.types[k] == 4 ? 7 : 1, 300, 545, 5);
-            moveEnemies();
-            if (game.gameOver && lost < 0) {
+            moveEnemies(currentMatch());
+            if (currentMatch().game.gameOver && lost < 0) {
                 lost = (int)k;
             }
         }
         EXPECT_EQ(lost, c.lostAt);
         if (c.lostAt >= 0) {
             EXPECT_EQ(drawTarget, program.screenshot);
-            EXPECT_EQ(game.groundBreakX, 300);
+            EXPECT_EQ(currentMatch().game.groundBreakX, 300);
         }
     }
 }
@@ -233,11 +233,11 @@ TEST_F(Enemies, TwoAtTheGroundInOneFrameWithOneLifeLeft)
     ASSERT_TRUE(startQuiet(h, m));
     putEnemy(0, 0, 1, 200, 545, 5);
     putEnemy(1, 0, 1, 500, 545, 5);
-    moveEnemies();
-    EXPECT_TRUE(world.enemies[0].passedGround);
-    EXPECT_FALSE(world.enemies[1].passedGround);
-    EXPECT_TRUE(game.gameOver);
-    EXPECT_EQ(game.groundBreakX, 500);
+    moveEnemies(currentMatch());
+    EXPECT_TRUE(currentMatch().world.enemies[0].passedGround);
+    EXPECT_FALSE(currentMatch().world.enemies[1].passedGround);
+    EXPECT_TRUE(currentMatch().game.gameOver);
+    EXPECT_EQ(currentMatch().game.groundBreakX, 500);
 }
 
 TEST_F(Enemies, GroundBreakPointIsRoundedAndLimitedToThePlayfield)
@@ -248,8 +248,8 @@ TEST_F(Enemies, GroundBreakPointIsRoundedAndLimitedToThePlayfield)
         m.lives = "0";
         ASSERT_TRUE(startQuiet(h, m));
         putEnemy(0, 0, 1, c.first, 545, 5);
-        moveEnemies();
-        EXPECT_EQ(game.groundBreakX, c.second) << c.first;
+        moveEnemies(currentMatch());
+        EXPECT_EQ(currentMatch().game.groundBreakX, c.second) << c.first;
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(Enemies, MotionStepsTowardCruisingSpeedAndOffTheWalls)
     Enemy &a = putEnemy(0, 0, 1, 160, 100, 5); // inside the left wall band (x < 165)
     a.speed = 1.0f;
     a.velocityY = 0.5f;
-    moveEnemies();
+    moveEnemies(currentMatch());
     EXPECT_FLOAT_EQ(a.velocityX, 0.1f * 0.95f);
     EXPECT_FLOAT_EQ(a.velocityY, 0.52f);
     EXPECT_FLOAT_EQ(a.y, 100.52f);
@@ -267,7 +267,7 @@ TEST_F(Enemies, MotionStepsTowardCruisingSpeedAndOffTheWalls)
     Enemy &b = putEnemy(0, 0, 1, 400, -30, 5); // knocked above the top edge
     b.speed = 1.0f;
     b.velocityY = -2.0f;
-    moveEnemies();
+    moveEnemies(currentMatch());
     EXPECT_FLOAT_EQ(b.velocityY, -2.0f + 0.1f + 0.02f);
 }
 
@@ -278,20 +278,20 @@ TEST_F(Enemies, CrowdedEnemiesDriftApartButTheBigOnesDoNotYield)
     putEnemy(1, 0, 1, 310, 100, 5); // overlapping: 10 < 15 + 15
     putEnemy(2, 0, 1, 500, 100, 5);
     putEnemy(3, 0, 1, 530, 100, 5); // touching exactly: 30 is not less than 30
-    resolveCrowding();
-    EXPECT_FLOAT_EQ(world.enemies[0].velocityX, -0.05f);
-    EXPECT_FLOAT_EQ(world.enemies[1].velocityX, 0.05f);
-    EXPECT_NEAR(world.enemies[0].velocityY, 0, 1e-9);
-    EXPECT_EQ(world.enemies[2].velocityX, 0);
-    EXPECT_EQ(world.enemies[3].velocityX, 0);
+    resolveCrowding(currentMatch());
+    EXPECT_FLOAT_EQ(currentMatch().world.enemies[0].velocityX, -0.05f);
+    EXPECT_FLOAT_EQ(currentMatch().world.enemies[1].velocityX, 0.05f);
+    EXPECT_NEAR(currentMatch().world.enemies[0].velocityY, 0, 1e-9);
+    EXPECT_EQ(currentMatch().world.enemies[2].velocityX, 0);
+    EXPECT_EQ(currentMatch().world.enemies[3].velocityX, 0);
 
     putEnemy(0, 4, 7, 300, 100, 5);
     putEnemy(1, 0, 1, 300, 130, 5); // straight below the big one
-    world.enemies[2].state = world.enemies[3].state = SlotState::Spent;
-    resolveCrowding();
-    EXPECT_EQ(world.enemies[0].velocityX, 0);
-    EXPECT_EQ(world.enemies[0].velocityY, 0);
-    EXPECT_FLOAT_EQ(world.enemies[1].velocityY, 0.03f); // pushed down, away from it
+    currentMatch().world.enemies[2].state = currentMatch().world.enemies[3].state = SlotState::Spent;
+    resolveCrowding(currentMatch());
+    EXPECT_EQ(currentMatch().world.enemies[0].velocityX, 0);
+    EXPECT_EQ(currentMatch().world.enemies[0].velocityY, 0);
+    EXPECT_FLOAT_EQ(currentMatch().world.enemies[1].velocityY, 0.03f); // pushed down, away from it
 }
 
 TEST_F(Enemies, EnemiesLeavingBelowTheScreenAreGone)
@@ -300,11 +300,11 @@ TEST_F(Enemies, EnemiesLeavingBelowTheScreenAreGone)
     Enemy &v = putEnemy(0, 0, 1, 400, 649, 5);
     v.passedGround = true;
     v.speed = v.velocityY = 2;
-    moveEnemies();
+    moveEnemies(currentMatch());
     EXPECT_EQ(v.state, SlotState::Spent);
-    EXPECT_FALSE(game.noEnemiesAlive);
-    moveEnemies();
-    EXPECT_TRUE(game.noEnemiesAlive);
+    EXPECT_FALSE(currentMatch().game.noEnemiesAlive);
+    moveEnemies(currentMatch());
+    EXPECT_TRUE(currentMatch().game.noEnemiesAlive);
 }
 
 } // namespace

@@ -26,23 +26,23 @@ TEST_F(Experience, FirstKillOfAGame)
     Enemy &v = putEnemy(0, 0, 1, 400, 30, 1);
     v.value = 2;
     putBullet(0, 400, 40, straightUp, false);
-    checkBulletHits();
+    checkBulletHits(currentMatch());
     ASSERT_EQ(v.state, SlotState::Spent);
-    EXPECT_EQ(game.skill(SkillId::Damage).exp, 70);
-    EXPECT_EQ(game.skill(SkillId::Accuracy).exp, 100);
-    EXPECT_EQ(game.skill(SkillId::Speed).exp, 100);
-    EXPECT_EQ(game.skill(SkillId::Homing).exp, 100); // h = 105, capped
-    EXPECT_EQ(game.commonExp, 370);
-    EXPECT_EQ(game.score, 1674); // nearest of sqrt(7e7) / 10 = 837, times 2
-    EXPECT_EQ(game.killSpeedCounter, 177);
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).exp, 70);
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Accuracy).exp, 100);
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Speed).exp, 100);
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Homing).exp, 100); // h = 105, capped
+    EXPECT_EQ(currentMatch().game.commonExp, 370);
+    EXPECT_EQ(currentMatch().game.score, 1674); // nearest of sqrt(7e7) / 10 = 837, times 2
+    EXPECT_EQ(currentMatch().game.killSpeedCounter, 177);
     const short shown[5] = {70, 100, 100, 100, 370};
     const float ys[5] = {125, 225, 325, 425, 525};
     for (int i = 0; i < 5; i++) {
-        EXPECT_EQ(world.expPopups[i].state, SlotState::Live);
-        EXPECT_EQ(world.expPopups[i].amount, shown[i]);
-        EXPECT_EQ(world.expPopups[i].y, ys[i]);
-        EXPECT_EQ(world.expPopups[i].x, 155);
-        EXPECT_EQ(world.expPopups[i].speed, -6);
+        EXPECT_EQ(currentMatch().world.expPopups[i].state, SlotState::Live);
+        EXPECT_EQ(currentMatch().world.expPopups[i].amount, shown[i]);
+        EXPECT_EQ(currentMatch().world.expPopups[i].y, ys[i]);
+        EXPECT_EQ(currentMatch().world.expPopups[i].x, 155);
+        EXPECT_EQ(currentMatch().world.expPopups[i].speed, -6);
     }
 }
 
@@ -64,23 +64,23 @@ TEST_F(Experience, AwardsAreJudgedOnTheirOwnMerits)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = game.skill(SkillId::Speed).exp =
-            game.skill(SkillId::Homing).exp = game.commonExp = game.score = 0;
+        currentMatch().game.skill(SkillId::Damage).exp = currentMatch().game.skill(SkillId::Accuracy).exp = currentMatch().game.skill(SkillId::Speed).exp =
+            currentMatch().game.skill(SkillId::Homing).exp = currentMatch().game.commonExp = currentMatch().game.score = 0;
         Enemy &v = putEnemy(0, 0, 1, 400, c.y, 0);
         v.value = 3;
         Bullet &a = putBullet(0, 400, c.y, straightUp, c.crit);
         a.hits = c.bulletHits;
-        game.shotsCounted = c.shots;
-        game.hitsCounted = c.hits;
-        game.killSpeedCounter = c.counter;
-        rewardKill(0, 0);
-        EXPECT_EQ(game.skill(SkillId::Damage).exp, c.d);
-        EXPECT_EQ(game.skill(SkillId::Accuracy).exp, c.a);
-        EXPECT_EQ(game.skill(SkillId::Speed).exp, c.s);
-        EXPECT_EQ(game.skill(SkillId::Homing).exp, c.hm);
-        EXPECT_EQ(game.commonExp, c.d + c.a + c.s + c.hm);
+        currentMatch().game.shotsCounted = c.shots;
+        currentMatch().game.hitsCounted = c.hits;
+        currentMatch().game.killSpeedCounter = c.counter;
+        rewardKill(currentMatch(), 0, 0);
+        EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).exp, c.d);
+        EXPECT_EQ(currentMatch().game.skill(SkillId::Accuracy).exp, c.a);
+        EXPECT_EQ(currentMatch().game.skill(SkillId::Speed).exp, c.s);
+        EXPECT_EQ(currentMatch().game.skill(SkillId::Homing).exp, c.hm);
+        EXPECT_EQ(currentMatch().game.commonExp, c.d + c.a + c.s + c.hm);
         float product = (float)c.d * c.a * c.s * c.hm;
-        EXPECT_EQ(game.score, roundHalfAway(std::sqrt(product) / 10) * 3);
+        EXPECT_EQ(currentMatch().game.score, roundHalfAway(std::sqrt(product) / 10) * 3);
     }
 }
 
@@ -98,15 +98,15 @@ TEST_F(Experience, ScoreStopsAtTheLargestIntInsteadOfWrapping)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.before);
-        game.score = c.before;
-        game.shotsCounted = game.hitsCounted = 1;
-        game.killSpeedCounter = 10000;
+        currentMatch().game.score = c.before;
+        currentMatch().game.shotsCounted = currentMatch().game.hitsCounted = 1;
+        currentMatch().game.killSpeedCounter = 10000;
         Enemy &v = putEnemy(0, 0, 1, 400, 30, 0);
         v.value = 32767;
         Bullet &a = putBullet(0, 400, 30, straightUp, true);
         a.hits = 2;
-        rewardKill(0, 0);
-        EXPECT_EQ(game.score, c.expected);
+        rewardKill(currentMatch(), 0, 0);
+        EXPECT_EQ(currentMatch().game.score, c.expected);
     }
 }
 
@@ -114,35 +114,35 @@ TEST_F(Experience, SpeedCounterAfterAKillFollowsTheReloadInterval)
 {
     const short expected[6] = {177, 150, 134, 123, 116, 112};
     for (short l = 0; l <= 5; l++) {
-        game.skill(SkillId::Speed).level = l;
-        updateDerivedValues();
+        currentMatch().game.skill(SkillId::Speed).level = l;
+        updateDerivedValues(currentMatch());
         putEnemy(0, 0, 1, 400, 200, 0);
         putBullet(0, 400, 200, straightUp, false);
-        rewardKill(0, 0);
-        EXPECT_EQ(game.killSpeedCounter, expected[l]);
+        rewardKill(currentMatch(), 0, 0);
+        EXPECT_EQ(currentMatch().game.killSpeedCounter, expected[l]);
     }
     // The next kill 80 frames later at speed 0 earns 97.
-    game.skill(SkillId::Speed).level = 0;
-    updateDerivedValues();
-    rewardKill(0, 0);
+    currentMatch().game.skill(SkillId::Speed).level = 0;
+    updateDerivedValues(currentMatch());
+    rewardKill(currentMatch(), 0, 0);
     for (int n = 0; n < 80; n++) {
-        countDownTimers();
+        countDownTimers(currentMatch());
     }
-    game.skill(SkillId::Speed).exp = 0;
-    rewardKill(0, 0);
-    EXPECT_EQ(game.skill(SkillId::Speed).exp, 97);
+    currentMatch().game.skill(SkillId::Speed).exp = 0;
+    rewardKill(currentMatch(), 0, 0);
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Speed).exp, 97);
 }
 
 TEST_F(Experience, FiguresStandSixtyFramesThenSlideIntoThePanel)
 {
-    showExpPopup(2, 55, 325);
+    showExpPopup(currentMatch(), 2, 55, 325);
     int frames = 0;
     float x60 = 0;
-    while (world.expPopups[2].state == SlotState::Live && frames < 500) {
-        moveExpPopups();
+    while (currentMatch().world.expPopups[2].state == SlotState::Live && frames < 500) {
+        moveExpPopups(currentMatch());
         frames++;
         if (frames == 60) {
-            x60 = world.expPopups[2].x;
+            x60 = currentMatch().world.expPopups[2].x;
         }
     }
     EXPECT_NEAR(x60, 155, 1e-3);
@@ -151,111 +151,111 @@ TEST_F(Experience, FiguresStandSixtyFramesThenSlideIntoThePanel)
 
 TEST_F(Experience, SkillRisesOneLevelPerFrameWithSparksAndFigure)
 {
-    game.skill(SkillId::Damage).exp = 60000; // enough for every level
-    applyLevelGains();
-    EXPECT_EQ(game.skill(SkillId::Damage).level, 1);
-    EXPECT_TRUE(game.levelGained);
-    EXPECT_EQ(world.expPopups[20].state, SlotState::Live);
-    EXPECT_EQ(world.expPopups[20].amount, -1);
-    EXPECT_EQ(world.expPopups[20].y, 75);
-    EXPECT_EQ(countLive(world.particles), 20);
-    EXPECT_EQ(world.particles[0].kind, ParticleKind::LevelSpark);
-    EXPECT_EQ(world.particles[0].x, 135);
-    EXPECT_EQ(world.particles[0].y, 75);
-    for (const Particle &p : world.particles) {
+    currentMatch().game.skill(SkillId::Damage).exp = 60000; // enough for every level
+    applyLevelGains(currentMatch());
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).level, 1);
+    EXPECT_TRUE(currentMatch().game.levelGained);
+    EXPECT_EQ(currentMatch().world.expPopups[20].state, SlotState::Live);
+    EXPECT_EQ(currentMatch().world.expPopups[20].amount, -1);
+    EXPECT_EQ(currentMatch().world.expPopups[20].y, 75);
+    EXPECT_EQ(countLive(currentMatch().world.particles), 20);
+    EXPECT_EQ(currentMatch().world.particles[0].kind, ParticleKind::LevelSpark);
+    EXPECT_EQ(currentMatch().world.particles[0].x, 135);
+    EXPECT_EQ(currentMatch().world.particles[0].y, 75);
+    for (const Particle &p : currentMatch().world.particles) {
         if (p.state == SlotState::Live) {
             EXPECT_GE(p.direction, -20);
             EXPECT_LE(p.direction, 19);
         }
     }
-    applyLevelGains();
-    applyLevelGains();
-    EXPECT_EQ(game.skill(SkillId::Damage).level, 3);
-    EXPECT_EQ(game.levelText, 0);
-    applyLevelGains();
-    EXPECT_EQ(game.skill(SkillId::Damage).level, 4);
-    EXPECT_EQ(game.levelText, 1); // "Super damage reached!"
-    EXPECT_EQ(game.levelTextCounter, 0);
-    EXPECT_EQ(game.skillLimit, SkillLimit::OneSkillAbove3);
-    applyLevelGains();
-    EXPECT_EQ(game.skill(SkillId::Damage).level, 5);
-    EXPECT_EQ(game.levelText, 5); // "Ultimate damage reached!"
+    applyLevelGains(currentMatch());
+    applyLevelGains(currentMatch());
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).level, 3);
+    EXPECT_EQ(currentMatch().game.levelText, 0);
+    applyLevelGains(currentMatch());
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).level, 4);
+    EXPECT_EQ(currentMatch().game.levelText, 1); // "Super damage reached!"
+    EXPECT_EQ(currentMatch().game.levelTextCounter, 0);
+    EXPECT_EQ(currentMatch().game.skillLimit, SkillLimit::OneSkillAbove3);
+    applyLevelGains(currentMatch());
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).level, 5);
+    EXPECT_EQ(currentMatch().game.levelText, 5); // "Ultimate damage reached!"
 }
 
 TEST_F(Experience, OnlyOneSkillGoesBeyondThree)
 {
-    game.skill(SkillId::Damage).level = 4;
-    game.skill(SkillId::Damage).exp = 30000;
-    game.skillLimit = SkillLimit::OneSkillAbove3;
-    game.skill(SkillId::Accuracy).level = 3;
-    game.skill(SkillId::Accuracy).exp = 1000000;
+    currentMatch().game.skill(SkillId::Damage).level = 4;
+    currentMatch().game.skill(SkillId::Damage).exp = 30000;
+    currentMatch().game.skillLimit = SkillLimit::OneSkillAbove3;
+    currentMatch().game.skill(SkillId::Accuracy).level = 3;
+    currentMatch().game.skill(SkillId::Accuracy).exp = 1000000;
     for (int n = 0; n < 5; n++) {
-        applyLevelGains();
+        applyLevelGains(currentMatch());
     }
-    EXPECT_EQ(game.skill(SkillId::Accuracy).level, 3);
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Accuracy).level, 3);
 
     // Two skills passing the threshold in the same frame both make it.
-    game.skillLimit = SkillLimit::Open;
-    game.skill(SkillId::Damage).level = game.skill(SkillId::Accuracy).level = 3;
-    game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = 24000;
-    applyLevelGains();
-    EXPECT_EQ(game.skill(SkillId::Damage).level, 4);
-    EXPECT_EQ(game.skill(SkillId::Accuracy).level, 4);
-    EXPECT_EQ(game.skillLimit, SkillLimit::OneSkillAbove3);
+    currentMatch().game.skillLimit = SkillLimit::Open;
+    currentMatch().game.skill(SkillId::Damage).level = currentMatch().game.skill(SkillId::Accuracy).level = 3;
+    currentMatch().game.skill(SkillId::Damage).exp = currentMatch().game.skill(SkillId::Accuracy).exp = 24000;
+    applyLevelGains(currentMatch());
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).level, 4);
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Accuracy).level, 4);
+    EXPECT_EQ(currentMatch().game.skillLimit, SkillLimit::OneSkillAbove3);
 }
 
 TEST_F(Experience, SkillLimitTwoStopsTheShop)
 {
-    game.skill(SkillId::Damage).level = 5;
-    game.skill(SkillId::Accuracy).level = game.skill(SkillId::Speed).level = 3;
-    game.skill(SkillId::Homing).level = 2;
-    game.skillLimit = SkillLimit::OneSkillAbove3;
-    applyLevelGains();
-    EXPECT_EQ(game.skillLimit, SkillLimit::OneSkillAbove3); // homing is still at 2
-    game.skill(SkillId::Homing).level = 3;
-    applyLevelGains();
-    EXPECT_EQ(game.skillLimit, SkillLimit::ShopClosed);
+    currentMatch().game.skill(SkillId::Damage).level = 5;
+    currentMatch().game.skill(SkillId::Accuracy).level = currentMatch().game.skill(SkillId::Speed).level = 3;
+    currentMatch().game.skill(SkillId::Homing).level = 2;
+    currentMatch().game.skillLimit = SkillLimit::OneSkillAbove3;
+    applyLevelGains(currentMatch());
+    EXPECT_EQ(currentMatch().game.skillLimit, SkillLimit::OneSkillAbove3); // homing is still at 2
+    currentMatch().game.skill(SkillId::Homing).level = 3;
+    applyLevelGains(currentMatch());
+    EXPECT_EQ(currentMatch().game.skillLimit, SkillLimit::ShopClosed);
 
-    game.commonLevel = 8;
-    game.commonExp = 135000;
+    currentMatch().game.commonLevel = 8;
+    currentMatch().game.commonExp = 135000;
     drawTarget = program.display;
-    applyLevelGains();
-    EXPECT_EQ(game.commonLevel, 9);
-    EXPECT_TRUE(game.levelGained);
-    EXPECT_FALSE(game.shopPending);
+    applyLevelGains(currentMatch());
+    EXPECT_EQ(currentMatch().game.commonLevel, 9);
+    EXPECT_TRUE(currentMatch().game.levelGained);
+    EXPECT_FALSE(currentMatch().game.shopPending);
     EXPECT_EQ(drawTarget, program.display);
-    applyLevelGains();
-    EXPECT_EQ(game.commonLevel, 9);
+    applyLevelGains(currentMatch());
+    EXPECT_EQ(currentMatch().game.commonLevel, 9);
 }
 
 TEST_F(Experience, CommonLevelOpensTheShopAfterTheFrame)
 {
-    game.commonExp = 3000;
-    applyLevelGains();
-    EXPECT_EQ(game.commonLevel, 1);
-    EXPECT_TRUE(game.shopPending);
+    currentMatch().game.commonExp = 3000;
+    applyLevelGains(currentMatch());
+    EXPECT_EQ(currentMatch().game.commonLevel, 1);
+    EXPECT_TRUE(currentMatch().game.shopPending);
     EXPECT_EQ(drawTarget, program.screenshot);
-    EXPECT_EQ(world.expPopups[24].y, 475);
+    EXPECT_EQ(currentMatch().world.expPopups[24].y, 475);
 }
 
 TEST_F(Experience, BoughtLevelComesInTheNextFrame)
 {
-    game.skill(SkillId::Damage).level = 4;
-    game.skill(SkillId::Damage).exp = 49500;
-    game.skillLimit = SkillLimit::OneSkillAbove3;
-    game.commonExp = 2999;
+    currentMatch().game.skill(SkillId::Damage).level = 4;
+    currentMatch().game.skill(SkillId::Damage).exp = 49500;
+    currentMatch().game.skillLimit = SkillLimit::OneSkillAbove3;
+    currentMatch().game.commonExp = 2999;
     h.frames(1);
-    game.commonExp = 3000; // this frame gains common level 1
+    currentMatch().game.commonExp = 3000; // this frame gains common level 1
     GameHarness::shopResult = 1;
     h.frames(1);
     EXPECT_EQ(GameHarness::shopVisits, 1);
-    EXPECT_EQ(game.skill(SkillId::Damage).exp, 50500);
-    EXPECT_EQ(game.skill(SkillId::Damage).level, 4);
-    EXPECT_TRUE(cannon.critArmed); // the first shot after the shop is critical
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).exp, 50500);
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).level, 4);
+    EXPECT_TRUE(currentMatch().cannon.critArmed); // the first shot after the shop is critical
     EXPECT_EQ(drawTarget, program.display);
     h.frames(1);
-    EXPECT_EQ(game.skill(SkillId::Damage).level, 5);
-    EXPECT_EQ(game.levelText, 5);
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).level, 5);
+    EXPECT_EQ(currentMatch().game.levelText, 5);
 }
 
 TEST_F(Experience, ShopResultsThatLeaveTheGame)
@@ -264,10 +264,10 @@ TEST_F(Experience, ShopResultsThatLeaveTheGame)
     for (const auto &c : cases) {
         ASSERT_TRUE(startQuiet(h));
         program.nextScreen = Screen::Game;
-        game.commonExp = 3000;
+        currentMatch().game.commonExp = 3000;
         GameHarness::shopResult = c.first;
         h.frames(5);
-        EXPECT_TRUE(game.leaveGame);
+        EXPECT_TRUE(currentMatch().game.leaveGame);
         EXPECT_EQ(program.nextScreen, (Screen)c.second);
         EXPECT_EQ(h.fake.countSound(sounds.levelUpSound), 0); // the gain's sound is dropped
     }
@@ -278,9 +278,9 @@ TEST_F(Experience, LevelUpSoundEveryOtherFrame)
     std::vector<int> sounded;
     int before = 0;
     for (int n = 0; n < 4; n++) {
-        if (n == 0) game.skill(SkillId::Damage).exp = 2000;
-        if (n == 1) game.skill(SkillId::Accuracy).exp = 2000;
-        if (n == 2) game.skill(SkillId::Speed).exp = 2000;
+        if (n == 0) currentMatch().game.skill(SkillId::Damage).exp = 2000;
+        if (n == 1) currentMatch().game.skill(SkillId::Accuracy).exp = 2000;
+        if (n == 2) currentMatch().game.skill(SkillId::Speed).exp = 2000;
         h.frames(1);
         int now = h.fake.countSound(sounds.levelUpSound);
         if (now > before) {
@@ -289,20 +289,20 @@ TEST_F(Experience, LevelUpSoundEveryOtherFrame)
         before = now;
     }
     EXPECT_EQ(sounded, (std::vector<int>{0, 2}));
-    EXPECT_EQ(game.skill(SkillId::Speed).level, 1);
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Speed).level, 1);
 }
 
 TEST_F(Experience, LevelGainWithAFullParticleTable)
 {
-    for (Particle &p : world.particles) {
+    for (Particle &p : currentMatch().world.particles) {
         p.state = SlotState::Live;
         p.speed = 5;
         p.damping = 1;
     }
-    game.skill(SkillId::Homing).exp = 2000;
-    applyLevelGains();
-    EXPECT_EQ(game.skill(SkillId::Homing).level, 1);
-    EXPECT_TRUE(game.levelGained);
+    currentMatch().game.skill(SkillId::Homing).exp = 2000;
+    applyLevelGains(currentMatch());
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Homing).level, 1);
+    EXPECT_TRUE(currentMatch().game.levelGained);
 }
 
 } // namespace

@@ -34,36 +34,36 @@ MapText emptyTimed(const char *seconds)
 TEST_F(Course, FirstFrames)
 {
     ASSERT_TRUE(startQuiet(h));
-    EXPECT_EQ(game.frameNumber, -1);
+    EXPECT_EQ(currentMatch().game.frameNumber, -1);
     h.mouse(400, 300, false);
-    cannon.previousAimAngle = straightUp;
-    cannon.aimSpread = 3; // whatever the previous game left
+    currentMatch().cannon.previousAimAngle = straightUp;
+    currentMatch().cannon.aimSpread = 3; // whatever the previous game left
     h.frames(1);
-    EXPECT_EQ(game.frameNumber, 0);
-    EXPECT_EQ(game.timeLeft, 4800 - 1);
-    EXPECT_FLOAT_EQ(cannon.aimSpread, 3 * 0.99f);
+    EXPECT_EQ(currentMatch().game.frameNumber, 0);
+    EXPECT_EQ(currentMatch().game.timeLeft, 4800 - 1);
+    EXPECT_FLOAT_EQ(currentMatch().cannon.aimSpread, 3 * 0.99f);
     h.frames(1);
     // Frame 1 starts again from 25 whatever the aim did in frame 0.
-    EXPECT_FLOAT_EQ(cannon.aimSpread, 25.0f * 0.99f);
+    EXPECT_FLOAT_EQ(currentMatch().cannon.aimSpread, 25.0f * 0.99f);
 }
 
 TEST_F(Course, TimedMapCompletesWhenTheTimeIsUpAndTheFieldIsClear)
 {
     ASSERT_TRUE(startQuiet(h, emptyTimed("1")));
     h.frames(39); // frames 0-38
-    EXPECT_FALSE(game.mapCompleted);
+    EXPECT_FALSE(currentMatch().game.mapCompleted);
     h.frames(1); // frame 39: timeLeft 0
-    EXPECT_TRUE(game.mapCompleted);
+    EXPECT_TRUE(currentMatch().game.mapCompleted);
 
     // An enemy alive at the time-out holds the completion back.
     ASSERT_TRUE(startQuiet(h, emptyTimed("1")));
     Enemy &v = putEnemy(0, 0, 1, 400, 100, 5);
     v.speed = 0.01f;
     h.frames(45);
-    EXPECT_FALSE(game.mapCompleted);
+    EXPECT_FALSE(currentMatch().game.mapCompleted);
     v.state = SlotState::Spent;
     h.frames(1);
-    EXPECT_TRUE(game.mapCompleted);
+    EXPECT_TRUE(currentMatch().game.mapCompleted);
 }
 
 TEST_F(Course, ClosingSequenceEndsWithStatisticsAfter240Frames)
@@ -71,9 +71,9 @@ TEST_F(Course, ClosingSequenceEndsWithStatisticsAfter240Frames)
     h.writeMap("Short", emptyTimed("1").str());
     h.play("Short");
     EXPECT_EQ(program.nextScreen, Screen::Stats);
-    EXPECT_TRUE(game.gameWon);
-    EXPECT_EQ(game.completionCounter, 240);
-    EXPECT_EQ(game.frameNumber, 39 + 240); // the map was done in frame 39
+    EXPECT_TRUE(currentMatch().game.gameWon);
+    EXPECT_EQ(currentMatch().game.completionCounter, 240);
+    EXPECT_EQ(currentMatch().game.frameNumber, 39 + 240); // the map was done in frame 39
     EXPECT_EQ(h.fake.musics.size(), 1u);
 }
 
@@ -81,8 +81,8 @@ TEST_F(Course, SurvivalMapIsNeverCompleted)
 {
     ASSERT_TRUE(startQuiet(h, emptyTimed("0")));
     h.frames(500);
-    EXPECT_FALSE(game.mapCompleted);
-    EXPECT_FALSE(game.leaveGame);
+    EXPECT_FALSE(currentMatch().game.mapCompleted);
+    EXPECT_FALSE(currentMatch().game.leaveGame);
 }
 
 TEST_F(Course, BossMapIsCompletedTwoFramesAfterTheBossDies)
@@ -96,16 +96,16 @@ TEST_F(Course, BossMapIsCompletedTwoFramesAfterTheBossDies)
     h.writeMap("Boss", m.str());
     ASSERT_TRUE(h.start("Boss"));
     h.frames(10);
-    ASSERT_EQ(world.enemies[0].state, SlotState::Live);
-    ASSERT_EQ(world.enemies[0].type, EnemyType::Shedder);
+    ASSERT_EQ(currentMatch().world.enemies[0].state, SlotState::Live);
+    ASSERT_EQ(currentMatch().world.enemies[0].type, EnemyType::Shedder);
     h.frames(100);
-    EXPECT_EQ(countUsed(world.enemies), 1);    // released once only
-    world.enemies[0].state = SlotState::Spent; // killed in this frame
+    EXPECT_EQ(countUsed(currentMatch().world.enemies), 1);    // released once only
+    currentMatch().world.enemies[0].state = SlotState::Spent; // killed in this frame
     h.frames(1);
-    EXPECT_EQ(game.timeLeft, 0);
-    EXPECT_FALSE(game.mapCompleted);
+    EXPECT_EQ(currentMatch().game.timeLeft, 0);
+    EXPECT_FALSE(currentMatch().game.mapCompleted);
     h.frames(1);
-    EXPECT_TRUE(game.mapCompleted);
+    EXPECT_TRUE(currentMatch().game.mapCompleted);
 }
 
 TEST_F(Course, LossLeavesWithTheGameOverCode)
@@ -119,7 +119,7 @@ TEST_F(Course, LossLeavesWithTheGameOverCode)
         m.spawners[0].rate = "0.1";
         h.writeMap("Lost", m.str());
         h.play("Lost");
-        EXPECT_TRUE(game.gameOver);
+        EXPECT_TRUE(currentMatch().game.gameOver);
         EXPECT_EQ(program.nextScreen, (Screen)c.second);
         EXPECT_EQ(drawTarget, program.screenshot); // the game over screen's still
     }
@@ -131,18 +131,18 @@ TEST_F(Course, LossInTheFrameOfALevelGainOpensNoOverlay)
     m.lives = "0";
     ASSERT_TRUE(startQuiet(h, m));
     putEnemy(0, 0, 1, 400, 545, 5);
-    game.commonExp = 3000;
+    currentMatch().game.commonExp = 3000;
     h.fake.input.keys = {SDLK_p};
     h.frames(1);
-    EXPECT_TRUE(game.leaveGame);
+    EXPECT_TRUE(currentMatch().game.leaveGame);
     EXPECT_EQ(GameHarness::shopVisits, 0);
     EXPECT_EQ(GameHarness::escVisits, 0);
 
     // The next game does not inherit the requests.
     h.fake.input.keys.clear();
     ASSERT_TRUE(startQuiet(h));
-    EXPECT_FALSE(game.shopPending);
-    EXPECT_FALSE(game.escMenuPending);
+    EXPECT_FALSE(currentMatch().game.shopPending);
+    EXPECT_FALSE(currentMatch().game.escMenuPending);
     EXPECT_EQ(drawTarget, program.display);
     h.frames(3);
     EXPECT_EQ(GameHarness::shopVisits, 0);
@@ -185,7 +185,7 @@ TEST(CourseDrawn, EscMenuInTheFrameOfAShopShowsThisFramesPicture)
         escMenuSawThisFrame = samePicture(program.escMenuScreenshot, program.screenshot);
         return false;
     };
-    game.commonExp = 3000; // a level, so the shop opens after this frame
+    currentMatch().game.commonExp = 3000; // a level, so the shop opens after this frame
     h.fake.input.keys = {SDLK_p};
     h.frames(1);
     gameHooks = saved;
@@ -246,7 +246,7 @@ TEST_F(Course, ExitButtonReactsToThePressAndHoverSoundsOnce)
     h.frames(1);
     EXPECT_EQ(GameHarness::escVisits, 1);
     EXPECT_EQ(h.fake.countSound(sounds.buttonClickSound), 1);
-    EXPECT_EQ(countUsed(world.bullets), 0);
+    EXPECT_EQ(countUsed(currentMatch().world.bullets), 0);
     h.frames(3); // still held: no new press
     EXPECT_EQ(GameHarness::escVisits, 1);
 }
@@ -263,7 +263,7 @@ TEST_F(Course, EscapeMenuToTheMainMenu)
     });
     h.play("Esc");
     EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
-    EXPECT_EQ(game.frameNumber, 12);
+    EXPECT_EQ(currentMatch().game.frameNumber, 12);
 }
 
 TEST_F(Course, ConfirmedQuitLeavesForTheMainMenuAndQuits)
@@ -274,7 +274,7 @@ TEST_F(Course, ConfirmedQuitLeavesForTheMainMenuAndQuits)
     h.play("Quit");
     EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
     EXPECT_TRUE(program.quitRequested);
-    EXPECT_EQ(game.frameNumber, 7);
+    EXPECT_EQ(currentMatch().game.frameNumber, 7);
 }
 
 TEST_F(Course, MapDebuggingKeys)
@@ -289,18 +289,18 @@ TEST_F(Course, MapDebuggingKeys)
     h.fake.input.keys = {SDLK_w, SDLK_y};
     h.frames(1);
     EXPECT_EQ(frameClock.frameBudgetMs, 25);
-    EXPECT_TRUE(game.debugAutoKill);
+    EXPECT_TRUE(currentMatch().game.debugAutoKill);
 
     putEnemy(0, 0, 1, 400, 451, 5).speed = 0;
     h.fake.input.keys.clear();
     h.frames(1);
-    EXPECT_EQ(world.enemies[0].state, SlotState::Spent);
-    EXPECT_EQ(game.skill(SkillId::Damage).exp, 75);
-    EXPECT_EQ(game.commonExp, 300);
-    EXPECT_EQ(game.score, 0);
+    EXPECT_EQ(currentMatch().world.enemies[0].state, SlotState::Spent);
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).exp, 75);
+    EXPECT_EQ(currentMatch().game.commonExp, 300);
+    EXPECT_EQ(currentMatch().game.score, 0);
     h.fake.input.keys = {SDLK_u};
     h.frames(1);
-    EXPECT_FALSE(game.debugAutoKill);
+    EXPECT_FALSE(currentMatch().game.debugAutoKill);
 }
 
 TEST_F(Course, OpeningMessage)
@@ -308,30 +308,30 @@ TEST_F(Course, OpeningMessage)
     std::set<std::string> seen;
     for (int seed = 0; seed < 300; seed++) {
         ASSERT_TRUE(startQuiet(h, quietMap(), seed));
-        seen.insert(game.openingMessage);
+        seen.insert(currentMatch().game.openingMessage);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"This is it!", "Here we go!", "Are you ready?", "Get ready!",
                                            "Here they come!", "secret"}));
     h.writeMap("Tutorial", quietMap().str(), "maps/Tutorial");
     ASSERT_TRUE(h.start("Tutorial"));
-    EXPECT_TRUE(game.isTutorial);
-    EXPECT_STREQ(game.openingMessage, "tutorial");
+    EXPECT_TRUE(currentMatch().game.isTutorial);
+    EXPECT_STREQ(currentMatch().game.openingMessage, "tutorial");
 }
 
 TEST_F(Course, NewGameStartsClean)
 {
     ASSERT_TRUE(startQuiet(h));
-    for (Particle &p : world.particles) {
+    for (Particle &p : currentMatch().world.particles) {
         p.state = SlotState::Live;
     }
     putEnemy(3, 0, 1, 300, 300, 5);
-    game.score = 999;
+    currentMatch().game.score = 999;
     ASSERT_TRUE(startQuiet(h));
-    EXPECT_EQ(countUsed(world.particles), 0);
-    EXPECT_EQ(countUsed(world.enemies), 0);
-    EXPECT_EQ(game.score, 0);
-    EXPECT_FLOAT_EQ(cannon.reloadFrames, 60.0f);
-    EXPECT_EQ(game.killSpeedCounter, 10000);
+    EXPECT_EQ(countUsed(currentMatch().world.particles), 0);
+    EXPECT_EQ(countUsed(currentMatch().world.enemies), 0);
+    EXPECT_EQ(currentMatch().game.score, 0);
+    EXPECT_FLOAT_EQ(currentMatch().cannon.reloadFrames, 60.0f);
+    EXPECT_EQ(currentMatch().game.killSpeedCounter, 10000);
 }
 
 TEST_F(Course, SameSeedSameGame)
@@ -344,8 +344,8 @@ TEST_F(Course, SameSeedSameGame)
             in.left = true;
         });
         h.frames(1500);
-        return std::to_string(game.score) + " " + std::to_string(game.commonExp) + " " + std::to_string(game.lives) +
-               " " + std::to_string(countUsed(world.enemies));
+        return std::to_string(currentMatch().game.score) + " " + std::to_string(currentMatch().game.commonExp) + " " + std::to_string(currentMatch().game.lives) +
+               " " + std::to_string(countUsed(currentMatch().world.enemies));
     };
     std::string first = run();
     EXPECT_EQ(run(), first);
@@ -355,17 +355,17 @@ TEST_F(Course, SameSeedSameGame)
 void aimAtLowest(int, InputFrame &in)
 {
     int best = -1;
-    for (int i = 0; i < maxEnemies && world.enemies[i].state != SlotState::Unused; i++) {
-        if (world.enemies[i].state == SlotState::Live && world.enemies[i].y > 0 &&
-            (best < 0 || world.enemies[i].y > world.enemies[best].y)) {
+    for (int i = 0; i < maxEnemies && currentMatch().world.enemies[i].state != SlotState::Unused; i++) {
+        if (currentMatch().world.enemies[i].state == SlotState::Live && currentMatch().world.enemies[i].y > 0 &&
+            (best < 0 || currentMatch().world.enemies[i].y > currentMatch().world.enemies[best].y)) {
             best = i;
         }
     }
     in.keys.clear();
     in.left = best >= 0;
     if (best >= 0) {
-        in.x = (int)world.enemies[best].x;
-        in.y = (int)world.enemies[best].y + 20;
+        in.x = (int)currentMatch().world.enemies[best].x;
+        in.y = (int)currentMatch().world.enemies[best].y + 20;
     }
 }
 
@@ -379,11 +379,11 @@ TEST_F(Course, ShippedMapsPlayToTheirEnd)
         EXPECT_TRUE(h.fake.boxes.empty());
         EXPECT_TRUE(program.nextScreen == Screen::Stats || program.nextScreen == Screen::GameOver)
             << (int)program.nextScreen;
-        EXPECT_GT(game.score, 0);
-        EXPECT_LE(game.hitsCounted, game.shotsCounted);
-        EXPECT_GE(game.commonExp, game.skill(SkillId::Damage).exp + game.skill(SkillId::Accuracy).exp +
-                                      game.skill(SkillId::Speed).exp + game.skill(SkillId::Homing).exp -
-                                      1000 * game.commonLevel);
+        EXPECT_GT(currentMatch().game.score, 0);
+        EXPECT_LE(currentMatch().game.hitsCounted, currentMatch().game.shotsCounted);
+        EXPECT_GE(currentMatch().game.commonExp, currentMatch().game.skill(SkillId::Damage).exp + currentMatch().game.skill(SkillId::Accuracy).exp +
+                                      currentMatch().game.skill(SkillId::Speed).exp + currentMatch().game.skill(SkillId::Homing).exp -
+                                      1000 * currentMatch().game.commonLevel);
     }
 }
 
@@ -392,7 +392,7 @@ TEST_F(Course, SurvivalMapIsPlayedUntilLost)
     h.script(aimAtLowest);
     h.play("Survival3", 5);
     EXPECT_EQ(program.nextScreen, Screen::GameOverSurvival);
-    EXPECT_GT(game.score, 0);
+    EXPECT_GT(currentMatch().game.score, 0);
 }
 
 } // namespace

@@ -20,8 +20,8 @@ protected:
 
     void withDamage(short level)
     {
-        game.skill(SkillId::Damage).level = level;
-        updateDerivedValues();
+        currentMatch().game.skill(SkillId::Damage).level = level;
+        updateDerivedValues(currentMatch());
     }
 };
 
@@ -43,8 +43,8 @@ TEST_F(Hits, LineTestRoundsTowardPlusInfinity)
     for (const Case &c : cases) {
         putEnemy(0, 0, 1, 400 + c.dx, 300 + c.dy, 5);
         putBullet(0, 400, 300, straightUp, false);
-        checkBulletHits();
-        EXPECT_EQ(world.enemies[0].health < 5, c.hitSound) << c.dx << ", " << c.dy;
+        checkBulletHits(currentMatch());
+        EXPECT_EQ(currentMatch().world.enemies[0].health < 5, c.hitSound) << c.dx << ", " << c.dy;
     }
 }
 
@@ -55,16 +55,16 @@ TEST_F(Hits, NormalBulletStopsAndSplattersTwoThenEightOnTheKill)
     int expected[3] = {2, 4, 12};
     for (int n = 0; n < 3; n++) {
         Bullet &a = putBullet(0, 400, 210, straightUp, false);
-        hitEnemy(0, 0);
+        hitEnemy(currentMatch(), 0, 0);
         EXPECT_EQ(a.state, SlotState::Spent);
-        EXPECT_EQ(countLive(world.splatters), expected[n]);
+        EXPECT_EQ(countLive(currentMatch().world.splatters), expected[n]);
     }
     EXPECT_EQ(v.state, SlotState::Spent);
     EXPECT_EQ(h.fake.countSound(sounds.hitSound), 3);
     EXPECT_EQ(h.fake.countSound(sounds.splatSound1) + h.fake.countSound(sounds.splatSound2) +
                   h.fake.countSound(sounds.splatSound3),
               1);
-    const Splatter &s = world.splatters[11];
+    const Splatter &s = currentMatch().world.splatters[11];
     EXPECT_EQ(s.lifeFrames, 24);
     EXPECT_EQ(s.type, EnemyType::Basic);
     EXPECT_GE(s.speed, std::sqrt(2.0f) * 0.5f * 3 - 1e-4f);
@@ -80,28 +80,28 @@ TEST_F(Hits, CriticalBulletPassesThroughWhatItKills)
     putEnemy(3, 0, 1, 400, 260, 5);
     Bullet &a = putBullet(0, 400, 500, straightUp, true);
     for (int n = 0; n < 30 && a.state == SlotState::Live; n++) {
-        moveBullets();
-        checkBulletHits();
+        moveBullets(currentMatch());
+        checkBulletHits(currentMatch());
     }
-    EXPECT_EQ(world.enemies[0].state, SlotState::Spent);
-    EXPECT_EQ(world.enemies[1].state, SlotState::Spent);
-    EXPECT_EQ(world.enemies[2].state, SlotState::Spent);
-    EXPECT_EQ(world.enemies[3].state, SlotState::Live); // 5 > 4: the bullet stops here
-    EXPECT_EQ(world.enemies[3].health, 1);
+    EXPECT_EQ(currentMatch().world.enemies[0].state, SlotState::Spent);
+    EXPECT_EQ(currentMatch().world.enemies[1].state, SlotState::Spent);
+    EXPECT_EQ(currentMatch().world.enemies[2].state, SlotState::Spent);
+    EXPECT_EQ(currentMatch().world.enemies[3].state, SlotState::Live); // 5 > 4: the bullet stops here
+    EXPECT_EQ(currentMatch().world.enemies[3].health, 1);
     EXPECT_EQ(a.state, SlotState::Spent);
     EXPECT_EQ(a.hits, 4);
-    EXPECT_EQ(game.shotsCounted, 1); // one shot, however many hits
-    EXPECT_EQ(game.hitsCounted, 1);
+    EXPECT_EQ(currentMatch().game.shotsCounted, 1); // one shot, however many hits
+    EXPECT_EQ(currentMatch().game.hitsCounted, 1);
     EXPECT_EQ(h.fake.countSound(sounds.critHitSound), 4);
-    EXPECT_EQ(game.skill(SkillId::Damage).exp, 85 + 100 + 100); // the first kill 85, the ones passed through to 100
+    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).exp, 85 + 100 + 100); // the first kill 85, the ones passed through to 100
 }
 
 TEST_F(Hits, TypeThreeSplitsAndStopsACriticalBullet)
 {
     withDamage(0);
     for (int seed = 1; seed <= 40; seed++) {
-        srand(seed);
-        for (Enemy &v : world.enemies) {
+        currentMatch().random.seed(seed);
+        for (Enemy &v : currentMatch().world.enemies) {
             v.state = SlotState::Unused;
         }
         Enemy &v = putEnemy(0, 3, 3, 300, 200, 1);
@@ -109,12 +109,12 @@ TEST_F(Hits, TypeThreeSplitsAndStopsACriticalBullet)
         v.value = 2;
         v.speed = 1.3f;
         Bullet &a = putBullet(0, 300, 210, straightUp, true);
-        hitEnemy(0, 0);
+        hitEnemy(currentMatch(), 0, 0);
         EXPECT_EQ(a.state, SlotState::Spent);
         EXPECT_EQ(v.state, SlotState::Spent);
         int live = 0;
         for (int i = 1; i < maxEnemies; i++) {
-            const Enemy &c = world.enemies[i];
+            const Enemy &c = currentMatch().world.enemies[i];
             if (c.state != SlotState::Live) {
                 continue;
             }
@@ -129,9 +129,9 @@ TEST_F(Hits, TypeThreeSplitsAndStopsACriticalBullet)
         }
         EXPECT_GE(live, 1); // the last child always has f = 0
         EXPECT_LE(live, 3);
-        EXPECT_EQ(countLive(world.emitters), 1);
-        EXPECT_EQ(countLive(world.splatters), 0); // type 3 kills make no splatters
-        for (Splatter &e : world.emitters) {
+        EXPECT_EQ(countLive(currentMatch().world.emitters), 1);
+        EXPECT_EQ(countLive(currentMatch().world.splatters), 0); // type 3 kills make no splatters
+        for (Splatter &e : currentMatch().world.emitters) {
             e.state = SlotState::Unused;
         }
     }
@@ -142,15 +142,15 @@ TEST_F(Hits, TypeThreeThatCannotSplitLetsACriticalBulletThrough)
     withDamage(0);
     const std::pair<float, short> cases[] = {{1, 2}, {3, 1}}; // size 1; maxHealth 1
     for (const auto &c : cases) {
-        for (Enemy &v : world.enemies) {
+        for (Enemy &v : currentMatch().world.enemies) {
             v.state = SlotState::Unused;
         }
         putEnemy(0, 3, c.first, 300, 200, c.second);
         Bullet &a = putBullet(0, 300, 210, straightUp, true);
-        hitEnemy(0, 0);
-        EXPECT_EQ(world.enemies[0].state, SlotState::Spent);
+        hitEnemy(currentMatch(), 0, 0);
+        EXPECT_EQ(currentMatch().world.enemies[0].state, SlotState::Spent);
         EXPECT_EQ(a.state, SlotState::Live);
-        EXPECT_EQ(countLive(world.enemies), 0);
+        EXPECT_EQ(countLive(currentMatch().world.enemies), 0);
     }
 }
 
@@ -160,17 +160,17 @@ TEST_F(Hits, TypeSevenShedsSmallEnemiesWhenHit)
     int total = 0;
     const int rounds = 40;
     for (int seed = 1; seed <= rounds; seed++) {
-        srand(seed);
-        for (Enemy &v : world.enemies) {
+        currentMatch().random.seed(seed);
+        for (Enemy &v : currentMatch().world.enemies) {
             v.state = SlotState::Unused;
         }
         Enemy &big = putEnemy(0, 7, 9, 400, 200, 1000);
         Bullet &a = putBullet(0, 400, 260, straightUp, true);
-        hitEnemy(0, 0);
+        hitEnemy(currentMatch(), 0, 0);
         EXPECT_EQ(a.state, SlotState::Spent);
         EXPECT_EQ(big.velocityX, 0); // not knocked back
         for (int i = 1; i < maxEnemies; i++) {
-            const Enemy &s = world.enemies[i];
+            const Enemy &s = currentMatch().world.enemies[i];
             if (s.state != SlotState::Live) {
                 continue;
             }
@@ -186,13 +186,13 @@ TEST_F(Hits, TypeSevenShedsSmallEnemiesWhenHit)
     EXPECT_NEAR(total / double(rounds), 7.0, 1.5);
 
     // Past the ground it sheds nothing.
-    for (Enemy &v : world.enemies) {
+    for (Enemy &v : currentMatch().world.enemies) {
         v.state = SlotState::Unused;
     }
     putEnemy(0, 7, 9, 400, 520, 1000).passedGround = true;
     putBullet(0, 400, 560, straightUp, true);
-    hitEnemy(0, 0);
-    EXPECT_EQ(countLive(world.enemies), 1);
+    hitEnemy(currentMatch(), 0, 0);
+    EXPECT_EQ(countLive(currentMatch().world.enemies), 1);
 }
 
 TEST_F(Hits, TypeFiveLeavesAnEmitterAlongItsCourse)
@@ -201,15 +201,15 @@ TEST_F(Hits, TypeFiveLeavesAnEmitterAlongItsCourse)
     Enemy &v = putEnemy(0, 5, 4, 400, 200, 1);
     v.velocityY = 5; // falling straight down; the hit leaves it at 2.5
     putBullet(0, 400, 210, straightUp, false);
-    hitEnemy(0, 0);
-    ASSERT_EQ(countLive(world.emitters), 1);
-    const Splatter &e = world.emitters[0];
+    hitEnemy(currentMatch(), 0, 0);
+    ASSERT_EQ(countLive(currentMatch().world.emitters), 1);
+    const Splatter &e = currentMatch().world.emitters[0];
     EXPECT_EQ(e.direction, 8); // 3 pi / 2 is 7.5 tenths of a turn, rounded away from zero
     EXPECT_EQ(e.type, EnemyType::Fast);
     EXPECT_EQ(e.lifeFrames, 40);
     EXPECT_GE(e.speed, 2.0f);
     EXPECT_LE(e.speed, 2.0f * 2 * (0.5f + 0.02f * 9) + 1e-4f);
-    EXPECT_EQ(countLive(world.splatters), 0);
+    EXPECT_EQ(countLive(currentMatch().world.splatters), 0);
 }
 
 TEST_F(Hits, TypeFourKillMakesTenSplattersAndThreeMovingEmitters)
@@ -217,18 +217,18 @@ TEST_F(Hits, TypeFourKillMakesTenSplattersAndThreeMovingEmitters)
     withDamage(0);
     putEnemy(0, 4, 7, 400, 200, 1);
     putBullet(0, 400, 210, straightUp, false);
-    hitEnemy(0, 0);
-    EXPECT_EQ(countLive(world.splatters), 10);
-    EXPECT_EQ(countLive(world.emitters), 3);
+    hitEnemy(currentMatch(), 0, 0);
+    EXPECT_EQ(countLive(currentMatch().world.splatters), 10);
+    EXPECT_EQ(countLive(currentMatch().world.emitters), 3);
     for (int i = 0; i < 3; i++) {
-        EXPECT_GT(world.emitters[i].speed, 0);
+        EXPECT_GT(currentMatch().world.emitters[i].speed, 0);
     }
     EXPECT_EQ(h.fake.countSound(sounds.splatSound4), 1);
     // Each moving emitter lives until its count is out and it has slowed.
     for (int n = 0; n < 200; n++) {
-        moveEmitters();
+        moveEmitters(currentMatch());
     }
-    EXPECT_EQ(countLive(world.emitters), 0);
+    EXPECT_EQ(countLive(currentMatch().world.emitters), 0);
 }
 
 TEST_F(Hits, KnockbackByTypeDoubledForCriticalBullets)
@@ -239,7 +239,7 @@ TEST_F(Hits, KnockbackByTypeDoubledForCriticalBullets)
         for (bool crit : {false, true}) {
             Enemy &v = putEnemy(0, c.first, 3, 400, 200, 100);
             putBullet(0, 400, 210, straightUp, crit);
-            hitEnemy(0, 0);
+            hitEnemy(currentMatch(), 0, 0);
             EXPECT_NEAR(v.velocityY, -c.second * (crit ? 2 : 1), 1e-5) << c.first;
             EXPECT_NEAR(v.velocityX, 0, 1e-5);
         }
@@ -250,49 +250,49 @@ TEST_F(Hits, FullSplatterTableDropsTheRest)
 {
     withDamage(0);
     for (int i = 0; i < maxSplatters - 3; i++) {
-        world.splatters[i].state = SlotState::Live;
+        currentMatch().world.splatters[i].state = SlotState::Live;
     }
     putEnemy(0, 0, 1, 400, 200, 1);
     putBullet(0, 400, 210, straightUp, false);
-    hitEnemy(0, 0);
-    EXPECT_EQ(countLive(world.splatters), maxSplatters);
+    hitEnemy(currentMatch(), 0, 0);
+    EXPECT_EQ(countLive(currentMatch().world.splatters), maxSplatters);
 }
 
 TEST_F(Hits, SplatterLivesTwentyFiveFrames)
 {
-    world.splatters[0] = {SlotState::Live, 24, EnemyType::Basic, 2.0f, 2.0f, 300, 300, 90};
+    currentMatch().world.splatters[0] = {SlotState::Live, 24, EnemyType::Basic, 2.0f, 2.0f, 300, 300, 90};
     for (int n = 0; n < 24; n++) {
-        moveSplatters();
+        moveSplatters(currentMatch());
     }
-    EXPECT_EQ(world.splatters[0].state, SlotState::Live);
-    moveSplatters();
-    EXPECT_EQ(world.splatters[0].state, SlotState::Spent);
-    EXPECT_LT(world.splatters[0].y, 300); // 90 degrees is up the screen
+    EXPECT_EQ(currentMatch().world.splatters[0].state, SlotState::Live);
+    moveSplatters(currentMatch());
+    EXPECT_EQ(currentMatch().world.splatters[0].state, SlotState::Spent);
+    EXPECT_LT(currentMatch().world.splatters[0].y, 300); // 90 degrees is up the screen
 }
 
 TEST_F(Hits, StandingEmitterLivesFortyOneFramesAndReleasesTwentyOne)
 {
-    world.emitters[0] = {SlotState::Live, 40, EnemyType::Splitter, 0.0f, 2.0f, 300, 300, 4};
+    currentMatch().world.emitters[0] = {SlotState::Live, 40, EnemyType::Splitter, 0.0f, 2.0f, 300, 300, 4};
     int frames = 0;
-    while (world.emitters[0].state == SlotState::Live && frames < 100) {
-        moveEmitters();
+    while (currentMatch().world.emitters[0].state == SlotState::Live && frames < 100) {
+        moveEmitters(currentMatch());
         frames++;
     }
     EXPECT_EQ(frames, 41);
-    EXPECT_EQ(countLive(world.splatters), 21);
+    EXPECT_EQ(countLive(currentMatch().world.splatters), 21);
 }
 
 TEST_F(Hits, ParticlesSlowAndVanish)
 {
-    addParticle(ParticleKind::AimSpark, 300, 300, 1.5f, 0.95f, 0);
+    addParticle(currentMatch(), ParticleKind::AimSpark, 300, 300, 1.5f, 0.95f, 0);
     int frames = 0;
-    while (world.particles[0].state == SlotState::Live && frames < 200) {
-        moveParticles();
+    while (currentMatch().world.particles[0].state == SlotState::Live && frames < 200) {
+        moveParticles(currentMatch());
         frames++;
     }
     // 1.5 x 0.95^n < 0.1 first at n = 53.
     EXPECT_EQ(frames, 53);
-    EXPECT_GT(world.particles[0].x, 300);
+    EXPECT_GT(currentMatch().world.particles[0].x, 300);
 }
 
 } // namespace

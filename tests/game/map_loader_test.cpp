@@ -163,7 +163,7 @@ TEST_F(MapReader, EveryFaultShowsItsOwnMessageInExactlyOneBox)
         h.fake.musics.clear();
         h.writeMap("Broken", r.text);
         EXPECT_FALSE(h.start("Broken"));
-        EXPECT_TRUE(game.leaveGame);
+        EXPECT_TRUE(currentMatch().game.leaveGame);
         ASSERT_EQ(h.fake.boxes.size(), 1u);
         EXPECT_EQ(h.fake.boxes[0].title, "Error");
         EXPECT_EQ(h.fake.boxes[0].text, r.message);
@@ -196,12 +196,12 @@ TEST_F(MapReader, CanonicalMapSetsTheGameAndItsSpawner)
     h.writeMap("Good", m.str());
     ASSERT_TRUE(h.start("Good"));
     EXPECT_TRUE(h.fake.boxes.empty());
-    EXPECT_EQ(game.timeLeft, 4800);
-    EXPECT_FALSE(game.isSurvival);
-    EXPECT_EQ(game.lives, 3);
-    EXPECT_TRUE(game.hasLives);
-    EXPECT_FALSE(game.isBossMap);
-    const Spawner &s = world.spawners[0];
+    EXPECT_EQ(currentMatch().game.timeLeft, 4800);
+    EXPECT_FALSE(currentMatch().game.isSurvival);
+    EXPECT_EQ(currentMatch().game.lives, 3);
+    EXPECT_TRUE(currentMatch().game.hasLives);
+    EXPECT_FALSE(currentMatch().game.isBossMap);
+    const Spawner &s = currentMatch().world.spawners[0];
     EXPECT_EQ(s.state, SlotState::Live);
     EXPECT_STREQ(s.name, "Basic enemies\n");
     EXPECT_EQ(s.start, 200);
@@ -217,7 +217,7 @@ TEST_F(MapReader, CanonicalMapSetsTheGameAndItsSpawner)
     EXPECT_FLOAT_EQ(s.speedRandom, 20.0f);
     EXPECT_EQ(s.size, 2);
     EXPECT_EQ(s.health, 2);
-    EXPECT_EQ(world.spawners[1].state, SlotState::Unused);
+    EXPECT_EQ(currentMatch().world.spawners[1].state, SlotState::Unused);
     ASSERT_EQ(h.fake.musics.size(), 1u);
     EXPECT_EQ(h.fake.musics[0], music.gameMusic);
 }
@@ -285,13 +285,13 @@ TEST_F(MapReader, HeaderValues)
         SCOPED_TRACE(c.what);
         h.writeMap("Header", with(c.change).str());
         ASSERT_TRUE(h.start("Header"));
-        EXPECT_EQ(game.timeLeft, c.timeLeft);
-        EXPECT_EQ(game.isSurvival, c.survival);
-        EXPECT_EQ(game.hasLives, c.lives);
-        EXPECT_EQ(game.skill(SkillId::Damage).level, c.damageLevel);
-        EXPECT_EQ(game.skill(SkillId::Damage).exp, c.damageExp);
-        EXPECT_EQ(game.commonLevel, c.commonLevel);
-        EXPECT_EQ(game.commonExp, c.commonExp);
+        EXPECT_EQ(currentMatch().game.timeLeft, c.timeLeft);
+        EXPECT_EQ(currentMatch().game.isSurvival, c.survival);
+        EXPECT_EQ(currentMatch().game.hasLives, c.lives);
+        EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).level, c.damageLevel);
+        EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).exp, c.damageExp);
+        EXPECT_EQ(currentMatch().game.commonLevel, c.commonLevel);
+        EXPECT_EQ(currentMatch().game.commonExp, c.commonExp);
     }
     EXPECT_TRUE(h.fake.boxes.empty());
 }
@@ -306,12 +306,12 @@ TEST_F(MapReader, BossRuleOverridesTheTimeLine)
         m.spawners[1].rate = rate;
         h.writeMap("Boss", m.str());
         ASSERT_TRUE(h.start("Boss"));
-        EXPECT_TRUE(game.isBossMap);
-        EXPECT_EQ(game.timeLeft, 1000000);
-        EXPECT_FALSE(game.isSurvival);
-        EXPECT_FLOAT_EQ(world.spawners[1].rate, 1000000.0f);
-        EXPECT_FLOAT_EQ(world.spawners[0].rate, 100.0f);
-        EXPECT_STREQ(game.openingMessage, "boss");
+        EXPECT_TRUE(currentMatch().game.isBossMap);
+        EXPECT_EQ(currentMatch().game.timeLeft, 1000000);
+        EXPECT_FALSE(currentMatch().game.isSurvival);
+        EXPECT_FLOAT_EQ(currentMatch().world.spawners[1].rate, 1000000.0f);
+        EXPECT_FLOAT_EQ(currentMatch().world.spawners[0].rate, 100.0f);
+        EXPECT_STREQ(currentMatch().game.openingMessage, "boss");
     }
     // Upper case is not the word.
     MapText m;
@@ -333,9 +333,9 @@ TEST_F(MapReader, LineEndsAndSeparators)
     }
     h.writeMap("Crlf", crlf);
     ASSERT_TRUE(h.start("Crlf"));
-    EXPECT_STREQ(world.spawners[0].name, "Basic enemies\r\n");
-    EXPECT_FLOAT_EQ(world.spawners[0].rate, 100.0f);
-    EXPECT_EQ(world.spawners[0].health, 2);
+    EXPECT_STREQ(currentMatch().world.spawners[0].name, "Basic enemies\r\n");
+    EXPECT_FLOAT_EQ(currentMatch().world.spawners[0].rate, 100.0f);
+    EXPECT_EQ(currentMatch().world.spawners[0].health, 2);
 
     // A separator with text gives its characters after the third as the next name.
     MapText dashes;
@@ -343,21 +343,21 @@ TEST_F(MapReader, LineEndsAndSeparators)
     dashes.separator = "---Word\n";
     h.writeMap("Dashes", replaced(dashes.str(), "---Word\nBasic enemies\n", "---Word\n"));
     ASSERT_TRUE(h.start("Dashes"));
-    EXPECT_STREQ(world.spawners[1].name, "Word\n");
+    EXPECT_STREQ(currentMatch().world.spawners[1].name, "Word\n");
 
     // Only three characters of the end line are compared.
     MapText endless;
     endless.ending = "endless fun after this\nrubbish";
     h.writeMap("Endless", endless.str());
     ASSERT_TRUE(h.start("Endless"));
-    EXPECT_EQ(world.spawners[1].state, SlotState::Unused);
+    EXPECT_EQ(currentMatch().world.spawners[1].state, SlotState::Unused);
 
     // A long name is cut to 19 characters.
     MapText longName;
     longName.spawners[0].name = std::string(90, 'x');
     h.writeMap("LongName", longName.str());
     ASSERT_TRUE(h.start("LongName"));
-    EXPECT_EQ(std::string(world.spawners[0].name), std::string(19, 'x'));
+    EXPECT_EQ(std::string(currentMatch().world.spawners[0].name), std::string(19, 'x'));
     EXPECT_TRUE(h.fake.boxes.empty());
 }
 
@@ -377,7 +377,7 @@ TEST_F(MapReader, TooManyBlocksAreRefusedWithoutWritingPastTheTable)
     full.spawners.resize(maxSpawners);
     h.writeMap("Full", full.str());
     ASSERT_TRUE(h.start("Full"));
-    EXPECT_EQ(world.spawners[maxSpawners - 1].state, SlotState::Live);
+    EXPECT_EQ(currentMatch().world.spawners[maxSpawners - 1].state, SlotState::Live);
 
     MapText over;
     over.spawners.resize(maxSpawners + 1);
@@ -450,13 +450,13 @@ TEST_F(MapReader, NameIsCutTo19AndTheFoldersAreSearchedInOrder)
     h.writeMap("Same", custom.str());
     h.writeMap("Same", stage.str(), "maps/Stages");
     ASSERT_TRUE(h.start("Same"));
-    EXPECT_EQ(game.lives, 7); // the built-in map shadows the custom one
+    EXPECT_EQ(currentMatch().game.lives, 7); // the built-in map shadows the custom one
 
     MapText tutorial;
     tutorial.lives = "9";
     h.writeMap("Same", tutorial.str(), "maps/Tutorial");
     ASSERT_TRUE(h.start("Same"));
-    EXPECT_EQ(game.lives, 9);
+    EXPECT_EQ(currentMatch().game.lives, 9);
 }
 
 TEST_F(MapReader, HugeNumbersStayInRange)
@@ -469,11 +469,11 @@ TEST_F(MapReader, HugeNumbersStayInRange)
     m.spawners[0].speed = "1e300";
     h.writeMap("Huge", m.str());
     ASSERT_TRUE(h.start("Huge"));
-    EXPECT_GT(game.timeLeft, 0);
-    EXPECT_LT(world.spawners[0].start, 0);
-    EXPECT_EQ(world.spawners[0].value, 32767);
-    EXPECT_EQ(world.spawners[0].health, 32767);
-    EXPECT_TRUE(std::isfinite(world.spawners[0].speed));
+    EXPECT_GT(currentMatch().game.timeLeft, 0);
+    EXPECT_LT(currentMatch().world.spawners[0].start, 0);
+    EXPECT_EQ(currentMatch().world.spawners[0].value, 32767);
+    EXPECT_EQ(currentMatch().world.spawners[0].health, 32767);
+    EXPECT_TRUE(std::isfinite(currentMatch().world.spawners[0].speed));
 }
 
 TEST_F(MapReader, ClockFromAHugeTimeKeepsCountingWithoutWrapping)
@@ -485,11 +485,11 @@ TEST_F(MapReader, ClockFromAHugeTimeKeepsCountingWithoutWrapping)
         m.spawners[0].start = "100000";
         h.writeMap("Long", m.str());
         ASSERT_TRUE(h.start("Long"));
-        const int first = game.timeLeft;
-        EXPECT_EQ(game.isSurvival, time[0] == '-');
+        const int first = currentMatch().game.timeLeft;
+        EXPECT_EQ(currentMatch().game.isSurvival, time[0] == '-');
         ASSERT_EQ(h.frames(5), 5);
-        EXPECT_EQ(game.timeLeft, first - 5);
-        EXPECT_EQ(game.timeLeft < 0, time[0] == '-');
+        EXPECT_EQ(currentMatch().game.timeLeft, first - 5);
+        EXPECT_EQ(currentMatch().game.timeLeft < 0, time[0] == '-');
     }
 }
 

@@ -19,13 +19,13 @@ inline bool startQuiet(GameHarness &h, MapText m = quietMap(), int seed = 1)
 {
     h.writeMap("Quiet", m.str());
     bool ok = h.start("Quiet", seed);
-    updateDerivedValues(); // hitDamage and reloadInterval from the map's levels
+    updateDerivedValues(currentMatch()); // hitDamage and reloadInterval from the map's levels
     return ok;
 }
 
 inline Enemy &putEnemy(int slot, short type, float size, float x, float y, short health)
 {
-    Enemy &v = world.enemies[slot];
+    Enemy &v = currentMatch().world.enemies[slot];
     memset(&v, 0, sizeof v);
     v.state = SlotState::Live;
     v.type = (EnemyType)type;
@@ -39,7 +39,7 @@ inline Enemy &putEnemy(int slot, short type, float size, float x, float y, short
 
 inline Bullet &putBullet(int slot, float x, float y, float angle, bool crit)
 {
-    Bullet &a = world.bullets[slot];
+    Bullet &a = currentMatch().world.bullets[slot];
     memset(&a, 0, sizeof a);
     a.state = SlotState::Live;
     a.x = x;

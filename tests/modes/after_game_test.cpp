@@ -47,16 +47,16 @@ void unusedFloat(float) { unused(); }
 void aimAtLowest(InputFrame &in)
 {
     int best = -1;
-    for (int i = 0; i < maxEnemies && world.enemies[i].state != SlotState::Unused; i++) {
-        const Enemy &v = world.enemies[i];
-        if (v.state == SlotState::Live && v.y > 0 && (best < 0 || v.y > world.enemies[best].y)) {
+    for (int i = 0; i < maxEnemies && currentMatch().world.enemies[i].state != SlotState::Unused; i++) {
+        const Enemy &v = currentMatch().world.enemies[i];
+        if (v.state == SlotState::Live && v.y > 0 && (best < 0 || v.y > currentMatch().world.enemies[best].y)) {
             best = i;
         }
     }
     in.left = best >= 0;
     if (best >= 0) {
-        in.x = (int)world.enemies[best].x;
-        in.y = (int)world.enemies[best].y + 20;
+        in.x = (int)currentMatch().world.enemies[best].x;
+        in.y = (int)currentMatch().world.enemies[best].y + 20;
     }
 }
 
@@ -140,7 +140,7 @@ TEST_F(AfterGame, LostSurvivalGameEndsWithTheNameInTheTable)
 
     EXPECT_EQ(calls, (std::vector<std::string>{"game", "gameover(true)", "stats(true)", "newhiscore",
                                                "hiscores(true)", "menu"}));
-    int score = game.score;
+    int score = currentMatch().game.score;
     ASSERT_GT(score, 10000);
     EXPECT_NE(log.find("Created new 'hiscores.dat' file for Quick\n"), std::string::npos) << log;
     EXPECT_NE(log.find("New hiscore for Quick saved: Ace - " + std::to_string(score) + "\n"), std::string::npos)

@@ -27,14 +27,14 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        game = Game();
-        game.score = 95000; // second in the default table
+        currentMatch().game = Game();
+        currentMatch().game.score = 95000; // second in the default table
         setCurrentMap("Survival1");
     }
     void TearDown() override
     {
         setCurrentMap("");
-        game = Game();
+        currentMatch().game = Game();
         ScreenTest::TearDown();
     }
 };

@@ -99,7 +99,7 @@ TEST_F(MapScreensDrawn, EveryScreenDrawsItsWholeCourse)
     for (bool won : {true, false}) {
         resetMode();
         setCurrentMap(won ? "Stage10" : "Stage4");
-        game.gameWon = won;
+        currentMatch().game.gameWon = won;
         script([](int f, InputFrame &in) {
             in.x = 400;
             in.y = 325;

@@ -45,7 +45,7 @@ protected:
         }
         hiscorePopup = savedPopup_;
         sandbox.reset();
-        game.gameWon = false;
+        currentMatch().game.gameWon = false;
         setCurrentMap("");
         ScreenTest::TearDown();
     }
@@ -55,7 +55,7 @@ protected:
         reset();
         popups.clear();
         setCurrentMap("");
-        game.gameWon = false;
+        currentMatch().game.gameWon = false;
     }
 
     // nullptr: no progress file.

@@ -133,7 +133,7 @@ TEST_F(StageFlow, WonStageIsSavedAndOpensTheNext)
         in.left = f == 30;
     });
     EXPECT_EQ(gameCalls, 1);
-    EXPECT_TRUE(game.gameWon);
+    EXPECT_TRUE(currentMatch().game.gameWon);
     EXPECT_EQ(h.sandbox.readFile("maps/Stages/progress.dat"), "1000000000");
     EXPECT_NE(log.find("Created new 'progress.dat' file with 0 stages completed\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Saved progress: stage 1 completed\n"), std::string::npos) << log;
@@ -172,8 +172,8 @@ TEST_F(StageFlow, LostStageIsOfferedAgain)
     // Enter on the stage end: the same stage again.
     std::string log = runFlow([](int, InputFrame &in) { in.keys = {SDLK_RETURN}; });
     EXPECT_EQ(gameCalls, 2);
-    EXPECT_TRUE(game.gameOver);
-    EXPECT_FALSE(game.gameWon);
+    EXPECT_TRUE(currentMatch().game.gameOver);
+    EXPECT_FALSE(currentMatch().game.gameWon);
     EXPECT_EQ(secondGameMap, "Stage1");
     EXPECT_EQ(h.sandbox.readFile("maps/Stages/progress.dat"), "0000000000");
     EXPECT_EQ(log.find("Saved progress"), std::string::npos) << log;

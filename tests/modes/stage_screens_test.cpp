@@ -182,7 +182,7 @@ TEST_F(StageEnd, RecordsAWonStageAndOffersTheNext)
         resetMode();
         setProgress(c.before);
         setCurrentMap(c.map);
-        game.gameWon = c.won;
+        currentMatch().game.gameWon = c.won;
         script([](int, InputFrame &in) { keys(in, {SDLK_RETURN}); });
         startLog();
         stageEnd();
@@ -234,7 +234,7 @@ TEST_F(StageEnd, ButtonsAndKeys)
         resetMode();
         setProgress("0000000000");
         setCurrentMap(c.map);
-        game.gameWon = true;
+        currentMatch().game.gameWon = true;
         script(c.input);
         testing::internal::CaptureStdout();
         stageEnd();

@@ -22,7 +22,7 @@ namespace {
 int liveEnemies()
 {
     int n = 0;
-    for (const Enemy &v : world.enemies) {
+    for (const Enemy &v : currentMatch().world.enemies) {
         n += v.state == SlotState::Live;
     }
     return n;
@@ -69,7 +69,7 @@ protected:
     // Game frames until done() holds after one (or the limit); true when it held.
     bool runUntil(const std::function<bool()> &done, int limit)
     {
-        for (int n = 0; n < limit && !game.leaveGame; n++) {
+        for (int n = 0; n < limit && !currentMatch().game.leaveGame; n++) {
             frame();
             if (done()) {
                 return true;
@@ -80,21 +80,21 @@ protected:
 
     bool reachStep(short step, int limit = 2000)
     {
-        return runUntil([step] { return game.tutorialStep == step; }, limit);
+        return runUntil([step] { return currentMatch().game.tutorialStep == step; }, limit);
     }
 
     // Holds fire at the practice enemy until it is gone; true when it was shot.
     bool shootPracticeEnemy()
     {
         gameInput = [](InputFrame &in) {
-            const Enemy &e = world.enemies[0];
+            const Enemy &e = currentMatch().world.enemies[0];
             in.x = (int)e.x;
             in.y = (int)e.y + 10;
             in.left = e.y > 20;
         };
-        runUntil([] { return world.enemies[0].state != SlotState::Live; }, 4000);
+        runUntil([] { return currentMatch().world.enemies[0].state != SlotState::Live; }, 4000);
         gameInput = [](InputFrame &) {};
-        return world.enemies[0].state == SlotState::Spent && world.enemies[0].y < 650;
+        return currentMatch().world.enemies[0].state == SlotState::Spent && currentMatch().world.enemies[0].y < 650;
     }
 
     // Continue clicked on every second overlay frame, from the first.
@@ -121,13 +121,13 @@ protected:
 TEST_F(Tutorial, ScriptWaitsForEachActionWithTheClockHeld)
 {
     ASSERT_TRUE(start());
-    EXPECT_TRUE(game.isTutorial);
+    EXPECT_TRUE(currentMatch().game.isTutorial);
     ASSERT_TRUE(reachStep(280));
-    int heldTime = game.timeLeft;
+    int heldTime = currentMatch().game.timeLeft;
     EXPECT_EQ(heldTime, 100 * 40);
 
     // Step 280 drops the first practice enemy into slot 0 just above the field.
-    const Enemy &e = world.enemies[0];
+    const Enemy &e = currentMatch().world.enemies[0];
     EXPECT_EQ(e.state, SlotState::Live);
     EXPECT_EQ(e.type, EnemyType::Basic);
     EXPECT_FLOAT_EQ(e.speed, 0.25f);
@@ -141,32 +141,32 @@ TEST_F(Tutorial, ScriptWaitsForEachActionWithTheClockHeld)
     frame();
     for (int n = 0; n < 300; n++) {
         frame();
-        ASSERT_EQ(game.tutorialStep, 281);
-        ASSERT_GE(game.frameNumber, 200);
-        ASSERT_LE(game.frameNumber, 240);
-        ASSERT_EQ(game.timeLeft, heldTime);
-        ASSERT_EQ(world.enemies[1].state, SlotState::Unused);
+        ASSERT_EQ(currentMatch().game.tutorialStep, 281);
+        ASSERT_GE(currentMatch().game.frameNumber, 200);
+        ASSERT_LE(currentMatch().game.frameNumber, 240);
+        ASSERT_EQ(currentMatch().game.timeLeft, heldTime);
+        ASSERT_EQ(currentMatch().world.enemies[1].state, SlotState::Unused);
     }
     // Gone in a frame's logic: the script moves on in that same frame.
     ASSERT_TRUE(shootPracticeEnemy());
-    EXPECT_EQ(game.tutorialStep, 282);
+    EXPECT_EQ(currentMatch().game.tutorialStep, 282);
 
     // 380 waits for a perfect aim: a pointer on the move never gets there.
     ASSERT_TRUE(reachStep(341));
     gameInput = [](InputFrame &in) {
         in.left = true; // firing clears the critical latch
-        in.x = 300 + (game.frameNumber % 2) * 200;
+        in.x = 300 + (currentMatch().game.frameNumber % 2) * 200;
         in.y = 200;
     };
     ASSERT_TRUE(reachStep(380));
-    EXPECT_FALSE(runUntil([] { return game.tutorialStep != 380; }, 400));
+    EXPECT_FALSE(runUntil([] { return currentMatch().game.tutorialStep != 380; }, 400));
     gameInput = [](InputFrame &in) {
         in.x = 400;
         in.y = 200;
     };
-    ASSERT_TRUE(runUntil([] { return game.tutorialStep == 381; }, 600));
-    EXPECT_TRUE(cannon.critArmed);
-    EXPECT_EQ(game.timeLeft, heldTime);
+    ASSERT_TRUE(runUntil([] { return currentMatch().game.tutorialStep == 381; }, 600));
+    EXPECT_TRUE(currentMatch().cannon.critArmed);
+    EXPECT_EQ(currentMatch().game.timeLeft, heldTime);
 }
 
 TEST_F(Tutorial, PracticeEnemyIsGoneWhenShotOrWhenItPassesTheBottom)
@@ -178,16 +178,16 @@ TEST_F(Tutorial, PracticeEnemyIsGoneWhenShotOrWhenItPassesTheBottom)
     for (const Case &c : cases) {
         ASSERT_TRUE(start());
         ASSERT_TRUE(reachStep(281));
-        short lives = game.lives;
+        short lives = currentMatch().game.lives;
         if (c.shoot) {
             ASSERT_TRUE(shootPracticeEnemy());
         } else {
             gameInput = [](InputFrame &in) { in.x = 400, in.y = 300; };
-            ASSERT_TRUE(runUntil([] { return world.enemies[0].state == SlotState::Spent; }, 4000));
-            EXPECT_GT(world.enemies[0].y, 650);
+            ASSERT_TRUE(runUntil([] { return currentMatch().world.enemies[0].state == SlotState::Spent; }, 4000));
+            EXPECT_GT(currentMatch().world.enemies[0].y, 650);
         }
-        EXPECT_EQ(game.tutorialStep, 282) << c.shoot;
-        EXPECT_EQ(lives - game.lives, c.livesLost) << c.shoot;
+        EXPECT_EQ(currentMatch().game.tutorialStep, 282) << c.shoot;
+        EXPECT_EQ(lives - currentMatch().game.lives, c.livesLost) << c.shoot;
     }
 }
 
@@ -200,11 +200,11 @@ TEST_F(Tutorial, TimeStandsStillWhateverTheTimeLimit)
         h.writeMap("Tutorial", m.str(), "maps/Tutorial");
         ASSERT_TRUE(start());
         frame();
-        int held = game.timeLeft;
+        int held = currentMatch().game.timeLeft;
         gameInput = [](InputFrame &in) { in.x = 400, in.y = 300; };
         // A practice enemy never shot: a long wait at 281.
-        ASSERT_FALSE(runUntil([held] { return game.timeLeft != held || game.mapCompleted; }, 1500)) << seconds;
-        EXPECT_EQ(game.tutorialStep, 281) << seconds;
+        ASSERT_FALSE(runUntil([held] { return currentMatch().game.timeLeft != held || currentMatch().game.mapCompleted; }, 1500)) << seconds;
+        EXPECT_EQ(currentMatch().game.tutorialStep, 281) << seconds;
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(Tutorial, FiveClicksCloseTheFirstOverlayAndOneTheSecond)
     drawGameEnabled = draw;
     ASSERT_TRUE(start());
     playToFirstOverlay();
-    int heldTime = game.timeLeft;
+    int heldTime = currentMatch().game.timeLeft;
     if (draw) {
         EXPECT_EQ(drawTarget, program.screenshot); // the next frame becomes the still
     }
@@ -227,35 +227,35 @@ TEST_F(Tutorial, FiveClicksCloseTheFirstOverlayAndOneTheSecond)
     frame();
     EXPECT_EQ(overlayFrames, 10);
     EXPECT_EQ(h.fake.countSound(sounds.buttonClickSound), 5);
-    EXPECT_EQ(game.tutorialStep, 450);
-    EXPECT_FALSE(game.leaveGame);
+    EXPECT_EQ(currentMatch().game.tutorialStep, 450);
+    EXPECT_FALSE(currentMatch().game.leaveGame);
     EXPECT_EQ(drawTarget, program.display);
 
     // The hold ends: the time runs and the map's own spawners play.
     frame();
-    EXPECT_EQ(game.tutorialStep, 451);
+    EXPECT_EQ(currentMatch().game.tutorialStep, 451);
     frame();
-    EXPECT_EQ(game.timeLeft, heldTime - 2);
+    EXPECT_EQ(currentMatch().game.timeLeft, heldTime - 2);
     EXPECT_TRUE(runUntil([] { return liveEnemies() > 0; }, 400));
-    EXPECT_EQ(game.tutorialStep, 451); // waiting for 2600 experience
+    EXPECT_EQ(currentMatch().game.tutorialStep, 451); // waiting for 2600 experience
 
-    game.commonExp = 2600;
+    currentMatch().game.commonExp = 2600;
     overlayFrames = 0;
     overlayInput = [](int k, InputFrame &in) { clickContinue(k, in, 375); };
     ASSERT_TRUE(reachStep(452, 2));
     frame();
-    EXPECT_EQ(game.tutorialStep, 453);
+    EXPECT_EQ(currentMatch().game.tutorialStep, 453);
     EXPECT_EQ(overlayFrames, 2);
     EXPECT_EQ(drawTarget, program.display);
 
     // The map plays on to its normal end.
     gameInput = [](InputFrame &in) { in.x = 400, in.y = 300; };
-    for (Enemy &v : world.enemies) {
+    for (Enemy &v : currentMatch().world.enemies) {
         v.state = v.state == SlotState::Live ? SlotState::Spent : v.state;
     }
-    game.timeLeft = 1;
-    EXPECT_TRUE(runUntil([] { return game.mapCompleted; }, 400));
-    EXPECT_GT(game.tutorialStep, 453);
+    currentMatch().game.timeLeft = 1;
+    EXPECT_TRUE(runUntil([] { return currentMatch().game.mapCompleted; }, 400));
+    EXPECT_GT(currentMatch().game.tutorialStep, 453);
     }
 }
 
@@ -292,7 +292,7 @@ TEST_F(Tutorial, EnterHeldIntoTheOverlayTurnsNoPage)
     frame();
     EXPECT_EQ(overlayFrames, 30 + 4 * 4 + 2);
     EXPECT_EQ(h.fake.countSound(sounds.buttonClickSound), 5);
-    EXPECT_FALSE(game.leaveGame);
+    EXPECT_FALSE(currentMatch().game.leaveGame);
 }
 
 TEST_F(Tutorial, LeavingFromAnOverlayEndsTheGame)
@@ -334,10 +334,10 @@ TEST_F(Tutorial, LeavingFromAnOverlayEndsTheGame)
         overlayInput = c.input;
         h.fake.answers = {c.answerYes};
         frame();
-        EXPECT_EQ(game.leaveGame, c.leaves) << c.how;
+        EXPECT_EQ(currentMatch().game.leaveGame, c.leaves) << c.how;
         EXPECT_EQ(program.quitRequested, c.quits) << c.how;
         EXPECT_EQ(program.nextScreen, c.leaves ? Screen::MainMenuIntro : Screen::Game) << c.how;
-        EXPECT_EQ(game.tutorialStep, 450) << c.how;
+        EXPECT_EQ(currentMatch().game.tutorialStep, 450) << c.how;
         EXPECT_EQ(drawTarget, program.display) << c.how;
         program.quitRequested = false;
     }
@@ -347,12 +347,12 @@ TEST_F(Tutorial, StepCounterStopsAtItsLargestValue)
 {
     ASSERT_TRUE(start());
     frame();
-    game.tutorialStep = SHRT_MAX - 1;
-    int time = game.timeLeft;
+    currentMatch().game.tutorialStep = SHRT_MAX - 1;
+    int time = currentMatch().game.timeLeft;
     h.frames(3);
-    EXPECT_EQ(game.tutorialStep, SHRT_MAX);
-    EXPECT_EQ(game.timeLeft, time - 3); // no hold from a counter gone round
-    EXPECT_NE(world.enemies[0].state, SlotState::Live);
+    EXPECT_EQ(currentMatch().game.tutorialStep, SHRT_MAX);
+    EXPECT_EQ(currentMatch().game.timeLeft, time - 3); // no hold from a counter gone round
+    EXPECT_NE(currentMatch().world.enemies[0].state, SlotState::Live);
 }
 
 } // namespace

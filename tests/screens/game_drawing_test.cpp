@@ -62,28 +62,28 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        memset(world.enemies, 0, sizeof world.enemies);
-        memset(world.bullets, 0, sizeof world.bullets);
-        memset(world.splatters, 0, sizeof world.splatters);
-        memset(world.emitters, 0, sizeof world.emitters);
-        memset(world.particles, 0, sizeof world.particles);
-        memset(world.expPopups, 0, sizeof world.expPopups);
-        game.frameNumber = 100;
-        game.completionCounter = 0;
-        game.gameOver = game.isTutorial = game.isSurvival = game.isBossMap = game.hasLives = false;
-        game.levelTextCounter = 1000;
+        memset(currentMatch().world.enemies, 0, sizeof currentMatch().world.enemies);
+        memset(currentMatch().world.bullets, 0, sizeof currentMatch().world.bullets);
+        memset(currentMatch().world.splatters, 0, sizeof currentMatch().world.splatters);
+        memset(currentMatch().world.emitters, 0, sizeof currentMatch().world.emitters);
+        memset(currentMatch().world.particles, 0, sizeof currentMatch().world.particles);
+        memset(currentMatch().world.expPopups, 0, sizeof currentMatch().world.expPopups);
+        currentMatch().game.frameNumber = 100;
+        currentMatch().game.completionCounter = 0;
+        currentMatch().game.gameOver = currentMatch().game.isTutorial = currentMatch().game.isSurvival = currentMatch().game.isBossMap = currentMatch().game.hasLives = false;
+        currentMatch().game.levelTextCounter = 1000;
         input.mouseX = input.mouseY = -200; // the cursor out of the way
-        cannon.aimSpread = 25;
+        currentMatch().cannon.aimSpread = 25;
         skillsAt(0, 0);
-        game.commonLevel = 0;
-        game.commonExp = 0;
-        game.skillLimit = SkillLimit::Open;
+        currentMatch().game.commonLevel = 0;
+        currentMatch().game.commonExp = 0;
+        currentMatch().game.skillLimit = SkillLimit::Open;
         savedSight_ = settings.sightSetting;
         savedExpGoals_ = settings.showExpGoals;
         savedMapdebug_ = settings.mapDebug;
         settings.mapDebug = 0;
         settings.showExpGoals = 1;
-        strcpy(game.openingMessage, "Get ready!");
+        strcpy(currentMatch().game.openingMessage, "Get ready!");
     }
     void TearDown() override
     {
@@ -95,10 +95,10 @@ protected:
 
     static void skillsAt(short level, int experience)
     {
-        game.skill(SkillId::Damage).level = game.skill(SkillId::Accuracy).level = game.skill(SkillId::Speed).level =
-            game.skill(SkillId::Homing).level = level;
-        game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = game.skill(SkillId::Speed).exp =
-            game.skill(SkillId::Homing).exp = experience;
+        currentMatch().game.skill(SkillId::Damage).level = currentMatch().game.skill(SkillId::Accuracy).level = currentMatch().game.skill(SkillId::Speed).level =
+            currentMatch().game.skill(SkillId::Homing).level = level;
+        currentMatch().game.skill(SkillId::Damage).exp = currentMatch().game.skill(SkillId::Accuracy).exp = currentMatch().game.skill(SkillId::Speed).exp =
+            currentMatch().game.skill(SkillId::Homing).exp = experience;
     }
 
     // The frame into a black work surface.
@@ -106,7 +106,7 @@ protected:
     {
         SDL_FillRect(program.screenshot, nullptr, 0);
         drawTarget = program.screenshot;
-        drawGame();
+        drawGame(currentMatch());
         drawTarget = program.display;
         return program.screenshot;
     }
@@ -176,7 +176,7 @@ TEST(AngleIndex, FortySixDirections)
 TEST_F(GameDrawing, LivesFromTheRightHeartInwards)
 {
     Swap heart(gameImages.lifeImage, markSurface(12, 10));
-    game.hasLives = true;
+    currentMatch().game.hasLives = true;
     struct Case {
         short lives;
         std::vector<int> lefts;
@@ -188,30 +188,30 @@ TEST_F(GameDrawing, LivesFromTheRightHeartInwards)
         {30000, {718, 738, 758, 778, 798}}, // the rest would lie off the screen
     };
     for (const Case &c : cases) {
-        game.lives = c.lives;
+        currentMatch().game.lives = c.lives;
         SDL_Surface *s = draw();
         EXPECT_EQ(markedRuns(s, 268), c.lefts) << c.lives;
         EXPECT_TRUE(markedRuns(s, 267).empty()) << c.lives;
     }
-    game.hasLives = false;
-    game.lives = 3;
+    currentMatch().game.hasLives = false;
+    currentMatch().game.lives = 3;
     EXPECT_TRUE(markedRuns(draw(), 268).empty()); // a map without lives shows none
 }
 
 TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
 {
     Swap fill(gameImages.levelBarFills[65], markSurface(66, 4));
-    game.skill(SkillId::Damage).level = 1;
-    game.skill(SkillId::Damage).exp = 4000; // 65
-    game.skill(SkillId::Accuracy).level = 0;
-    game.skill(SkillId::Accuracy).exp = 1000; // 65
-    game.skill(SkillId::Speed).level = 5;
-    game.skill(SkillId::Speed).exp = 50000; // top level: no fill
-    game.skill(SkillId::Homing).level = 3;
-    game.skill(SkillId::Homing).exp = 18000; // 65 in its band, but held at 3 by the limit
-    game.skillLimit = SkillLimit::OneSkillAbove3;
-    game.commonLevel = 9;
-    game.commonExp = 3000 + 3000; // level 9 has no fill even where the index would be 65
+    currentMatch().game.skill(SkillId::Damage).level = 1;
+    currentMatch().game.skill(SkillId::Damage).exp = 4000; // 65
+    currentMatch().game.skill(SkillId::Accuracy).level = 0;
+    currentMatch().game.skill(SkillId::Accuracy).exp = 1000; // 65
+    currentMatch().game.skill(SkillId::Speed).level = 5;
+    currentMatch().game.skill(SkillId::Speed).exp = 50000; // top level: no fill
+    currentMatch().game.skill(SkillId::Homing).level = 3;
+    currentMatch().game.skill(SkillId::Homing).exp = 18000; // 65 in its band, but held at 3 by the limit
+    currentMatch().game.skillLimit = SkillLimit::OneSkillAbove3;
+    currentMatch().game.commonLevel = 9;
+    currentMatch().game.commonExp = 3000 + 3000; // level 9 has no fill even where the index would be 65
     SDL_Surface *s = draw();
     EXPECT_TRUE(marked(s, 15, 110));
     EXPECT_TRUE(marked(s, 80, 113));
@@ -221,8 +221,8 @@ TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
     EXPECT_FALSE(marked(s, 15, 410));
     EXPECT_FALSE(marked(s, 15, 510));
 
-    game.skillLimit = SkillLimit::Open; // the homing skill may rise again
-    game.commonLevel = 1;               // common: (6000 - 3000) / 6000 x 130 = 65
+    currentMatch().game.skillLimit = SkillLimit::Open; // the homing skill may rise again
+    currentMatch().game.commonLevel = 1;               // common: (6000 - 3000) / 6000 x 130 = 65
     s = draw();
     EXPECT_TRUE(marked(s, 15, 410));
     EXPECT_TRUE(marked(s, 15, 510));
@@ -240,15 +240,15 @@ TEST_F(GameDrawing, SightBySetting)
     settings.sightLineColour[1] = 250;
     settings.sightLineColour[2] = 7;
 
-    cannon.sightSize = 40;
-    cannon.aimX = 300;
-    cannon.aimY = 200;
+    currentMatch().cannon.sightSize = 40;
+    currentMatch().cannon.aimX = 300;
+    currentMatch().cannon.aimY = 200;
     // The two sight lines run from the cannon to points either side of the aim.
-    cannon.sightLeftEndX = 290;
-    cannon.sightLeftEndY = 100;
-    cannon.sightRightEndX = 310;
-    cannon.sightRightEndY = 100;
-    cannon.critSightClock = 20;
+    currentMatch().cannon.sightLeftEndX = 290;
+    currentMatch().cannon.sightLeftEndY = 100;
+    currentMatch().cannon.sightRightEndX = 310;
+    currentMatch().cannon.sightRightEndY = 100;
+    currentMatch().cannon.critSightClock = 20;
 
     auto linePixels = [](SDL_Surface *s) {
         Uint32 c = SDL_MapRGB(s->format, 3, 250, 7);
@@ -273,13 +273,13 @@ TEST_F(GameDrawing, SightBySetting)
     };
     for (const Case &c : cases) {
         settings.sightSetting = c.setting;
-        cannon.aimSpread = c.armed ? 0.0f : 25.0f;
+        currentMatch().cannon.aimSpread = c.armed ? 0.0f : 25.0f;
         if (c.armed) {
-            cannon.sightRightEndX = cannon.sightLeftEndX; // at spread 0 both lines coincide
-            cannon.sightRightEndY = cannon.sightLeftEndY;
+            currentMatch().cannon.sightRightEndX = currentMatch().cannon.sightLeftEndX; // at spread 0 both lines coincide
+            currentMatch().cannon.sightRightEndY = currentMatch().cannon.sightLeftEndY;
         } else {
-            cannon.sightRightEndX = 310;
-            cannon.sightRightEndY = 100;
+            currentMatch().cannon.sightRightEndX = 310;
+            currentMatch().cannon.sightRightEndY = 100;
         }
         SDL_Surface *s = draw();
         int n = linePixels(s);
@@ -309,8 +309,8 @@ TEST_F(GameDrawing, FadesFromAndToWhite)
     };
     for (const Case &c : cases) {
         SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA, 77);
-        game.frameNumber = c.frames;
-        game.completionCounter = c.end;
+        currentMatch().game.frameNumber = c.frames;
+        currentMatch().game.completionCounter = c.end;
         draw();
         EXPECT_EQ(alpha(menuImages.whiteFade), c.alpha < 0 ? 77 : c.alpha) << c.frames << " " << c.end;
     }
@@ -319,8 +319,8 @@ TEST_F(GameDrawing, FadesFromAndToWhite)
 TEST_F(GameDrawing, BrokenGroundAfterALoss)
 {
     Swap line(gameImages.groundLineImage, markSurface(500, 5));
-    game.gameOver = true;
-    game.groundBreakX = 150;
+    currentMatch().game.gameOver = true;
+    currentMatch().game.groundBreakX = 150;
     SDL_Surface *s = draw();
     // Left part from -400 (clipped) to 99, the gap 100-199, the right part from 200.
     EXPECT_TRUE(marked(s, 0, 546));
@@ -329,7 +329,7 @@ TEST_F(GameDrawing, BrokenGroundAfterALoss)
     EXPECT_FALSE(marked(s, 199, 546));
     EXPECT_TRUE(marked(s, 200, 546));
 
-    game.gameOver = false;
+    currentMatch().game.gameOver = false;
     s = draw();
     EXPECT_FALSE(marked(s, 149, 546));
     EXPECT_TRUE(marked(s, 150, 546));

@@ -12,13 +12,13 @@ int buyY(int k) { return 150 + 100 * (k - 1); }
 
 void skills(short d, short a, short s, short h, short limit = 0)
 {
-    game.skill(SkillId::Damage).level = d;
-    game.skill(SkillId::Accuracy).level = a;
-    game.skill(SkillId::Speed).level = s;
-    game.skill(SkillId::Homing).level = h;
-    game.skill(SkillId::Damage).exp = game.skill(SkillId::Accuracy).exp = game.skill(SkillId::Speed).exp =
-        game.skill(SkillId::Homing).exp = 0;
-    game.skillLimit = (SkillLimit)limit;
+    currentMatch().game.skill(SkillId::Damage).level = d;
+    currentMatch().game.skill(SkillId::Accuracy).level = a;
+    currentMatch().game.skill(SkillId::Speed).level = s;
+    currentMatch().game.skill(SkillId::Homing).level = h;
+    currentMatch().game.skill(SkillId::Damage).exp = currentMatch().game.skill(SkillId::Accuracy).exp = currentMatch().game.skill(SkillId::Speed).exp =
+        currentMatch().game.skill(SkillId::Homing).exp = 0;
+    currentMatch().game.skillLimit = (SkillLimit)limit;
 }
 
 // Frames from a choice until the shop has slid away (60 down by 1.75 to below 1.75).
@@ -69,7 +69,7 @@ TEST_F(Shop, SkillsThatCannotLevelCannotBeChosen)
 {
     // Damage at 5, accuracy held at 3 by the skill limit; speed is free.
     skills(5, 3, 2, 4, 1);
-    game.skill(SkillId::Speed).exp = 7000;
+    currentMatch().game.skill(SkillId::Speed).exp = 7000;
     script([](int f, InputFrame &in) {
         in.x = buyX();
         in.y = f < 75 ? buyY(1) : f < 85 ? buyY(2) : buyY(3);

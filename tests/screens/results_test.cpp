@@ -31,7 +31,7 @@ protected:
         SDL_FillRect(s, &hole, SDL_MapRGB(s->format, 255, 255, 255));
         SDL_SetColorKey(s, SDL_SRCCOLORKEY, SDL_MapRGB(s->format, 255, 255, 255));
         statsImages.gameOverSpotlight = s;
-        game = Game();
+        currentMatch().game = Game();
         setCurrentMap("Survival1");
     }
     void TearDown() override
@@ -42,16 +42,16 @@ protected:
         SDL_FreeSurface(statsImages.gameOverSpotlight);
         statsImages.gameOverSpotlight = savedSpotlight_;
         setCurrentMap("");
-        game = Game();
+        currentMatch().game = Game();
         ScreenTest::TearDown();
     }
 
     void experience(int d, int a, int s, int h)
     {
-        game.skill(SkillId::Damage).exp = d;
-        game.skill(SkillId::Accuracy).exp = a;
-        game.skill(SkillId::Speed).exp = s;
-        game.skill(SkillId::Homing).exp = h;
+        currentMatch().game.skill(SkillId::Damage).exp = d;
+        currentMatch().game.skill(SkillId::Accuracy).exp = a;
+        currentMatch().game.skill(SkillId::Speed).exp = s;
+        currentMatch().game.skill(SkillId::Homing).exp = h;
     }
 
     std::vector<FakePlatform::ChannelEvent> tickEvents() const { return fake.channelEvents; }
@@ -73,7 +73,7 @@ TEST_F(Results, GameOverRunsItsCourseAndLeadsToTheStatistics)
 {
     for (bool survival : {true, false}) {
         reset();
-        game.groundBreakX = 200;
+        currentMatch().game.groundBreakX = 200;
         SDL_FillRect(program.screenshot, nullptr, SDL_MapRGB(program.screenshot->format, 255, 255, 255));
         int spotlightCheckedAt = -1;
         Uint8 darkened = 0, spotlit = 0;
@@ -186,7 +186,7 @@ TEST_F(Results, StatisticsDecideTheNextScreenAtEntry)
         SCOPED_TRACE(c.what);
         reset();
         setCurrentMap(c.map);
-        game.score = c.score;
+        currentMatch().game.score = c.score;
         script(leaveAt50);
         stats(c.survival);
         EXPECT_EQ(program.nextScreen, c.next);

@@ -27,7 +27,7 @@ const Shipped shipped[] = {
 int spawnerCount()
 {
     int n = 0;
-    while (n < maxSpawners && world.spawners[n].state == SlotState::Live) {
+    while (n < maxSpawners && currentMatch().world.spawners[n].state == SlotState::Live) {
         n++;
     }
     return n;
@@ -44,37 +44,37 @@ TEST(ShippedMaps, EveryMapLoadsWithoutAMessage)
         ASSERT_GT(spawnerCount(), 0);
         for (int i = 0; i < spawnerCount(); i++) {
             // Every spawner's name reads as a name in map-debug mode.
-            EXPECT_GT(strlen(world.spawners[i].name), 2u) << "spawner " << i + 1;
+            EXPECT_GT(strlen(currentMatch().world.spawners[i].name), 2u) << "spawner " << i + 1;
         }
         switch (m.mode) {
         case Shipped::Tutorial:
             // Nothing but the practice enemies while the script holds the
             // clock between frames 200 and 240.
             for (int i = 0; i < spawnerCount(); i++) {
-                EXPECT_GE(world.spawners[i].start, 241) << "spawner " << i + 1;
+                EXPECT_GE(currentMatch().world.spawners[i].start, 241) << "spawner " << i + 1;
             }
-            EXPECT_FALSE(game.isSurvival);
+            EXPECT_FALSE(currentMatch().game.isSurvival);
             break;
         case Shipped::Stage:
-            EXPECT_FALSE(game.isSurvival);
-            EXPECT_TRUE(game.hasLives);
-            if (game.isBossMap) {
+            EXPECT_FALSE(currentMatch().game.isSurvival);
+            EXPECT_TRUE(currentMatch().game.hasLives);
+            if (currentMatch().game.isBossMap) {
                 bossStages++;
                 // The boss must be the first enemy released: slot 0 ends the map.
-                EXPECT_EQ(world.spawners[0].rate, 1000000.0f);
+                EXPECT_EQ(currentMatch().world.spawners[0].rate, 1000000.0f);
                 for (int i = 1; i < spawnerCount(); i++) {
-                    EXPECT_GE(world.spawners[i].start, world.spawners[0].start)
+                    EXPECT_GE(currentMatch().world.spawners[i].start, currentMatch().world.spawners[0].start)
                         << "spawner " << i + 1 << " releases before the boss";
-                    EXPECT_NE(world.spawners[i].rate, 1000000.0f) << "a second boss";
+                    EXPECT_NE(currentMatch().world.spawners[i].rate, 1000000.0f) << "a second boss";
                 }
             } else {
-                EXPECT_GE(game.timeLeft, 60 * 40);
-                EXPECT_LE(game.timeLeft, 240 * 40);
+                EXPECT_GE(currentMatch().game.timeLeft, 60 * 40);
+                EXPECT_LE(currentMatch().game.timeLeft, 240 * 40);
             }
             break;
         case Shipped::Survival:
-            EXPECT_TRUE(game.isSurvival);
-            EXPECT_FALSE(game.isBossMap);
+            EXPECT_TRUE(currentMatch().game.isSurvival);
+            EXPECT_FALSE(currentMatch().game.isBossMap);
             break;
         }
     }

@@ -111,14 +111,14 @@ bool GameHarness::start(const std::string &name, int seed)
     setCurrentMap(name.c_str());
     forcedSeed = seed;
     fake.frameNo = -1;
-    return startGame();
+    return startGame(currentMatch());
 }
 
 int GameHarness::frames(int n)
 {
     int framesRun = 0;
-    while (framesRun < n && !game.leaveGame) {
-        runGameFrame();
+    while (framesRun < n && !currentMatch().game.leaveGame) {
+        runGameFrame(currentMatch());
         framesRun++;
     }
     return framesRun;
@@ -127,8 +127,8 @@ int GameHarness::frames(int n)
 int GameHarness::framesUntil(const std::function<bool()> &done, int limit)
 {
     int framesRun = 0;
-    while (framesRun < limit && !game.leaveGame) {
-        runGameFrame();
+    while (framesRun < limit && !currentMatch().game.leaveGame) {
+        runGameFrame(currentMatch());
         framesRun++;
         if (done()) {
             break;
@@ -181,19 +181,21 @@ struct WorldSnapshot::Data {
 WorldSnapshot::WorldSnapshot()
 {
     auto d = std::make_shared<Data>();
-    d->world = world;
-    d->game = game;
-    d->cannon = cannon;
+    const Match &m = currentMatch();
+    d->world = m.world;
+    d->game = m.game;
+    d->cannon = m.cannon;
     data_ = d;
 }
 
 void WorldSnapshot::restore() const
 {
-    world = data_->world;
-    game = data_->game;
-    cannon = data_->cannon;
+    Match &m = currentMatch();
+    m.world = data_->world;
+    m.game = data_->game;
+    m.cannon = data_->cannon;
     // A restored moment plays on: whatever ended or paused the game since is undone.
-    game.leaveGame = game.gameOver = game.mapCompleted = false;
-    game.shopPending = game.escMenuPending = false;
-    game.levelGained = game.levelSoundPlayed = false;
+    currentMatch().game.leaveGame = currentMatch().game.gameOver = currentMatch().game.mapCompleted = false;
+    currentMatch().game.shopPending = currentMatch().game.escMenuPending = false;
+    currentMatch().game.levelGained = currentMatch().game.levelSoundPlayed = false;
 }

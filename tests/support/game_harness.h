@@ -15,6 +15,8 @@
 
 #include "harness.h"
 
+#include "game.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +55,9 @@ public:
     void script(std::function<void(int frame, InputFrame &in)> s) { fake.script = std::move(s); }
 
     std::vector<std::string> boxTexts() const { return fake.boxTexts(); }
+
+    // The match the game loop plays and the frames change.
+    Match &match() { return currentMatch(); }
 
     // The stand-in overlays (shared: the frame calls plain functions).
     static short shopResult; // 1-4 a skill, 5 quit, 6 main menu

@@ -101,8 +101,8 @@ private:
             minuteStart_ = std::chrono::steady_clock::now();
         }
         int alive = 0;
-        for (int i = 0; i < maxEnemies && world.enemies[i].state != SlotState::Unused; i++) {
-            alive += world.enemies[i].state == SlotState::Live;
+        for (int i = 0; i < maxEnemies && currentMatch().world.enemies[i].state != SlotState::Unused; i++) {
+            alive += currentMatch().world.enemies[i].state == SlotState::Live;
         }
         if (alive > mostAlive_) {
             mostAlive_ = alive;
@@ -267,7 +267,7 @@ int main(int argc, char *argv[])
     drawTarget = program.display;
 
     installGameHooks();
-    forcedSeed = (int)seed; // every game start seeds rand() with it
+    forcedSeed = (int)seed; // every game start seeds its generator with it
     if (getenv("ORBITANE_SIM_NODRAW")) {
         drawGameEnabled = false;
     }
@@ -285,19 +285,19 @@ int main(int argc, char *argv[])
     }
 
     const char *outcome = "timeout";
-    if (game.mapCompleted || game.gameWon) {
+    if (currentMatch().game.mapCompleted || currentMatch().game.gameWon) {
         outcome = "won";
-    } else if (game.gameOver) {
+    } else if (currentMatch().game.gameOver) {
         outcome = "lost";
     }
     long framesPlayed = bot.gameFrames();
     long speed = seconds > 0 ? (long)(framesPlayed / seconds + 0.5) : 0;
-    fprintf(resultFile, "STATS kills=%ld shots=%.0f hits=%.0f bought=%d,%d,%d,%d\n", bot.kills(), game.shotsCounted,
-            game.hitsCounted, bot.purchases(1), bot.purchases(2), bot.purchases(3), bot.purchases(4));
+    fprintf(resultFile, "STATS kills=%ld shots=%.0f hits=%.0f bought=%d,%d,%d,%d\n", bot.kills(), currentMatch().game.shotsCounted,
+            currentMatch().game.hitsCounted, bot.purchases(1), bot.purchases(2), bot.purchases(3), bot.purchases(4));
     fprintf(resultFile, "RESULT map=%s outcome=%s score=%d frames=%ld lives=%d levels=%d,%d,%d,%d,%d fps=%ld\n",
-            mapText, outcome, game.score, framesPlayed, game.hasLives && game.lives > 0 ? game.lives : 0,
-            game.skill(SkillId::Damage).level, game.skill(SkillId::Accuracy).level, game.skill(SkillId::Speed).level,
-            game.skill(SkillId::Homing).level, game.commonLevel, speed);
+            mapText, outcome, currentMatch().game.score, framesPlayed, currentMatch().game.hasLives && currentMatch().game.lives > 0 ? currentMatch().game.lives : 0,
+            currentMatch().game.skill(SkillId::Damage).level, currentMatch().game.skill(SkillId::Accuracy).level, currentMatch().game.skill(SkillId::Speed).level,
+            currentMatch().game.skill(SkillId::Homing).level, currentMatch().game.commonLevel, speed);
     fflush(resultFile);
     Mix_CloseAudio();
     SDL_Quit();
