@@ -20,7 +20,6 @@ Match &currentMatch()
     return theMatch;
 }
 
-
 bool drawGameEnabled = true;
 int forcedSeed = -1;
 GameHooks gameHooks;
