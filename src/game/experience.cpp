@@ -163,7 +163,7 @@ void visitShop(Match &m)
     if (!gameHooks.shop) {
         return;
     }
-    switch (gameHooks.shop()) {
+    switch (gameHooks.shop(m.game)) {
     case ShopResult::Damage:
         m.game.skill(SkillId::Damage).exp += 1000;
         break;

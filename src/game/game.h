@@ -254,12 +254,12 @@ enum class TutorialRequest : short { None = 0, SpawnPracticeEnemy = 1, LeaveGame
 
 // What a game needs from the layers above it, handed in at start-up: the
 // overlays its frame opens and the tutorial's script, which runs inside
-// the frame (called with the state of the first enemy slot, where its
-// practice enemies live). Tests put stand-ins here.
+// the frame and holds its clocks while it explains (its practice enemies
+// live in the first enemy slot). Tests put stand-ins here.
 struct GameHooks {
-    ShopResult (*shop)() = nullptr;
+    ShopResult (*shop)(const Game &game) = nullptr;
     bool (*escMenu)() = nullptr; // true: to the main menu
-    TutorialRequest (*tutorial)(SlotState firstEnemyState) = nullptr;
+    TutorialRequest (*tutorial)(Match &m) = nullptr;
 };
 extern GameHooks gameHooks;
 

@@ -329,7 +329,7 @@ void runTutorialHook(Match &m)
     if (!gameHooks.tutorial) {
         return;
     }
-    TutorialRequest request = gameHooks.tutorial(m.world.enemies[0].state);
+    TutorialRequest request = gameHooks.tutorial(m);
     if (request == TutorialRequest::SpawnPracticeEnemy) {
         Enemy &v = m.world.enemies[0];
         v.state = SlotState::Live;

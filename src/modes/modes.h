@@ -17,9 +17,9 @@ void stageEnd();                   // code 107
 void survival();                   // code 11
 void customMap();                  // code 12
 
-// The tutorial overlay, called from the game frame with the state of the
-// first enemy slot, where its practice enemies live.
-TutorialRequest tutorial(SlotState firstEnemyState);
+// The tutorial overlay, called from the game frame with its match; the
+// practice enemies live in the first enemy slot.
+TutorialRequest tutorial(Match &m);
 // The explanation pages over the frozen game: from page 0 up to 5, or page
 // 6 up to 7. True when the player left the game from inside them.
 bool tutorialPages(short page);

@@ -92,17 +92,17 @@ void drawHints(short step)
 }
 
 // The steps that wait for the player instead of counting frames.
-bool stepMayAdvance(short step, SlotState firstEnemyState)
+bool stepMayAdvance(const Match &m, short step)
 {
     switch (step) {
     case 281:
     case 391:
     case 410:
-        return firstEnemyState == SlotState::Spent; // the practice enemy is gone
+        return m.world.enemies[0].state == SlotState::Spent; // the practice enemy is gone
     case 380:
-        return currentMatch().cannon.critArmed;
+        return m.cannon.critArmed;
     case 451:
-        return currentMatch().game.commonExp > 2599;
+        return m.game.commonExp > 2599;
     default:
         return true;
     }
@@ -183,20 +183,20 @@ bool tutorialPages(short page)
     return quit;
 }
 
-TutorialRequest tutorial(SlotState firstEnemyState)
+TutorialRequest tutorial(Match &m)
 {
-    short &step = currentMatch().game.tutorialStep;
-    if (stepMayAdvance(step, firstEnemyState) && step < SHRT_MAX) {
+    short &step = m.game.tutorialStep;
+    if (stepMayAdvance(m, step) && step < SHRT_MAX) {
         step++;
     }
 
     // While it explains, the time limit stands still and the map's schedule
     // keeps going round between frames 200 and 240.
     if (step <= 450) {
-        if (currentMatch().game.frameNumber > 240) {
-            currentMatch().game.frameNumber = 200;
+        if (m.game.frameNumber > 240) {
+            m.game.frameNumber = 200;
         }
-        currentMatch().game.timeLeft++;
+        m.game.timeLeft++;
     }
 
     drawHints(step);

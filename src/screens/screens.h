@@ -9,7 +9,7 @@
 
 void menu(float start);    // codes -1 and 0
 void newGame(float start); // code 1
-ShopResult shop();                      // the shop overlay
+ShopResult shop(const Game &game);      // the shop overlay over the game
 bool escMenu();                         // the esc menu overlay: true = main menu
 void gameOverScreen(bool survivalGame); // codes 101 and 105
 void stats(bool survivalGame);          // codes 102 and 106

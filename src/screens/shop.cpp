@@ -10,51 +10,39 @@
 
 namespace {
 
-struct Skill {
-    short *level;
-    int *exp;
-};
-
-const Skill skills[4] = {
-    {&currentMatch().game.skill(SkillId::Damage).level, &currentMatch().game.skill(SkillId::Damage).exp},
-    {&currentMatch().game.skill(SkillId::Accuracy).level, &currentMatch().game.skill(SkillId::Accuracy).exp},
-    {&currentMatch().game.skill(SkillId::Speed).level, &currentMatch().game.skill(SkillId::Speed).exp},
-    {&currentMatch().game.skill(SkillId::Homing).level, &currentMatch().game.skill(SkillId::Homing).exp},
-};
-
-bool canLevelUp(short level)
+bool canLevelUp(const Game &game, short level)
 {
-    return level != 5 && !(level == 3 && currentMatch().game.skillLimit != SkillLimit::Open);
+    return level != 5 && !(level == 3 && game.skillLimit != SkillLimit::Open);
 }
 
-SDL_Surface *levelImageFor(short level)
+SDL_Surface *levelImageFor(const Game &game, short level)
 {
-    if (currentMatch().game.skillLimit != SkillLimit::Open && level == 3) {
+    if (game.skillLimit != SkillLimit::Open && level == 3) {
         return gameImages.levelCappedImage;
     }
     return level >= 0 && level <= 5 ? gameImages.levelImages[level] : nullptr;
 }
 
 // The panel into shopPanel and the finished still into composedScreenshot.
-void composeShop()
+void composeShop(const Game &game)
 {
     drawTarget = shopImages.shopPanel;
     drawImageTopLeft(shopImages.shopBackground, 0, 0);
     for (int k = 0; k < 4; k++) {
-        drawImageTopLeft(levelImageFor(*skills[k].level), 165, 7 + 100 * k);
+        drawImageTopLeft(levelImageFor(game, game.skills[k].level), 165, 7 + 100 * k);
     }
     for (int k = 0; k < 4; k++) {
-        short level = *skills[k].level;
-        bool showGoal = canLevelUp(level) && settings.showExpGoals != 0 && level >= 0 && level < 5;
+        short level = game.skills[k].level;
+        bool showGoal = canLevelUp(game, level) && settings.showExpGoals != 0 && level >= 0 && level < 5;
         drawImageTopLeft(showGoal ? gameImages.expBarImages[level] : gameImages.expBarEmptyImage, 75, 62 + 100 * k);
     }
     for (int k = 0; k < 4; k++) {
-        drawSlotNumber(*skills[k].exp, (short)(ShopDamageExpSlot + k));
+        drawSlotNumber(game.skills[k].exp, (short)(ShopDamageExpSlot + k));
     }
     for (int k = 0; k < 4; k++) {
-        short level = *skills[k].level;
-        if (canLevelUp(level) && level >= 0) {
-            drawImageTopLeft(gameImages.levelBarFills[barFillIndex(*skills[k].exp, level, skillLevelThresholds, 5)], 75,
+        short level = game.skills[k].level;
+        if (canLevelUp(game, level) && level >= 0) {
+            drawImageTopLeft(gameImages.levelBarFills[barFillIndex(game.skills[k].exp, level, skillLevelThresholds, 5)], 75,
                              62 + 100 * k);
         }
     }
@@ -70,13 +58,13 @@ void composeShop()
 
 } // namespace
 
-ShopResult shop()
+ShopResult shop(const Game &game)
 {
     ScreenState r(0);
     bool escLatch = true; // set at entry: Esc held into the shop opens the esc menu
     bool escMenuRequested = false;
 
-    composeShop();
+    composeShop(game);
     playSound(sounds.shopSound);
 
     while (!r.done) {
@@ -99,7 +87,7 @@ ShopResult shop()
             r.hoveredItem = 0;
             for (int k = 0; k < 4; k++) {
                 int y1 = 127 + 100 * k;
-                if (canLevelUp(*skills[k].level) && mouseInside(455, y1, 534, y1 + 42)) {
+                if (canLevelUp(game, game.skills[k].level) && mouseInside(455, y1, 534, y1 + 42)) {
                     r.hoveredItem = (short)(k + 1);
                     break;
                 }
@@ -133,7 +121,7 @@ ShopResult shop()
             drawImage(shopImages.shopTitleImage, 400, (float)(150 - panelY));
         }
         for (int k = 0; k < 4; k++) {
-            SDL_Surface *image = !canLevelUp(*skills[k].level) ? shopImages.buyButtonDisabled
+            SDL_Surface *image = !canLevelUp(game, game.skills[k].level) ? shopImages.buyButtonDisabled
                                 : r.hoveredItem == k + 1          ? shopImages.buyButtonHover
                                                               : shopImages.buyButton;
             drawImageTopLeft(image, 438, (float)(panelY + 10 + 100 * k));

@@ -176,7 +176,7 @@ TEST(CourseDrawn, EscMenuInTheFrameOfAShopShowsThisFramesPicture)
 
     GameHooks saved = gameHooks;
     // The shop ends on the frame's picture, as the real one does when it slides away.
-    gameHooks.shop = [] {
+    gameHooks.shop = [](const Game &) {
         SDL_BlitSurface(program.screenshot, nullptr, program.display, nullptr);
         return ShopResult::Damage;
     };

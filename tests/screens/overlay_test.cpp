@@ -37,7 +37,7 @@ protected:
     short run()
     {
         drawTarget = program.screenshot;
-        short result = (short)shop();
+        short result = (short)shop(currentMatch().game);
         EXPECT_EQ(drawTarget, program.display);
         return result;
     }

@@ -19,7 +19,7 @@ namespace {
 Mix_Chunk soundStandIns[20];
 long long musicStandIn[8];
 
-ShopResult shopStandIn()
+ShopResult shopStandIn(const Game &)
 {
     GameHarness::shopVisits++;
     return (ShopResult)GameHarness::shopResult;
