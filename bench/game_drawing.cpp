@@ -21,9 +21,10 @@ namespace {
 // Enemies spread over the field in rows, every type and size in turn.
 void fillEnemies(int count)
 {
+    Match &m = currentMatch();
     const float sizesByType[8] = {1, 2, 3, 4, 7, 4, 5, 9}; // by type: 4, 5 and 7 have fixed sizes
     for (int n = 0; n < count; n++) {
-        Enemy &v = currentMatch().world.enemies[n];
+        Enemy &v = m.world.enemies[n];
         short kind = (short)(n % 8);
         snprintf(v.name, sizeof v.name, "Bench %d", n);
         v.state = SlotState::Live;
@@ -43,8 +44,9 @@ void fillEnemies(int count)
 
 void fillBullets(int count)
 {
+    Match &m = currentMatch();
     for (int n = 0; n < count; n++) {
-        Bullet &a = currentMatch().world.bullets[n];
+        Bullet &a = m.world.bullets[n];
         a.state = SlotState::Live;
         a.angle = 0.6f + 0.17f * (float)n;
         a.x = 400 + 60 * cosf(a.angle) * (float)(1 + n % 4);
@@ -59,8 +61,9 @@ void fillBullets(int count)
 
 void fillEffects(int count, int emitterCount, int particleCount)
 {
+    Match &m = currentMatch();
     for (int n = 0; n < count; n++) {
-        Splatter &s = currentMatch().world.splatters[n];
+        Splatter &s = m.world.splatters[n];
         s.state = SlotState::Live;
         s.lifeFrames = (short)(1 + n % 24);
         s.type = (EnemyType)(n % 7);
@@ -71,7 +74,7 @@ void fillEffects(int count, int emitterCount, int particleCount)
         s.direction = (float)((n * 47) % 360);
     }
     for (int n = 0; n < emitterCount; n++) {
-        Splatter &e = currentMatch().world.emitters[n];
+        Splatter &e = m.world.emitters[n];
         e.state = SlotState::Live;
         e.lifeFrames = 40;
         e.type = (EnemyType)(4 + n % 2);
@@ -82,7 +85,7 @@ void fillEffects(int count, int emitterCount, int particleCount)
         e.direction = (float)(n % 10);
     }
     for (int n = 0; n < particleCount; n++) {
-        Particle &p = currentMatch().world.particles[n];
+        Particle &p = m.world.particles[n];
         p.state = SlotState::Live;
         p.kind = (ParticleKind)(1 + n % 3);
         p.speed = 0.2f + 0.05f * (float)(n % 20);
@@ -95,9 +98,10 @@ void fillEffects(int count, int emitterCount, int particleCount)
 
 void showAllExpPopups()
 {
+    Match &m = currentMatch();
     const int slots[10] = {0, 1, 2, 3, 4, 20, 21, 22, 23, 24};
     for (int n = 0; n < 10; n++) {
-        ExpPopup &e = currentMatch().world.expPopups[slots[n]];
+        ExpPopup &e = m.world.expPopups[slots[n]];
         e.state = SlotState::Live;
         e.amount = (short)(slots[n] >= 20 ? -1 : 35 + 20 * n);
         e.x = 155;
@@ -110,26 +114,28 @@ void showAllExpPopups()
 // sight, a level text, the opening message and the closing text.
 void fillToCapacity()
 {
+    Match &m = currentMatch();
     fillEnemies(maxEnemies);
     fillBullets(maxBullets);
     fillEffects(maxSplatters, maxEmitters, maxParticles);
     showAllExpPopups();
-    currentMatch().game.frameNumber = 150;
-    currentMatch().game.levelText = 5;
-    currentMatch().game.levelTextCounter = 100;
-    currentMatch().cannon.muzzleFlashTimer = 6;
-    currentMatch().cannon.reloadFrames = 1000; // the cannon does not fire in the timed frames
+    m.game.frameNumber = 150;
+    m.game.levelText = 5;
+    m.game.levelTextCounter = 100;
+    m.cannon.muzzleFlashTimer = 6;
+    m.cannon.reloadFrames = 1000; // the cannon does not fire in the timed frames
 }
 
 // An ordinary moment: a handful of enemies, a few bullets and sparks.
 void typicalMoment()
 {
+    Match &m = currentMatch();
     fillEnemies(8);
     fillBullets(3);
     fillEffects(6, 1, 25);
-    currentMatch().world.expPopups[0] = {SlotState::Live, 70, 155, 125, -3};
-    currentMatch().game.frameNumber = 900;
-    currentMatch().cannon.reloadFrames = 1000;
+    m.world.expPopups[0] = {SlotState::Live, 70, 155, 125, -3};
+    m.game.frameNumber = 900;
+    m.cannon.reloadFrames = 1000;
 }
 
 void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)

@@ -112,6 +112,7 @@ void runStep(benchmark::State &state, void (*step)(Match &))
 // without the blits that paint bodies, splatters and trails into it.
 void BM_GameLogicWithoutPainting(benchmark::State &state)
 {
+    Match &m = currentMatch();
     GameHarness &h = harness();
     buildHeaviestWorld(h);
     WorldSnapshot snapshot;
@@ -124,13 +125,14 @@ void BM_GameLogicWithoutPainting(benchmark::State &state)
         gameImages.playfieldImage = nullptr;
         state.ResumeTiming();
         runGameFrame(currentMatch());
-        benchmark::DoNotOptimize(currentMatch().world.enemies);
+        benchmark::DoNotOptimize(m.world.enemies);
     }
     gameImages.playfieldImage = image;
 }
 
 void BM_GameLogicHeaviest(benchmark::State &state)
 {
+    Match &m = currentMatch();
     GameHarness &hh = harness();
     GameHarness *h = &hh;
     buildHeaviestWorld(hh);
@@ -144,17 +146,17 @@ void BM_GameLogicHeaviest(benchmark::State &state)
         h->fake.delays.clear();
         state.ResumeTiming();
         runGameFrame(currentMatch());
-        benchmark::DoNotOptimize(currentMatch().world.enemies);
+        benchmark::DoNotOptimize(m.world.enemies);
         state.PauseTiming();
         killCount = 0;
-        for (const Enemy &v : currentMatch().world.enemies) {
+        for (const Enemy &v : m.world.enemies) {
             killCount += v.state == SlotState::Spent;
         }
         state.ResumeTiming();
     }
     state.counters["tapot"] = killCount;
     int alive = 0;
-    for (const Enemy &v : currentMatch().world.enemies) {
+    for (const Enemy &v : m.world.enemies) {
         alive += v.state == SlotState::Live;
     }
     state.counters["elossa"] = alive;

@@ -26,27 +26,28 @@ static bool inRange(float v, float low, float high)
 
 static void checkAccepted()
 {
-    for (const Skill &s : currentMatch().game.skills) {
+    Match &m = currentMatch();
+    for (const Skill &s : m.game.skills) {
         FUZZ_CHECK(s.level >= 0 && s.level <= 5, "skill level %d", s.level);
         FUZZ_CHECK(s.exp >= 0, "skill experience %d", s.exp);
     }
-    FUZZ_CHECK(currentMatch().game.commonLevel >= 0 && currentMatch().game.commonLevel <= 9, "common level %d", currentMatch().game.commonLevel);
-    FUZZ_CHECK(currentMatch().game.commonExp >= 0, "common experience %d", currentMatch().game.commonExp);
+    FUZZ_CHECK(m.game.commonLevel >= 0 && m.game.commonLevel <= 9, "common level %d", m.game.commonLevel);
+    FUZZ_CHECK(m.game.commonExp >= 0, "common experience %d", m.game.commonExp);
     // Room left for the clock to count for a long time either way.
-    FUZZ_CHECK(currentMatch().game.timeLeft >= -1000000000 && currentMatch().game.timeLeft <= 1000000000, "time %d", currentMatch().game.timeLeft);
-    FUZZ_CHECK(currentMatch().game.isSurvival == (!currentMatch().game.isBossMap && currentMatch().game.timeLeft <= 0), "survival flag");
-    FUZZ_CHECK(currentMatch().game.hasLives == (currentMatch().game.lives > 0), "lives %d", currentMatch().game.lives);
+    FUZZ_CHECK(m.game.timeLeft >= -1000000000 && m.game.timeLeft <= 1000000000, "time %d", m.game.timeLeft);
+    FUZZ_CHECK(m.game.isSurvival == (!m.game.isBossMap && m.game.timeLeft <= 0), "survival flag");
+    FUZZ_CHECK(m.game.hasLives == (m.game.lives > 0), "lives %d", m.game.lives);
 
     int live = 0;
-    while (live < maxSpawners && currentMatch().world.spawners[live].state == SlotState::Live) {
+    while (live < maxSpawners && m.world.spawners[live].state == SlotState::Live) {
         live++;
     }
     FUZZ_CHECK(live >= 1, "no spawner");
     for (int i = live; i < maxSpawners; i++) {
-        FUZZ_CHECK(currentMatch().world.spawners[i].state == SlotState::Unused, "slot %d after the last block", i);
+        FUZZ_CHECK(m.world.spawners[i].state == SlotState::Unused, "slot %d after the last block", i);
     }
     for (int i = 0; i < live; i++) {
-        const Spawner &s = currentMatch().world.spawners[i];
+        const Spawner &s = m.world.spawners[i];
         FUZZ_CHECK(memchr(s.name, '\0', sizeof s.name) != nullptr, "name of %d unterminated", i);
         FUZZ_CHECK(inRange(s.rate, 0, 1e12f) && s.rate > 0, "rate %g", s.rate);
         FUZZ_CHECK(inRange(s.minRate, 0, 1e12f) && s.minRate > 0, "minrate %g", s.minRate);

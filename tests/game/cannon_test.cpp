@@ -61,56 +61,59 @@ TEST_F(CannonTest, StillMouseArmsTheCriticalShot)
 
 TEST_F(CannonTest, AimMovementWidensTheSpreadBeforeTheDecay)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
     input.mouseX = 400;
     input.mouseY = 300;
     aim(currentMatch());
-    currentMatch().cannon.aimSpread = 10.0f;
-    currentMatch().cannon.previousAimAngle = currentMatch().cannon.aimAngle + 0.05f;
+    m.cannon.aimSpread = 10.0f;
+    m.cannon.previousAimAngle = m.cannon.aimAngle + 0.05f;
     aim(currentMatch());
-    EXPECT_NEAR(currentMatch().cannon.aimSpread, (10.0 + 1.0) * 0.99, 1e-5);
+    EXPECT_NEAR(m.cannon.aimSpread, (10.0 + 1.0) * 0.99, 1e-5);
 
-    currentMatch().cannon.previousAimAngle = currentMatch().cannon.aimAngle + 2.0f; // a wild swing stops at the cap
+    m.cannon.previousAimAngle = m.cannon.aimAngle + 2.0f; // a wild swing stops at the cap
     aim(currentMatch());
-    EXPECT_FLOAT_EQ(currentMatch().cannon.aimSpread, 25.0f);
+    EXPECT_FLOAT_EQ(m.cannon.aimSpread, 25.0f);
 }
 
 TEST_F(CannonTest, ArmedShotSurvivesSweepsAndGoesExactlyToTheAimPoint)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
-    currentMatch().cannon.critArmed = true;
-    currentMatch().cannon.aimSpread = 0;
+    m.cannon.critArmed = true;
+    m.cannon.aimSpread = 0;
     h.script([](int frame, InputFrame &in) {
         in.x = 150 + (frame * 37) % 500;
         in.y = 50 + (frame * 53) % 450;
     });
     h.frames(50);
-    EXPECT_EQ(currentMatch().cannon.aimSpread, 0);
-    EXPECT_EQ(currentMatch().cannon.sightSize, 1); // never 0
+    EXPECT_EQ(m.cannon.aimSpread, 0);
+    EXPECT_EQ(m.cannon.sightSize, 1); // never 0
     Bullet &a = fireAt(300, 200);
     EXPECT_TRUE(a.crit);
     EXPECT_FLOAT_EQ(a.targetX, 300);
     EXPECT_FLOAT_EQ(a.targetY, 200);
-    EXPECT_FALSE(currentMatch().cannon.critArmed);
-    EXPECT_FLOAT_EQ(currentMatch().cannon.aimSpread, 5);
+    EXPECT_FALSE(m.cannon.critArmed);
+    EXPECT_FLOAT_EQ(m.cannon.aimSpread, 5);
     EXPECT_EQ(h.fake.countSound(sounds.critShotSound), 1);
 }
 
 TEST_F(CannonTest, AngleLimitsAndTheMuzzle)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
-    currentMatch().cannon.critArmed = true;
+    m.cannon.critArmed = true;
     Bullet &left = fireAt(100, 580); // aims at (150, 550): straight along the ground
     EXPECT_NEAR(left.x, 370, 1e-3);
     EXPECT_NEAR(left.y, 550, 1e-3);
     EXPECT_EQ(left.angle, (float)(3.14159265 - 0.1));
     EXPECT_EQ(left.targetY, 549);
 
-    currentMatch().cannon.critArmed = true;
+    m.cannon.critArmed = true;
     Bullet &right = fireAt(700, 550);
     EXPECT_EQ(right.angle, 0.1f);
 
-    currentMatch().cannon.critArmed = true;
+    m.cannon.critArmed = true;
     Bullet &up = fireAt(400, 200);
     EXPECT_NEAR(up.x, 400, 1e-3);
     EXPECT_NEAR(up.y, 520, 1e-3);
@@ -119,19 +122,20 @@ TEST_F(CannonTest, AngleLimitsAndTheMuzzle)
 
 TEST_F(CannonTest, NormalShotsLandInsideTheSightCircle)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
     for (int n = 0; n < 200; n++) {
-        for (Bullet &a : currentMatch().world.bullets) {
+        for (Bullet &a : m.world.bullets) {
             a.state = SlotState::Unused;
         }
-        currentMatch().cannon.aimSpread = 20;
-        currentMatch().cannon.critArmed = false;
+        m.cannon.aimSpread = 20;
+        m.cannon.critArmed = false;
         Bullet &a = fireAt(400, 200);
         ASSERT_FALSE(a.crit);
-        float d = std::hypot(a.targetX - currentMatch().cannon.aimX, a.targetY - currentMatch().cannon.aimY);
-        EXPECT_LT(d, currentMatch().cannon.sightSize);
-        EXPECT_GE(currentMatch().cannon.shotOffsetDirection, 0);
-        EXPECT_LE(currentMatch().cannon.shotOffsetDirection, 358);
+        float d = std::hypot(a.targetX - m.cannon.aimX, a.targetY - m.cannon.aimY);
+        EXPECT_LT(d, m.cannon.sightSize);
+        EXPECT_GE(m.cannon.shotOffsetDirection, 0);
+        EXPECT_LE(m.cannon.shotOffsetDirection, 358);
     }
 }
 
@@ -163,39 +167,42 @@ TEST_F(CannonTest, ReloadAtSpeedFiveGivesGapsOfSixAndFive)
 
 TEST_F(CannonTest, ThirteenthShotDoesNothingAndSpentSlotsComeFirst)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
     for (int i = 0; i < maxBullets; i++) {
         putBullet(i, 400, 300, straightUp, false);
     }
-    currentMatch().cannon.reloadFrames = 0;
+    m.cannon.reloadFrames = 0;
     input.leftButtonDown = true;
     fire(currentMatch());
-    EXPECT_EQ(currentMatch().cannon.reloadFrames, 0); // no reload charged
+    EXPECT_EQ(m.cannon.reloadFrames, 0); // no reload charged
     EXPECT_EQ(h.fake.countSound(sounds.shotSound), 0);
 
-    for (Bullet &a : currentMatch().world.bullets) {
+    for (Bullet &a : m.world.bullets) {
         a.state = SlotState::Unused;
     }
-    currentMatch().world.bullets[0].state = SlotState::Live;
-    currentMatch().world.bullets[1].state = SlotState::Spent;
+    m.world.bullets[0].state = SlotState::Live;
+    m.world.bullets[1].state = SlotState::Spent;
     fire(currentMatch());
-    EXPECT_EQ(currentMatch().world.bullets[1].state, SlotState::Live);
-    EXPECT_EQ(currentMatch().world.bullets[2].state, SlotState::Unused);
-    EXPECT_FLOAT_EQ(currentMatch().cannon.reloadFrames, currentMatch().cannon.reloadInterval);
+    EXPECT_EQ(m.world.bullets[1].state, SlotState::Live);
+    EXPECT_EQ(m.world.bullets[2].state, SlotState::Unused);
+    EXPECT_FLOAT_EQ(m.cannon.reloadFrames, m.cannon.reloadInterval);
 }
 
 TEST_F(CannonTest, EscapeRequestBlocksFiringInTheSameFrame)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
-    currentMatch().cannon.reloadFrames = 0;
+    m.cannon.reloadFrames = 0;
     input.leftButtonDown = true;
-    currentMatch().game.escMenuPending = true;
+    m.game.escMenuPending = true;
     fire(currentMatch());
-    EXPECT_EQ(countUsed(currentMatch().world.bullets), 0);
+    EXPECT_EQ(countUsed(m.world.bullets), 0);
 }
 
 TEST_F(CannonTest, BulletsFlyAndAMissCountsAsAShot)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
     Bullet &a = putBullet(0, 400, -5, straightUp, false);
     moveBullets(currentMatch());
@@ -203,13 +210,13 @@ TEST_F(CannonTest, BulletsFlyAndAMissCountsAsAShot)
     EXPECT_NEAR(a.y, -20, 1e-3);
     moveBullets(currentMatch());
     EXPECT_EQ(a.state, SlotState::Spent); // outside the field
-    EXPECT_EQ(currentMatch().game.shotsCounted, 1);
+    EXPECT_EQ(m.game.shotsCounted, 1);
     EXPECT_NEAR(a.y, -35, 1e-3); // moved in the frame it was spent
 
     Bullet &hitOnce = putBullet(1, 700, 300, 0.1f, false);
     hitOnce.hits = 1;
     moveBullets(currentMatch());
-    EXPECT_EQ(currentMatch().game.shotsCounted, 1);
+    EXPECT_EQ(m.game.shotsCounted, 1);
 }
 
 TEST_F(CannonTest, HomingTurnsTowardTheSmallestAngleError)
@@ -264,36 +271,38 @@ TEST_F(CannonTest, FiredBulletHomesInItsFirstFrameAtLevelFive)
 
 TEST_F(CannonTest, ReloadIntervalAndDamageFollowTheLevels)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
     const float reloadByLevel[6] = {60, 37.8f, 23.8f, 15, 9.4f, 5.8f};
     const short damageByLevel[6] = {1, 2, 3, 4, 7, 14};
     for (short l = 0; l <= 5; l++) {
-        currentMatch().game.skill(SkillId::Speed).level = currentMatch().game.skill(SkillId::Damage).level = l;
+        m.game.skill(SkillId::Speed).level = m.game.skill(SkillId::Damage).level = l;
         updateDerivedValues(currentMatch());
-        EXPECT_EQ(currentMatch().cannon.reloadInterval, reloadByLevel[l]);
-        EXPECT_EQ(currentMatch().cannon.hitDamage, damageByLevel[l]);
+        EXPECT_EQ(m.cannon.reloadInterval, reloadByLevel[l]);
+        EXPECT_EQ(m.cannon.hitDamage, damageByLevel[l]);
     }
-    currentMatch().game.skill(SkillId::Damage).level = 0;
+    m.game.skill(SkillId::Damage).level = 0;
     struct Bonus {
         short homing, accuracy, hitDamage;
     } bonuses[] = {{5, 4, 3}, {4, 4, 2}, {3, 4, 2}, {3, 5, 1}, {0, 0, 1}};
     for (const Bonus &b : bonuses) {
-        currentMatch().game.skill(SkillId::Homing).level = b.homing;
-        currentMatch().game.skill(SkillId::Accuracy).level = b.accuracy;
+        m.game.skill(SkillId::Homing).level = b.homing;
+        m.game.skill(SkillId::Accuracy).level = b.accuracy;
         updateDerivedValues(currentMatch());
-        EXPECT_EQ(currentMatch().cannon.hitDamage, b.hitDamage) << b.homing << " " << b.accuracy;
+        EXPECT_EQ(m.cannon.hitDamage, b.hitDamage) << b.homing << " " << b.accuracy;
     }
 }
 
 TEST_F(CannonTest, AimSparksWhileTheSightIsClosed)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
-    currentMatch().cannon.aimSpread = 0;
-    for (currentMatch().game.frameNumber = 0; currentMatch().game.frameNumber < 9; currentMatch().game.frameNumber++) {
+    m.cannon.aimSpread = 0;
+    for (m.game.frameNumber = 0; m.game.frameNumber < 9; m.game.frameNumber++) {
         emitAimSparks(currentMatch());
     }
-    EXPECT_EQ(countLive(currentMatch().world.particles), 3);
-    EXPECT_EQ(currentMatch().world.particles[0].kind, ParticleKind::AimSpark);
+    EXPECT_EQ(countLive(m.world.particles), 3);
+    EXPECT_EQ(m.world.particles[0].kind, ParticleKind::AimSpark);
 }
 
 } // namespace

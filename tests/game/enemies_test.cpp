@@ -87,8 +87,9 @@ TEST_F(Enemies, IntervalShrinksByProgressEveryActiveFrameDownToMinrate)
 
 TEST_F(Enemies, ReleasedEnemyTakesTheSpawnersTemplate)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
-    Spawner &s = currentMatch().world.spawners[0];
+    Spawner &s = m.world.spawners[0];
     s.speed = 2.0f;
     s.speedRandom = 50;
     s.health = 7;
@@ -102,11 +103,11 @@ TEST_F(Enemies, ReleasedEnemyTakesTheSpawnersTemplate)
         SCOPED_TRACE(c.type);
         for (int n = 0; n < 30; n++) {
             s.type = (EnemyType)c.type;
-            for (Enemy &v : currentMatch().world.enemies) {
+            for (Enemy &v : m.world.enemies) {
                 v.state = SlotState::Unused;
             }
             releaseEnemy(currentMatch(), 0);
-            const Enemy &v = currentMatch().world.enemies[0];
+            const Enemy &v = m.world.enemies[0];
             ASSERT_EQ(v.state, SlotState::Live);
             EXPECT_EQ(v.type, (EnemyType)c.type);
             EXPECT_EQ(v.size, c.size);
@@ -131,6 +132,7 @@ TEST_F(Enemies, ReleasedEnemyTakesTheSpawnersTemplate)
 
 TEST_F(Enemies, AutomaticTypeByToughness)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
     struct Case {
         short health;
@@ -146,49 +148,51 @@ TEST_F(Enemies, AutomaticTypeByToughness)
         {12, 1.0f, 3, 2},
     };
     for (const Case &c : cases) {
-        currentMatch().world.spawners[0].type = EnemyType::Auto;
-        currentMatch().world.spawners[0].health = c.health;
-        currentMatch().world.spawners[0].speed = c.speed;
-        currentMatch().world.spawners[0].speedRandom = 0;
-        currentMatch().world.spawners[0].size = c.size;
-        currentMatch().world.enemies[0].state = SlotState::Unused;
+        m.world.spawners[0].type = EnemyType::Auto;
+        m.world.spawners[0].health = c.health;
+        m.world.spawners[0].speed = c.speed;
+        m.world.spawners[0].speedRandom = 0;
+        m.world.spawners[0].size = c.size;
+        m.world.enemies[0].state = SlotState::Unused;
         releaseEnemy(currentMatch(), 0);
-        EXPECT_EQ(currentMatch().world.enemies[0].type, (EnemyType)c.type) << c.health << " " << c.speed << " " << c.size;
+        EXPECT_EQ(m.world.enemies[0].type, (EnemyType)c.type) << c.health << " " << c.speed << " " << c.size;
     }
 }
 
 TEST_F(Enemies, FullTableSkipsTheReleaseButReloadsTheInterval)
 {
+    Match &m = currentMatch();
     h.writeMap("Steady", steady("0", "-1", "2", "0").str());
     ASSERT_TRUE(h.start("Steady"));
     for (int i = 0; i < maxEnemies; i++) {
         putEnemy(i, 0, 1, 400, 300, 5);
     }
-    currentMatch().game.frameNumber = 10;
-    currentMatch().game.endConditions = 0;
-    currentMatch().world.spawners[0].releaseCountdown = 0.5f;
-    Enemy before = currentMatch().world.enemies[0];
+    m.game.frameNumber = 10;
+    m.game.endConditions = 0;
+    m.world.spawners[0].releaseCountdown = 0.5f;
+    Enemy before = m.world.enemies[0];
     runSpawners(currentMatch());
-    EXPECT_FLOAT_EQ(currentMatch().world.spawners[0].releaseCountdown, 79.5f);
-    EXPECT_EQ(currentMatch().world.enemies[0].x, before.x);
+    EXPECT_FLOAT_EQ(m.world.spawners[0].releaseCountdown, 79.5f);
+    EXPECT_EQ(m.world.enemies[0].x, before.x);
 }
 
 TEST_F(Enemies, GroundCostsOneLifeOnceAndTheEnemyFallsOn)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
     Enemy &v = putEnemy(0, 0, 2, 400, 536, 5); // bottom edge at 556
     v.speed = v.velocityY = 1;
     moveEnemies(currentMatch());
-    EXPECT_EQ(currentMatch().game.lives, 2);
+    EXPECT_EQ(m.game.lives, 2);
     EXPECT_TRUE(v.passedGround);
-    EXPECT_FALSE(currentMatch().game.gameOver);
+    EXPECT_FALSE(m.game.gameOver);
     int frames = 0;
     while (v.state == SlotState::Live && frames++ < 500) {
         moveEnemies(currentMatch());
     }
     EXPECT_EQ(v.state, SlotState::Spent);
     EXPECT_GT(v.y, 650);
-    EXPECT_EQ(currentMatch().game.lives, 2);
+    EXPECT_EQ(m.game.lives, 2);
 }
 
 TEST_F(Enemies, LivesAndLoss)
@@ -273,38 +277,40 @@ TEST_F(Enemies, MotionStepsTowardCruisingSpeedAndOffTheWalls)
 
 TEST_F(Enemies, CrowdedEnemiesDriftApartButTheBigOnesDoNotYield)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
     putEnemy(0, 0, 1, 300, 100, 5);
     putEnemy(1, 0, 1, 310, 100, 5); // overlapping: 10 < 15 + 15
     putEnemy(2, 0, 1, 500, 100, 5);
     putEnemy(3, 0, 1, 530, 100, 5); // touching exactly: 30 is not less than 30
     resolveCrowding(currentMatch());
-    EXPECT_FLOAT_EQ(currentMatch().world.enemies[0].velocityX, -0.05f);
-    EXPECT_FLOAT_EQ(currentMatch().world.enemies[1].velocityX, 0.05f);
-    EXPECT_NEAR(currentMatch().world.enemies[0].velocityY, 0, 1e-9);
-    EXPECT_EQ(currentMatch().world.enemies[2].velocityX, 0);
-    EXPECT_EQ(currentMatch().world.enemies[3].velocityX, 0);
+    EXPECT_FLOAT_EQ(m.world.enemies[0].velocityX, -0.05f);
+    EXPECT_FLOAT_EQ(m.world.enemies[1].velocityX, 0.05f);
+    EXPECT_NEAR(m.world.enemies[0].velocityY, 0, 1e-9);
+    EXPECT_EQ(m.world.enemies[2].velocityX, 0);
+    EXPECT_EQ(m.world.enemies[3].velocityX, 0);
 
     putEnemy(0, 4, 7, 300, 100, 5);
     putEnemy(1, 0, 1, 300, 130, 5); // straight below the big one
-    currentMatch().world.enemies[2].state = currentMatch().world.enemies[3].state = SlotState::Spent;
+    m.world.enemies[2].state = m.world.enemies[3].state = SlotState::Spent;
     resolveCrowding(currentMatch());
-    EXPECT_EQ(currentMatch().world.enemies[0].velocityX, 0);
-    EXPECT_EQ(currentMatch().world.enemies[0].velocityY, 0);
-    EXPECT_FLOAT_EQ(currentMatch().world.enemies[1].velocityY, 0.03f); // pushed down, away from it
+    EXPECT_EQ(m.world.enemies[0].velocityX, 0);
+    EXPECT_EQ(m.world.enemies[0].velocityY, 0);
+    EXPECT_FLOAT_EQ(m.world.enemies[1].velocityY, 0.03f); // pushed down, away from it
 }
 
 TEST_F(Enemies, EnemiesLeavingBelowTheScreenAreGone)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
     Enemy &v = putEnemy(0, 0, 1, 400, 649, 5);
     v.passedGround = true;
     v.speed = v.velocityY = 2;
     moveEnemies(currentMatch());
     EXPECT_EQ(v.state, SlotState::Spent);
-    EXPECT_FALSE(currentMatch().game.noEnemiesAlive);
+    EXPECT_FALSE(m.game.noEnemiesAlive);
     moveEnemies(currentMatch());
-    EXPECT_TRUE(currentMatch().game.noEnemiesAlive);
+    EXPECT_TRUE(m.game.noEnemiesAlive);
 }
 
 } // namespace

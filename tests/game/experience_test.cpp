@@ -23,31 +23,33 @@ protected:
 
 TEST_F(Experience, FirstKillOfAGame)
 {
+    Match &m = currentMatch();
     Enemy &v = putEnemy(0, 0, 1, 400, 30, 1);
     v.value = 2;
     putBullet(0, 400, 40, straightUp, false);
     checkBulletHits(currentMatch());
     ASSERT_EQ(v.state, SlotState::Spent);
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).exp, 70);
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Accuracy).exp, 100);
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Speed).exp, 100);
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Homing).exp, 100); // h = 105, capped
-    EXPECT_EQ(currentMatch().game.commonExp, 370);
-    EXPECT_EQ(currentMatch().game.score, 1674); // nearest of sqrt(7e7) / 10 = 837, times 2
-    EXPECT_EQ(currentMatch().game.killSpeedCounter, 177);
+    EXPECT_EQ(m.game.skill(SkillId::Damage).exp, 70);
+    EXPECT_EQ(m.game.skill(SkillId::Accuracy).exp, 100);
+    EXPECT_EQ(m.game.skill(SkillId::Speed).exp, 100);
+    EXPECT_EQ(m.game.skill(SkillId::Homing).exp, 100); // h = 105, capped
+    EXPECT_EQ(m.game.commonExp, 370);
+    EXPECT_EQ(m.game.score, 1674); // nearest of sqrt(7e7) / 10 = 837, times 2
+    EXPECT_EQ(m.game.killSpeedCounter, 177);
     const short shown[5] = {70, 100, 100, 100, 370};
     const float ys[5] = {125, 225, 325, 425, 525};
     for (int i = 0; i < 5; i++) {
-        EXPECT_EQ(currentMatch().world.expPopups[i].state, SlotState::Live);
-        EXPECT_EQ(currentMatch().world.expPopups[i].amount, shown[i]);
-        EXPECT_EQ(currentMatch().world.expPopups[i].y, ys[i]);
-        EXPECT_EQ(currentMatch().world.expPopups[i].x, 155);
-        EXPECT_EQ(currentMatch().world.expPopups[i].speed, -6);
+        EXPECT_EQ(m.world.expPopups[i].state, SlotState::Live);
+        EXPECT_EQ(m.world.expPopups[i].amount, shown[i]);
+        EXPECT_EQ(m.world.expPopups[i].y, ys[i]);
+        EXPECT_EQ(m.world.expPopups[i].x, 155);
+        EXPECT_EQ(m.world.expPopups[i].speed, -6);
     }
 }
 
 TEST_F(Experience, AwardsAreJudgedOnTheirOwnMerits)
 {
+    Match &m = currentMatch();
     struct Case {
         const char *what;
         float y, shots, hits;
@@ -64,28 +66,29 @@ TEST_F(Experience, AwardsAreJudgedOnTheirOwnMerits)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        currentMatch().game.skill(SkillId::Damage).exp = currentMatch().game.skill(SkillId::Accuracy).exp = currentMatch().game.skill(SkillId::Speed).exp =
-            currentMatch().game.skill(SkillId::Homing).exp = currentMatch().game.commonExp = currentMatch().game.score = 0;
+        m.game.skill(SkillId::Damage).exp = m.game.skill(SkillId::Accuracy).exp = m.game.skill(SkillId::Speed).exp =
+            m.game.skill(SkillId::Homing).exp = m.game.commonExp = m.game.score = 0;
         Enemy &v = putEnemy(0, 0, 1, 400, c.y, 0);
         v.value = 3;
         Bullet &a = putBullet(0, 400, c.y, straightUp, c.crit);
         a.hits = c.bulletHits;
-        currentMatch().game.shotsCounted = c.shots;
-        currentMatch().game.hitsCounted = c.hits;
-        currentMatch().game.killSpeedCounter = c.counter;
+        m.game.shotsCounted = c.shots;
+        m.game.hitsCounted = c.hits;
+        m.game.killSpeedCounter = c.counter;
         rewardKill(currentMatch(), 0, 0);
-        EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).exp, c.d);
-        EXPECT_EQ(currentMatch().game.skill(SkillId::Accuracy).exp, c.a);
-        EXPECT_EQ(currentMatch().game.skill(SkillId::Speed).exp, c.s);
-        EXPECT_EQ(currentMatch().game.skill(SkillId::Homing).exp, c.hm);
-        EXPECT_EQ(currentMatch().game.commonExp, c.d + c.a + c.s + c.hm);
+        EXPECT_EQ(m.game.skill(SkillId::Damage).exp, c.d);
+        EXPECT_EQ(m.game.skill(SkillId::Accuracy).exp, c.a);
+        EXPECT_EQ(m.game.skill(SkillId::Speed).exp, c.s);
+        EXPECT_EQ(m.game.skill(SkillId::Homing).exp, c.hm);
+        EXPECT_EQ(m.game.commonExp, c.d + c.a + c.s + c.hm);
         float product = (float)c.d * c.a * c.s * c.hm;
-        EXPECT_EQ(currentMatch().game.score, roundHalfAway(std::sqrt(product) / 10) * 3);
+        EXPECT_EQ(m.game.score, roundHalfAway(std::sqrt(product) / 10) * 3);
     }
 }
 
 TEST_F(Experience, ScoreStopsAtTheLargestIntInsteadOfWrapping)
 {
+    Match &m = currentMatch();
     // A kill of the best kind is worth 1000 x value; value may be 32767.
     struct Case {
         int before;
@@ -98,51 +101,53 @@ TEST_F(Experience, ScoreStopsAtTheLargestIntInsteadOfWrapping)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.before);
-        currentMatch().game.score = c.before;
-        currentMatch().game.shotsCounted = currentMatch().game.hitsCounted = 1;
-        currentMatch().game.killSpeedCounter = 10000;
+        m.game.score = c.before;
+        m.game.shotsCounted = m.game.hitsCounted = 1;
+        m.game.killSpeedCounter = 10000;
         Enemy &v = putEnemy(0, 0, 1, 400, 30, 0);
         v.value = 32767;
         Bullet &a = putBullet(0, 400, 30, straightUp, true);
         a.hits = 2;
         rewardKill(currentMatch(), 0, 0);
-        EXPECT_EQ(currentMatch().game.score, c.expected);
+        EXPECT_EQ(m.game.score, c.expected);
     }
 }
 
 TEST_F(Experience, SpeedCounterAfterAKillFollowsTheReloadInterval)
 {
+    Match &m = currentMatch();
     const short expected[6] = {177, 150, 134, 123, 116, 112};
     for (short l = 0; l <= 5; l++) {
-        currentMatch().game.skill(SkillId::Speed).level = l;
+        m.game.skill(SkillId::Speed).level = l;
         updateDerivedValues(currentMatch());
         putEnemy(0, 0, 1, 400, 200, 0);
         putBullet(0, 400, 200, straightUp, false);
         rewardKill(currentMatch(), 0, 0);
-        EXPECT_EQ(currentMatch().game.killSpeedCounter, expected[l]);
+        EXPECT_EQ(m.game.killSpeedCounter, expected[l]);
     }
     // The next kill 80 frames later at speed 0 earns 97.
-    currentMatch().game.skill(SkillId::Speed).level = 0;
+    m.game.skill(SkillId::Speed).level = 0;
     updateDerivedValues(currentMatch());
     rewardKill(currentMatch(), 0, 0);
     for (int n = 0; n < 80; n++) {
         countDownTimers(currentMatch());
     }
-    currentMatch().game.skill(SkillId::Speed).exp = 0;
+    m.game.skill(SkillId::Speed).exp = 0;
     rewardKill(currentMatch(), 0, 0);
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Speed).exp, 97);
+    EXPECT_EQ(m.game.skill(SkillId::Speed).exp, 97);
 }
 
 TEST_F(Experience, FiguresStandSixtyFramesThenSlideIntoThePanel)
 {
+    Match &m = currentMatch();
     showExpPopup(currentMatch(), 2, 55, 325);
     int frames = 0;
     float x60 = 0;
-    while (currentMatch().world.expPopups[2].state == SlotState::Live && frames < 500) {
+    while (m.world.expPopups[2].state == SlotState::Live && frames < 500) {
         moveExpPopups(currentMatch());
         frames++;
         if (frames == 60) {
-            x60 = currentMatch().world.expPopups[2].x;
+            x60 = m.world.expPopups[2].x;
         }
     }
     EXPECT_NEAR(x60, 155, 1e-3);
@@ -151,18 +156,19 @@ TEST_F(Experience, FiguresStandSixtyFramesThenSlideIntoThePanel)
 
 TEST_F(Experience, SkillRisesOneLevelPerFrameWithSparksAndFigure)
 {
-    currentMatch().game.skill(SkillId::Damage).exp = 60000; // enough for every level
+    Match &m = currentMatch();
+    m.game.skill(SkillId::Damage).exp = 60000; // enough for every level
     applyLevelGains(currentMatch());
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).level, 1);
-    EXPECT_TRUE(currentMatch().game.levelGained);
-    EXPECT_EQ(currentMatch().world.expPopups[20].state, SlotState::Live);
-    EXPECT_EQ(currentMatch().world.expPopups[20].amount, -1);
-    EXPECT_EQ(currentMatch().world.expPopups[20].y, 75);
-    EXPECT_EQ(countLive(currentMatch().world.particles), 20);
-    EXPECT_EQ(currentMatch().world.particles[0].kind, ParticleKind::LevelSpark);
-    EXPECT_EQ(currentMatch().world.particles[0].x, 135);
-    EXPECT_EQ(currentMatch().world.particles[0].y, 75);
-    for (const Particle &p : currentMatch().world.particles) {
+    EXPECT_EQ(m.game.skill(SkillId::Damage).level, 1);
+    EXPECT_TRUE(m.game.levelGained);
+    EXPECT_EQ(m.world.expPopups[20].state, SlotState::Live);
+    EXPECT_EQ(m.world.expPopups[20].amount, -1);
+    EXPECT_EQ(m.world.expPopups[20].y, 75);
+    EXPECT_EQ(countLive(m.world.particles), 20);
+    EXPECT_EQ(m.world.particles[0].kind, ParticleKind::LevelSpark);
+    EXPECT_EQ(m.world.particles[0].x, 135);
+    EXPECT_EQ(m.world.particles[0].y, 75);
+    for (const Particle &p : m.world.particles) {
         if (p.state == SlotState::Live) {
             EXPECT_GE(p.direction, -20);
             EXPECT_LE(p.direction, 19);
@@ -170,104 +176,109 @@ TEST_F(Experience, SkillRisesOneLevelPerFrameWithSparksAndFigure)
     }
     applyLevelGains(currentMatch());
     applyLevelGains(currentMatch());
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).level, 3);
-    EXPECT_EQ(currentMatch().game.levelText, 0);
+    EXPECT_EQ(m.game.skill(SkillId::Damage).level, 3);
+    EXPECT_EQ(m.game.levelText, 0);
     applyLevelGains(currentMatch());
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).level, 4);
-    EXPECT_EQ(currentMatch().game.levelText, 1); // "Super damage reached!"
-    EXPECT_EQ(currentMatch().game.levelTextCounter, 0);
-    EXPECT_EQ(currentMatch().game.skillLimit, SkillLimit::OneSkillAbove3);
+    EXPECT_EQ(m.game.skill(SkillId::Damage).level, 4);
+    EXPECT_EQ(m.game.levelText, 1); // "Super damage reached!"
+    EXPECT_EQ(m.game.levelTextCounter, 0);
+    EXPECT_EQ(m.game.skillLimit, SkillLimit::OneSkillAbove3);
     applyLevelGains(currentMatch());
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).level, 5);
-    EXPECT_EQ(currentMatch().game.levelText, 5); // "Ultimate damage reached!"
+    EXPECT_EQ(m.game.skill(SkillId::Damage).level, 5);
+    EXPECT_EQ(m.game.levelText, 5); // "Ultimate damage reached!"
 }
 
 TEST_F(Experience, OnlyOneSkillGoesBeyondThree)
 {
-    currentMatch().game.skill(SkillId::Damage).level = 4;
-    currentMatch().game.skill(SkillId::Damage).exp = 30000;
-    currentMatch().game.skillLimit = SkillLimit::OneSkillAbove3;
-    currentMatch().game.skill(SkillId::Accuracy).level = 3;
-    currentMatch().game.skill(SkillId::Accuracy).exp = 1000000;
+    Match &m = currentMatch();
+    m.game.skill(SkillId::Damage).level = 4;
+    m.game.skill(SkillId::Damage).exp = 30000;
+    m.game.skillLimit = SkillLimit::OneSkillAbove3;
+    m.game.skill(SkillId::Accuracy).level = 3;
+    m.game.skill(SkillId::Accuracy).exp = 1000000;
     for (int n = 0; n < 5; n++) {
         applyLevelGains(currentMatch());
     }
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Accuracy).level, 3);
+    EXPECT_EQ(m.game.skill(SkillId::Accuracy).level, 3);
 
     // Two skills passing the threshold in the same frame both make it.
-    currentMatch().game.skillLimit = SkillLimit::Open;
-    currentMatch().game.skill(SkillId::Damage).level = currentMatch().game.skill(SkillId::Accuracy).level = 3;
-    currentMatch().game.skill(SkillId::Damage).exp = currentMatch().game.skill(SkillId::Accuracy).exp = 24000;
+    m.game.skillLimit = SkillLimit::Open;
+    m.game.skill(SkillId::Damage).level = m.game.skill(SkillId::Accuracy).level = 3;
+    m.game.skill(SkillId::Damage).exp = m.game.skill(SkillId::Accuracy).exp = 24000;
     applyLevelGains(currentMatch());
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).level, 4);
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Accuracy).level, 4);
-    EXPECT_EQ(currentMatch().game.skillLimit, SkillLimit::OneSkillAbove3);
+    EXPECT_EQ(m.game.skill(SkillId::Damage).level, 4);
+    EXPECT_EQ(m.game.skill(SkillId::Accuracy).level, 4);
+    EXPECT_EQ(m.game.skillLimit, SkillLimit::OneSkillAbove3);
 }
 
 TEST_F(Experience, SkillLimitTwoStopsTheShop)
 {
-    currentMatch().game.skill(SkillId::Damage).level = 5;
-    currentMatch().game.skill(SkillId::Accuracy).level = currentMatch().game.skill(SkillId::Speed).level = 3;
-    currentMatch().game.skill(SkillId::Homing).level = 2;
-    currentMatch().game.skillLimit = SkillLimit::OneSkillAbove3;
+    Match &m = currentMatch();
+    m.game.skill(SkillId::Damage).level = 5;
+    m.game.skill(SkillId::Accuracy).level = m.game.skill(SkillId::Speed).level = 3;
+    m.game.skill(SkillId::Homing).level = 2;
+    m.game.skillLimit = SkillLimit::OneSkillAbove3;
     applyLevelGains(currentMatch());
-    EXPECT_EQ(currentMatch().game.skillLimit, SkillLimit::OneSkillAbove3); // homing is still at 2
-    currentMatch().game.skill(SkillId::Homing).level = 3;
+    EXPECT_EQ(m.game.skillLimit, SkillLimit::OneSkillAbove3); // homing is still at 2
+    m.game.skill(SkillId::Homing).level = 3;
     applyLevelGains(currentMatch());
-    EXPECT_EQ(currentMatch().game.skillLimit, SkillLimit::ShopClosed);
+    EXPECT_EQ(m.game.skillLimit, SkillLimit::ShopClosed);
 
-    currentMatch().game.commonLevel = 8;
-    currentMatch().game.commonExp = 135000;
+    m.game.commonLevel = 8;
+    m.game.commonExp = 135000;
     drawTarget = program.display;
     applyLevelGains(currentMatch());
-    EXPECT_EQ(currentMatch().game.commonLevel, 9);
-    EXPECT_TRUE(currentMatch().game.levelGained);
-    EXPECT_FALSE(currentMatch().game.shopPending);
+    EXPECT_EQ(m.game.commonLevel, 9);
+    EXPECT_TRUE(m.game.levelGained);
+    EXPECT_FALSE(m.game.shopPending);
     EXPECT_EQ(drawTarget, program.display);
     applyLevelGains(currentMatch());
-    EXPECT_EQ(currentMatch().game.commonLevel, 9);
+    EXPECT_EQ(m.game.commonLevel, 9);
 }
 
 TEST_F(Experience, CommonLevelOpensTheShopAfterTheFrame)
 {
-    currentMatch().game.commonExp = 3000;
+    Match &m = currentMatch();
+    m.game.commonExp = 3000;
     applyLevelGains(currentMatch());
-    EXPECT_EQ(currentMatch().game.commonLevel, 1);
-    EXPECT_TRUE(currentMatch().game.shopPending);
+    EXPECT_EQ(m.game.commonLevel, 1);
+    EXPECT_TRUE(m.game.shopPending);
     EXPECT_EQ(drawTarget, program.screenshot);
-    EXPECT_EQ(currentMatch().world.expPopups[24].y, 475);
+    EXPECT_EQ(m.world.expPopups[24].y, 475);
 }
 
 TEST_F(Experience, BoughtLevelComesInTheNextFrame)
 {
-    currentMatch().game.skill(SkillId::Damage).level = 4;
-    currentMatch().game.skill(SkillId::Damage).exp = 49500;
-    currentMatch().game.skillLimit = SkillLimit::OneSkillAbove3;
-    currentMatch().game.commonExp = 2999;
+    Match &m = currentMatch();
+    m.game.skill(SkillId::Damage).level = 4;
+    m.game.skill(SkillId::Damage).exp = 49500;
+    m.game.skillLimit = SkillLimit::OneSkillAbove3;
+    m.game.commonExp = 2999;
     h.frames(1);
-    currentMatch().game.commonExp = 3000; // this frame gains common level 1
+    m.game.commonExp = 3000; // this frame gains common level 1
     GameHarness::shopResult = 1;
     h.frames(1);
     EXPECT_EQ(GameHarness::shopVisits, 1);
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).exp, 50500);
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).level, 4);
-    EXPECT_TRUE(currentMatch().cannon.critArmed); // the first shot after the shop is critical
+    EXPECT_EQ(m.game.skill(SkillId::Damage).exp, 50500);
+    EXPECT_EQ(m.game.skill(SkillId::Damage).level, 4);
+    EXPECT_TRUE(m.cannon.critArmed); // the first shot after the shop is critical
     EXPECT_EQ(drawTarget, program.display);
     h.frames(1);
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).level, 5);
-    EXPECT_EQ(currentMatch().game.levelText, 5);
+    EXPECT_EQ(m.game.skill(SkillId::Damage).level, 5);
+    EXPECT_EQ(m.game.levelText, 5);
 }
 
 TEST_F(Experience, ShopResultsThatLeaveTheGame)
 {
+    Match &m = currentMatch();
     const std::pair<short, short> cases[] = {{5, 100}, {6, -1}};
     for (const auto &c : cases) {
         ASSERT_TRUE(startQuiet(h));
         program.nextScreen = Screen::Game;
-        currentMatch().game.commonExp = 3000;
+        m.game.commonExp = 3000;
         GameHarness::shopResult = c.first;
         h.frames(5);
-        EXPECT_TRUE(currentMatch().game.leaveGame);
+        EXPECT_TRUE(m.game.leaveGame);
         EXPECT_EQ(program.nextScreen, (Screen)c.second);
         EXPECT_EQ(h.fake.countSound(sounds.levelUpSound), 0); // the gain's sound is dropped
     }
@@ -275,12 +286,13 @@ TEST_F(Experience, ShopResultsThatLeaveTheGame)
 
 TEST_F(Experience, LevelUpSoundEveryOtherFrame)
 {
+    Match &m = currentMatch();
     std::vector<int> sounded;
     int before = 0;
     for (int n = 0; n < 4; n++) {
-        if (n == 0) currentMatch().game.skill(SkillId::Damage).exp = 2000;
-        if (n == 1) currentMatch().game.skill(SkillId::Accuracy).exp = 2000;
-        if (n == 2) currentMatch().game.skill(SkillId::Speed).exp = 2000;
+        if (n == 0) m.game.skill(SkillId::Damage).exp = 2000;
+        if (n == 1) m.game.skill(SkillId::Accuracy).exp = 2000;
+        if (n == 2) m.game.skill(SkillId::Speed).exp = 2000;
         h.frames(1);
         int now = h.fake.countSound(sounds.levelUpSound);
         if (now > before) {
@@ -289,20 +301,21 @@ TEST_F(Experience, LevelUpSoundEveryOtherFrame)
         before = now;
     }
     EXPECT_EQ(sounded, (std::vector<int>{0, 2}));
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Speed).level, 1);
+    EXPECT_EQ(m.game.skill(SkillId::Speed).level, 1);
 }
 
 TEST_F(Experience, LevelGainWithAFullParticleTable)
 {
-    for (Particle &p : currentMatch().world.particles) {
+    Match &m = currentMatch();
+    for (Particle &p : m.world.particles) {
         p.state = SlotState::Live;
         p.speed = 5;
         p.damping = 1;
     }
-    currentMatch().game.skill(SkillId::Homing).exp = 2000;
+    m.game.skill(SkillId::Homing).exp = 2000;
     applyLevelGains(currentMatch());
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Homing).level, 1);
-    EXPECT_TRUE(currentMatch().game.levelGained);
+    EXPECT_EQ(m.game.skill(SkillId::Homing).level, 1);
+    EXPECT_TRUE(m.game.levelGained);
 }
 
 } // namespace

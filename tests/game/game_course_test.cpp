@@ -33,56 +33,60 @@ MapText emptyTimed(const char *seconds)
 
 TEST_F(Course, FirstFrames)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
-    EXPECT_EQ(currentMatch().game.frameNumber, -1);
+    EXPECT_EQ(m.game.frameNumber, -1);
     h.mouse(400, 300, false);
-    currentMatch().cannon.previousAimAngle = straightUp;
-    currentMatch().cannon.aimSpread = 3; // whatever the previous game left
+    m.cannon.previousAimAngle = straightUp;
+    m.cannon.aimSpread = 3; // whatever the previous game left
     h.frames(1);
-    EXPECT_EQ(currentMatch().game.frameNumber, 0);
-    EXPECT_EQ(currentMatch().game.timeLeft, 4800 - 1);
-    EXPECT_FLOAT_EQ(currentMatch().cannon.aimSpread, 3 * 0.99f);
+    EXPECT_EQ(m.game.frameNumber, 0);
+    EXPECT_EQ(m.game.timeLeft, 4800 - 1);
+    EXPECT_FLOAT_EQ(m.cannon.aimSpread, 3 * 0.99f);
     h.frames(1);
     // Frame 1 starts again from 25 whatever the aim did in frame 0.
-    EXPECT_FLOAT_EQ(currentMatch().cannon.aimSpread, 25.0f * 0.99f);
+    EXPECT_FLOAT_EQ(m.cannon.aimSpread, 25.0f * 0.99f);
 }
 
 TEST_F(Course, TimedMapCompletesWhenTheTimeIsUpAndTheFieldIsClear)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h, emptyTimed("1")));
     h.frames(39); // frames 0-38
-    EXPECT_FALSE(currentMatch().game.mapCompleted);
+    EXPECT_FALSE(m.game.mapCompleted);
     h.frames(1); // frame 39: timeLeft 0
-    EXPECT_TRUE(currentMatch().game.mapCompleted);
+    EXPECT_TRUE(m.game.mapCompleted);
 
     // An enemy alive at the time-out holds the completion back.
     ASSERT_TRUE(startQuiet(h, emptyTimed("1")));
     Enemy &v = putEnemy(0, 0, 1, 400, 100, 5);
     v.speed = 0.01f;
     h.frames(45);
-    EXPECT_FALSE(currentMatch().game.mapCompleted);
+    EXPECT_FALSE(m.game.mapCompleted);
     v.state = SlotState::Spent;
     h.frames(1);
-    EXPECT_TRUE(currentMatch().game.mapCompleted);
+    EXPECT_TRUE(m.game.mapCompleted);
 }
 
 TEST_F(Course, ClosingSequenceEndsWithStatisticsAfter240Frames)
 {
+    Match &m = currentMatch();
     h.writeMap("Short", emptyTimed("1").str());
     h.play("Short");
     EXPECT_EQ(program.nextScreen, Screen::Stats);
-    EXPECT_TRUE(currentMatch().game.gameWon);
-    EXPECT_EQ(currentMatch().game.completionCounter, 240);
-    EXPECT_EQ(currentMatch().game.frameNumber, 39 + 240); // the map was done in frame 39
+    EXPECT_TRUE(m.game.gameWon);
+    EXPECT_EQ(m.game.completionCounter, 240);
+    EXPECT_EQ(m.game.frameNumber, 39 + 240); // the map was done in frame 39
     EXPECT_EQ(h.fake.musics.size(), 1u);
 }
 
 TEST_F(Course, SurvivalMapIsNeverCompleted)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h, emptyTimed("0")));
     h.frames(500);
-    EXPECT_FALSE(currentMatch().game.mapCompleted);
-    EXPECT_FALSE(currentMatch().game.leaveGame);
+    EXPECT_FALSE(m.game.mapCompleted);
+    EXPECT_FALSE(m.game.leaveGame);
 }
 
 TEST_F(Course, BossMapIsCompletedTwoFramesAfterTheBossDies)
@@ -168,6 +172,7 @@ bool escMenuSawThisFrame = false, escMenuDrewOnItsBackdrop = false;
 
 TEST(CourseDrawn, EscMenuInTheFrameOfAShopShowsThisFramesPicture)
 {
+    Match &m = currentMatch();
     GameHarness h(false, true);
     ASSERT_TRUE(startQuiet(h));
     h.frames(3);
@@ -185,7 +190,7 @@ TEST(CourseDrawn, EscMenuInTheFrameOfAShopShowsThisFramesPicture)
         escMenuSawThisFrame = samePicture(program.escMenuScreenshot, program.screenshot);
         return false;
     };
-    currentMatch().game.commonExp = 3000; // a level, so the shop opens after this frame
+    m.game.commonExp = 3000; // a level, so the shop opens after this frame
     h.fake.input.keys = {SDLK_p};
     h.frames(1);
     gameHooks = saved;
@@ -234,6 +239,7 @@ TEST_F(Course, LosingFocusOpensTheMenuWithoutASound)
 
 TEST_F(Course, ExitButtonReactsToThePressAndHoverSoundsOnce)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
     h.script([](int frame, InputFrame &in) {
         in.x = frame >= 3 ? 770 : 500;
@@ -246,13 +252,14 @@ TEST_F(Course, ExitButtonReactsToThePressAndHoverSoundsOnce)
     h.frames(1);
     EXPECT_EQ(GameHarness::escVisits, 1);
     EXPECT_EQ(h.fake.countSound(sounds.buttonClickSound), 1);
-    EXPECT_EQ(countUsed(currentMatch().world.bullets), 0);
+    EXPECT_EQ(countUsed(m.world.bullets), 0);
     h.frames(3); // still held: no new press
     EXPECT_EQ(GameHarness::escVisits, 1);
 }
 
 TEST_F(Course, EscapeMenuToTheMainMenu)
 {
+    Match &m = currentMatch();
     GameHarness::escResult = true;
     h.writeMap("Esc", quietMap().str());
     h.script([](int frame, InputFrame &in) {
@@ -263,22 +270,24 @@ TEST_F(Course, EscapeMenuToTheMainMenu)
     });
     h.play("Esc");
     EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
-    EXPECT_EQ(currentMatch().game.frameNumber, 12);
+    EXPECT_EQ(m.game.frameNumber, 12);
 }
 
 TEST_F(Course, ConfirmedQuitLeavesForTheMainMenuAndQuits)
 {
+    Match &m = currentMatch();
     h.writeMap("Quit", quietMap().str());
     h.fake.answers = {true};
     h.script([](int frame, InputFrame &in) { in.quitRequests = frame == 7 ? 1 : 0; });
     h.play("Quit");
     EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
     EXPECT_TRUE(program.quitRequested);
-    EXPECT_EQ(currentMatch().game.frameNumber, 7);
+    EXPECT_EQ(m.game.frameNumber, 7);
 }
 
 TEST_F(Course, MapDebuggingKeys)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
     h.fake.input.keys = {SDLK_t};
     h.frames(1);
@@ -289,54 +298,57 @@ TEST_F(Course, MapDebuggingKeys)
     h.fake.input.keys = {SDLK_w, SDLK_y};
     h.frames(1);
     EXPECT_EQ(frameClock.frameBudgetMs, 25);
-    EXPECT_TRUE(currentMatch().game.debugAutoKill);
+    EXPECT_TRUE(m.game.debugAutoKill);
 
     putEnemy(0, 0, 1, 400, 451, 5).speed = 0;
     h.fake.input.keys.clear();
     h.frames(1);
-    EXPECT_EQ(currentMatch().world.enemies[0].state, SlotState::Spent);
-    EXPECT_EQ(currentMatch().game.skill(SkillId::Damage).exp, 75);
-    EXPECT_EQ(currentMatch().game.commonExp, 300);
-    EXPECT_EQ(currentMatch().game.score, 0);
+    EXPECT_EQ(m.world.enemies[0].state, SlotState::Spent);
+    EXPECT_EQ(m.game.skill(SkillId::Damage).exp, 75);
+    EXPECT_EQ(m.game.commonExp, 300);
+    EXPECT_EQ(m.game.score, 0);
     h.fake.input.keys = {SDLK_u};
     h.frames(1);
-    EXPECT_FALSE(currentMatch().game.debugAutoKill);
+    EXPECT_FALSE(m.game.debugAutoKill);
 }
 
 TEST_F(Course, OpeningMessage)
 {
+    Match &m = currentMatch();
     std::set<std::string> seen;
     for (int seed = 0; seed < 300; seed++) {
         ASSERT_TRUE(startQuiet(h, quietMap(), seed));
-        seen.insert(currentMatch().game.openingMessage);
+        seen.insert(m.game.openingMessage);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"This is it!", "Here we go!", "Are you ready?", "Get ready!",
                                            "Here they come!", "secret"}));
     h.writeMap("Tutorial", quietMap().str(), "maps/Tutorial");
     ASSERT_TRUE(h.start("Tutorial"));
-    EXPECT_TRUE(currentMatch().game.isTutorial);
-    EXPECT_STREQ(currentMatch().game.openingMessage, "tutorial");
+    EXPECT_TRUE(m.game.isTutorial);
+    EXPECT_STREQ(m.game.openingMessage, "tutorial");
 }
 
 TEST_F(Course, NewGameStartsClean)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
-    for (Particle &p : currentMatch().world.particles) {
+    for (Particle &p : m.world.particles) {
         p.state = SlotState::Live;
     }
     putEnemy(3, 0, 1, 300, 300, 5);
-    currentMatch().game.score = 999;
+    m.game.score = 999;
     ASSERT_TRUE(startQuiet(h));
-    EXPECT_EQ(countUsed(currentMatch().world.particles), 0);
-    EXPECT_EQ(countUsed(currentMatch().world.enemies), 0);
-    EXPECT_EQ(currentMatch().game.score, 0);
-    EXPECT_FLOAT_EQ(currentMatch().cannon.reloadFrames, 60.0f);
-    EXPECT_EQ(currentMatch().game.killSpeedCounter, 10000);
+    EXPECT_EQ(countUsed(m.world.particles), 0);
+    EXPECT_EQ(countUsed(m.world.enemies), 0);
+    EXPECT_EQ(m.game.score, 0);
+    EXPECT_FLOAT_EQ(m.cannon.reloadFrames, 60.0f);
+    EXPECT_EQ(m.game.killSpeedCounter, 10000);
 }
 
 TEST_F(Course, SameSeedSameGame)
 {
-    auto run = [this] {
+    Match &m = currentMatch();
+    auto run = [this, &m] {
         EXPECT_TRUE(h.start("Stage3", 42));
         h.script([](int frame, InputFrame &in) {
             in.x = 200 + (frame * 7) % 400;
@@ -344,8 +356,8 @@ TEST_F(Course, SameSeedSameGame)
             in.left = true;
         });
         h.frames(1500);
-        return std::to_string(currentMatch().game.score) + " " + std::to_string(currentMatch().game.commonExp) + " " + std::to_string(currentMatch().game.lives) +
-               " " + std::to_string(countUsed(currentMatch().world.enemies));
+        return std::to_string(m.game.score) + " " + std::to_string(m.game.commonExp) + " " +
+               std::to_string(m.game.lives) + " " + std::to_string(countUsed(m.world.enemies));
     };
     std::string first = run();
     EXPECT_EQ(run(), first);
@@ -354,23 +366,25 @@ TEST_F(Course, SameSeedSameGame)
 // A simple player: aims at the lowest enemy and holds the button.
 void aimAtLowest(int, InputFrame &in)
 {
+    Match &m = currentMatch();
     int best = -1;
-    for (int i = 0; i < maxEnemies && currentMatch().world.enemies[i].state != SlotState::Unused; i++) {
-        if (currentMatch().world.enemies[i].state == SlotState::Live && currentMatch().world.enemies[i].y > 0 &&
-            (best < 0 || currentMatch().world.enemies[i].y > currentMatch().world.enemies[best].y)) {
+    for (int i = 0; i < maxEnemies && m.world.enemies[i].state != SlotState::Unused; i++) {
+        if (m.world.enemies[i].state == SlotState::Live && m.world.enemies[i].y > 0 &&
+            (best < 0 || m.world.enemies[i].y > m.world.enemies[best].y)) {
             best = i;
         }
     }
     in.keys.clear();
     in.left = best >= 0;
     if (best >= 0) {
-        in.x = (int)currentMatch().world.enemies[best].x;
-        in.y = (int)currentMatch().world.enemies[best].y + 20;
+        in.x = (int)m.world.enemies[best].x;
+        in.y = (int)m.world.enemies[best].y + 20;
     }
 }
 
 TEST_F(Course, ShippedMapsPlayToTheirEnd)
 {
+    Match &m = currentMatch();
     for (const char *name : {"Stage1", "Stage5", "Stage10"}) {
         SCOPED_TRACE(name);
         h.fake.boxes.clear();
@@ -379,20 +393,21 @@ TEST_F(Course, ShippedMapsPlayToTheirEnd)
         EXPECT_TRUE(h.fake.boxes.empty());
         EXPECT_TRUE(program.nextScreen == Screen::Stats || program.nextScreen == Screen::GameOver)
             << (int)program.nextScreen;
-        EXPECT_GT(currentMatch().game.score, 0);
-        EXPECT_LE(currentMatch().game.hitsCounted, currentMatch().game.shotsCounted);
-        EXPECT_GE(currentMatch().game.commonExp, currentMatch().game.skill(SkillId::Damage).exp + currentMatch().game.skill(SkillId::Accuracy).exp +
-                                      currentMatch().game.skill(SkillId::Speed).exp + currentMatch().game.skill(SkillId::Homing).exp -
-                                      1000 * currentMatch().game.commonLevel);
+        EXPECT_GT(m.game.score, 0);
+        EXPECT_LE(m.game.hitsCounted, m.game.shotsCounted);
+        EXPECT_GE(m.game.commonExp, m.game.skill(SkillId::Damage).exp + m.game.skill(SkillId::Accuracy).exp +
+                                        m.game.skill(SkillId::Speed).exp + m.game.skill(SkillId::Homing).exp -
+                                        1000 * m.game.commonLevel);
     }
 }
 
 TEST_F(Course, SurvivalMapIsPlayedUntilLost)
 {
+    Match &m = currentMatch();
     h.script(aimAtLowest);
     h.play("Survival3", 5);
     EXPECT_EQ(program.nextScreen, Screen::GameOverSurvival);
-    EXPECT_GT(currentMatch().game.score, 0);
+    EXPECT_GT(m.game.score, 0);
 }
 
 } // namespace

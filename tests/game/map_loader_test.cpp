@@ -157,13 +157,14 @@ protected:
 
 TEST_F(MapReader, EveryFaultShowsItsOwnMessageInExactlyOneBox)
 {
+    Match &m = currentMatch();
     for (const Refusal &r : refusals()) {
         SCOPED_TRACE(r.what);
         h.fake.boxes.clear();
         h.fake.musics.clear();
         h.writeMap("Broken", r.text);
         EXPECT_FALSE(h.start("Broken"));
-        EXPECT_TRUE(currentMatch().game.leaveGame);
+        EXPECT_TRUE(m.game.leaveGame);
         ASSERT_EQ(h.fake.boxes.size(), 1u);
         EXPECT_EQ(h.fake.boxes[0].title, "Error");
         EXPECT_EQ(h.fake.boxes[0].text, r.message);
@@ -323,6 +324,7 @@ TEST_F(MapReader, BossRuleOverridesTheTimeLine)
 
 TEST_F(MapReader, LineEndsAndSeparators)
 {
+    Match &m = currentMatch();
     // Carriage returns: numbers ignore them, names keep them.
     std::string crlf;
     for (char c : MapText().str()) {
@@ -333,9 +335,9 @@ TEST_F(MapReader, LineEndsAndSeparators)
     }
     h.writeMap("Crlf", crlf);
     ASSERT_TRUE(h.start("Crlf"));
-    EXPECT_STREQ(currentMatch().world.spawners[0].name, "Basic enemies\r\n");
-    EXPECT_FLOAT_EQ(currentMatch().world.spawners[0].rate, 100.0f);
-    EXPECT_EQ(currentMatch().world.spawners[0].health, 2);
+    EXPECT_STREQ(m.world.spawners[0].name, "Basic enemies\r\n");
+    EXPECT_FLOAT_EQ(m.world.spawners[0].rate, 100.0f);
+    EXPECT_EQ(m.world.spawners[0].health, 2);
 
     // A separator with text gives its characters after the third as the next name.
     MapText dashes;
@@ -343,21 +345,21 @@ TEST_F(MapReader, LineEndsAndSeparators)
     dashes.separator = "---Word\n";
     h.writeMap("Dashes", replaced(dashes.str(), "---Word\nBasic enemies\n", "---Word\n"));
     ASSERT_TRUE(h.start("Dashes"));
-    EXPECT_STREQ(currentMatch().world.spawners[1].name, "Word\n");
+    EXPECT_STREQ(m.world.spawners[1].name, "Word\n");
 
     // Only three characters of the end line are compared.
     MapText endless;
     endless.ending = "endless fun after this\nrubbish";
     h.writeMap("Endless", endless.str());
     ASSERT_TRUE(h.start("Endless"));
-    EXPECT_EQ(currentMatch().world.spawners[1].state, SlotState::Unused);
+    EXPECT_EQ(m.world.spawners[1].state, SlotState::Unused);
 
     // A long name is cut to 19 characters.
     MapText longName;
     longName.spawners[0].name = std::string(90, 'x');
     h.writeMap("LongName", longName.str());
     ASSERT_TRUE(h.start("LongName"));
-    EXPECT_EQ(std::string(currentMatch().world.spawners[0].name), std::string(19, 'x'));
+    EXPECT_EQ(std::string(m.world.spawners[0].name), std::string(19, 'x'));
     EXPECT_TRUE(h.fake.boxes.empty());
 }
 
@@ -373,11 +375,12 @@ TEST_F(MapReader, LogsTheMapAndItsSpawnerCount)
 
 TEST_F(MapReader, TooManyBlocksAreRefusedWithoutWritingPastTheTable)
 {
+    Match &m = currentMatch();
     MapText full;
     full.spawners.resize(maxSpawners);
     h.writeMap("Full", full.str());
     ASSERT_TRUE(h.start("Full"));
-    EXPECT_EQ(currentMatch().world.spawners[maxSpawners - 1].state, SlotState::Live);
+    EXPECT_EQ(m.world.spawners[maxSpawners - 1].state, SlotState::Live);
 
     MapText over;
     over.spawners.resize(maxSpawners + 1);
@@ -441,6 +444,7 @@ TEST_F(MapReader, FilesThatAreNotMapsAreRefusedSafely)
 
 TEST_F(MapReader, NameIsCutTo19AndTheFoldersAreSearchedInOrder)
 {
+    Match &m = currentMatch();
     setCurrentMap("abcdefghijklmnopqrstuvwxyz");
     EXPECT_STREQ(currentMap, "abcdefghijklmnopqrs");
 
@@ -450,13 +454,13 @@ TEST_F(MapReader, NameIsCutTo19AndTheFoldersAreSearchedInOrder)
     h.writeMap("Same", custom.str());
     h.writeMap("Same", stage.str(), "maps/Stages");
     ASSERT_TRUE(h.start("Same"));
-    EXPECT_EQ(currentMatch().game.lives, 7); // the built-in map shadows the custom one
+    EXPECT_EQ(m.game.lives, 7); // the built-in map shadows the custom one
 
     MapText tutorial;
     tutorial.lives = "9";
     h.writeMap("Same", tutorial.str(), "maps/Tutorial");
     ASSERT_TRUE(h.start("Same"));
-    EXPECT_EQ(currentMatch().game.lives, 9);
+    EXPECT_EQ(m.game.lives, 9);
 }
 
 TEST_F(MapReader, HugeNumbersStayInRange)

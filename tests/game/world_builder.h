@@ -25,7 +25,8 @@ inline bool startQuiet(GameHarness &h, MapText m = quietMap(), int seed = 1)
 
 inline Enemy &putEnemy(int slot, short type, float size, float x, float y, short health)
 {
-    Enemy &v = currentMatch().world.enemies[slot];
+    Match &m = currentMatch();
+    Enemy &v = m.world.enemies[slot];
     memset(&v, 0, sizeof v);
     v.state = SlotState::Live;
     v.type = (EnemyType)type;
@@ -39,7 +40,8 @@ inline Enemy &putEnemy(int slot, short type, float size, float x, float y, short
 
 inline Bullet &putBullet(int slot, float x, float y, float angle, bool crit)
 {
-    Bullet &a = currentMatch().world.bullets[slot];
+    Match &m = currentMatch();
+    Bullet &a = m.world.bullets[slot];
     memset(&a, 0, sizeof a);
     a.state = SlotState::Live;
     a.x = x;

@@ -46,17 +46,18 @@ void unusedFloat(float) { unused(); }
 // Aims at the lowest enemy and holds the button.
 void aimAtLowest(InputFrame &in)
 {
+    Match &m = currentMatch();
     int best = -1;
-    for (int i = 0; i < maxEnemies && currentMatch().world.enemies[i].state != SlotState::Unused; i++) {
-        const Enemy &v = currentMatch().world.enemies[i];
-        if (v.state == SlotState::Live && v.y > 0 && (best < 0 || v.y > currentMatch().world.enemies[best].y)) {
+    for (int i = 0; i < maxEnemies && m.world.enemies[i].state != SlotState::Unused; i++) {
+        const Enemy &v = m.world.enemies[i];
+        if (v.state == SlotState::Live && v.y > 0 && (best < 0 || v.y > m.world.enemies[best].y)) {
             best = i;
         }
     }
     in.left = best >= 0;
     if (best >= 0) {
-        in.x = (int)currentMatch().world.enemies[best].x;
-        in.y = (int)currentMatch().world.enemies[best].y + 20;
+        in.x = (int)m.world.enemies[best].x;
+        in.y = (int)m.world.enemies[best].y + 20;
     }
 }
 
@@ -123,6 +124,7 @@ protected:
 
 TEST_F(AfterGame, LostSurvivalGameEndsWithTheNameInTheTable)
 {
+    Match &m = currentMatch();
     h.writeMap("Quick", losingMap(), "maps/Survival");
     setCurrentMap("Quick");
     testing::internal::CaptureStdout();
@@ -140,7 +142,7 @@ TEST_F(AfterGame, LostSurvivalGameEndsWithTheNameInTheTable)
 
     EXPECT_EQ(calls, (std::vector<std::string>{"game", "gameover(true)", "stats(true)", "newhiscore",
                                                "hiscores(true)", "menu"}));
-    int score = currentMatch().game.score;
+    int score = m.game.score;
     ASSERT_GT(score, 10000);
     EXPECT_NE(log.find("Created new 'hiscores.dat' file for Quick\n"), std::string::npos) << log;
     EXPECT_NE(log.find("New hiscore for Quick saved: Ace - " + std::to_string(score) + "\n"), std::string::npos)

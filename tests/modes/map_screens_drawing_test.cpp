@@ -68,6 +68,7 @@ TEST_F(MapScreensDrawn, StageButtonsShowLockedOpenAndCompleted)
 
 TEST_F(MapScreensDrawn, EveryScreenDrawsItsWholeCourse)
 {
+    Match &m = currentMatch();
     for (int i = 0; i < 30; i++) {
         char name[20];
         snprintf(name, sizeof name, "map%02i.txt", i);
@@ -99,7 +100,7 @@ TEST_F(MapScreensDrawn, EveryScreenDrawsItsWholeCourse)
     for (bool won : {true, false}) {
         resetMode();
         setCurrentMap(won ? "Stage10" : "Stage4");
-        currentMatch().game.gameWon = won;
+        m.game.gameWon = won;
         script([](int f, InputFrame &in) {
             in.x = 400;
             in.y = 325;

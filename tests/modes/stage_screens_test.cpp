@@ -158,6 +158,7 @@ using StageEnd = ModeTest;
 
 TEST_F(StageEnd, RecordsAWonStageAndOffersTheNext)
 {
+    Match &m = currentMatch();
     struct Case {
         const char *map;
         bool won;
@@ -182,7 +183,7 @@ TEST_F(StageEnd, RecordsAWonStageAndOffersTheNext)
         resetMode();
         setProgress(c.before);
         setCurrentMap(c.map);
-        currentMatch().game.gameWon = c.won;
+        m.game.gameWon = c.won;
         script([](int, InputFrame &in) { keys(in, {SDLK_RETURN}); });
         startLog();
         stageEnd();
@@ -202,6 +203,7 @@ TEST_F(StageEnd, RecordsAWonStageAndOffersTheNext)
 
 TEST_F(StageEnd, ButtonsAndKeys)
 {
+    Match &m = currentMatch();
     const int kYesX = 365, kNoX = 435, kOkX = 400, kButtonY = 325;
     struct Case {
         const char *what;
@@ -234,7 +236,7 @@ TEST_F(StageEnd, ButtonsAndKeys)
         resetMode();
         setProgress("0000000000");
         setCurrentMap(c.map);
-        currentMatch().game.gameWon = true;
+        m.game.gameWon = true;
         script(c.input);
         testing::internal::CaptureStdout();
         stageEnd();

@@ -21,8 +21,9 @@ namespace {
 
 int liveEnemies()
 {
+    Match &m = currentMatch();
     int n = 0;
-    for (const Enemy &v : currentMatch().world.enemies) {
+    for (const Enemy &v : m.world.enemies) {
         n += v.state == SlotState::Live;
     }
     return n;
@@ -120,14 +121,15 @@ protected:
 
 TEST_F(Tutorial, ScriptWaitsForEachActionWithTheClockHeld)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(start());
-    EXPECT_TRUE(currentMatch().game.isTutorial);
+    EXPECT_TRUE(m.game.isTutorial);
     ASSERT_TRUE(reachStep(280));
-    int heldTime = currentMatch().game.timeLeft;
+    int heldTime = m.game.timeLeft;
     EXPECT_EQ(heldTime, 100 * 40);
 
     // Step 280 drops the first practice enemy into slot 0 just above the field.
-    const Enemy &e = currentMatch().world.enemies[0];
+    const Enemy &e = m.world.enemies[0];
     EXPECT_EQ(e.state, SlotState::Live);
     EXPECT_EQ(e.type, EnemyType::Basic);
     EXPECT_FLOAT_EQ(e.speed, 0.25f);
@@ -141,15 +143,15 @@ TEST_F(Tutorial, ScriptWaitsForEachActionWithTheClockHeld)
     frame();
     for (int n = 0; n < 300; n++) {
         frame();
-        ASSERT_EQ(currentMatch().game.tutorialStep, 281);
-        ASSERT_GE(currentMatch().game.frameNumber, 200);
-        ASSERT_LE(currentMatch().game.frameNumber, 240);
-        ASSERT_EQ(currentMatch().game.timeLeft, heldTime);
-        ASSERT_EQ(currentMatch().world.enemies[1].state, SlotState::Unused);
+        ASSERT_EQ(m.game.tutorialStep, 281);
+        ASSERT_GE(m.game.frameNumber, 200);
+        ASSERT_LE(m.game.frameNumber, 240);
+        ASSERT_EQ(m.game.timeLeft, heldTime);
+        ASSERT_EQ(m.world.enemies[1].state, SlotState::Unused);
     }
     // Gone in a frame's logic: the script moves on in that same frame.
     ASSERT_TRUE(shootPracticeEnemy());
-    EXPECT_EQ(currentMatch().game.tutorialStep, 282);
+    EXPECT_EQ(m.game.tutorialStep, 282);
 
     // 380 waits for a perfect aim: a pointer on the move never gets there.
     ASSERT_TRUE(reachStep(341));
@@ -159,18 +161,19 @@ TEST_F(Tutorial, ScriptWaitsForEachActionWithTheClockHeld)
         in.y = 200;
     };
     ASSERT_TRUE(reachStep(380));
-    EXPECT_FALSE(runUntil([] { return currentMatch().game.tutorialStep != 380; }, 400));
+    EXPECT_FALSE(runUntil([&m] { return m.game.tutorialStep != 380; }, 400));
     gameInput = [](InputFrame &in) {
         in.x = 400;
         in.y = 200;
     };
-    ASSERT_TRUE(runUntil([] { return currentMatch().game.tutorialStep == 381; }, 600));
-    EXPECT_TRUE(currentMatch().cannon.critArmed);
-    EXPECT_EQ(currentMatch().game.timeLeft, heldTime);
+    ASSERT_TRUE(runUntil([&m] { return m.game.tutorialStep == 381; }, 600));
+    EXPECT_TRUE(m.cannon.critArmed);
+    EXPECT_EQ(m.game.timeLeft, heldTime);
 }
 
 TEST_F(Tutorial, PracticeEnemyIsGoneWhenShotOrWhenItPassesTheBottom)
 {
+    Match &m = currentMatch();
     struct Case {
         bool shoot;
         short livesLost;
@@ -178,16 +181,16 @@ TEST_F(Tutorial, PracticeEnemyIsGoneWhenShotOrWhenItPassesTheBottom)
     for (const Case &c : cases) {
         ASSERT_TRUE(start());
         ASSERT_TRUE(reachStep(281));
-        short lives = currentMatch().game.lives;
+        short lives = m.game.lives;
         if (c.shoot) {
             ASSERT_TRUE(shootPracticeEnemy());
         } else {
             gameInput = [](InputFrame &in) { in.x = 400, in.y = 300; };
-            ASSERT_TRUE(runUntil([] { return currentMatch().world.enemies[0].state == SlotState::Spent; }, 4000));
-            EXPECT_GT(currentMatch().world.enemies[0].y, 650);
+            ASSERT_TRUE(runUntil([&m] { return m.world.enemies[0].state == SlotState::Spent; }, 4000));
+            EXPECT_GT(m.world.enemies[0].y, 650);
         }
-        EXPECT_EQ(currentMatch().game.tutorialStep, 282) << c.shoot;
-        EXPECT_EQ(lives - currentMatch().game.lives, c.livesLost) << c.shoot;
+        EXPECT_EQ(m.game.tutorialStep, 282) << c.shoot;
+        EXPECT_EQ(lives - m.game.lives, c.livesLost) << c.shoot;
     }
 }
 
@@ -210,6 +213,7 @@ TEST_F(Tutorial, TimeStandsStillWhateverTheTimeLimit)
 
 TEST_F(Tutorial, FiveClicksCloseTheFirstOverlayAndOneTheSecond)
 {
+    Match &m = currentMatch();
     for (bool draw : {false, true}) {
     overlayFrames = 0;
     h.fake.sounds.clear();
@@ -217,7 +221,7 @@ TEST_F(Tutorial, FiveClicksCloseTheFirstOverlayAndOneTheSecond)
     drawGameEnabled = draw;
     ASSERT_TRUE(start());
     playToFirstOverlay();
-    int heldTime = currentMatch().game.timeLeft;
+    int heldTime = m.game.timeLeft;
     if (draw) {
         EXPECT_EQ(drawTarget, program.screenshot); // the next frame becomes the still
     }
@@ -227,35 +231,35 @@ TEST_F(Tutorial, FiveClicksCloseTheFirstOverlayAndOneTheSecond)
     frame();
     EXPECT_EQ(overlayFrames, 10);
     EXPECT_EQ(h.fake.countSound(sounds.buttonClickSound), 5);
-    EXPECT_EQ(currentMatch().game.tutorialStep, 450);
-    EXPECT_FALSE(currentMatch().game.leaveGame);
+    EXPECT_EQ(m.game.tutorialStep, 450);
+    EXPECT_FALSE(m.game.leaveGame);
     EXPECT_EQ(drawTarget, program.display);
 
     // The hold ends: the time runs and the map's own spawners play.
     frame();
-    EXPECT_EQ(currentMatch().game.tutorialStep, 451);
+    EXPECT_EQ(m.game.tutorialStep, 451);
     frame();
-    EXPECT_EQ(currentMatch().game.timeLeft, heldTime - 2);
+    EXPECT_EQ(m.game.timeLeft, heldTime - 2);
     EXPECT_TRUE(runUntil([] { return liveEnemies() > 0; }, 400));
-    EXPECT_EQ(currentMatch().game.tutorialStep, 451); // waiting for 2600 experience
+    EXPECT_EQ(m.game.tutorialStep, 451); // waiting for 2600 experience
 
-    currentMatch().game.commonExp = 2600;
+    m.game.commonExp = 2600;
     overlayFrames = 0;
     overlayInput = [](int k, InputFrame &in) { clickContinue(k, in, 375); };
     ASSERT_TRUE(reachStep(452, 2));
     frame();
-    EXPECT_EQ(currentMatch().game.tutorialStep, 453);
+    EXPECT_EQ(m.game.tutorialStep, 453);
     EXPECT_EQ(overlayFrames, 2);
     EXPECT_EQ(drawTarget, program.display);
 
     // The map plays on to its normal end.
     gameInput = [](InputFrame &in) { in.x = 400, in.y = 300; };
-    for (Enemy &v : currentMatch().world.enemies) {
+    for (Enemy &v : m.world.enemies) {
         v.state = v.state == SlotState::Live ? SlotState::Spent : v.state;
     }
-    currentMatch().game.timeLeft = 1;
-    EXPECT_TRUE(runUntil([] { return currentMatch().game.mapCompleted; }, 400));
-    EXPECT_GT(currentMatch().game.tutorialStep, 453);
+    m.game.timeLeft = 1;
+    EXPECT_TRUE(runUntil([&m] { return m.game.mapCompleted; }, 400));
+    EXPECT_GT(m.game.tutorialStep, 453);
     }
 }
 
@@ -280,6 +284,7 @@ TEST_F(Tutorial, ButtonOutsideItsRectangleTurnsNoPage)
 
 TEST_F(Tutorial, EnterHeldIntoTheOverlayTurnsNoPage)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(start());
     playToFirstOverlay();
     gameInput = [](InputFrame &in) { in.keys = {SDLK_RETURN}; };
@@ -292,11 +297,12 @@ TEST_F(Tutorial, EnterHeldIntoTheOverlayTurnsNoPage)
     frame();
     EXPECT_EQ(overlayFrames, 30 + 4 * 4 + 2);
     EXPECT_EQ(h.fake.countSound(sounds.buttonClickSound), 5);
-    EXPECT_FALSE(currentMatch().game.leaveGame);
+    EXPECT_FALSE(m.game.leaveGame);
 }
 
 TEST_F(Tutorial, LeavingFromAnOverlayEndsTheGame)
 {
+    Match &m = currentMatch();
     struct Case {
         const char *how;
         std::function<void(int, InputFrame &)> input;
@@ -334,10 +340,10 @@ TEST_F(Tutorial, LeavingFromAnOverlayEndsTheGame)
         overlayInput = c.input;
         h.fake.answers = {c.answerYes};
         frame();
-        EXPECT_EQ(currentMatch().game.leaveGame, c.leaves) << c.how;
+        EXPECT_EQ(m.game.leaveGame, c.leaves) << c.how;
         EXPECT_EQ(program.quitRequested, c.quits) << c.how;
         EXPECT_EQ(program.nextScreen, c.leaves ? Screen::MainMenuIntro : Screen::Game) << c.how;
-        EXPECT_EQ(currentMatch().game.tutorialStep, 450) << c.how;
+        EXPECT_EQ(m.game.tutorialStep, 450) << c.how;
         EXPECT_EQ(drawTarget, program.display) << c.how;
         program.quitRequested = false;
     }
@@ -345,14 +351,15 @@ TEST_F(Tutorial, LeavingFromAnOverlayEndsTheGame)
 
 TEST_F(Tutorial, StepCounterStopsAtItsLargestValue)
 {
+    Match &m = currentMatch();
     ASSERT_TRUE(start());
     frame();
-    currentMatch().game.tutorialStep = SHRT_MAX - 1;
-    int time = currentMatch().game.timeLeft;
+    m.game.tutorialStep = SHRT_MAX - 1;
+    int time = m.game.timeLeft;
     h.frames(3);
-    EXPECT_EQ(currentMatch().game.tutorialStep, SHRT_MAX);
-    EXPECT_EQ(currentMatch().game.timeLeft, time - 3); // no hold from a counter gone round
-    EXPECT_NE(currentMatch().world.enemies[0].state, SlotState::Live);
+    EXPECT_EQ(m.game.tutorialStep, SHRT_MAX);
+    EXPECT_EQ(m.game.timeLeft, time - 3); // no hold from a counter gone round
+    EXPECT_NE(m.world.enemies[0].state, SlotState::Live);
 }
 
 } // namespace

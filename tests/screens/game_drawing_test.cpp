@@ -175,8 +175,9 @@ TEST(AngleIndex, FortySixDirections)
 
 TEST_F(GameDrawing, LivesFromTheRightHeartInwards)
 {
+    Match &m = currentMatch();
     Swap heart(gameImages.lifeImage, markSurface(12, 10));
-    currentMatch().game.hasLives = true;
+    m.game.hasLives = true;
     struct Case {
         short lives;
         std::vector<int> lefts;
@@ -188,30 +189,31 @@ TEST_F(GameDrawing, LivesFromTheRightHeartInwards)
         {30000, {718, 738, 758, 778, 798}}, // the rest would lie off the screen
     };
     for (const Case &c : cases) {
-        currentMatch().game.lives = c.lives;
+        m.game.lives = c.lives;
         SDL_Surface *s = draw();
         EXPECT_EQ(markedRuns(s, 268), c.lefts) << c.lives;
         EXPECT_TRUE(markedRuns(s, 267).empty()) << c.lives;
     }
-    currentMatch().game.hasLives = false;
-    currentMatch().game.lives = 3;
+    m.game.hasLives = false;
+    m.game.lives = 3;
     EXPECT_TRUE(markedRuns(draw(), 268).empty()); // a map without lives shows none
 }
 
 TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
 {
+    Match &m = currentMatch();
     Swap fill(gameImages.levelBarFills[65], markSurface(66, 4));
-    currentMatch().game.skill(SkillId::Damage).level = 1;
-    currentMatch().game.skill(SkillId::Damage).exp = 4000; // 65
-    currentMatch().game.skill(SkillId::Accuracy).level = 0;
-    currentMatch().game.skill(SkillId::Accuracy).exp = 1000; // 65
-    currentMatch().game.skill(SkillId::Speed).level = 5;
-    currentMatch().game.skill(SkillId::Speed).exp = 50000; // top level: no fill
-    currentMatch().game.skill(SkillId::Homing).level = 3;
-    currentMatch().game.skill(SkillId::Homing).exp = 18000; // 65 in its band, but held at 3 by the limit
-    currentMatch().game.skillLimit = SkillLimit::OneSkillAbove3;
-    currentMatch().game.commonLevel = 9;
-    currentMatch().game.commonExp = 3000 + 3000; // level 9 has no fill even where the index would be 65
+    m.game.skill(SkillId::Damage).level = 1;
+    m.game.skill(SkillId::Damage).exp = 4000; // 65
+    m.game.skill(SkillId::Accuracy).level = 0;
+    m.game.skill(SkillId::Accuracy).exp = 1000; // 65
+    m.game.skill(SkillId::Speed).level = 5;
+    m.game.skill(SkillId::Speed).exp = 50000; // top level: no fill
+    m.game.skill(SkillId::Homing).level = 3;
+    m.game.skill(SkillId::Homing).exp = 18000; // 65 in its band, but held at 3 by the limit
+    m.game.skillLimit = SkillLimit::OneSkillAbove3;
+    m.game.commonLevel = 9;
+    m.game.commonExp = 3000 + 3000; // level 9 has no fill even where the index would be 65
     SDL_Surface *s = draw();
     EXPECT_TRUE(marked(s, 15, 110));
     EXPECT_TRUE(marked(s, 80, 113));
@@ -221,8 +223,8 @@ TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
     EXPECT_FALSE(marked(s, 15, 410));
     EXPECT_FALSE(marked(s, 15, 510));
 
-    currentMatch().game.skillLimit = SkillLimit::Open; // the homing skill may rise again
-    currentMatch().game.commonLevel = 1;               // common: (6000 - 3000) / 6000 x 130 = 65
+    m.game.skillLimit = SkillLimit::Open; // the homing skill may rise again
+    m.game.commonLevel = 1;               // common: (6000 - 3000) / 6000 x 130 = 65
     s = draw();
     EXPECT_TRUE(marked(s, 15, 410));
     EXPECT_TRUE(marked(s, 15, 510));
@@ -230,6 +232,7 @@ TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
 
 TEST_F(GameDrawing, SightBySetting)
 {
+    Match &m = currentMatch();
     Swap circle(effectSprites.sightCircles[40], markSurface(9, 9));
     Uint8 strip[3] = {200, 0, 200};
     SDL_Surface *crit = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 160, 32, 0xFF0000, 0xFF00, 0xFF, 0);
@@ -240,15 +243,15 @@ TEST_F(GameDrawing, SightBySetting)
     settings.sightLineColour[1] = 250;
     settings.sightLineColour[2] = 7;
 
-    currentMatch().cannon.sightSize = 40;
-    currentMatch().cannon.aimX = 300;
-    currentMatch().cannon.aimY = 200;
+    m.cannon.sightSize = 40;
+    m.cannon.aimX = 300;
+    m.cannon.aimY = 200;
     // The two sight lines run from the cannon to points either side of the aim.
-    currentMatch().cannon.sightLeftEndX = 290;
-    currentMatch().cannon.sightLeftEndY = 100;
-    currentMatch().cannon.sightRightEndX = 310;
-    currentMatch().cannon.sightRightEndY = 100;
-    currentMatch().cannon.critSightClock = 20;
+    m.cannon.sightLeftEndX = 290;
+    m.cannon.sightLeftEndY = 100;
+    m.cannon.sightRightEndX = 310;
+    m.cannon.sightRightEndY = 100;
+    m.cannon.critSightClock = 20;
 
     auto linePixels = [](SDL_Surface *s) {
         Uint32 c = SDL_MapRGB(s->format, 3, 250, 7);
@@ -273,13 +276,13 @@ TEST_F(GameDrawing, SightBySetting)
     };
     for (const Case &c : cases) {
         settings.sightSetting = c.setting;
-        currentMatch().cannon.aimSpread = c.armed ? 0.0f : 25.0f;
+        m.cannon.aimSpread = c.armed ? 0.0f : 25.0f;
         if (c.armed) {
-            currentMatch().cannon.sightRightEndX = currentMatch().cannon.sightLeftEndX; // at spread 0 both lines coincide
-            currentMatch().cannon.sightRightEndY = currentMatch().cannon.sightLeftEndY;
+            m.cannon.sightRightEndX = m.cannon.sightLeftEndX; // at spread 0 both lines coincide
+            m.cannon.sightRightEndY = m.cannon.sightLeftEndY;
         } else {
-            currentMatch().cannon.sightRightEndX = 310;
-            currentMatch().cannon.sightRightEndY = 100;
+            m.cannon.sightRightEndX = 310;
+            m.cannon.sightRightEndY = 100;
         }
         SDL_Surface *s = draw();
         int n = linePixels(s);
@@ -299,6 +302,7 @@ TEST_F(GameDrawing, SightBySetting)
 
 TEST_F(GameDrawing, FadesFromAndToWhite)
 {
+    Match &m = currentMatch();
     struct Case {
         int frames;
         short end;
@@ -309,8 +313,8 @@ TEST_F(GameDrawing, FadesFromAndToWhite)
     };
     for (const Case &c : cases) {
         SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA, 77);
-        currentMatch().game.frameNumber = c.frames;
-        currentMatch().game.completionCounter = c.end;
+        m.game.frameNumber = c.frames;
+        m.game.completionCounter = c.end;
         draw();
         EXPECT_EQ(alpha(menuImages.whiteFade), c.alpha < 0 ? 77 : c.alpha) << c.frames << " " << c.end;
     }
@@ -318,9 +322,10 @@ TEST_F(GameDrawing, FadesFromAndToWhite)
 
 TEST_F(GameDrawing, BrokenGroundAfterALoss)
 {
+    Match &m = currentMatch();
     Swap line(gameImages.groundLineImage, markSurface(500, 5));
-    currentMatch().game.gameOver = true;
-    currentMatch().game.groundBreakX = 150;
+    m.game.gameOver = true;
+    m.game.groundBreakX = 150;
     SDL_Surface *s = draw();
     // Left part from -400 (clipped) to 99, the gap 100-199, the right part from 200.
     EXPECT_TRUE(marked(s, 0, 546));
@@ -329,7 +334,7 @@ TEST_F(GameDrawing, BrokenGroundAfterALoss)
     EXPECT_FALSE(marked(s, 199, 546));
     EXPECT_TRUE(marked(s, 200, 546));
 
-    currentMatch().game.gameOver = false;
+    m.game.gameOver = false;
     s = draw();
     EXPECT_FALSE(marked(s, 149, 546));
     EXPECT_TRUE(marked(s, 150, 546));

@@ -12,13 +12,14 @@ int buyY(int k) { return 150 + 100 * (k - 1); }
 
 void skills(short d, short a, short s, short h, short limit = 0)
 {
-    currentMatch().game.skill(SkillId::Damage).level = d;
-    currentMatch().game.skill(SkillId::Accuracy).level = a;
-    currentMatch().game.skill(SkillId::Speed).level = s;
-    currentMatch().game.skill(SkillId::Homing).level = h;
-    currentMatch().game.skill(SkillId::Damage).exp = currentMatch().game.skill(SkillId::Accuracy).exp = currentMatch().game.skill(SkillId::Speed).exp =
-        currentMatch().game.skill(SkillId::Homing).exp = 0;
-    currentMatch().game.skillLimit = (SkillLimit)limit;
+    Match &m = currentMatch();
+    m.game.skill(SkillId::Damage).level = d;
+    m.game.skill(SkillId::Accuracy).level = a;
+    m.game.skill(SkillId::Speed).level = s;
+    m.game.skill(SkillId::Homing).level = h;
+    m.game.skill(SkillId::Damage).exp = m.game.skill(SkillId::Accuracy).exp = m.game.skill(SkillId::Speed).exp =
+        m.game.skill(SkillId::Homing).exp = 0;
+    m.game.skillLimit = (SkillLimit)limit;
 }
 
 // Frames from a choice until the shop has slid away (60 down by 1.75 to below 1.75).
@@ -67,9 +68,10 @@ TEST_F(Shop, ClicksCountOnlyAfter60Frames)
 
 TEST_F(Shop, SkillsThatCannotLevelCannotBeChosen)
 {
+    Match &m = currentMatch();
     // Damage at 5, accuracy held at 3 by the skill limit; speed is free.
     skills(5, 3, 2, 4, 1);
-    currentMatch().game.skill(SkillId::Speed).exp = 7000;
+    m.game.skill(SkillId::Speed).exp = 7000;
     script([](int f, InputFrame &in) {
         in.x = buyX();
         in.y = f < 75 ? buyY(1) : f < 85 ? buyY(2) : buyY(3);

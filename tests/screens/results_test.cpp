@@ -71,9 +71,10 @@ Uint8 redAt(SDL_Surface *s, int x, int y)
 
 TEST_F(Results, GameOverRunsItsCourseAndLeadsToTheStatistics)
 {
+    Match &m = currentMatch();
     for (bool survival : {true, false}) {
         reset();
-        currentMatch().game.groundBreakX = 200;
+        m.game.groundBreakX = 200;
         SDL_FillRect(program.screenshot, nullptr, SDL_MapRGB(program.screenshot->format, 255, 255, 255));
         int spotlightCheckedAt = -1;
         Uint8 darkened = 0, spotlit = 0;
@@ -166,6 +167,7 @@ void leaveAt50(int f, InputFrame &in)
 
 TEST_F(Results, StatisticsDecideTheNextScreenAtEntry)
 {
+    Match &m = currentMatch();
     struct Case {
         const char *what;
         bool survival;
@@ -186,7 +188,7 @@ TEST_F(Results, StatisticsDecideTheNextScreenAtEntry)
         SCOPED_TRACE(c.what);
         reset();
         setCurrentMap(c.map);
-        currentMatch().game.score = c.score;
+        m.game.score = c.score;
         script(leaveAt50);
         stats(c.survival);
         EXPECT_EQ(program.nextScreen, c.next);

@@ -26,8 +26,9 @@ const Shipped shipped[] = {
 
 int spawnerCount()
 {
+    Match &m = currentMatch();
     int n = 0;
-    while (n < maxSpawners && currentMatch().world.spawners[n].state == SlotState::Live) {
+    while (n < maxSpawners && m.world.spawners[n].state == SlotState::Live) {
         n++;
     }
     return n;

@@ -64,9 +64,10 @@ float discShare(float R, float a, float b)
 
 int freeBulletSlots()
 {
+    Match &m = currentMatch();
     int n = 0;
     for (int i = 0; i < maxBullets; i++) {
-        n += currentMatch().world.bullets[i].state != SlotState::Live;
+        n += m.world.bullets[i].state != SlotState::Live;
     }
     return n;
 }
@@ -74,11 +75,16 @@ int freeBulletSlots()
 // Frames a still pointer needs until the critical shot is armed.
 int framesToArm()
 {
-    if (currentMatch().cannon.critArmed) return 0;
-    if (currentMatch().game.skill(SkillId::Accuracy).level >= 5) return 1;
-    float f = currentMatch().game.skill(SkillId::Accuracy).level == 4 ? 0.965f : 0.99f - 0.005f * currentMatch().game.skill(SkillId::Accuracy).level;
-    float cap = currentMatch().game.skill(SkillId::Accuracy).level == 4 ? 14.0f : 25.0f - 2.5f * currentMatch().game.skill(SkillId::Accuracy).level;
-    float s = currentMatch().cannon.aimSpread > cap ? cap : currentMatch().cannon.aimSpread;
+    Match &m = currentMatch();
+    if (m.cannon.critArmed)
+        return 0;
+    if (m.game.skill(SkillId::Accuracy).level >= 5)
+        return 1;
+    float f =
+        m.game.skill(SkillId::Accuracy).level == 4 ? 0.965f : 0.99f - 0.005f * m.game.skill(SkillId::Accuracy).level;
+    float cap =
+        m.game.skill(SkillId::Accuracy).level == 4 ? 14.0f : 25.0f - 2.5f * m.game.skill(SkillId::Accuracy).level;
+    float s = m.cannon.aimSpread > cap ? cap : m.cannon.aimSpread;
     if (s < 1.5f) return 1;
     return (int)std::ceil(std::log(1.5f / s) / std::log(f)) + 1;
 }
@@ -118,22 +124,23 @@ bool Bot::at(float tx, float ty) const { return std::fabs(px_ - tx) < 0.5f && st
 
 void Bot::sample(int *x, int *y, bool *left)
 {
+    Match &m = currentMatch();
     samples_++;
     // The tutorial holds its clock by setting it back from 241 to 200 while
     // the frame is drawn; an explanation page opened in that same frame
     // then sees 200 although no game frame has passed.
-    bool tutorialRewound = currentMatch().game.isTutorial && currentMatch().game.frameNumber == 200 && lastFrameNumber_ == 241;
+    bool tutorialRewound = m.game.isTutorial && m.game.frameNumber == 200 && lastFrameNumber_ == 241;
     if (tutorialRewound) {
-        lastFrameNumber_ = currentMatch().game.frameNumber;
+        lastFrameNumber_ = m.game.frameNumber;
     }
-    if (currentMatch().game.frameNumber != lastFrameNumber_) {
+    if (m.game.frameNumber != lastFrameNumber_) {
         // A frame of the game: the clock moved since the last sample.
         inGame_ = true;
         gameFrames_++;
         gameFrame();
-        lastFrameNumber_ = currentMatch().game.frameNumber;
-        lastCommonLevel_ = currentMatch().game.commonLevel;
-        lastTutorialStep_ = currentMatch().game.tutorialStep;
+        lastFrameNumber_ = m.game.frameNumber;
+        lastCommonLevel_ = m.game.commonLevel;
+        lastTutorialStep_ = m.game.tutorialStep;
     } else {
         if (inGame_) {
             inGame_ = false;
@@ -150,30 +157,32 @@ void Bot::sample(int *x, int *y, bool *left)
 
 void Bot::startOverlays()
 {
+    Match &m = currentMatch();
     queued_ = current_ = 0;
     overlayFrame_ = 0;
     clicksDone_ = 0;
     clicked_ = false;
     // The tutorial's explanation pages open during the frame's drawing, the
     // shop after it, so both can follow one frame in that order.
-    if (currentMatch().game.isTutorial && ((currentMatch().game.tutorialStep == 450 && lastTutorialStep_ == 449) ||
-                            (currentMatch().game.tutorialStep == 453 && lastTutorialStep_ == 452))) {
+    if (m.game.isTutorial && ((m.game.tutorialStep == 450 && lastTutorialStep_ == 449) ||
+                              (m.game.tutorialStep == 453 && lastTutorialStep_ == 452))) {
         queue_[queued_++] = Overlay::Tutorial;
     }
-    if (currentMatch().game.commonLevel > lastCommonLevel_ && currentMatch().game.skillLimit != SkillLimit::ShopClosed && !currentMatch().game.gameOver) {
+    if (m.game.commonLevel > lastCommonLevel_ && m.game.skillLimit != SkillLimit::ShopClosed && !m.game.gameOver) {
         queue_[queued_++] = Overlay::Shop;
     }
 }
 
 void Bot::overlayFrame()
 {
+    Match &m = currentMatch();
     if (current_ >= queued_) {
         button_ = false; // something we did not ask for: leave it alone
         return;
     }
     overlayFrame_++;
     if (queue_[current_] == Overlay::Tutorial) {
-        bool second = currentMatch().game.tutorialStep == 453;
+        bool second = m.game.tutorialStep == 453;
         clicksWanted_ = second ? 1 : 5;
         buttonX_ = 400;
         buttonY_ = second ? 375 : 475;
@@ -220,8 +229,8 @@ void Bot::overlayFrame()
         bought_[choice_]++;
         if (trace)
             fprintf(stderr, "bot: frame %ld: shop, skill %d bought (levels %d,%d,%d,%d)\n", gameFrames_, choice_,
-                    currentMatch().game.skill(SkillId::Damage).level, currentMatch().game.skill(SkillId::Accuracy).level,
-                    currentMatch().game.skill(SkillId::Speed).level, currentMatch().game.skill(SkillId::Homing).level);
+                    m.game.skill(SkillId::Damage).level, m.game.skill(SkillId::Accuracy).level,
+                    m.game.skill(SkillId::Speed).level, m.game.skill(SkillId::Homing).level);
     }
 }
 
@@ -230,8 +239,9 @@ void Bot::overlayFrame()
 // critical. The easy player evens its skills out.
 short Bot::chooseSkill() const
 {
-    short level[5] = {0, currentMatch().game.skill(SkillId::Damage).level, currentMatch().game.skill(SkillId::Accuracy).level,
-                      currentMatch().game.skill(SkillId::Speed).level, currentMatch().game.skill(SkillId::Homing).level};
+    Match &m = currentMatch();
+    short level[5] = {0, m.game.skill(SkillId::Damage).level, m.game.skill(SkillId::Accuracy).level,
+                      m.game.skill(SkillId::Speed).level, m.game.skill(SkillId::Homing).level};
     if (kind_ == BotKind::Good) {
         static const short buyPlan[][2] = {{3, 1}, {2, 1}, {3, 2}, {2, 2}, {1, 1}, {3, 3}, {2, 3}, {1, 2},
                                                {4, 1}, {1, 3}, {2, 4}, {2, 5}, {4, 2}, {4, 3}, {1, 5}, {3, 5}, {4, 5}};
@@ -255,40 +265,42 @@ short Bot::chooseSkill() const
 
 void Bot::countKills()
 {
+    Match &m = currentMatch();
     if (trace) {
         for (int i = 0; i < maxEnemies; i++) {
-            if (currentMatch().world.enemies[i].state == SlotState::Live && currentMatch().world.enemies[i].passedGround &&
+            if (m.world.enemies[i].state == SlotState::Live && m.world.enemies[i].passedGround &&
                 seenState_[i] == SlotState::Live && !seenPassedGround_[i]) {
                 fprintf(stderr, "bot: frame %ld: %.*s (type %d, health %d/%d) got through at x %.0f; target was %d\n",
-                        gameFrames_, (int)strcspn(currentMatch().world.enemies[i].name, "\r\n"), currentMatch().world.enemies[i].name,
-                        (int)currentMatch().world.enemies[i].type, currentMatch().world.enemies[i].health, currentMatch().world.enemies[i].maxHealth,
-                        currentMatch().world.enemies[i].x, target_);
+                        gameFrames_, (int)strcspn(m.world.enemies[i].name, "\r\n"), m.world.enemies[i].name,
+                        (int)m.world.enemies[i].type, m.world.enemies[i].health, m.world.enemies[i].maxHealth,
+                        m.world.enemies[i].x, target_);
             }
         }
     }
     for (int i = 0; i < maxEnemies; i++) {
         if (seenState_[i] == SlotState::Live) {
-            const Enemy &v = currentMatch().world.enemies[i];
+            const Enemy &v = m.world.enemies[i];
             bool sameEnemy = v.state == SlotState::Live && std::fabs(v.x - seenX_[i]) < 40 &&
                              std::fabs(v.y - seenY_[i]) < 40 && v.maxHealth == seenMax_[i];
             if (!sameEnemy && !seenPassedGround_[i] && seenY_[i] < 600) {
                 kills_++;
             }
         }
-        seenState_[i] = currentMatch().world.enemies[i].state;
-        seenX_[i] = currentMatch().world.enemies[i].x;
-        seenY_[i] = currentMatch().world.enemies[i].y;
-        seenPassedGround_[i] = currentMatch().world.enemies[i].passedGround;
-        seenMax_[i] = currentMatch().world.enemies[i].maxHealth;
+        seenState_[i] = m.world.enemies[i].state;
+        seenX_[i] = m.world.enemies[i].x;
+        seenY_[i] = m.world.enemies[i].y;
+        seenPassedGround_[i] = m.world.enemies[i].passedGround;
+        seenMax_[i] = m.world.enemies[i].maxHealth;
     }
 }
 
 void Bot::forecast()
 {
+    Match &m = currentMatch();
     slotsInUse = 0;
-    for (int i = 0; i < maxEnemies && currentMatch().world.enemies[i].state != SlotState::Unused; i++) {
+    for (int i = 0; i < maxEnemies && m.world.enemies[i].state != SlotState::Unused; i++) {
         slotsInUse = i + 1;
-        const Enemy &v = currentMatch().world.enemies[i];
+        const Enemy &v = m.world.enemies[i];
         if (v.state != SlotState::Live) continue;
         float x = v.x, y = v.y, vx = v.velocityX, vy = v.velocityY;
         float r = enemyRadius(v.size);
@@ -311,11 +323,12 @@ void Bot::forecast()
 // that no shot is wasted on an enemy that is dead already.
 void Bot::reserveInFlight()
 {
-    for (int b = 0; b < maxBullets && currentMatch().world.bullets[b].state != SlotState::Unused; b++) {
-        const Bullet &a = currentMatch().world.bullets[b];
+    Match &m = currentMatch();
+    for (int b = 0; b < maxBullets && m.world.bullets[b].state != SlotState::Unused; b++) {
+        const Bullet &a = m.world.bullets[b];
         if (a.state != SlotState::Live) continue;
         float c = std::cos(a.angle), s = std::sin(a.angle);
-        int bulletDamage = a.crit ? 2 * currentMatch().cannon.hitDamage : currentMatch().cannon.hitDamage;
+        int bulletDamage = a.crit ? 2 * m.cannon.hitDamage : m.cannon.hitDamage;
         bool end = false;
         for (int k = 1; k <= horizon && !end; k++) {
             float bx = a.x + bulletspeed * k * c, by = a.y - bulletspeed * k * s;
@@ -324,7 +337,7 @@ void Bot::reserveInFlight()
                 if (!isAlive(i) || healthLeft[i] <= 0) continue;
                 // The game's own test: near enough, and the line of flight
                 // within the radius.
-                float r = enemyRadius(currentMatch().world.enemies[i].size);
+                float r = enemyRadius(m.world.enemies[i].size);
                 float dx = forecastPath[i][k].x - bx, dy = forecastPath[i][k].y - by;
                 if (dx * dx + dy * dy <= (r + 5) * (r + 5) && std::fabs(dx * s + dy * c) <= r - 1) {
                     healthLeft[i] -= bulletDamage;
@@ -401,20 +414,21 @@ bool Bot::leadPoint(int i, int delay, float *ax, float *ay) const
 
 int Bot::chooseTarget()
 {
+    Match &m = currentMatch();
     int best = -1;
     float bestKey = 1e9f;
     float currentTargetKey = 1e9f;
     for (int i = 0; i < slotsInUse; i++) {
         if (!isAlive(i) || healthLeft[i] <= 0) continue;
-        const Enemy &v = currentMatch().world.enemies[i];
+        const Enemy &v = m.world.enemies[i];
         float r = enemyRadius(v.size);
         if (v.y < -r - 20) continue; // not in sight yet
         float key = (float)framesToGround[i];
         if (v.type == EnemyType::Fatal) key *= 0.5f; // one of these through and the game is lost
         // Turning the cannon widens the sight: among enemies about as urgent,
         // the one nearer the present aim comes first.
-        key += 60 * std::fabs(angleBetween(pivotx, pivoty, v.x, v.y) - currentMatch().cannon.aimAngle);
-        if (currentMatch().game.isBossMap && i == 0 && kind_ == BotKind::Good && othersGroundFrames_ > 240) {
+        key += 60 * std::fabs(angleBetween(pivotx, pivoty, v.x, v.y) - m.cannon.aimAngle);
+        if (m.game.isBossMap && i == 0 && kind_ == BotKind::Good && othersGroundFrames_ > 240) {
             key = 0; // nothing else pressing: work on the boss, whose fall ends the map
         }
         if (key < bestKey) {
@@ -433,6 +447,7 @@ int Bot::chooseTarget()
 
 void Bot::gameFrame()
 {
+    Match &m = currentMatch();
     countKills();
     forecast();
     reserveInFlight();
@@ -444,29 +459,30 @@ void Bot::gameFrame()
     for (int i = 0; i < slotsInUse; i++) {
         if (!isAlive(i) || healthLeft[i] <= 0) continue;
         live++;
-        int t = currentMatch().world.enemies[i].type == EnemyType::Fatal ? framesToGround[i] / 2 : framesToGround[i];
+        int t = m.world.enemies[i].type == EnemyType::Fatal ? framesToGround[i] / 2 : framesToGround[i];
         if (t < urgent) urgent = t;
-        if (!(currentMatch().game.isBossMap && i == 0) && t < othersGroundFrames_) othersGroundFrames_ = t;
+        if (!(m.game.isBossMap && i == 0) && t < othersGroundFrames_)
+            othersGroundFrames_ = t;
     }
 
     target_ = chooseTarget();
 
     // Firing: this frame's shot uses the aim and sight the last frame left.
     bool fire = false;
-    bool ready = currentMatch().cannon.reloadFrames <= 0 && freeBulletSlots() > 0;
+    bool ready = m.cannon.reloadFrames <= 0 && freeBulletSlots() > 0;
     int arm = framesToArm();
-    int reload = currentMatch().cannon.reloadFrames > 0 ? (int)std::ceil(currentMatch().cannon.reloadFrames) : 0;
+    int reload = m.cannon.reloadFrames > 0 ? (int)std::ceil(m.cannon.reloadFrames) : 0;
     // Hold still for the critical shot while nothing comes near the ground
     // before it is armed; wait for it anyway when it comes with the reload.
-    bool holdForCrit = good && !currentMatch().cannon.critArmed && urgent > arm + 120 && live <= 2;
-    bool cheapCrit = good && !currentMatch().cannon.critArmed && arm <= reload + 10;
-    if (ready && !currentMatch().game.gameOver && !currentMatch().game.mapCompleted) {
+    bool holdForCrit = good && !m.cannon.critArmed && urgent > arm + 120 && live <= 2;
+    bool cheapCrit = good && !m.cannon.critArmed && arm <= reload + 10;
+    if (ready && !m.game.gameOver && !m.game.mapCompleted) {
         if (good) {
             float best = 0;
             int bestI = -1;
             for (int i = 0; i < slotsInUse; i++) {
                 if (!isAlive(i) || healthLeft[i] <= 0) continue;
-                float p = hitChance(i, (float)currentMatch().cannon.aimX, (float)currentMatch().cannon.aimY, 0, nullptr);
+                float p = hitChance(i, (float)m.cannon.aimX, (float)m.cannon.aimY, 0, nullptr);
                 if (p > best) {
                     best = p;
                     bestI = i;
@@ -475,34 +491,35 @@ void Bot::gameFrame()
             float need = 0.45f;
             if (urgent < 200) need = 0.25f;
             if (urgent < 80) need = 0.05f;
-            if (currentMatch().cannon.critArmed || holdForCrit || (cheapCrit && urgent >= 120)) need = 0.95f;
+            if (m.cannon.critArmed || holdForCrit || (cheapCrit && urgent >= 120))
+                need = 0.95f;
             if (bestI >= 0 && best >= need) {
                 fire = true;
                 if (best > 0.6f) {
-                    healthLeft[bestI] -= currentMatch().cannon.critArmed ? 2 * currentMatch().cannon.hitDamage : currentMatch().cannon.hitDamage;
+                    healthLeft[bestI] -= m.cannon.critArmed ? 2 * m.cannon.hitDamage : m.cannon.hitDamage;
                     if (bestI == target_ && healthLeft[bestI] <= 0) target_ = chooseTarget();
                 }
             }
         } else if (target_ >= 0) {
             // The easy player keeps firing while the pointer is anywhere
             // near the enemy, and never waits for the sight to settle.
-            const Enemy &v = currentMatch().world.enemies[target_];
+            const Enemy &v = m.world.enemies[target_];
             float r = enemyRadius(v.size);
-            float dx = currentMatch().cannon.aimX - v.x, dy = currentMatch().cannon.aimY - v.y;
+            float dx = m.cannon.aimX - v.x, dy = m.cannon.aimY - v.y;
             fire = dx * dx + dy * dy <= 4 * r * r;
         }
     }
     button_ = fire;
     if (dump && live > 0 && target_ >= 0) {
         int f = -1;
-        float p = hitChance(target_, (float)currentMatch().cannon.aimX, (float)currentMatch().cannon.aimY, 0, &f);
-        const Enemy &v = currentMatch().world.enemies[target_];
+        float p = hitChance(target_, (float)m.cannon.aimX, (float)m.cannon.aimY, 0, &f);
+        const Enemy &v = m.world.enemies[target_];
         fprintf(stderr,
                 "dump %ld: aim %d,%d ptr %.0f,%.0f tgt %d at %.0f,%.0f v %.2f,%.2f tg %d chance %.2f@%d sight %d "
                 "spread %.1f crit %d hold %d urgent %d fire %d odotus %.0f live %d\n",
-                gameFrames_, currentMatch().cannon.aimX, currentMatch().cannon.aimY, px_, py_, target_, v.x, v.y, v.velocityX, v.velocityY,
-                framesToGround[target_], p, f, currentMatch().cannon.sightSize, currentMatch().cannon.aimSpread, currentMatch().cannon.critArmed, holdForCrit,
-                urgent, fire, currentMatch().cannon.reloadFrames, live);
+                gameFrames_, m.cannon.aimX, m.cannon.aimY, px_, py_, target_, v.x, v.y, v.velocityX, v.velocityY,
+                framesToGround[target_], p, f, m.cannon.sightSize, m.cannon.aimSpread, m.cannon.critArmed, holdForCrit,
+                urgent, fire, m.cannon.reloadFrames, live);
     }
     if (trace && ready && live > 0) {
         static long readyFrames = 0, firedFrames = 0, heldFrames = 0;
@@ -520,7 +537,7 @@ void Bot::gameFrame()
     if (target_ < 0 || holdForCrit) {
         return; // stay still: the sight settles
     }
-    int wait = fire ? (int)std::ceil(currentMatch().cannon.reloadInterval) : reload;
+    int wait = fire ? (int)std::ceil(m.cannon.reloadInterval) : reload;
     float ax = px_, ay = py_;
     int delay = wait;
     for (int n = 0; n < 3; n++) {

@@ -179,6 +179,7 @@ void gamefolder()
 
 int main(int argc, char *argv[])
 {
+    Match &m = currentMatch();
     const char *mapText = nullptr;
     long seed = 1, maxframes = 100000;
     BotKind botKind = BotKind::Good;
@@ -285,19 +286,19 @@ int main(int argc, char *argv[])
     }
 
     const char *outcome = "timeout";
-    if (currentMatch().game.mapCompleted || currentMatch().game.gameWon) {
+    if (m.game.mapCompleted || m.game.gameWon) {
         outcome = "won";
-    } else if (currentMatch().game.gameOver) {
+    } else if (m.game.gameOver) {
         outcome = "lost";
     }
     long framesPlayed = bot.gameFrames();
     long speed = seconds > 0 ? (long)(framesPlayed / seconds + 0.5) : 0;
-    fprintf(resultFile, "STATS kills=%ld shots=%.0f hits=%.0f bought=%d,%d,%d,%d\n", bot.kills(), currentMatch().game.shotsCounted,
-            currentMatch().game.hitsCounted, bot.purchases(1), bot.purchases(2), bot.purchases(3), bot.purchases(4));
+    fprintf(resultFile, "STATS kills=%ld shots=%.0f hits=%.0f bought=%d,%d,%d,%d\n", bot.kills(), m.game.shotsCounted,
+            m.game.hitsCounted, bot.purchases(1), bot.purchases(2), bot.purchases(3), bot.purchases(4));
     fprintf(resultFile, "RESULT map=%s outcome=%s score=%d frames=%ld lives=%d levels=%d,%d,%d,%d,%d fps=%ld\n",
-            mapText, outcome, currentMatch().game.score, framesPlayed, currentMatch().game.hasLives && currentMatch().game.lives > 0 ? currentMatch().game.lives : 0,
-            currentMatch().game.skill(SkillId::Damage).level, currentMatch().game.skill(SkillId::Accuracy).level, currentMatch().game.skill(SkillId::Speed).level,
-            currentMatch().game.skill(SkillId::Homing).level, currentMatch().game.commonLevel, speed);
+            mapText, outcome, m.game.score, framesPlayed, m.game.hasLives && m.game.lives > 0 ? m.game.lives : 0,
+            m.game.skill(SkillId::Damage).level, m.game.skill(SkillId::Accuracy).level,
+            m.game.skill(SkillId::Speed).level, m.game.skill(SkillId::Homing).level, m.game.commonLevel, speed);
     fflush(resultFile);
     Mix_CloseAudio();
     SDL_Quit();
