@@ -160,7 +160,6 @@ void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
     for (auto _ : state) {
         state.PauseTiming();
         start.restore();
-        drawTarget = program.display; // as in play: sprites are encoded for the display
         state.ResumeTiming();
         if (drawOnly) {
             drawGame(currentMatch());
@@ -168,7 +167,6 @@ void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
             runGameFrame(currentMatch());
         }
     }
-    drawTarget = program.display;
 }
 
 void BM_GameFrameFull(benchmark::State &state) { runFrames(state, fillToCapacity, false); }

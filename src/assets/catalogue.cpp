@@ -382,14 +382,13 @@ static void loadScreenImages()
     }
     gameImages.expBarImages[14] = loadOpaque("images/expbar_empty.png");
     for (int k = 0; k < 5; k++) {
-        drawTarget = gameImages.expBarImages[k];
+        DrawingInto into(gameImages.expBarImages[k]);
         drawSlotNumber(skillLevelThresholds[k], (short)(BarLabelSlot + k));
     }
     for (int k = 0; k < 9; k++) {
-        drawTarget = gameImages.expBarImages[5 + k];
+        DrawingInto into(gameImages.expBarImages[5 + k]);
         drawSlotNumber(commonLevelThresholds[k], (short)(BarLabelSlot + 5 + k));
     }
-    drawTarget = program.display;
 
     // Level pictures
     gameImages.levelImages[0] = loadOpaque("images/level0.png");
@@ -495,9 +494,8 @@ static void loadScreenImages()
     SDL_Surface *circle = loadOpaque("images/circle.png");
     if (sheet) {
         SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 0, 0, 0));
-        drawTarget = sheet;
+        DrawingInto into(sheet);
         drawImage(circle, 650, 540);
-        drawTarget = program.display;
     }
     freeSurface(circle);
     statsImages.gameOverSpotlight = toDisplayFormat(sheet);
@@ -514,10 +512,9 @@ static void loadScreenImages()
     statsImages.newHiscoreTitle = loadAlpha("images/newhiscore.png");
     statsImages.newHiscorePrompt = loadAlpha("images/newhiscoretype.png");
     if (statsImages.newHiscorePanel) {
-        drawTarget = statsImages.newHiscorePanel;
+        DrawingInto into(statsImages.newHiscorePanel);
         drawImage(statsImages.newHiscoreTitle, 200, 35);
         drawImageTopLeft(statsImages.newHiscoreBarImage, 50, 75);
-        drawTarget = program.display;
     }
 
     // Settings

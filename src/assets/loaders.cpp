@@ -151,7 +151,7 @@ static void drawLoadingScreen(SDL_Surface *target, bool barFull)
     if (!target) {
         return;
     }
-    drawTarget = target;
+    DrawingInto into(target);
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 255, 255, 255));
     drawImage(loadingTitleImage, 400, 200);
     drawImage(loadingBarImage, 400, 375);
@@ -168,7 +168,6 @@ void showLoadingScreen()
     // The finished picture waits in screenshot as the splash screen's start.
     drawLoadingScreen(program.screenshot, true);
     drawLoadingScreen(program.display, false);
-    drawTarget = program.display;
     if (program.display) {
         SDL_Flip(program.display);
     }

@@ -6,7 +6,23 @@
 
 #include "core.h"
 
-extern SDL_Surface *drawTarget; // the current drawing target
+// Where drawing goes: the display, unless a DrawingInto scope is open.
+SDL_Surface *drawTarget();
+
+// Draws into another surface until the scope ends, then where it drew
+// before. A null surface takes the drawing (nothing is drawn).
+class DrawingInto {
+public:
+    explicit DrawingInto(SDL_Surface *target);
+    ~DrawingInto();
+    DrawingInto(const DrawingInto &) = delete;
+    DrawingInto &operator=(const DrawingInto &) = delete;
+
+private:
+    SDL_Surface *savedTarget;
+    bool savedScoped;
+};
+
 extern Uint32 sightLinePixel;   // sight line colour, mapped on every line
 
 // The bitmap font and digit strips text is drawn from; the catalogue

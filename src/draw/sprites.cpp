@@ -7,7 +7,27 @@
 #include <cmath>
 #include <cstring>
 
-SDL_Surface *drawTarget = nullptr;
+namespace {
+SDL_Surface *scopedTarget = nullptr;
+bool scoped = false;
+} // namespace
+
+SDL_Surface *drawTarget()
+{
+    return scoped ? scopedTarget : program.display;
+}
+
+DrawingInto::DrawingInto(SDL_Surface *target) : savedTarget(scopedTarget), savedScoped(scoped)
+{
+    scopedTarget = target;
+    scoped = true;
+}
+
+DrawingInto::~DrawingInto()
+{
+    scopedTarget = savedTarget;
+    scoped = savedScoped;
+}
 Uint32 sightLinePixel = 0;
 
 int roundHalfAway(double value)
@@ -111,11 +131,11 @@ static void blitAt(SDL_Surface *image, SDL_Rect *source, SDL_Surface *target, do
 void drawImage(SDL_Surface *image, float x, float y)
 {
     if (image) {
-        blitAt(image, nullptr, drawTarget, x - (float)(image->w / 2), y - (float)(image->h / 2));
+        blitAt(image, nullptr, drawTarget(), x - (float)(image->w / 2), y - (float)(image->h / 2));
     }
 }
 
-void drawImageTopLeft(SDL_Surface *image, float x, float y) { blitAt(image, nullptr, drawTarget, x, y); }
+void drawImageTopLeft(SDL_Surface *image, float x, float y) { blitAt(image, nullptr, drawTarget(), x, y); }
 
 void paintImageOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y)
 {
@@ -142,7 +162,7 @@ static void blitAnimationFrame(SDL_Surface *image, SDL_Surface *target, float x,
 
 void drawAnimationFrame(SDL_Surface *image, float x, float y, short width, short height, short frameIndex)
 {
-    blitAnimationFrame(image, drawTarget, x, y, width, height, frameIndex);
+    blitAnimationFrame(image, drawTarget(), x, y, width, height, frameIndex);
 }
 
 void paintAnimationFrameOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y, short width, short height,
@@ -153,7 +173,7 @@ void paintAnimationFrameOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, 
 
 void drawSightLine(float x1, float y1, float x2, float y2)
 {
-    SDL_Surface *target = drawTarget;
+    SDL_Surface *target = drawTarget();
     if (!target || target->format->BytesPerPixel != 4) {
         return;
     }

@@ -76,7 +76,7 @@ void drawText(const char *text, float x, float y, FontSize fontSize, TextAlign a
     for (int i = 0; i < n; i++) {
         int column, row;
         glyphCell((unsigned char)text[i], &column, &row);
-        copyCell(textImages.fontSheets[size], column * w, row * h, w, h, drawTarget, x0 + i * w, y0);
+        copyCell(textImages.fontSheets[size], column * w, row * h, w, h, drawTarget(), x0 + i * w, y0);
     }
 }
 
@@ -88,7 +88,7 @@ void drawNumber(int value, float x, float y, bool leftAligned)
     int x0 = leftAligned ? roundHalfAway(x) : roundHalfAway(x) - 11 * n;
     for (int i = 0; i < n; i++) {
         if (numberText[i] >= '0' && numberText[i] <= '9') { // a minus keeps its place and draws nothing
-            copyCell(textImages.commonDigits, 11 * (numberText[i] - '0'), 0, 11, 13, drawTarget, x0 + 11 * i, y0);
+            copyCell(textImages.commonDigits, 11 * (numberText[i] - '0'), 0, 11, 13, drawTarget(), x0 + 11 * i, y0);
         }
     }
 }
@@ -113,7 +113,7 @@ void drawSlotNumber(int value, short slot)
     char numberText[16];
     int n = snprintf(numberText, sizeof numberText, slot == SecondsSlot && value <= 9 ? "0%i" : "%i", value);
 
-    SDL_Surface *target = drawTarget;
+    SDL_Surface *target = drawTarget();
     int x, y;
     if (slot <= CommonExpSlot) {
         x = 22;
@@ -174,7 +174,7 @@ void drawExpPopup(float value, float x, float y)
         return;
     }
     int y0 = roundHalfAway(y - 6);
-    copyCell(textImages.expPopupDigits, 110, 0, 11, 12, drawTarget, roundHalfAway(x), y0);
+    copyCell(textImages.expPopupDigits, 110, 0, 11, 12, drawTarget(), roundHalfAway(x), y0);
     // Three places, as the figures of the game need; larger figures get
     // the places they need instead of a digit past the strip.
     int m = value <= 9 ? 1 : value <= 99 ? 2 : 3;
@@ -185,7 +185,7 @@ void drawExpPopup(float value, float x, float y)
         float placeValue = powf(10.0f, (float)(m - k));
         float d = floorf(value / placeValue);
         if (d >= 0 && d <= 9) {
-            copyCell(textImages.expPopupDigits, 11 * (int)d, 0, 11, 12, drawTarget, roundHalfAway(x + 11.0f * (float)k),
+            copyCell(textImages.expPopupDigits, 11 * (int)d, 0, 11, 12, drawTarget(), roundHalfAway(x + 11.0f * (float)k),
                      y0);
         }
         value -= d * placeValue;
@@ -214,6 +214,6 @@ void drawDecimalNumber(float value, short x, short y)
             copyCell(textImages.debugDigits, 7 * (numberText[i] - '0'), 0, 7, 10, surface, 7 * i, 0);
         }
     }
-    copyCell(surface, 0, 0, 70, 10, drawTarget, x, y);
+    copyCell(surface, 0, 0, 70, 10, drawTarget(), x, y);
     SDL_FreeSurface(surface);
 }

@@ -93,7 +93,7 @@ void moveEnemies(Match &m)
             }
             if (m.game.lives < 0 || !m.game.hasLives) {
                 m.game.gameOver = true;
-                drawTarget = program.screenshot;
+                m.game.pictureTarget = PictureTarget::Still;
                 int groundX = roundHalfAway(v.x);
                 m.game.groundBreakX = groundX < 150 ? 150 : groundX > 650 ? 650 : groundX;
             } else {

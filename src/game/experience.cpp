@@ -149,7 +149,7 @@ void applyLevelGains(Match &m)
         m.game.levelGained = true;
         if (m.game.skillLimit != SkillLimit::ShopClosed) {
             m.game.shopPending = true;
-            drawTarget = program.screenshot;
+            m.game.pictureTarget = PictureTarget::Still;
         }
     }
 }
@@ -187,7 +187,7 @@ void visitShop(Match &m)
         break;
     }
     m.cannon.critArmed = true; // the first shot after the shop is critical
-    drawTarget = program.display;
+    m.game.pictureTarget = PictureTarget::Screen;
 }
 
 void playLevelUpSound(Match &m)

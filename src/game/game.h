@@ -137,6 +137,12 @@ struct Skill {
     int exp = 0;
 };
 
+// Where the game's picture of a frame goes: the screen, the still behind
+// an overlay (the shop, the tutorial's pages, a lost game), or the
+// backdrop of the esc menu. Chosen during a frame, it holds until changed.
+enum class PictureTarget { Screen, Still, EscMenuBackdrop };
+SDL_Surface *pictureSurface(PictureTarget target);
+
 // One game, from its start to the screens after it. startGame assigns a
 // fresh value, so nothing of the previous game can leak into the next.
 struct Game {
@@ -160,6 +166,7 @@ struct Game {
     short tutorialStep = 0;
     int frameNumber = -1;
     bool shopPending = false, escMenuPending = false;
+    PictureTarget pictureTarget = PictureTarget::Screen;
     short exitButtonHover = 0, previousExitButtonHover = 0; // the exit button, this and the previous frame
     Uint8 focus = 0;
     int groundBreakX = 0; // where an enemy broke through to lose the game
@@ -233,7 +240,7 @@ float enemyRadius(float size);
 
 void emitLevelUpSparks(Match &m, short y);
 
-// Frame step 18: the whole picture into drawTarget.
+// Frame step 18: the whole picture into the game's picture target.
 void drawGame(Match &m);
 // The tutorial's part of the frame (drawn after the panels and the cursor):
 // calls tutorial() and makes its practice enemy or ends the game.

@@ -1,5 +1,5 @@
 // Frame drawing and the status panels: the whole picture, back to front,
-// into drawTarget every frame.
+// every frame, into the surface the game chose for it.
 #include "game.h"
 
 #include "draw.h"
@@ -387,7 +387,21 @@ short angleIndex(float angle)
     return (short)clamp(roundHalfAway(k / 3.14159265 * 45), 0, 45);
 }
 
-void drawGame(Match &m)
+SDL_Surface *pictureSurface(PictureTarget target)
+{
+    switch (target) {
+    case PictureTarget::Still:
+        return program.screenshot;
+    case PictureTarget::EscMenuBackdrop:
+        return program.escMenuScreenshot;
+    case PictureTarget::Screen:
+        break;
+    }
+    return program.display;
+}
+
+// The playfield, its contents, the panels and the cursor.
+static void drawFrameContents(Match &m)
 {
     drawImageTopLeft(gameImages.playfieldImage, 150, 0);
     drawImageTopLeft(gameImages.groundImage, 150, 550);
@@ -421,10 +435,19 @@ void drawGame(Match &m)
     drawMessages(m);
     drawPanels(m);
     drawImage(gameImages.gameCursor, (float)input.mouseX, (float)input.mouseY);
+}
 
-    if (m.game.isTutorial) {
-        runTutorialHook(m);
+void drawGame(Match &m)
+{
+    {
+        DrawingInto into(pictureSurface(m.game.pictureTarget));
+        drawFrameContents(m);
+        if (m.game.isTutorial) {
+            runTutorialHook(m);
+        }
     }
+    // The tutorial may have sent the rest of the frame elsewhere.
+    DrawingInto into(pictureSurface(m.game.pictureTarget));
     if (m.game.frameNumber <= 39 && menuImages.whiteFade) {
         SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(255 - 6.375 * m.game.frameNumber) & 0xFF));
         drawImageTopLeft(menuImages.whiteFade, 0, 0);

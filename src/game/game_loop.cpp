@@ -60,7 +60,6 @@ bool startGame(Match &m)
     fresh.levelTextCounter = m.game.levelTextCounter;
     m.game = fresh;
     m.cannon = Cannon{};
-    drawTarget = program.display;
 
     if (gameImages.playfieldImage) {
         SDL_FreeSurface(gameImages.playfieldImage);
@@ -119,7 +118,7 @@ static void requestEscMenu(Match &m, bool withSound)
         playSound(sounds.buttonClickSound);
     }
     m.game.escMenuPending = true;
-    drawTarget = program.escMenuScreenshot;
+    m.game.pictureTarget = PictureTarget::EscMenuBackdrop;
 }
 
 void readGameInput(Match &m)
@@ -140,7 +139,7 @@ void readGameInput(Match &m)
     m.game.exitButtonHover = (input.mouseX > 750 && input.mouseY <= 21) ? 1 : 0;
     if (m.game.exitButtonHover == 1 && input.leftButtonDown && !input.previousLeftButtonDown) {
         m.game.escMenuPending = true;
-        drawTarget = program.escMenuScreenshot;
+        m.game.pictureTarget = PictureTarget::EscMenuBackdrop;
         playSound(sounds.buttonClickSound);
     } else if (m.game.exitButtonHover != m.game.previousExitButtonHover && m.game.exitButtonHover == 1) {
         playSound(sounds.buttonHoverSound);
@@ -188,17 +187,16 @@ void visitEscMenu(Match &m)
     if (m.game.escMenuPending && !m.game.gameOver) {
         m.game.escMenuPending = false;
         m.game.escReleased = false;
-        if (drawTarget != program.escMenuScreenshot && program.display && program.escMenuScreenshot) {
+        if (m.game.pictureTarget != PictureTarget::EscMenuBackdrop && program.display && program.escMenuScreenshot) {
             // This frame's picture went to the shop, which opened first and
             // left it on the screen: the menu's backdrop holds an older one.
             SDL_BlitSurface(program.display, nullptr, program.escMenuScreenshot, nullptr);
-            drawTarget = program.escMenuScreenshot;
         }
         if (gameHooks.escMenu && gameHooks.escMenu()) {
             m.game.leaveGame = true;
             program.nextScreen = Screen::MainMenuIntro;
         }
-        drawTarget = program.display;
+        m.game.pictureTarget = PictureTarget::Screen;
     }
 }
 
@@ -237,7 +235,7 @@ void runGameFrame(Match &m)
     updateDerivedValues(m); // 16
     applyLevelGains(m);     // 17
     if (drawGameEnabled) {
-        drawGame(m); // 18
+        drawGame(m); // 18, into m.game.pictureTarget
         if (program.display) {
             SDL_Flip(program.display); // 19
         }

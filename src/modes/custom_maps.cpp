@@ -130,11 +130,11 @@ float pageButtonX(float clock, float pause, bool shown, bool returning)
 void customMap()
 {
     static CustomMapList list; // large; one visit at a time
-    drawTarget = program.display;
     listCustomMaps(list);
 
     ScreenState r;
     MapSelection chosen;
+    HiscorePopupRequest hiscorePopupRequest;
     int targetScroll = 0;
     float scroll = 0;
     int maxScroll = std::max(0, 32 * list.count - 288);
@@ -195,8 +195,7 @@ void customMap()
                 beginGameStart(r);
                 break;
             case 2:
-                program.nextScreen = Screen::HiscorePopup;
-                drawTarget = program.screenshot;
+                hiscorePopupRequest.ask();
                 break;
             }
         }
@@ -225,6 +224,7 @@ void customMap()
         selectedTimed = chosen.index >= 0 && list.timed[chosen.index];
         pageUpShown = targetScroll != 0;
         pageDownShown = targetScroll != maxScroll && maxScroll != 0;
+        DrawingInto frame(hiscorePopupRequest.frameTarget());
         drawMapScreenBackground(r.clock, 12);
         drawBackButton(r, false);
         float x0 = r.clock < 20 && !starting ? 850 - 35 * r.clock : 150;
@@ -275,15 +275,6 @@ void customMap()
         if (endScreenFrame(r, starting && r.clock < 20 ? menuImages.whiteFade : nullptr)) {
             r.done = true;
         }
-        if (program.nextScreen == Screen::HiscorePopup) {
-            hiscorePopup(false);
-            drawTarget = program.display;
-            if (program.nextScreen == Screen::HiscorePopup) {
-                program.nextScreen = Screen::MainMenu;
-            }
-            if (program.quitRequested) {
-                r.done = true;
-            }
-        }
+        hiscorePopupRequest.openIfAsked(r);
     }
 }

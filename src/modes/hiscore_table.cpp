@@ -47,14 +47,16 @@ void showHiscores(bool afterGame)
     loadHiscores(table);
 
     if (afterGame) {
-        drawTarget = program.screenshot;
+        DrawingInto still(program.screenshot);
         drawMainMenuAtRest();
     }
-    drawTarget = program.composedScreenshot;
-    drawImageTopLeft(program.screenshot, 0, 0);
-    setAlpha(menuImages.whiteFade, 235);
-    drawImageTopLeft(menuImages.whiteFade, 0, 0);
-    drawTarget = program.display;
+    {
+        DrawingInto backdrop(program.composedScreenshot);
+        drawImageTopLeft(program.screenshot, 0, 0);
+        setAlpha(menuImages.whiteFade, 235);
+        drawImageTopLeft(menuImages.whiteFade, 0, 0);
+    }
+    DrawingInto screen(program.display); // also a pop-up inside a map screen's frame
 
     while (!r.done) {
         beginScreenFrame();
@@ -108,5 +110,4 @@ void showHiscores(bool afterGame)
             r.done = true;
         }
     }
-    drawTarget = program.display;
 }

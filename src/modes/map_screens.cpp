@@ -41,6 +41,34 @@ void beginMapScreenFrame(ScreenState &r)
     setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
 }
 
+void HiscorePopupRequest::ask()
+{
+    program.nextScreen = Screen::HiscorePopup;
+    asked = true;
+}
+
+SDL_Surface *HiscorePopupRequest::frameTarget() const
+{
+    return asked ? program.screenshot : program.display;
+}
+
+void HiscorePopupRequest::openIfAsked(ScreenState &r)
+{
+    // A key in the same frame may have sent the screen elsewhere.
+    bool open = asked && program.nextScreen == Screen::HiscorePopup;
+    asked = false;
+    if (!open) {
+        return;
+    }
+    hiscorePopup(false);
+    if (program.nextScreen == Screen::HiscorePopup) {
+        program.nextScreen = Screen::MainMenu;
+    }
+    if (program.quitRequested) {
+        r.done = true;
+    }
+}
+
 void leaveMapScreen(ScreenState &r)
 {
     r.leaving = true;
@@ -73,7 +101,7 @@ bool mapScreenKeys(ScreenState &r, bool playReady)
 void drawMapScreenBackground(float clock, short openerCode)
 {
     drawImageTopLeft(menuImages.menuBackground, 0, 0);
-    if (drawTarget == program.display) {
+    if (drawTarget() == program.display) {
         drawImage(menuImages.logoImage, 400, 50);
     }
     if (clock < 20 && program.nextScreen != Screen::Game) {

@@ -52,6 +52,19 @@ bool mapScreenKeys(ScreenState &r, bool playReady);
 // pop-up's backdrop) and, during the opening, the new-game menu's buttons
 // leaving with the opener's in its hover picture.
 void drawMapScreenBackground(float clock, short openerCode);
+// The hiscores button of the map screens: the frame that asks for the
+// pop-up is drawn into its backdrop instead of the screen, and the pop-up
+// opens after that frame; back from it, the screen goes on (or ends when a
+// quit was confirmed).
+class HiscorePopupRequest {
+public:
+    void ask();
+    SDL_Surface *frameTarget() const;
+    void openIfAsked(ScreenState &r);
+
+private:
+    bool asked = false;
+};
 // A play or hiscores button that rises over 10 frames once something is
 // selected (timer) and slides in from the right with the screen.
 void drawRisingButton(const ScreenState &r, short code, SDL_Surface *const imageSet[3], float restX, float timer);

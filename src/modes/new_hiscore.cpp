@@ -40,8 +40,7 @@ void newHiscore()
     ScreenState r(0);
     char name[maxNameLength + 1] = {};
     short length = 0, previousLength = 0;
-    bool escLatch = false;
-    bool escMenuRequested = false;
+    EscMenuKey escMenuKey;
     TypingKey keys[typingKeyCount];
     typingKeys(keys);
     bool held[typingKeyCount] = {};
@@ -61,14 +60,7 @@ void newHiscore()
         }
         playButtonSounds(r);
 
-        if (!keyDown(SDLK_ESCAPE)) {
-            escLatch = true;
-        }
-        if (keyDown(SDLK_ESCAPE) && escLatch) {
-            playSound(sounds.buttonClickSound);
-            escMenuRequested = true;
-            drawTarget = program.escMenuScreenshot;
-        } else if (keyDown(SDLK_RETURN) && r.clock > 20) {
+        if (!escMenuKey.check() && keyDown(SDLK_RETURN) && r.clock > 20) {
             playSound(sounds.buttonClickSound);
             r.leaving = true;
             program.nextScreen = Screen::HiscoreTable;
@@ -97,6 +89,7 @@ void newHiscore()
             playSound(sounds.buttonPressSound);
         }
 
+        DrawingInto frame(escMenuKey.frameTarget());
         bool entering = r.clock < 20 && !r.leaving;
         bool closing = r.clock < 20 && r.leaving;
         setAlpha(menuImages.whiteFade, 255);
@@ -121,20 +114,12 @@ void newHiscore()
             r.done = true;
         }
 
-        if (escMenuRequested) {
-            escMenuRequested = false;
-            escLatch = false;
-            if (escMenu()) {
-                r.done = true;
-                program.nextScreen = Screen::MainMenuIntro;
-            }
-            if (program.quitRequested) {
-                r.done = true;
-                program.nextScreen = Screen::MainMenuIntro;
-            }
+        EscMenuOutcome outcome = escMenuKey.openIfAsked();
+        if (outcome == EscMenuOutcome::MainMenu || outcome == EscMenuOutcome::Quit) {
+            r.done = true;
+            program.nextScreen = Screen::MainMenuIntro;
         }
     }
-    drawTarget = program.display;
 
     // Saved however the screen was left: a name typed before quitting counts.
     if (length > 0) {

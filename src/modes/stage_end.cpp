@@ -14,7 +14,6 @@
 void stageEnd()
 {
     ScreenState r;
-    drawTarget = program.display;
     bool campaignComplete = currentMatch().game.gameWon && strcmp(currentMap, "Stage10") == 0;
     if (currentMatch().game.gameWon) {
         short stage = 10;

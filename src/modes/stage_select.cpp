@@ -14,7 +14,6 @@
 void stageSelect()
 {
     ScreenState r;
-    drawTarget = program.display;
     bool stageCompleted[10];
     loadProgress(stageCompleted);
     short count = stageCount(stageCompleted);

@@ -13,11 +13,11 @@
 void survival()
 {
     ScreenState r;
-    drawTarget = program.display;
     bool stageCompleted[10];
     loadProgress(stageCompleted);
     short count = completedCount(stageCompleted);
     MapSelection chosen;
+    HiscorePopupRequest hiscorePopupRequest;
 
     while (!r.done) {
         beginMapScreenFrame(r);
@@ -44,8 +44,7 @@ void survival()
                 beginGameStart(r);
             } else {
                 // The rest of this frame becomes the pop-up's backdrop.
-                program.nextScreen = Screen::HiscorePopup;
-                drawTarget = program.screenshot;
+                hiscorePopupRequest.ask();
             }
         }
         playButtonSounds(r);
@@ -68,6 +67,7 @@ void survival()
 
         bool starting = program.nextScreen == Screen::Game;
         float slide = r.clock < 20 && !starting ? 700 - 35 * r.clock : 0;
+        DrawingInto frame(hiscorePopupRequest.frameTarget());
         drawMapScreenBackground(r.clock, 11);
         drawBackButton(r, false);
         for (int i = 1; i <= 3; i++) {
@@ -86,15 +86,6 @@ void survival()
         if (endScreenFrame(r, starting && r.clock < 20 ? menuImages.whiteFade : nullptr)) {
             r.done = true;
         }
-        if (program.nextScreen == Screen::HiscorePopup) {
-            hiscorePopup(false);
-            drawTarget = program.display;
-            if (program.nextScreen == Screen::HiscorePopup) {
-                program.nextScreen = Screen::MainMenu;
-            }
-            if (program.quitRequested) {
-                r.done = true;
-            }
-        }
+        hiscorePopupRequest.openIfAsked(r);
     }
 }

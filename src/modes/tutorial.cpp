@@ -112,10 +112,10 @@ bool stepMayAdvance(const Match &m, short step)
 
 bool tutorialPages(short page)
 {
-    drawTarget = program.display;
     ScreenState r;
-    bool quit = false, escRequested = false;
-    bool escLatch = false, enterLatch = false; // a key held into the pages must be let go first
+    bool quit = false;
+    EscMenuKey escMenuKey;
+    bool enterLatch = false; // a key held into the pages must be let go first
 
     while (!r.done) {
         beginScreenFrame();
@@ -133,13 +133,7 @@ bool tutorialPages(short page)
         }
         playButtonSounds(r);
 
-        if (!keyDown(SDLK_ESCAPE)) {
-            escLatch = true;
-        } else if (escLatch) {
-            playSound(sounds.buttonClickSound);
-            escRequested = true;
-            drawTarget = program.escMenuScreenshot;
-        }
+        escMenuKey.check();
         if (!keyDown(SDLK_RETURN)) {
             enterLatch = true;
         } else if (enterLatch) {
@@ -151,27 +145,26 @@ bool tutorialPages(short page)
             }
         }
 
-        drawImageTopLeft(program.screenshot, 0, 0);
-        drawImage(otherButtonImage(r, -1, buttons.tutorialContinueButton), 400, (float)buttonY);
-        drawPage(page);
-        // The game's rule for the figure, not the menus': these pages are part of a game.
-        if (fpsDisplay() != FpsDisplay::Never) {
-            drawSlotNumber(frameClock.fps, FpsSlot);
+        {
+            DrawingInto frame(escMenuKey.frameTarget());
+            drawImageTopLeft(program.screenshot, 0, 0);
+            drawImage(otherButtonImage(r, -1, buttons.tutorialContinueButton), 400, (float)buttonY);
+            drawPage(page);
+            // The game's rule for the figure, not the menus': these pages are part of a game.
+            if (fpsDisplay() != FpsDisplay::Never) {
+                drawSlotNumber(frameClock.fps, FpsSlot);
+            }
+            drawImageTopLeft(menuImages.menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1));
         }
-        drawImageTopLeft(menuImages.menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1));
         if (flipAndPace(r)) {
             r.done = true;
             quit = true;
         }
 
-        if (escRequested) {
-            escRequested = false;
-            escLatch = false;
-            if (escMenu()) {
-                r.done = true;
-                quit = true;
-                program.nextScreen = Screen::MainMenuIntro;
-            }
+        if (escMenuKey.openIfAsked() == EscMenuOutcome::MainMenu) {
+            r.done = true;
+            quit = true;
+            program.nextScreen = Screen::MainMenuIntro;
         }
         if (program.quitRequested) {
             r.done = true;
@@ -179,8 +172,15 @@ bool tutorialPages(short page)
             program.nextScreen = Screen::MainMenuIntro;
         }
     }
-    drawTarget = program.display;
     return quit;
+}
+
+// The pages over the still, then the game's picture back on the screen.
+static TutorialRequest showTutorialPages(Match &m, short page)
+{
+    bool quit = tutorialPages(page);
+    m.game.pictureTarget = PictureTarget::Screen;
+    return quit ? TutorialRequest::LeaveGame : TutorialRequest::None;
 }
 
 TutorialRequest tutorial(Match &m)
@@ -209,12 +209,11 @@ TutorialRequest tutorial(Match &m)
     case 449:
     case 452:
         // The rest of this frame and the next one go to the still behind the pages.
-        drawTarget = program.screenshot;
+        m.game.pictureTarget = PictureTarget::Still;
         return TutorialRequest::None;
     case 450:
-        return tutorialPages(0) ? TutorialRequest::LeaveGame : TutorialRequest::None;
     case 453:
-        return tutorialPages(6) ? TutorialRequest::LeaveGame : TutorialRequest::None;
+        return showTutorialPages(m, step == 450 ? 0 : 6);
     default:
         return TutorialRequest::None;
     }

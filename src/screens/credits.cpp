@@ -74,7 +74,6 @@ void drawCreditLine(const char *text, short clock, short start, short speed, sho
 void credits()
 {
     ScreenState r(0);
-    drawTarget = program.display;
     creditsFrame = 0;
 
     while (!r.done) {

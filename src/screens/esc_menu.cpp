@@ -27,13 +27,16 @@ bool escMenu()
     ScreenState r(-1);
     bool keyLatch = false; // over Esc and Enter: the key that opened the menu must be let go first
 
-    // The caller's last frame is in the draw target: darken it once and put
-    // the panel on it.
-    setAlpha(menuImages.blackFade, 200);
-    drawImageTopLeft(menuImages.blackFade, 0, 0);
-    drawImage(escMenuImages.escMenuPanel, 400, 300);
-    drawImage(escMenuImages.escMenuTitle, 400, 50);
-    drawTarget = program.display;
+    {
+        // The caller's last frame is the backdrop: darken it once and put
+        // the panel on it.
+        DrawingInto backdrop(program.escMenuScreenshot);
+        setAlpha(menuImages.blackFade, 200);
+        drawImageTopLeft(menuImages.blackFade, 0, 0);
+        drawImage(escMenuImages.escMenuPanel, 400, 300);
+        drawImage(escMenuImages.escMenuTitle, 400, 50);
+    }
+    DrawingInto screen(program.display); // opened from inside a game's frame too
 
     while (!r.done) {
         beginScreenFrame();
@@ -86,7 +89,6 @@ bool escMenu()
         }
     }
 
-    drawTarget = program.display;
     if (r.hoveredItem == 1) {
         return false;
     }

@@ -41,14 +41,12 @@ void rebuildGameOverTitle()
 void gameOverScreen(bool survivalGame)
 {
     ScreenState r(0);
-    bool escLatch = false; // Esc counts only once it has been seen up
-    bool escMenuRequested = false;
+    EscMenuKey escMenuKey;
 
     Mix_HaltMusic();
     playSound(sounds.endBassSound);
     srand((unsigned)time(nullptr));
     program.nextScreen = survivalGame ? Screen::StatsSurvival : Screen::Stats;
-    drawTarget = program.display;
     rebuildGameOverTitle();
     float titleX = (float)(300 + rand() % 200);
     float titleY = (float)(75 + rand() % 50);
@@ -67,23 +65,17 @@ void gameOverScreen(bool survivalGame)
 
         if (r.clock == 40) {
             // From now on the darkening is part of the still.
-            drawTarget = program.screenshot;
+            DrawingInto still(program.screenshot);
             drawImageTopLeft(statsImages.gameOverSpotlight, spotlightX, 0);
-            drawTarget = program.display;
         }
 
-        if (!keyDown(SDLK_ESCAPE)) {
-            escLatch = true;
-        } else if (escLatch) {
-            playSound(sounds.buttonClickSound);
-            escMenuRequested = true;
-            drawTarget = program.escMenuScreenshot;
-        }
+        escMenuKey.check();
 
         if (r.clock == 80) {
             playSound(sounds.gameOverHitSound);
         }
 
+        DrawingInto frame(escMenuKey.frameTarget());
         drawImageTopLeft(program.screenshot, 0, 0);
         if (r.clock > 80) {
             drawImage(statsImages.gameOverTitle, titleX, titleY);
@@ -102,18 +94,10 @@ void gameOverScreen(bool survivalGame)
             r.done = true;
         }
 
-        if (escMenuRequested) {
-            escMenuRequested = false;
-            escLatch = false;
-            if (escMenu()) {
-                r.done = true;
-                program.nextScreen = Screen::MainMenuIntro;
-            }
-            if (program.quitRequested) {
-                r.done = true;
-                program.nextScreen = Screen::MainMenuIntro;
-            }
+        EscMenuOutcome outcome = escMenuKey.openIfAsked();
+        if (outcome == EscMenuOutcome::MainMenu || outcome == EscMenuOutcome::Quit) {
+            r.done = true;
+            program.nextScreen = Screen::MainMenuIntro;
         }
     }
-    drawTarget = program.display;
 }

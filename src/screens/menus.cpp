@@ -66,7 +66,6 @@ void beginExit(ScreenState &r)
 void menu(float start)
 {
     ScreenState r(start);
-    drawTarget = program.display; // a lost game leaves its screenshot surface as the target
     if (!platform().musicPlaying()) {
         startMusic(music.menuMusic, -1);
     }
@@ -132,7 +131,6 @@ void menu(float start)
 void newGame(float start)
 {
     ScreenState r(start);
-    drawTarget = program.display;
     setCurrentMap("");
 
     while (!r.done) {

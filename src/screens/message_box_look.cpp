@@ -39,8 +39,7 @@ public:
 
     void draw(SDL_Surface *target, const MessageBoxView &v) override
     {
-        SDL_Surface *savedTarget = drawTarget;
-        drawTarget = target;
+        DrawingInto into(target);
         // the game behind stays visible but steps back
         boxRGBA(target, 0, 0, (Sint16)(target->w - 1), (Sint16)(target->h - 1), 0, 0, 0, 90);
         drawPanel(target, v);
@@ -62,7 +61,6 @@ public:
             drawImage(image, b.area.x + b.area.w / 2.0f, b.area.y + b.area.h / 2.0f);
         }
         drawImageTopLeft(menuImages.menuCursor, (float)(v.pointerX - 1), (float)(v.pointerY - 1));
-        drawTarget = savedTarget;
     }
 
 private:

@@ -124,6 +124,41 @@ bool endScreenFrame(ScreenState &r, SDL_Surface *fade)
     return flipAndPace(r);
 }
 
+// ------------------------------------------------------------- esc menu
+
+bool EscMenuKey::check()
+{
+    if (!keyDown(SDLK_ESCAPE)) {
+        latch = true;
+        return false;
+    }
+    if (!latch) {
+        return false;
+    }
+    playSound(sounds.buttonClickSound);
+    requested = true;
+    return true;
+}
+
+SDL_Surface *EscMenuKey::frameTarget() const
+{
+    return requested ? program.escMenuScreenshot : program.display;
+}
+
+EscMenuOutcome EscMenuKey::openIfAsked()
+{
+    if (!requested) {
+        return EscMenuOutcome::NotAsked;
+    }
+    requested = false;
+    latch = false;
+    bool toMainMenu = escMenu();
+    if (program.quitRequested) {
+        return EscMenuOutcome::Quit;
+    }
+    return toMainMenu ? EscMenuOutcome::MainMenu : EscMenuOutcome::Continue;
+}
+
 // ------------------------------------------------------ submenu transitions
 
 void drawMenuButtonsLeaving(float clock, short openerCode)

@@ -118,6 +118,27 @@ bool flipAndPace(ScreenState &r);
 // flipAndPace.
 bool endScreenFrame(ScreenState &r, SDL_Surface *fade = nullptr);
 
+// Esc over an overlay (the shop, a lost game, the name entry, the
+// tutorial's pages) opens the esc menu. It counts once Esc has been seen
+// up; the frame that asks is drawn into the menu's backdrop instead of the
+// screen, and the menu opens after that frame.
+enum class EscMenuOutcome { NotAsked, Continue, MainMenu, Quit };
+class EscMenuKey {
+public:
+    explicit EscMenuKey(bool armed = false) : latch(armed) {}
+    // Reads Esc this frame; true (after the click sound) when it asks for the menu.
+    bool check();
+    // Where this frame is drawn.
+    SDL_Surface *frameTarget() const;
+    // After the frame is shown: the menu, if asked. A quit confirmed
+    // meanwhile wins over its choice.
+    EscMenuOutcome openIfAsked();
+
+private:
+    bool latch;
+    bool requested = false;
+};
+
 // Submenu transitions, shared by the new-game menu, settings, credits and
 // the mode screens (clock from 0, input once it is past 20).
 //

@@ -43,7 +43,6 @@ void setVideoMode(bool full)
         showError(program.messageBuffer);
         exit(2);
     }
-    drawTarget = program.display;
 }
 
 // The volume for a pointer over a slider: 0 at x 300, 128 at x 650.
@@ -78,7 +77,6 @@ void settingsScreen()
     ScreenState r(0);
     short previousSoundVolume = settings.soundVolume;
     short previousMusicVolume = settings.musicVolume;
-    drawTarget = program.display;
 
     while (!r.done) {
         beginScreenFrame();

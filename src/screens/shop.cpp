@@ -23,10 +23,10 @@ SDL_Surface *levelImageFor(const Game &game, short level)
     return level >= 0 && level <= 5 ? gameImages.levelImages[level] : nullptr;
 }
 
-// The panel into shopPanel and the finished still into composedScreenshot.
-void composeShop(const Game &game)
+// The levels, bars and figures of the four skills into shopPanel.
+void composeShopPanel(const Game &game)
 {
-    drawTarget = shopImages.shopPanel;
+    DrawingInto panel(shopImages.shopPanel);
     drawImageTopLeft(shopImages.shopBackground, 0, 0);
     for (int k = 0; k < 4; k++) {
         drawImageTopLeft(levelImageFor(game, game.skills[k].level), 165, 7 + 100 * k);
@@ -46,14 +46,18 @@ void composeShop(const Game &game)
                              62 + 100 * k);
         }
     }
+}
 
-    drawTarget = program.composedScreenshot;
+// The panel, then the finished still into composedScreenshot.
+void composeShop(const Game &game)
+{
+    composeShopPanel(game);
+    DrawingInto still(program.composedScreenshot);
     drawImageTopLeft(program.screenshot, 0, 0);
     setAlpha(menuImages.blackFade, 200);
     drawImageTopLeft(menuImages.blackFade, 0, 0);
     drawImageTopLeft(shopImages.shopPanel, 200, 100);
     drawImage(shopImages.shopTitleImage, 400, 50);
-    drawTarget = program.display;
 }
 
 } // namespace
@@ -61,8 +65,7 @@ void composeShop(const Game &game)
 ShopResult shop(const Game &game)
 {
     ScreenState r(0);
-    bool escLatch = true; // set at entry: Esc held into the shop opens the esc menu
-    bool escMenuRequested = false;
+    EscMenuKey escMenuKey(true); // armed at entry: Esc held into the shop opens the esc menu
 
     composeShop(game);
     playSound(sounds.shopSound);
@@ -100,15 +103,9 @@ ShopResult shop(const Game &game)
         }
         playButtonSounds(r, inputOpen);
 
-        bool esc = keyDown(SDLK_ESCAPE);
-        if (!esc) {
-            escLatch = true;
-        } else if (escLatch) {
-            playSound(sounds.buttonClickSound);
-            escMenuRequested = true;
-            drawTarget = program.escMenuScreenshot;
-        }
+        escMenuKey.check();
 
+        DrawingInto frame(escMenuKey.frameTarget());
         if (r.clock < 60) {
             drawImageTopLeft(program.screenshot, 0, 0);
             setAlpha(menuImages.blackFade, blackAlpha);
@@ -129,22 +126,22 @@ ShopResult shop(const Game &game)
 
         if (endScreenFrame(r)) {
             r.done = true;
-            r.hoveredItem = 5;
+            r.hoveredItem = (short)ShopResult::Quit;
         }
 
-        if (escMenuRequested) {
-            escMenuRequested = false;
-            escLatch = false;
-            if (escMenu()) {
-                r.done = true;
-                r.hoveredItem = 6;
-            }
-            if (program.quitRequested) {
-                r.done = true;
-                r.hoveredItem = 5;
-            }
+        switch (escMenuKey.openIfAsked()) {
+        case EscMenuOutcome::MainMenu:
+            r.done = true;
+            r.hoveredItem = (short)ShopResult::MainMenu;
+            break;
+        case EscMenuOutcome::Quit:
+            r.done = true;
+            r.hoveredItem = (short)ShopResult::Quit;
+            break;
+        case EscMenuOutcome::NotAsked:
+        case EscMenuOutcome::Continue:
+            break;
         }
     }
-    drawTarget = program.display;
     return (ShopResult)r.hoveredItem;
 }

@@ -51,9 +51,10 @@ bool skipHeld()
 
 void showLoadingTime(Uint32 loadMs)
 {
-    drawTarget = program.screenshot;
-    drawDecimalNumber((float)loadMs / 1000, 700, 500);
-    drawTarget = program.display;
+    {
+        DrawingInto still(program.screenshot);
+        drawDecimalNumber((float)loadMs / 1000, 700, 500);
+    }
     drawImageTopLeft(program.screenshot, 0, 0);
     SDL_Flip(program.display);
     platform().delay(1000);
@@ -114,7 +115,6 @@ void showSplashPicture()
 
 void splashScreen()
 {
-    drawTarget = program.display;
     Uint32 loadMs = platform().ticks();
     char line[100];
     snprintf(line, sizeof line, "It took %.0f milliseconds to load the game\n", (double)loadMs);

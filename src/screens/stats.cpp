@@ -32,10 +32,9 @@ bool isStageMap(const char *name)
 
 void composeMasterpiece()
 {
-    drawTarget = program.playfieldScreenshot;
+    DrawingInto still(program.playfieldScreenshot);
     drawImageTopLeft(gameImages.playfieldImage, 0, 0);
     drawImageTopLeft(gameImages.playfieldFrameImage, 0, 0);
-    drawTarget = program.display;
 }
 
 // Position of a part that eases into place: q(c) rounded.

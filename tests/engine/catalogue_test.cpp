@@ -771,15 +771,16 @@ TEST(Catalogue, ShedderFramesDrawAsTheStripDoes)
     loadCatalogueOnce();
     ASSERT_NE(enemySprites.shedderEnemyStrip, nullptr);
     SDL_Surface *like = SDL_CreateRGBSurface(SDL_SWSURFACE, 200, 150, 32, 0, 0, 0, 0);
-    SDL_Surface *oldTarget = drawTarget;
     const float places[][2] = {{100, 75}, {10, 20}, {190, 140}, {-50, 75}, {100, 200}};
     for (int k = 0; k < 12; k++) {
         ASSERT_NE(enemySprites.shedderEnemyFrames[k], nullptr) << k;
         SDL_Surface *fromFrames = noise(like), *fromStrip = noise(like);
         for (const auto &p : places) {
-            drawTarget = fromFrames;
-            drawImageTopLeft(enemySprites.shedderEnemyFrames[k], p[0] - 60.0f, p[1] - 60.0f);
-            drawTarget = fromStrip;
+            {
+                DrawingInto into(fromFrames);
+                drawImageTopLeft(enemySprites.shedderEnemyFrames[k], p[0] - 60.0f, p[1] - 60.0f);
+            }
+            DrawingInto into(fromStrip);
             drawAnimationFrame(enemySprites.shedderEnemyStrip, p[0], p[1], 120, 120, (short)k);
         }
         int differing = 0, changed = 0;
@@ -796,7 +797,6 @@ TEST(Catalogue, ShedderFramesDrawAsTheStripDoes)
         SDL_FreeSurface(fromFrames);
         SDL_FreeSurface(fromStrip);
     }
-    drawTarget = oldTarget;
     SDL_FreeSurface(like);
 }
 

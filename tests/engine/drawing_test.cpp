@@ -60,12 +60,11 @@ std::set<std::pair<int, int>> paintedSet(SDL_Surface *s)
     return p;
 }
 
-// Restores the drawing target and the background after a test.
+// Restores the background after a test.
 struct TargetScope {
-    SDL_Surface *oldTarget = drawTarget, *oldPlayfieldImage = gameImages.playfieldImage;
+    SDL_Surface *oldPlayfieldImage = gameImages.playfieldImage;
     ~TargetScope()
     {
-        drawTarget = oldTarget;
         gameImages.playfieldImage = oldPlayfieldImage;
     }
 };
@@ -93,7 +92,7 @@ TEST(DrawImage, PixelPlacementOfCentredAndCornerImages)
     };
     for (const Case &c : cases) {
         SDL_Surface *target = surface(40, 40);
-        drawTarget = target;
+        DrawingInto into(target);
         if (c.centred) {
             drawImage(c.img, c.x, c.y);
         } else {
@@ -114,7 +113,7 @@ TEST(DrawImage, FarAwayPointsDoNotWrapOntoTheTarget)
 {
     TargetScope keep;
     SDL_Surface *img = surface(5, 5, 255, 255, 255), *target = surface(40, 40);
-    drawTarget = target;
+    DrawingInto into(target);
     drawImage(img, 65536 + 10, 10); // would land on 8..12 if wrapped to 16 bits
     drawImageTopLeft(img, 10, -65536 + 10);
     drawImage(img, NAN, 10);
@@ -130,7 +129,7 @@ TEST(DrawImage, BackgroundVariantsPaintIntoPlayfield)
     TargetScope keep;
     SDL_Surface *img = surface(5, 5, 255, 255, 255), *bg = surface(500, 550), *screen = surface(40, 40);
     gameImages.playfieldImage = bg;
-    drawTarget = screen;
+    DrawingInto into(screen);
     paintImageOnPlayfield(gameImages.playfieldImage, img, 150, 0); // centred on the background's corner
     Box b = painted(bg);
     EXPECT_EQ(b.x0, 0);
@@ -189,7 +188,7 @@ TEST(DrawImage, OpaqueCopiesMatchSdlBlitsWhereverTheyLand)
             SDL_Rect clip = place.clip;
             SDL_SetClipRect(ours, &clip);
             SDL_SetClipRect(sdls, &clip);
-            drawTarget = ours;
+            DrawingInto into(ours);
             SDL_Rect position = {(Sint16)place.x, (Sint16)place.y, 0, 0};
             if (place.frame < 0) {
                 drawImageTopLeft(p, (float)place.x, (float)place.y);
@@ -226,7 +225,7 @@ TEST(DrawAnimationFrame, CopiesTheRowsOfTheFrame)
         }
     }
     SDL_Surface *target = surface(100, 100), *bg = surface(500, 550);
-    drawTarget = target;
+    DrawingInto into(target);
     gameImages.playfieldImage = bg;
     drawAnimationFrame(strip, 50, 50, 20, 20, 3);
     Box b = painted(target);
@@ -299,7 +298,7 @@ TEST(DrawSightLine, ExactPixels)
     settings.sightLineColour[1] = 0;
     settings.sightLineColour[2] = 0;
     SDL_Surface *target = surface(800, 600);
-    drawTarget = target;
+    DrawingInto into(target);
 
     drawSightLine(400, 550, 403, 546);
     std::set<std::pair<int, int>> expected = {{403, 546}, {402, 547}, {402, 548}, {401, 548}, {401, 549}};
@@ -325,7 +324,7 @@ TEST(DrawSightLine, StopsAtThe800By600AreaEvenOnALargerSurface)
     LineScope keep;
     settings.sightLineColour[0] = settings.sightLineColour[1] = settings.sightLineColour[2] = 255;
     SDL_Surface *target = surface(1000, 700);
-    drawTarget = target;
+    DrawingInto into(target);
     drawSightLine(790, 300, 810, 300);
     std::set<std::pair<int, int>> expected;
     for (int x = 791; x <= 799; x++) {
@@ -354,7 +353,7 @@ TEST(DrawSightLine, FarEndsDrawWhatTheFullWalkWould)
     };
     for (const Case &c : cases) {
         SDL_Surface *target = surface(c.w, c.h);
-        drawTarget = target;
+        DrawingInto into(target);
         drawSightLine(c.x1, c.y1, c.x2, c.y2);
         EXPECT_EQ(paintedSet(target), referenceLine(c.x1, c.y1, c.x2, c.y2, c.w, c.h))
             << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
@@ -441,7 +440,7 @@ TEST(DrawText, CellPositionsForTheThreeAlignments)
 {
     SheetScope sheets;
     SDL_Surface *target = surface(800, 200);
-    drawTarget = target;
+    DrawingInto into(target);
     struct Case {
         short align;
         int xA, xB;
@@ -466,7 +465,7 @@ TEST(DrawText, GlyphCellsOfTheSheet)
 {
     SheetScope sheets;
     SDL_Surface *target = surface(800, 100);
-    drawTarget = target;
+    DrawingInto into(target);
     struct Case {
         const char *text;
         int col, row; // of the last character
@@ -494,7 +493,7 @@ TEST(DrawText, AtMost119Characters)
 {
     SheetScope sheets;
     SDL_Surface *target = surface(1000, 20);
-    drawTarget = target;
+    DrawingInto into(target);
     std::string text(130, 'B');
     drawText(text.c_str(), 0, 0, FontSize::Tiny, TextAlign::Left);
     EXPECT_EQ(painted(target).x1, 7 * 119 - 1);
@@ -511,7 +510,7 @@ TEST(DrawNumber, RightAlignedNegativeNumber)
 {
     SheetScope sheets;
     SDL_Surface *target = surface(200, 20);
-    drawTarget = target;
+    DrawingInto into(target);
     drawNumber(-5, 100, 0, false);
     Box b = painted(target);
     EXPECT_EQ(b.x0, 89); // the minus keeps 78..88 and draws nothing
@@ -555,7 +554,7 @@ TEST(DrawSlotNumber, SlotPositions)
     for (const Case &c : cases) {
         SDL_Surface *t = c.onShop ? shop : target;
         SDL_FillRect(t, nullptr, 0);
-        drawTarget = t;
+        DrawingInto into(t);
         drawSlotNumber(c.value, c.slot);
         Box b = painted(t);
         EXPECT_EQ(b.x0, c.x) << c.value << " slot " << c.slot;
@@ -572,9 +571,11 @@ TEST(DrawSlotNumber, LabelsGoOntoTheBarsAndSixDigitsFit)
 {
     SheetScope sheets;
     SDL_Surface *bar = surface(150, 30), *target = surface(800, 600);
-    drawTarget = bar;
-    drawSlotNumber(2000, 20);
-    drawTarget = target;
+    {
+        DrawingInto into(bar);
+        drawSlotNumber(2000, 20);
+    }
+    DrawingInto into(target);
     Box b = painted(bar);
     EXPECT_EQ(b.x0, 82);
     EXPECT_EQ(b.x1, 125); // ends at x 126
@@ -597,7 +598,7 @@ TEST(DrawExpPopup, PlusSignAndDigits)
     SheetScope sheets;
     SDL_Surface *target = surface(800, 600), *hundred = surface(48, 20, 9, 9, 9);
     textImages.expPopup100Image = hundred;
-    drawTarget = target;
+    DrawingInto into(target);
     drawExpPopup(35, 200, 300);
     EXPECT_EQ(pixel(target, 200, 294), cellColour(target, 10, 0)); // plus
     EXPECT_EQ(pixel(target, 211, 294), cellColour(target, 3, 0));
@@ -641,7 +642,7 @@ TEST(DrawDecimalNumber, TwoDecimalsWithThePointInTheGap)
     SDL_SetColorKey(digits, SDL_SRCCOLORKEY, SDL_MapRGB(digits->format, 255, 255, 255));
     textImages.debugDigits = digits;
     SDL_Surface *target = surface(200, 50);
-    drawTarget = target;
+    DrawingInto into(target);
     auto colour = [&](int d) { return SDL_MapRGB(target->format, (Uint8)(20 * d + 5), 1, 1); };
 
     drawDecimalNumber(12, 10, 10); // 12.00

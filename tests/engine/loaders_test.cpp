@@ -20,12 +20,10 @@ void rgb(SDL_Surface *s, int x, int y, Uint8 &r, Uint8 &g, Uint8 &b)
 }
 
 struct BarScope {
-    SDL_Surface *oldTarget = drawTarget;
     int oldStep = loadingBarStep;
     short oldFaster = settings.fasterLoading;
     ~BarScope()
     {
-        drawTarget = oldTarget;
         loadingBarStep = oldStep;
         settings.fasterLoading = oldFaster;
     }
@@ -50,7 +48,7 @@ TEST(AdvanceLoadingBar, StripOfEachStep)
     BarScope keep;
     settings.fasterLoading = 0;
     SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
-    drawTarget = target;
+    DrawingInto into(target);
     struct Case {
         int step, a, b; // a > b: nothing drawn
     } cases[] = {{0, 153, 153},   {29, 153, 296},  {30, 153, 301},  {31, 156, 306}, {99, 492, 642},
@@ -102,7 +100,7 @@ TEST(AdvanceLoadingBar, NoStepsOrFasterLoadingDrawNothing)
     FakePlatformScope scope;
     BarScope keep;
     SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
-    drawTarget = target;
+    DrawingInto into(target);
     loadingBarStep = 40;
     settings.fasterLoading = 0;
     advanceLoadingBar(0);
@@ -126,7 +124,7 @@ TEST(AdvanceLoadingBar, CloseRequestsWhileLoadingAreDropped)
     BarScope keep;
     settings.fasterLoading = 0;
     SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
-    drawTarget = target;
+    DrawingInto into(target);
     scope.fake.input.quitRequests = 2;
     advanceLoadingBar(1);
     EXPECT_EQ(scope.fake.input.quitRequests, 0);
@@ -271,13 +269,12 @@ TEST(ShowLoadingScreen, CompletedPictureAndEmptyBar)
     startHeadlessSdl();
     GameSandbox sandbox(false);
     FakePlatformScope scope;
-    SDL_Surface *oldTarget = drawTarget;
     // Without its images the screen is white but for the bar's yellow.
     showLoadingScreen();
     EXPECT_EQ(scope.fake.boxes.size(), 2u);
     EXPECT_EQ(loadingTitleImage, nullptr);
     EXPECT_EQ(loadingBarImage, nullptr);
-    EXPECT_EQ(drawTarget, program.display);
+    EXPECT_EQ(drawTarget(), program.display);
     struct Probe {
         int x, y;
         bool yellow;
@@ -312,5 +309,4 @@ TEST(ShowLoadingScreen, CompletedPictureAndEmptyBar)
     SDL_FreeSurface(loadingTitleImage);
     SDL_FreeSurface(loadingBarImage);
     loadingTitleImage = loadingBarImage = nullptr;
-    drawTarget = oldTarget;
 }

@@ -213,7 +213,6 @@ TEST_F(Enemies, LivesAndLoss)
         MapText m = quietMap();
         m.lives = c.lives;
         ASSERT_TRUE(startQuiet(h, m));
-        drawTarget = program.display;
         int lost = -1;
         for (size_t k = 0; k < c.types.size(); k++) {
             putEnemy((int)k, c.types[k], c.types[k] == 4 ? 7 : 1, 300, 545, 5);
@@ -224,7 +223,7 @@ TEST_F(Enemies, LivesAndLoss)
         }
         EXPECT_EQ(lost, c.lostAt);
         if (c.lostAt >= 0) {
-            EXPECT_EQ(drawTarget, program.screenshot);
+            EXPECT_EQ(currentMatch().game.pictureTarget, PictureTarget::Still);
             EXPECT_EQ(currentMatch().game.groundBreakX, 300);
         }
     }

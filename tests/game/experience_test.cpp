@@ -226,12 +226,11 @@ TEST_F(Experience, SkillLimitTwoStopsTheShop)
 
     m.game.commonLevel = 8;
     m.game.commonExp = 135000;
-    drawTarget = program.display;
     applyLevelGains(currentMatch());
     EXPECT_EQ(m.game.commonLevel, 9);
     EXPECT_TRUE(m.game.levelGained);
     EXPECT_FALSE(m.game.shopPending);
-    EXPECT_EQ(drawTarget, program.display);
+    EXPECT_EQ(m.game.pictureTarget, PictureTarget::Screen);
     applyLevelGains(currentMatch());
     EXPECT_EQ(m.game.commonLevel, 9);
 }
@@ -243,7 +242,7 @@ TEST_F(Experience, CommonLevelOpensTheShopAfterTheFrame)
     applyLevelGains(currentMatch());
     EXPECT_EQ(m.game.commonLevel, 1);
     EXPECT_TRUE(m.game.shopPending);
-    EXPECT_EQ(drawTarget, program.screenshot);
+    EXPECT_EQ(m.game.pictureTarget, PictureTarget::Still);
     EXPECT_EQ(m.world.expPopups[24].y, 475);
 }
 
@@ -262,7 +261,7 @@ TEST_F(Experience, BoughtLevelComesInTheNextFrame)
     EXPECT_EQ(m.game.skill(SkillId::Damage).exp, 50500);
     EXPECT_EQ(m.game.skill(SkillId::Damage).level, 4);
     EXPECT_TRUE(m.cannon.critArmed); // the first shot after the shop is critical
-    EXPECT_EQ(drawTarget, program.display);
+    EXPECT_EQ(m.game.pictureTarget, PictureTarget::Screen);
     h.frames(1);
     EXPECT_EQ(m.game.skill(SkillId::Damage).level, 5);
     EXPECT_EQ(m.game.levelText, 5);

@@ -125,7 +125,7 @@ TEST_F(Course, LossLeavesWithTheGameOverCode)
         h.play("Lost");
         EXPECT_TRUE(currentMatch().game.gameOver);
         EXPECT_EQ(program.nextScreen, (Screen)c.second);
-        EXPECT_EQ(drawTarget, program.screenshot); // the game over screen's still
+        EXPECT_EQ(currentMatch().game.pictureTarget, PictureTarget::Still); // the game over screen's still
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(Course, LossInTheFrameOfALevelGainOpensNoOverlay)
     ASSERT_TRUE(startQuiet(h));
     EXPECT_FALSE(currentMatch().game.shopPending);
     EXPECT_FALSE(currentMatch().game.escMenuPending);
-    EXPECT_EQ(drawTarget, program.display);
+    EXPECT_EQ(currentMatch().game.pictureTarget, PictureTarget::Screen);
     h.frames(3);
     EXPECT_EQ(GameHarness::shopVisits, 0);
     EXPECT_EQ(GameHarness::escVisits, 0);
@@ -168,7 +168,7 @@ bool samePicture(SDL_Surface *a, SDL_Surface *b)
     return same;
 }
 
-bool escMenuSawThisFrame = false, escMenuDrewOnItsBackdrop = false;
+bool escMenuSawThisFrame = false, escMenuOpenedOutsideTheFrame = false;
 
 TEST(CourseDrawn, EscMenuInTheFrameOfAShopShowsThisFramesPicture)
 {
@@ -186,7 +186,7 @@ TEST(CourseDrawn, EscMenuInTheFrameOfAShopShowsThisFramesPicture)
         return ShopResult::Damage;
     };
     gameHooks.escMenu = [] {
-        escMenuDrewOnItsBackdrop = drawTarget == program.escMenuScreenshot;
+        escMenuOpenedOutsideTheFrame = drawTarget() == program.display;
         escMenuSawThisFrame = samePicture(program.escMenuScreenshot, program.screenshot);
         return false;
     };
@@ -195,9 +195,10 @@ TEST(CourseDrawn, EscMenuInTheFrameOfAShopShowsThisFramesPicture)
     h.frames(1);
     gameHooks = saved;
 
-    EXPECT_TRUE(escMenuDrewOnItsBackdrop);
+    EXPECT_TRUE(escMenuOpenedOutsideTheFrame);
     EXPECT_TRUE(escMenuSawThisFrame);
-    EXPECT_EQ(drawTarget, program.display);
+    EXPECT_EQ(m.game.pictureTarget, PictureTarget::Screen);
+    EXPECT_EQ(drawTarget(), program.display);
 }
 
 TEST_F(Course, EscapeOpensTheMenuOncePerPress)
@@ -214,7 +215,7 @@ TEST_F(Course, EscapeOpensTheMenuOncePerPress)
     EXPECT_EQ(GameHarness::escVisits, 0);
     h.frames(1);
     EXPECT_EQ(GameHarness::escVisits, 1);
-    EXPECT_EQ(drawTarget, program.display);
+    EXPECT_EQ(currentMatch().game.pictureTarget, PictureTarget::Screen);
     h.frames(30);
     EXPECT_EQ(GameHarness::escVisits, 2);
     EXPECT_EQ(h.fake.countSound(sounds.buttonClickSound), 2);

@@ -244,6 +244,6 @@ TEST_F(CustomMaps, HiscoresOnlyForMapsWithoutATimeLimit)
     EXPECT_EQ(frames(), 66 + 80 + 1);
     EXPECT_EQ(program.nextScreen, Screen::Game);
     EXPECT_STREQ(currentMap, "Untimed");
-    EXPECT_EQ(drawTarget, program.display);
+    EXPECT_EQ(drawTarget(), program.display);
     EXPECT_EQ(count(sounds.buttonClickSound), 4); // two rows, hiscores, play
 }

@@ -71,7 +71,7 @@ TEST_F(HiscoreScreens, TableKeysAndBackButton)
         EXPECT_EQ(frames(), c.expectedFrames);
         EXPECT_EQ(program.nextScreen, Screen::MainMenu);
         EXPECT_EQ(count(sounds.buttonClickSound), 1); // once, however long the key is held
-        EXPECT_EQ(drawTarget, program.display);
+        EXPECT_EQ(drawTarget(), program.display);
     }
     EXPECT_EQ(fake.musics.size(), 1u); // the menu music, as none was playing
 }
@@ -252,7 +252,7 @@ TEST_F(HiscoreScreens, EveryWayOutSavesTheTypedName)
         EXPECT_EQ(program.nextScreen, c.next);
         EXPECT_EQ(program.quitRequested, c.quits);
         EXPECT_EQ(frames(), c.expectedFrames);
-        EXPECT_EQ(drawTarget, program.display);
+        EXPECT_EQ(drawTarget(), program.display);
     }
 }
 

@@ -95,7 +95,7 @@ TEST_F(MapScreensDrawn, EveryScreenDrawsItsWholeCourse)
         screen();
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(program.nextScreen, Screen::Game);
-        EXPECT_EQ(drawTarget, program.display);
+        EXPECT_EQ(drawTarget(), program.display);
     }
     for (bool won : {true, false}) {
         resetMode();

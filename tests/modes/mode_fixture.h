@@ -103,7 +103,7 @@ protected:
 private:
     static void recordPopup(bool afterGame)
     {
-        popups.push_back({afterGame, currentMap, drawTarget == program.screenshot, program.nextScreen,
+        popups.push_back({afterGame, currentMap, drawTarget() == program.screenshot, program.nextScreen,
                           fakeForPopup ? fakeForPopup->frameNo : -1});
         program.nextScreen = Screen::MainMenu;
     }

@@ -88,7 +88,7 @@ TEST_F(SurvivalSelect, HiscoresPopupReturnsToTheSameSelection)
     EXPECT_EQ(frames(), 43 + 80 + 1);
     EXPECT_EQ(program.nextScreen, Screen::Game);
     EXPECT_STREQ(currentMap, "Survival2");
-    EXPECT_EQ(drawTarget, program.display);
+    EXPECT_EQ(drawTarget(), program.display);
     EXPECT_EQ(count(sounds.buttonClickSound), 3); // map, hiscores, Enter
 }
 

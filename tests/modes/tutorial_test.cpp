@@ -223,7 +223,7 @@ TEST_F(Tutorial, FiveClicksCloseTheFirstOverlayAndOneTheSecond)
     playToFirstOverlay();
     int heldTime = m.game.timeLeft;
     if (draw) {
-        EXPECT_EQ(drawTarget, program.screenshot); // the next frame becomes the still
+        EXPECT_EQ(m.game.pictureTarget, PictureTarget::Still); // the next frame becomes the still
     }
 
     // Step 450 opens pages 0-4 inside the frame; a click is a press and a release.
@@ -233,7 +233,8 @@ TEST_F(Tutorial, FiveClicksCloseTheFirstOverlayAndOneTheSecond)
     EXPECT_EQ(h.fake.countSound(sounds.buttonClickSound), 5);
     EXPECT_EQ(m.game.tutorialStep, 450);
     EXPECT_FALSE(m.game.leaveGame);
-    EXPECT_EQ(drawTarget, program.display);
+    EXPECT_EQ(m.game.pictureTarget, PictureTarget::Screen);
+    EXPECT_EQ(drawTarget(), program.display);
 
     // The hold ends: the time runs and the map's own spawners play.
     frame();
@@ -250,7 +251,8 @@ TEST_F(Tutorial, FiveClicksCloseTheFirstOverlayAndOneTheSecond)
     frame();
     EXPECT_EQ(m.game.tutorialStep, 453);
     EXPECT_EQ(overlayFrames, 2);
-    EXPECT_EQ(drawTarget, program.display);
+    EXPECT_EQ(m.game.pictureTarget, PictureTarget::Screen);
+    EXPECT_EQ(drawTarget(), program.display);
 
     // The map plays on to its normal end.
     gameInput = [](InputFrame &in) { in.x = 400, in.y = 300; };
@@ -344,7 +346,8 @@ TEST_F(Tutorial, LeavingFromAnOverlayEndsTheGame)
         EXPECT_EQ(program.quitRequested, c.quits) << c.how;
         EXPECT_EQ(program.nextScreen, c.leaves ? Screen::MainMenuIntro : Screen::Game) << c.how;
         EXPECT_EQ(m.game.tutorialStep, 450) << c.how;
-        EXPECT_EQ(drawTarget, program.display) << c.how;
+        EXPECT_EQ(m.game.pictureTarget, PictureTarget::Screen) << c.how;
+        EXPECT_EQ(drawTarget(), program.display) << c.how;
         program.quitRequested = false;
     }
 }

@@ -105,9 +105,9 @@ protected:
     SDL_Surface *draw()
     {
         SDL_FillRect(program.screenshot, nullptr, 0);
-        drawTarget = program.screenshot;
+        currentMatch().game.pictureTarget = PictureTarget::Still;
         drawGame(currentMatch());
-        drawTarget = program.display;
+        currentMatch().game.pictureTarget = PictureTarget::Screen;
         return program.screenshot;
     }
 

@@ -186,17 +186,16 @@ TEST_F(MainMenu, WindowCloseEndsAtOnceButNotDuringTheExitFade)
 
 TEST_F(MainMenu, DrawsOnTheScreenWhateverTheLastGameLeftAsTarget)
 {
-    // A lost game ends with its frame drawn into the screenshot surface.
+    // A lost game ends with its pictures going to the still.
     script([](int f, InputFrame &in) {
         if (f == 2) keys(in, {SDLK_RETURN});
         if (f >= 4) keys(in, {SDLK_ESCAPE});
     });
-    drawTarget = program.screenshot;
+    currentMatch().game.pictureTarget = PictureTarget::Still;
     menu(1000);
-    EXPECT_EQ(drawTarget, program.display);
-    drawTarget = program.screenshot;
+    EXPECT_EQ(drawTarget(), program.display);
     newGame(100);
-    EXPECT_EQ(drawTarget, program.display);
+    EXPECT_EQ(drawTarget(), program.display);
     EXPECT_LT(frames(), 100);
 }
 

@@ -33,13 +33,11 @@ protected:
     {
         ScreenTest::SetUp();
         skills(0, 0, 0, 0);
-        drawTarget = program.screenshot;
     }
     short run()
     {
-        drawTarget = program.screenshot;
         short result = (short)shop(currentMatch().game);
-        EXPECT_EQ(drawTarget, program.display);
+        EXPECT_EQ(drawTarget(), program.display);
         return result;
     }
 };
@@ -138,9 +136,8 @@ class EscMenu : public ScreenTest {
 protected:
     bool run()
     {
-        drawTarget = program.escMenuScreenshot;
         bool result = escMenu();
-        EXPECT_EQ(drawTarget, program.display);
+        EXPECT_EQ(drawTarget(), program.display);
         return result;
     }
 };

@@ -95,7 +95,7 @@ TEST_F(Results, GameOverRunsItsCourseAndLeadsToTheStatistics)
         EXPECT_EQ(count(sounds.buttonClickSound), 0);
         EXPECT_NEAR(darkened, 127, 2);
         EXPECT_EQ(spotlit, 255);
-        EXPECT_EQ(drawTarget, program.display);
+        EXPECT_EQ(drawTarget(), program.display);
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(Results, GameOverEscMenuAndWindowClose)
         EXPECT_EQ(program.nextScreen, c.next);
         EXPECT_EQ(frames(), c.expectedFrames);
         EXPECT_EQ(count(sounds.buttonClickSound), c.clicks);
-        EXPECT_EQ(drawTarget, program.display);
+        EXPECT_EQ(drawTarget(), program.display);
     }
 }
 

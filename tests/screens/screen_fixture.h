@@ -49,7 +49,6 @@ protected:
         program.nextScreen = Screen::MainMenuIntro;
         program.quitRequested = false;
         input.leftButtonDown = input.previousLeftButtonDown = false;
-        drawTarget = program.display;
         fake.frameNo = -1;
         fake.sounds.clear();
         fake.musics.clear();
@@ -80,7 +79,6 @@ protected:
         settings.showFpsEverywhere = savedFps_;
         program.quitRequested = false;
         program.nextScreen = Screen::MainMenuIntro;
-        drawTarget = program.display;
     }
 
     // Input for every frame; frames are numbered from 0 across all the

@@ -57,7 +57,6 @@ protected:
         if (fullScreenMode()) {
             program.display = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
         }
-        drawTarget = program.display;
         settings = saved;
         Mix_VolumeMusic(128);
         ScreenTest::TearDown();
@@ -111,7 +110,7 @@ TEST_F(SettingsScreen, SwitchesActOnThePressOncePerPress)
             EXPECT_EQ(fullScreenMode(), c.after != 0);
             EXPECT_EQ(fake.videoModes, std::vector<bool>{c.after != 0}); // through the platform
             EXPECT_EQ(program.display, SDL_GetVideoSurface());
-            EXPECT_EQ(drawTarget, program.display);
+            EXPECT_EQ(drawTarget(), program.display);
         }
     }
 }
@@ -144,7 +143,6 @@ TEST_F(SettingsScreen, FullScreenOnIsSetAgainWhenAlreadyOn)
         reset();
         settings.fullScreen = 1;
         program.display = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_FULLSCREEN);
-        drawTarget = program.display;
         Uint32 painted = SDL_MapRGB(program.display->format, 1, 2, 3);
         Uint32 seen = 0;
         script([&](int f, InputFrame &in) {

@@ -79,7 +79,6 @@ GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays)
         standIns_.push_back({reinterpret_cast<void **>(&music.gameMusic), music.gameMusic});
     }
     drawGameEnabled = draw;
-    drawTarget = program.display;
 }
 
 GameHarness::~GameHarness()
@@ -98,7 +97,6 @@ GameHarness::~GameHarness()
     installGameHooks();
     frameClock.frameBudgetMs = 25;
     program.quitRequested = false;
-    drawTarget = program.display;
 }
 
 void GameHarness::writeMap(const std::string &name, const std::string &text, const std::string &folder)
@@ -197,5 +195,6 @@ void WorldSnapshot::restore() const
     // A restored moment plays on: whatever ended or paused the game since is undone.
     currentMatch().game.leaveGame = currentMatch().game.gameOver = currentMatch().game.mapCompleted = false;
     currentMatch().game.shopPending = currentMatch().game.escMenuPending = false;
+    currentMatch().game.pictureTarget = PictureTarget::Screen; // as in play: sprites are encoded for the display
     currentMatch().game.levelGained = currentMatch().game.levelSoundPlayed = false;
 }

@@ -270,7 +270,6 @@ void startHeadlessSdl()
     }
     Mix_AllocateChannels(16);
     createWorkSurfaces();
-    drawTarget = program.display;
 }
 
 void loadCatalogueOnce()
@@ -290,5 +289,4 @@ void loadCatalogueOnce()
     settings.fasterLoading = 1;
     loadAllAssets();
     settings.fasterLoading = savedFasterLoading;
-    drawTarget = program.display;
 }

@@ -258,14 +258,12 @@ int main(int argc, char *argv[])
     }
     Mix_AllocateChannels(16);
     createWorkSurfaces();
-    drawTarget = program.display;
 
     showLoadingScreen();
     loadSettings();
     loadGraphicSettings();
     settings.fasterLoading = 1;
     loadAllAssets();
-    drawTarget = program.display;
 
     installGameHooks();
     forcedSeed = (int)seed; // every game start seeds its generator with it
