@@ -134,34 +134,35 @@ ScreenTable screenTable = {menu,       newGame,   settingsScreen, credits,      
                  survival,   customMap, gameLoop,  gameOverScreen,     stats,
                  newHiscore, showHiscores, stageEnd};
 
-void runDispatcher()
+Screen runDispatcher(Screen next)
 {
     while (!program.quitRequested) {
         short newGameClockStart = 0;
-        if (program.nextScreen == Screen::MainMenu) {
-            screenTable.menu(1000);
-        } else if (program.nextScreen != Screen::NewGameMenu && program.nextScreen != Screen::Game) {
-            screenTable.menu(0);
+        if (next == Screen::MainMenu) {
+            next = screenTable.menu(1000);
+        } else if (next != Screen::NewGameMenu && next != Screen::Game) {
+            next = screenTable.menu(0);
         } else {
             newGameClockStart = 100;
         }
         // Tested in this fixed order: a screen that leaves with a code tested
         // later is entered in the same pass.
-        if (program.nextScreen == Screen::NewGameMenu) screenTable.newGame((float)newGameClockStart);
-        if (program.nextScreen == Screen::Settings) screenTable.settingsScreen();
-        if (program.nextScreen == Screen::Credits) screenTable.credits();
-        if (program.nextScreen == Screen::StageSelect) screenTable.stageSelect();
-        if (program.nextScreen == Screen::SurvivalSelect) screenTable.survival();
-        if (program.nextScreen == Screen::CustomMaps) screenTable.customMap();
-        if (program.nextScreen == Screen::Game) screenTable.gameLoop();
-        if (program.nextScreen == Screen::GameOverSurvival) screenTable.gameOverScreen(true);
-        if (program.nextScreen == Screen::StatsSurvival) screenTable.stats(true);
-        if (program.nextScreen == Screen::NewHiscore) screenTable.newHiscore();
-        if (program.nextScreen == Screen::HiscoreTable) screenTable.showHiscores(true);
-        if (program.nextScreen == Screen::GameOver) screenTable.gameOverScreen(false);
-        if (program.nextScreen == Screen::Stats) screenTable.stats(false);
-        if (program.nextScreen == Screen::StageEnd) screenTable.stageEnd();
+        if (next == Screen::NewGameMenu) next = screenTable.newGame((float)newGameClockStart);
+        if (next == Screen::Settings) next = screenTable.settingsScreen();
+        if (next == Screen::Credits) next = screenTable.credits();
+        if (next == Screen::StageSelect) next = screenTable.stageSelect();
+        if (next == Screen::SurvivalSelect) next = screenTable.survival();
+        if (next == Screen::CustomMaps) next = screenTable.customMap();
+        if (next == Screen::Game) next = screenTable.gameLoop();
+        if (next == Screen::GameOverSurvival) next = screenTable.gameOverScreen(true);
+        if (next == Screen::StatsSurvival) next = screenTable.stats(true);
+        if (next == Screen::NewHiscore) next = screenTable.newHiscore();
+        if (next == Screen::HiscoreTable) next = screenTable.showHiscores(true);
+        if (next == Screen::GameOver) next = screenTable.gameOverScreen(false);
+        if (next == Screen::Stats) next = screenTable.stats(false);
+        if (next == Screen::StageEnd) next = screenTable.stageEnd();
     }
+    return next;
 }
 
 int shutDown()

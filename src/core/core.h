@@ -32,10 +32,9 @@ enum class Screen : short {
     StageEnd = 107,
 };
 
-// The program's shared state: where the dispatcher goes next, the display,
+// The program's shared state: whether it quits, the display,
 // the work surfaces and the buffers every screen shares.
 struct Program {
-    Screen nextScreen = Screen::MainMenuIntro; // the screen the dispatcher runs next
     bool quitRequested = false;                // the dispatcher stops
     SDL_Surface *display = nullptr;            // the display surface
     Uint32 whitePixel = 0;                     // white in the display format

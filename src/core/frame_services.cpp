@@ -14,13 +14,11 @@ bool handleEvents()
     int quitRequests = platform().takeQuitRequests();
     for (int n = 0; n < quitRequests && !terminationRequested(); n++) {
         if (platform().messageBox("", "Really quit?", true)) {
-            program.nextScreen = Screen::MainMenuIntro;
             program.quitRequested = true;
         }
     }
     // A termination signal quits as a confirmed close request would.
     if (terminationRequested()) {
-        program.nextScreen = Screen::MainMenuIntro;
         program.quitRequested = true;
     }
     return program.quitRequested;

@@ -33,4 +33,3 @@ void showSettingsError();
 void showGraphicSettingsError();
 
 // The settings screen (screen code 3).
-void settingsScreen();

@@ -183,7 +183,7 @@ void visitShop(Match &m)
     case ShopResult::MainMenu:
         m.game.levelGained = false;
         m.game.leaveGame = true;
-        program.nextScreen = Screen::MainMenuIntro;
+        m.game.nextScreen = Screen::MainMenuIntro;
         break;
     }
     m.cannon.critArmed = true; // the first shot after the shop is critical

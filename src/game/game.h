@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "core.h"
 #include "level_goals.h"
 #include "random.h"
 
@@ -167,6 +168,7 @@ struct Game {
     int frameNumber = -1;
     bool shopPending = false, escMenuPending = false;
     PictureTarget pictureTarget = PictureTarget::Screen;
+    Screen nextScreen = Screen::Game; // where the program goes when the game ends
     short exitButtonHover = 0, previousExitButtonHover = 0; // the exit button, this and the previous frame
     Uint8 focus = 0;
     int groundBreakX = 0; // where an enemy broke through to lose the game
@@ -228,7 +230,7 @@ Match &currentMatch();
 // ------------------------------------------------------------- the loop
 
 // Plays one game on currentMap (screen code 100).
-void gameLoop();
+Screen gameLoop();
 
 // The start of a game up to its first frame; false when the map failed.
 bool startGame(Match &m);

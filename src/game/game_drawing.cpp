@@ -347,6 +347,7 @@ void runTutorialHook(Match &m)
         v.passedGround = false;
     } else if (request == TutorialRequest::LeaveGame) {
         m.game.leaveGame = true;
+        m.game.nextScreen = Screen::MainMenuIntro;
     }
 }
 

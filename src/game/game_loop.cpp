@@ -97,7 +97,7 @@ void advanceClocks(Match &m)
         if (m.game.completionCounter == 240) {
             // The closing fade is white: on to the statistics.
             m.game.leaveGame = true;
-            program.nextScreen = Screen::Stats;
+            m.game.nextScreen = Screen::Stats;
             m.game.gameWon = true;
         }
     }
@@ -194,7 +194,7 @@ void visitEscMenu(Match &m)
         }
         if (gameHooks.escMenu && gameHooks.escMenu()) {
             m.game.leaveGame = true;
-            program.nextScreen = Screen::MainMenuIntro;
+            m.game.nextScreen = Screen::MainMenuIntro;
         }
         m.game.pictureTarget = PictureTarget::Screen;
     }
@@ -204,12 +204,12 @@ void checkQuitAndLoss(Match &m)
 {
     if (m.game.gameOver) {
         m.game.leaveGame = true;
-        program.nextScreen = m.game.isSurvival ? Screen::GameOverSurvival : Screen::GameOver;
+        m.game.nextScreen = m.game.isSurvival ? Screen::GameOverSurvival : Screen::GameOver;
     }
     // A confirmed quit wins over the game-over screen.
     if (program.quitRequested) {
         m.game.leaveGame = true;
-        program.nextScreen = Screen::MainMenuIntro;
+        m.game.nextScreen = Screen::MainMenuIntro;
     }
 }
 
@@ -258,15 +258,15 @@ void runGameFrame(Match &m)
     checkQuitAndLoss(m); // 25
 }
 
-void gameLoop()
+Screen gameLoop()
 {
     Match &m = currentMatch();
     if (!startGame(m)) {
         // Never the same broken map again: back to the main menu.
-        program.nextScreen = Screen::MainMenuIntro;
-        return;
+        return Screen::MainMenuIntro;
     }
     while (!m.game.leaveGame) {
         runGameFrame(m);
     }
+    return m.game.nextScreen;
 }

@@ -127,12 +127,12 @@ float pageButtonX(float clock, float pause, bool shown, bool returning)
 
 } // namespace
 
-void customMap()
+Screen customMap()
 {
     static CustomMapList list; // large; one visit at a time
     listCustomMaps(list);
 
-    ScreenState r;
+    ScreenState r(0, Screen::CustomMaps);
     MapSelection chosen;
     HiscorePopupRequest hiscorePopupRequest;
     int targetScroll = 0;
@@ -195,7 +195,7 @@ void customMap()
                 beginGameStart(r);
                 break;
             case 2:
-                hiscorePopupRequest.ask();
+                hiscorePopupRequest.ask(r);
                 break;
             }
         }
@@ -220,12 +220,12 @@ void customMap()
 
         mapScreenKeys(r, chosen.timer > 10);
 
-        bool starting = program.nextScreen == Screen::Game;
+        bool starting = r.next == Screen::Game;
         selectedTimed = chosen.index >= 0 && list.timed[chosen.index];
         pageUpShown = targetScroll != 0;
         pageDownShown = targetScroll != maxScroll && maxScroll != 0;
         DrawingInto frame(hiscorePopupRequest.frameTarget());
-        drawMapScreenBackground(r.clock, 12);
+        drawMapScreenBackground(r, 12);
         drawBackButton(r, false);
         float x0 = r.clock < 20 && !starting ? 850 - 35 * r.clock : 150;
         drawImageTopLeft(mapImages.mapRowHighlight, x0, 150 + 32 * chosen.index - scroll);
@@ -277,4 +277,5 @@ void customMap()
         }
         hiscorePopupRequest.openIfAsked(r);
     }
+    return r.next;
 }

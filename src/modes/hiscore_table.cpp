@@ -24,7 +24,7 @@ void drawMainMenuAtRest()
 void leave(ScreenState &r)
 {
     r.leaving = true;
-    program.nextScreen = Screen::MainMenu;
+    r.next = Screen::MainMenu;
     if (r.clock > 20) {
         r.clock = 20;
     }
@@ -32,11 +32,11 @@ void leave(ScreenState &r)
 
 } // namespace
 
-void (*hiscorePopup)(bool) = showHiscores;
+Screen (*hiscorePopup)(bool) = showHiscores;
 
-void showHiscores(bool afterGame)
+Screen showHiscores(bool afterGame)
 {
-    ScreenState r(0);
+    ScreenState r(0, afterGame ? Screen::HiscoreTable : Screen::HiscorePopup);
     // After a game the screen comes out of white and keys wait 21 frames.
     bool fromGame = afterGame;
 
@@ -74,7 +74,7 @@ void showHiscores(bool afterGame)
         playButtonSounds(r);
 
         if (!fromGame && (keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN))) {
-            if (program.nextScreen != Screen::MainMenu) {
+            if (r.next != Screen::MainMenu) {
                 playSound(sounds.buttonClickSound);
             }
             leave(r);
@@ -110,4 +110,5 @@ void showHiscores(bool afterGame)
             r.done = true;
         }
     }
+    return r.next;
 }

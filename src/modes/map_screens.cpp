@@ -23,7 +23,7 @@ void drawNewGameButtonsLeaving(float clock, short openerCode)
 
 void advanceMapScreenClock(ScreenState &r)
 {
-    bool gameStarting = program.nextScreen == Screen::Game;
+    bool gameStarting = r.next == Screen::Game;
     if (!r.leaving) {
         r.clock += 1;
         return;
@@ -41,9 +41,9 @@ void beginMapScreenFrame(ScreenState &r)
     setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
 }
 
-void HiscorePopupRequest::ask()
+void HiscorePopupRequest::ask(ScreenState &r)
 {
-    program.nextScreen = Screen::HiscorePopup;
+    r.next = Screen::HiscorePopup;
     asked = true;
 }
 
@@ -55,14 +55,14 @@ SDL_Surface *HiscorePopupRequest::frameTarget() const
 void HiscorePopupRequest::openIfAsked(ScreenState &r)
 {
     // A key in the same frame may have sent the screen elsewhere.
-    bool open = asked && program.nextScreen == Screen::HiscorePopup;
+    bool open = asked && r.next == Screen::HiscorePopup;
     asked = false;
     if (!open) {
         return;
     }
-    hiscorePopup(false);
-    if (program.nextScreen == Screen::HiscorePopup) {
-        program.nextScreen = Screen::MainMenu;
+    r.next = hiscorePopup(false);
+    if (r.next == Screen::HiscorePopup) {
+        r.next = Screen::MainMenu;
     }
     if (program.quitRequested) {
         r.done = true;
@@ -72,7 +72,7 @@ void HiscorePopupRequest::openIfAsked(ScreenState &r)
 void leaveMapScreen(ScreenState &r)
 {
     r.leaving = true;
-    program.nextScreen = Screen::NewGameMenu;
+    r.next = Screen::NewGameMenu;
     if (r.clock > 20) {
         r.clock = 20;
     }
@@ -80,11 +80,11 @@ void leaveMapScreen(ScreenState &r)
 
 bool mapScreenKeys(ScreenState &r, bool playReady)
 {
-    if (program.nextScreen == Screen::Game) {
+    if (r.next == Screen::Game) {
         return false;
     }
     if (keyDown(SDLK_ESCAPE)) {
-        if (program.nextScreen != Screen::NewGameMenu) {
+        if (r.next != Screen::NewGameMenu) {
             playSound(sounds.buttonClickSound);
         }
         leaveMapScreen(r);
@@ -98,14 +98,14 @@ bool mapScreenKeys(ScreenState &r, bool playReady)
     return false;
 }
 
-void drawMapScreenBackground(float clock, short openerCode)
+void drawMapScreenBackground(const ScreenState &r, short openerCode)
 {
     drawImageTopLeft(menuImages.menuBackground, 0, 0);
     if (drawTarget() == program.display) {
         drawImage(menuImages.logoImage, 400, 50);
     }
-    if (clock < 20 && program.nextScreen != Screen::Game) {
-        drawNewGameButtonsLeaving(clock, openerCode);
+    if (r.clock < 20 && r.next != Screen::Game) {
+        drawNewGameButtonsLeaving(r.clock, openerCode);
     }
 }
 

@@ -8,14 +8,14 @@
 #include <cstddef>
 #include <cstdio>
 
-void showHiscores(bool afterGame); // code 104, or a pop-up from the map screens
+Screen showHiscores(bool afterGame); // code 104, or a pop-up from the map screens
 // The pop-up the map screens open: showHiscores unless a test records it.
-extern void (*hiscorePopup)(bool afterGame);
-void newHiscore();                 // code 103
-void stageSelect();                // code 10
-void stageEnd();                   // code 107
-void survival();                   // code 11
-void customMap();                  // code 12
+extern Screen (*hiscorePopup)(bool afterGame);
+Screen newHiscore();                 // code 103
+Screen stageSelect();                // code 10
+Screen stageEnd();                   // code 107
+Screen survival();                   // code 11
+Screen customMap();                  // code 12
 
 // The tutorial overlay, called from the game frame with its match; the
 // practice enemies live in the first enemy slot.
@@ -51,14 +51,14 @@ bool mapScreenKeys(ScreenState &r, bool playReady);
 // Menu background, the logo (only when drawing to the screen, not into a
 // pop-up's backdrop) and, during the opening, the new-game menu's buttons
 // leaving with the opener's in its hover picture.
-void drawMapScreenBackground(float clock, short openerCode);
+void drawMapScreenBackground(const ScreenState &r, short openerCode);
 // The hiscores button of the map screens: the frame that asks for the
 // pop-up is drawn into its backdrop instead of the screen, and the pop-up
 // opens after that frame; back from it, the screen goes on (or ends when a
 // quit was confirmed).
 class HiscorePopupRequest {
 public:
-    void ask();
+    void ask(ScreenState &r);
     SDL_Surface *frameTarget() const;
     void openIfAsked(ScreenState &r);
 

@@ -35,9 +35,9 @@ void typingKeys(TypingKey keys[typingKeyCount])
 
 } // namespace
 
-void newHiscore()
+Screen newHiscore()
 {
-    ScreenState r(0);
+    ScreenState r(0, Screen::NewHiscore);
     char name[maxNameLength + 1] = {};
     short length = 0, previousLength = 0;
     EscMenuKey escMenuKey;
@@ -54,7 +54,7 @@ void newHiscore()
         r.hoveredItem = inputOpen && input.mouseX > 575 && input.mouseY > 555 ? -1 : 0;
         if (inputOpen && itemClicked(r)) {
             r.leaving = true;
-            program.nextScreen = Screen::HiscoreTable;
+            r.next = Screen::HiscoreTable;
             r.clock = 20;
             playSound(sounds.buttonClickSound);
         }
@@ -63,7 +63,7 @@ void newHiscore()
         if (!escMenuKey.check() && keyDown(SDLK_RETURN) && r.clock > 20) {
             playSound(sounds.buttonClickSound);
             r.leaving = true;
-            program.nextScreen = Screen::HiscoreTable;
+            r.next = Screen::HiscoreTable;
             r.clock = 20;
         }
 
@@ -117,7 +117,7 @@ void newHiscore()
         EscMenuOutcome outcome = escMenuKey.openIfAsked();
         if (outcome == EscMenuOutcome::MainMenu || outcome == EscMenuOutcome::Quit) {
             r.done = true;
-            program.nextScreen = Screen::MainMenuIntro;
+            r.next = Screen::MainMenuIntro;
         }
     }
 
@@ -125,4 +125,5 @@ void newHiscore()
     if (length > 0) {
         saveHiscore(name, currentMatch().game.score);
     }
+    return r.next;
 }

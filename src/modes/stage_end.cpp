@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstring>
 
-void stageEnd()
+Screen stageEnd()
 {
-    ScreenState r;
+    ScreenState r(0, Screen::StageEnd);
     bool campaignComplete = currentMatch().game.gameWon && strcmp(currentMap, "Stage10") == 0;
     if (currentMatch().game.gameWon) {
         short stage = 10;
@@ -50,7 +50,7 @@ void stageEnd()
         }
         if (r.clock > 20 && itemClicked(r)) {
             r.leaving = true;
-            program.nextScreen = (Screen)r.hoveredItem;
+            r.next = (Screen)r.hoveredItem;
             r.clock = 20;
             playSound(sounds.buttonClickSound);
         }
@@ -60,12 +60,12 @@ void stageEnd()
             if (keyDown(SDLK_RETURN)) {
                 playSound(sounds.buttonClickSound);
                 r.leaving = true;
-                program.nextScreen = campaignComplete ? Screen::MainMenuIntro : Screen::Game;
+                r.next = campaignComplete ? Screen::MainMenuIntro : Screen::Game;
                 r.clock = 20;
             } else if (keyDown(SDLK_ESCAPE)) {
                 playSound(sounds.buttonClickSound);
                 r.leaving = true;
-                program.nextScreen = Screen::MainMenuIntro;
+                r.next = Screen::MainMenuIntro;
                 r.clock = 20;
             }
         }
@@ -90,4 +90,5 @@ void stageEnd()
             r.done = true;
         }
     }
+    return r.next;
 }

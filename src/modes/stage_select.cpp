@@ -11,9 +11,9 @@
 
 #include <cstdio>
 
-void stageSelect()
+Screen stageSelect()
 {
-    ScreenState r;
+    ScreenState r(0, Screen::StageSelect);
     bool stageCompleted[10];
     loadProgress(stageCompleted);
     short count = stageCount(stageCompleted);
@@ -62,10 +62,10 @@ void stageSelect()
 
         mapScreenKeys(r, chosen.timer > 10);
 
-        bool starting = program.nextScreen == Screen::Game;
+        bool starting = r.next == Screen::Game;
         bool sliding = r.clock < 20 && !starting;
         float slide = sliding ? 700 - 35 * r.clock : 0;
-        drawMapScreenBackground(r.clock, 10);
+        drawMapScreenBackground(r, 10);
         drawBackButton(r, false);
         for (int k = 0; k < 10; k++) {
             int row = k / 5, column = k % 5;
@@ -90,4 +90,5 @@ void stageSelect()
             r.done = true;
         }
     }
+    return r.next;
 }

@@ -10,9 +10,9 @@
 
 #include <cstdio>
 
-void survival()
+Screen survival()
 {
-    ScreenState r;
+    ScreenState r(0, Screen::SurvivalSelect);
     bool stageCompleted[10];
     loadProgress(stageCompleted);
     short count = completedCount(stageCompleted);
@@ -44,7 +44,7 @@ void survival()
                 beginGameStart(r);
             } else {
                 // The rest of this frame becomes the pop-up's backdrop.
-                hiscorePopupRequest.ask();
+                hiscorePopupRequest.ask(r);
             }
         }
         playButtonSounds(r);
@@ -65,10 +65,10 @@ void survival()
 
         mapScreenKeys(r, chosen.timer > 10);
 
-        bool starting = program.nextScreen == Screen::Game;
+        bool starting = r.next == Screen::Game;
         float slide = r.clock < 20 && !starting ? 700 - 35 * r.clock : 0;
         DrawingInto frame(hiscorePopupRequest.frameTarget());
-        drawMapScreenBackground(r.clock, 11);
+        drawMapScreenBackground(r, 11);
         drawBackButton(r, false);
         for (int i = 1; i <= 3; i++) {
             SDL_Surface *button = count >= 5 * (i - 1) ? mapImages.mapButtons[i - 1] : mapImages.mapLockedButton;
@@ -88,4 +88,5 @@ void survival()
         }
         hiscorePopupRequest.openIfAsked(r);
     }
+    return r.next;
 }

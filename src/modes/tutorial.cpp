@@ -164,12 +164,12 @@ bool tutorialPages(short page)
         if (escMenuKey.openIfAsked() == EscMenuOutcome::MainMenu) {
             r.done = true;
             quit = true;
-            program.nextScreen = Screen::MainMenuIntro;
+            r.next = Screen::MainMenuIntro;
         }
         if (program.quitRequested) {
             r.done = true;
             quit = true;
-            program.nextScreen = Screen::MainMenuIntro;
+            r.next = Screen::MainMenuIntro;
         }
     }
     return quit;

@@ -49,7 +49,7 @@ const CreditLine creditLines[23] = {
 void beginClosing(ScreenState &r)
 {
     r.leaving = true;
-    program.nextScreen = Screen::MainMenu;
+    r.next = Screen::MainMenu;
     if (r.clock > 20) {
         r.clock = 20;
     }
@@ -71,9 +71,9 @@ void drawCreditLine(const char *text, short clock, short start, short speed, sho
     drawText(text, (float)x, (float)y, size, TextAlign::Centre);
 }
 
-void credits()
+Screen credits()
 {
-    ScreenState r(0);
+    ScreenState r(0, Screen::Credits);
     creditsFrame = 0;
 
     while (!r.done) {
@@ -93,7 +93,7 @@ void credits()
         playButtonSounds(r);
 
         if (keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN)) {
-            if (program.nextScreen != Screen::MainMenu) {
+            if (r.next != Screen::MainMenu) {
                 playSound(sounds.buttonClickSound);
             }
             beginClosing(r);
@@ -114,4 +114,5 @@ void credits()
             r.done = true;
         }
     }
+    return r.next;
 }

@@ -38,15 +38,15 @@ void rebuildGameOverTitle()
 
 } // namespace
 
-void gameOverScreen(bool survivalGame)
+Screen gameOverScreen(bool survivalGame)
 {
-    ScreenState r(0);
+    ScreenState r(0, survivalGame ? Screen::GameOverSurvival : Screen::GameOver);
     EscMenuKey escMenuKey;
 
     Mix_HaltMusic();
     playSound(sounds.endBassSound);
     srand((unsigned)time(nullptr));
-    program.nextScreen = survivalGame ? Screen::StatsSurvival : Screen::Stats;
+    r.next = survivalGame ? Screen::StatsSurvival : Screen::Stats;
     rebuildGameOverTitle();
     float titleX = (float)(300 + rand() % 200);
     float titleY = (float)(75 + rand() % 50);
@@ -97,7 +97,8 @@ void gameOverScreen(bool survivalGame)
         EscMenuOutcome outcome = escMenuKey.openIfAsked();
         if (outcome == EscMenuOutcome::MainMenu || outcome == EscMenuOutcome::Quit) {
             r.done = true;
-            program.nextScreen = Screen::MainMenuIntro;
+            r.next = Screen::MainMenuIntro;
         }
     }
+    return r.next;
 }

@@ -55,7 +55,7 @@ void drawMenuBackground()
 void beginExit(ScreenState &r)
 {
     program.quitRequested = true;
-    program.nextScreen = Screen::MainMenuIntro;
+    r.next = Screen::MainMenuIntro;
     r.leaving = true;
     r.clock = 120;
     platform().fadeOutMusic(1000);
@@ -63,9 +63,9 @@ void beginExit(ScreenState &r)
 
 } // namespace
 
-void menu(float start)
+Screen menu(float start)
 {
-    ScreenState r(start);
+    ScreenState r(start, Screen::MainMenu);
     if (!platform().musicPlaying()) {
         startMusic(music.menuMusic, -1);
     }
@@ -91,7 +91,7 @@ void menu(float start)
             if (r.hoveredItem == 5) {
                 beginExit(r);
             } else {
-                program.nextScreen = (Screen)r.hoveredItem;
+                r.next = (Screen)r.hoveredItem;
                 r.done = true;
             }
         }
@@ -103,7 +103,7 @@ void menu(float start)
                 beginExit(r);
             } else if (keyDown(SDLK_RETURN)) {
                 playSound(sounds.buttonClickSound);
-                program.nextScreen = Screen::NewGameMenu;
+                r.next = Screen::NewGameMenu;
                 r.done = true;
             }
         }
@@ -126,17 +126,18 @@ void menu(float start)
             r.done = true;
         }
     }
+    return r.next;
 }
 
-void newGame(float start)
+Screen newGame(float start)
 {
-    ScreenState r(start);
+    ScreenState r(start, Screen::NewGameMenu);
     setCurrentMap("");
 
     while (!r.done) {
         beginScreenFrame();
 
-        bool gameStarting = program.nextScreen == Screen::Game;
+        bool gameStarting = r.next == Screen::Game;
         if (!r.leaving) {
             r.clock += 1;
         } else {
@@ -163,26 +164,26 @@ void newGame(float start)
             playSound(sounds.buttonClickSound);
             if (r.hoveredItem == -1) {
                 r.leaving = true;
-                program.nextScreen = Screen::MainMenu;
+                r.next = Screen::MainMenu;
                 if (r.clock > 20) {
                     r.clock = 20;
                 }
             } else if (r.hoveredItem == 100) {
                 beginGameStart(r);
             } else {
-                program.nextScreen = (Screen)r.hoveredItem;
+                r.next = (Screen)r.hoveredItem;
                 r.done = true;
             }
         }
         playButtonSounds(r);
 
-        if (program.nextScreen != Screen::Game) {
+        if (r.next != Screen::Game) {
             if (keyDown(SDLK_ESCAPE)) {
-                if (program.nextScreen != Screen::MainMenu) {
+                if (r.next != Screen::MainMenu) {
                     playSound(sounds.buttonClickSound);
                 }
                 r.leaving = true;
-                program.nextScreen = Screen::MainMenu;
+                r.next = Screen::MainMenu;
                 if (r.clock > 20) {
                     r.clock = 20;
                 }
@@ -194,7 +195,7 @@ void newGame(float start)
         }
 
         drawMenuBackground();
-        if (program.nextScreen != Screen::Game) {
+        if (r.next != Screen::Game) {
             drawMenuButtonsLeaving(r.clock, 1);
             drawBackButton(r, true);
             for (const MenuButton &n : newGameButtons) {
@@ -211,9 +212,10 @@ void newGame(float start)
             }
         }
 
-        bool whiteFadeShown = r.clock < 20 && program.nextScreen == Screen::Game;
+        bool whiteFadeShown = r.clock < 20 && r.next == Screen::Game;
         if (endScreenFrame(r, whiteFadeShown ? menuImages.whiteFade : nullptr)) {
             r.done = true;
         }
     }
+    return r.next;
 }

@@ -111,6 +111,9 @@ bool flipAndPace(ScreenState &r)
     input.previousLeftButtonDown = input.leftButtonDown;
     r.previousHoveredItem = r.hoveredItem;
     bool quit = handleEvents();
+    if (quit) {
+        r.next = Screen::MainMenuIntro;
+    }
     paceFrame();
     return quit;
 }
@@ -175,7 +178,7 @@ void drawMenuButtonsLeaving(float clock, short openerCode)
 
 void drawBackButton(const ScreenState &r, bool rises)
 {
-    if (r.leaving && program.nextScreen == Screen::Game) {
+    if (r.leaving && r.next == Screen::Game) {
         drawImage(buttons.backButton[0], 75, 1375 - 40 * r.clock);
     } else if (rises && r.clock < 20) {
         drawImage(buttons.backButton[0], 75, 775 - 10 * r.clock);
@@ -186,7 +189,7 @@ void drawBackButton(const ScreenState &r, bool rises)
 
 void beginGameStart(ScreenState &r)
 {
-    program.nextScreen = Screen::Game;
+    r.next = Screen::Game;
     r.leaving = true;
     r.clock = 20;
     platform().fadeOutMusic(2000);

@@ -7,12 +7,14 @@
 #include "draw.h"
 #include "game.h"
 
-void menu(float start);    // codes -1 and 0
-void newGame(float start); // code 1
+// Each screen returns the screen to run next.
+Screen menu(float start);    // codes -1 and 0
+Screen newGame(float start); // code 1
+Screen settingsScreen();     // code 3
 ShopResult shop(const Game &game);      // the shop overlay over the game
 bool escMenu();                         // the esc menu overlay: true = main menu
-void gameOverScreen(bool survivalGame); // codes 101 and 105
-void stats(bool survivalGame);          // codes 102 and 106
+Screen gameOverScreen(bool survivalGame); // codes 101 and 105
+Screen stats(bool survivalGame);          // codes 102 and 106
 // The counting bars of the statistics: the largest experience, the step per
 // frame, the count (from 40 steps below 0, never above the largest) and the
 // scale (the largest, at least 50000, is a full bar).
@@ -24,7 +26,7 @@ struct StatsBars {
 };
 StatsBars statsBarsFor(const int experience[4]);
 void splashScreen();                    // once, after loading
-void credits();                         // code 4
+Screen credits();                         // code 4
 
 // Message boxes take the game's look; until then (or with a picture
 // missing) they keep the plain built-in one.
@@ -60,11 +62,12 @@ void drawCreditLine(const char *text, short clock, short start, short speed, sho
 // Screen-local state of one call of a screen.
 struct ScreenState {
     float clock;                   // the screen clock in frames
+    Screen next;                   // where the screen leaves to (its own code until it decides)
     short hoveredItem = 0;         // item under the pointer this frame; -1 back/continue
     short previousHoveredItem = 0; // the same in the previous frame
     bool leaving = false;          // the closing animation runs
     bool done = false;             // leave at the top of the next frame
-    explicit ScreenState(float start = 0) : clock(start) {}
+    explicit ScreenState(float start = 0, Screen self = Screen::MainMenuIntro) : clock(start), next(self) {}
 };
 
 // A hover rectangle: x1 < x <= x2 and y1 < y <= y2.

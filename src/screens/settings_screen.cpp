@@ -59,7 +59,7 @@ void leave(ScreenState &r, bool withSound)
         playSound(sounds.buttonClickSound);
     }
     r.leaving = true;
-    program.nextScreen = Screen::MainMenu;
+    r.next = Screen::MainMenu;
     if (r.clock > 20) {
         r.clock = 20;
     }
@@ -72,9 +72,9 @@ SDL_Surface *choiceImage(bool selected, SDL_Surface *normal, SDL_Surface *chosen
 
 } // namespace
 
-void settingsScreen()
+Screen settingsScreen()
 {
-    ScreenState r(0);
+    ScreenState r(0, Screen::Settings);
     short previousSoundVolume = settings.soundVolume;
     short previousMusicVolume = settings.musicVolume;
 
@@ -119,7 +119,7 @@ void settingsScreen()
         }
 
         if (keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN)) {
-            leave(r, program.nextScreen != Screen::MainMenu);
+            leave(r, r.next != Screen::MainMenu);
         }
 
         drawImageTopLeft(menuImages.menuBackground, 0, 0);
@@ -165,4 +165,5 @@ void settingsScreen()
     }
 
     saveSettings();
+    return r.next;
 }

@@ -71,9 +71,9 @@ StatsBars statsBarsFor(const int experience[4])
     return bars;
 }
 
-void stats(bool survivalGame)
+Screen stats(bool survivalGame)
 {
-    ScreenState r(0);
+    ScreenState r(0, survivalGame ? Screen::StatsSurvival : Screen::Stats);
     float titleClock = -25;
     float pictureClock = 0;
     bool pictureShown = false;
@@ -91,9 +91,9 @@ void stats(bool survivalGame)
     bool newHiscore = survivalGame && hiscoreQualifies(currentMatch().game.score);
     composeMasterpiece();
     if (survivalGame) {
-        program.nextScreen = newHiscore ? Screen::NewHiscore : Screen::HiscoreTable;
+        r.next = newHiscore ? Screen::NewHiscore : Screen::HiscoreTable;
     } else {
-        program.nextScreen = isStageMap(currentMap) ? Screen::StageEnd : Screen::MainMenuIntro;
+        r.next = isStageMap(currentMap) ? Screen::StageEnd : Screen::MainMenuIntro;
     }
 
     while (!r.done) {
@@ -154,7 +154,7 @@ void stats(bool survivalGame)
                     pictureClock = 80;
                 }
             } else {
-                if (program.nextScreen == Screen::StageEnd) {
+                if (r.next == Screen::StageEnd) {
                     playSound(sounds.buttonClickSound);
                 }
                 r.leaving = true;
@@ -223,4 +223,5 @@ void stats(bool survivalGame)
         }
     }
     platform().haltChannel(tickChannel);
+    return r.next;
 }

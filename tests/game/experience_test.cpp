@@ -273,12 +273,11 @@ TEST_F(Experience, ShopResultsThatLeaveTheGame)
     const std::pair<short, short> cases[] = {{5, 100}, {6, -1}};
     for (const auto &c : cases) {
         ASSERT_TRUE(startQuiet(h));
-        program.nextScreen = Screen::Game;
         m.game.commonExp = 3000;
         GameHarness::shopResult = c.first;
         h.frames(5);
         EXPECT_TRUE(m.game.leaveGame);
-        EXPECT_EQ(program.nextScreen, (Screen)c.second);
+        EXPECT_EQ(m.game.nextScreen, (Screen)c.second);
         EXPECT_EQ(h.fake.countSound(sounds.levelUpSound), 0); // the gain's sound is dropped
     }
 }

@@ -72,8 +72,8 @@ TEST_F(Course, ClosingSequenceEndsWithStatisticsAfter240Frames)
 {
     Match &m = currentMatch();
     h.writeMap("Short", emptyTimed("1").str());
-    h.play("Short");
-    EXPECT_EQ(program.nextScreen, Screen::Stats);
+    Screen next = h.play("Short");
+    EXPECT_EQ(next, Screen::Stats);
     EXPECT_TRUE(m.game.gameWon);
     EXPECT_EQ(m.game.completionCounter, 240);
     EXPECT_EQ(m.game.frameNumber, 39 + 240); // the map was done in frame 39
@@ -122,9 +122,9 @@ TEST_F(Course, LossLeavesWithTheGameOverCode)
         m.spawners[0].speed = "20";
         m.spawners[0].rate = "0.1";
         h.writeMap("Lost", m.str());
-        h.play("Lost");
+        Screen next = h.play("Lost");
         EXPECT_TRUE(currentMatch().game.gameOver);
-        EXPECT_EQ(program.nextScreen, (Screen)c.second);
+        EXPECT_EQ(next, (Screen)c.second);
         EXPECT_EQ(currentMatch().game.pictureTarget, PictureTarget::Still); // the game over screen's still
     }
 }
@@ -269,8 +269,8 @@ TEST_F(Course, EscapeMenuToTheMainMenu)
             in.keys.push_back(SDLK_ESCAPE);
         }
     });
-    h.play("Esc");
-    EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
+    Screen next = h.play("Esc");
+    EXPECT_EQ(next, Screen::MainMenuIntro);
     EXPECT_EQ(m.game.frameNumber, 12);
 }
 
@@ -280,8 +280,8 @@ TEST_F(Course, ConfirmedQuitLeavesForTheMainMenuAndQuits)
     h.writeMap("Quit", quietMap().str());
     h.fake.answers = {true};
     h.script([](int frame, InputFrame &in) { in.quitRequests = frame == 7 ? 1 : 0; });
-    h.play("Quit");
-    EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
+    Screen next = h.play("Quit");
+    EXPECT_EQ(next, Screen::MainMenuIntro);
     EXPECT_TRUE(program.quitRequested);
     EXPECT_EQ(m.game.frameNumber, 7);
 }
@@ -390,10 +390,10 @@ TEST_F(Course, ShippedMapsPlayToTheirEnd)
         SCOPED_TRACE(name);
         h.fake.boxes.clear();
         h.script(aimAtLowest);
-        h.play(name, 3);
+        Screen next = h.play(name, 3);
         EXPECT_TRUE(h.fake.boxes.empty());
-        EXPECT_TRUE(program.nextScreen == Screen::Stats || program.nextScreen == Screen::GameOver)
-            << (int)program.nextScreen;
+        EXPECT_TRUE(next == Screen::Stats || next == Screen::GameOver)
+            << (int)next;
         EXPECT_GT(m.game.score, 0);
         EXPECT_LE(m.game.hitsCounted, m.game.shotsCounted);
         EXPECT_GE(m.game.commonExp, m.game.skill(SkillId::Damage).exp + m.game.skill(SkillId::Accuracy).exp +
@@ -406,8 +406,8 @@ TEST_F(Course, SurvivalMapIsPlayedUntilLost)
 {
     Match &m = currentMatch();
     h.script(aimAtLowest);
-    h.play("Survival3", 5);
-    EXPECT_EQ(program.nextScreen, Screen::GameOverSurvival);
+    Screen next = h.play("Survival3", 5);
+    EXPECT_EQ(next, Screen::GameOverSurvival);
     EXPECT_GT(m.game.score, 0);
 }
 

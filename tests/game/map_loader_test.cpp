@@ -175,18 +175,18 @@ TEST_F(MapReader, EveryFaultShowsItsOwnMessageInExactlyOneBox)
 
 TEST_F(MapReader, MissingMapIsReportedAndTheGameGoesBackToTheMainMenu)
 {
-    h.play("Nowhere");
+    Screen next = h.play("Nowhere");
     ASSERT_EQ(h.fake.boxes.size(), 1u);
     EXPECT_EQ(h.fake.boxes[0].text, "Couldn't find map file 'Nowhere.txt'");
-    EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
+    EXPECT_EQ(next, Screen::MainMenuIntro);
     EXPECT_EQ(h.fake.frameNo, -1); // not one frame was played
 }
 
 TEST_F(MapReader, RefusedMapLeavesForTheMainMenu)
 {
     h.writeMap("Broken", with([](MapText &m) { m.spawners[0].health = "0"; }).str());
-    h.play("Broken");
-    EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
+    Screen next = h.play("Broken");
+    EXPECT_EQ(next, Screen::MainMenuIntro);
     EXPECT_EQ(h.fake.boxes.size(), 1u);
 }
 

@@ -30,18 +30,19 @@ void enter(const std::string &name)
     phaseStart = fakeInUse->frameNo + 1;
 }
 
-void onMenu(float) {
+Screen onMenu(float) {
     enter("menu");
     program.quitRequested = true;
+    return Screen::MainMenuIntro;
 }
-void onGame() { enter("game"); gameLoop(); }
-void onGameOver(bool s) { enter(s ? "gameover(true)" : "gameover(false)"); gameOverScreen(s); }
-void onStats(bool s) { enter(s ? "stats(true)" : "stats(false)"); stats(s); }
-void onNewHiscore() { enter("newhiscore"); newHiscore(); }
-void onHiscores(bool s) { enter(s ? "hiscores(true)" : "hiscores(false)"); showHiscores(s); }
-void onStageEnd() { enter("stageend"); program.nextScreen = Screen::MainMenuIntro; }
-void unused() { enter("unexpected"); program.quitRequested = true; }
-void unusedFloat(float) { unused(); }
+Screen onGame() { enter("game"); return gameLoop(); }
+Screen onGameOver(bool s) { enter(s ? "gameover(true)" : "gameover(false)"); return gameOverScreen(s); }
+Screen onStats(bool s) { enter(s ? "stats(true)" : "stats(false)"); return stats(s); }
+Screen onNewHiscore() { enter("newhiscore"); return newHiscore(); }
+Screen onHiscores(bool s) { enter(s ? "hiscores(true)" : "hiscores(false)"); return showHiscores(s); }
+Screen onStageEnd() { enter("stageend"); return Screen::MainMenuIntro; }
+Screen unused() { enter("unexpected"); program.quitRequested = true; return Screen::MainMenuIntro; }
+Screen unusedFloat(float) { return unused(); }
 
 // Aims at the lowest enemy and holds the button.
 void aimAtLowest(InputFrame &in)
@@ -98,7 +99,6 @@ protected:
     void TearDown() override
     {
         screenTable = saved;
-        program.nextScreen = Screen::MainMenuIntro;
         setCurrentMap("");
     }
 
@@ -116,9 +116,8 @@ protected:
                 in.quitRequests = 1; // lost its way
             }
         });
-        program.nextScreen = Screen::Game;
         program.quitRequested = false;
-        runDispatcher();
+        runDispatcher(Screen::Game);
     }
 };
 

@@ -48,8 +48,7 @@ protected:
     {
         script(f);
         fake.frameNo = -1;
-        program.nextScreen = Screen::CustomMaps;
-        customMap();
+        next = customMap();
     }
 };
 
@@ -136,7 +135,7 @@ TEST_F(CustomMaps, MissingFolderAndAFullTable)
         if (f >= 50) keys(in, {SDLK_ESCAPE});
     });
     EXPECT_EQ(frames(), 51 + 20);
-    EXPECT_EQ(program.nextScreen, Screen::NewGameMenu);
+    EXPECT_EQ(next, Screen::NewGameMenu);
     ASSERT_EQ(rename((maps + "-gone").c_str(), maps.c_str()), 0);
 
     resetMode();
@@ -161,7 +160,7 @@ TEST_F(CustomMaps, BadFileDoesNotLockTheBrowser)
         });
         EXPECT_EQ((int)fake.boxes.size(), visit);
         EXPECT_EQ(fake.boxes.back().text, "Declaration for 'time' missing or invalid in map Bravo");
-        EXPECT_EQ(program.nextScreen, Screen::Game);
+        EXPECT_EQ(next, Screen::Game);
         EXPECT_STREQ(currentMap, "Charlie");
         EXPECT_EQ(frames(), 45 + 80 + 1);
     }
@@ -193,7 +192,7 @@ TEST_F(CustomMaps, TenMapsScrollByOneRow)
         if (f >= 80) keys(in, {SDLK_ESCAPE});
     });
     EXPECT_EQ(picked, (std::vector<std::string>{"map000", "", "map001", "map009", "map000"}));
-    EXPECT_EQ(program.nextScreen, Screen::NewGameMenu);
+    EXPECT_EQ(next, Screen::NewGameMenu);
 }
 
 TEST_F(CustomMaps, NineMapsHaveNoPageButtons)
@@ -220,7 +219,7 @@ TEST_F(CustomMaps, PageClickClearsTheSelection)
         if (f >= 45 && f < 90) keys(in, {SDLK_RETURN}); // nothing selected any more
         if (f >= 90) keys(in, {SDLK_ESCAPE});
     });
-    EXPECT_EQ(program.nextScreen, Screen::NewGameMenu);
+    EXPECT_EQ(next, Screen::NewGameMenu);
     EXPECT_EQ(frames(), 91 + 20);
 }
 
@@ -242,7 +241,7 @@ TEST_F(CustomMaps, HiscoresOnlyForMapsWithoutATimeLimit)
     EXPECT_EQ(popups[0].frame, 61);
     // The selection survives the pop-up: play starts the same map.
     EXPECT_EQ(frames(), 66 + 80 + 1);
-    EXPECT_EQ(program.nextScreen, Screen::Game);
+    EXPECT_EQ(next, Screen::Game);
     EXPECT_STREQ(currentMap, "Untimed");
     EXPECT_EQ(drawTarget(), program.display);
     EXPECT_EQ(count(sounds.buttonClickSound), 4); // two rows, hiscores, play

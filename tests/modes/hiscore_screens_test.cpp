@@ -65,11 +65,10 @@ TEST_F(HiscoreScreens, TableKeysAndBackButton)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         reset();
-        program.nextScreen = c.afterGame ? Screen::HiscoreTable : Screen::SurvivalSelect;
         script(c.input);
-        showHiscores(c.afterGame);
+        next = showHiscores(c.afterGame);
         EXPECT_EQ(frames(), c.expectedFrames);
-        EXPECT_EQ(program.nextScreen, Screen::MainMenu);
+        EXPECT_EQ(next, Screen::MainMenu);
         EXPECT_EQ(count(sounds.buttonClickSound), 1); // once, however long the key is held
         EXPECT_EQ(drawTarget(), program.display);
     }
@@ -80,10 +79,10 @@ TEST_F(HiscoreScreens, TableOfAMapWithoutFileShowsEmptyRowsAfterOneBox)
 {
     setCurrentMap("Gone");
     script([](int f, InputFrame &in) { if (f == 3) keys(in, {SDLK_ESCAPE}); });
-    showHiscores(false);
+    next = showHiscores(false);
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].text, "Couldn't find Gone map or create 'hiscores.dat' file for it");
-    EXPECT_EQ(program.nextScreen, Screen::MainMenu);
+    EXPECT_EQ(next, Screen::MainMenu);
 }
 
 TEST_F(HiscoreScreens, TableIsDrawnAsStored)
@@ -127,7 +126,7 @@ TEST_F(HiscoreScreens, TableIsDrawnAsStored)
         }
         if (f == 31) keys(in, {SDLK_ESCAPE});
     });
-    showHiscores(false);
+    next = showHiscores(false);
     menuImages.whiteFade = fixtureWhite;
     SDL_FreeSurface(black);
     textImages.fontSheets[1] = savedFont;
@@ -196,14 +195,13 @@ TEST_F(HiscoreScreens, TypingTheName)
         SCOPED_TRACE(c.what);
         reset();
         sandbox.remove(table);
-        program.nextScreen = Screen::NewHiscore;
         script(presses(c.input, 80));
         testing::internal::CaptureStdout();
-        newHiscore();
+        next = newHiscore();
         std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(savedName(sandbox), c.name);
         EXPECT_EQ(count(sounds.buttonPressSound), c.typingSounds);
-        EXPECT_EQ(program.nextScreen, Screen::HiscoreTable);
+        EXPECT_EQ(next, Screen::HiscoreTable);
         EXPECT_EQ(frames(), 81 + 20);
         EXPECT_NE(log.find("New hiscore for Survival1 saved: " + c.name + " - 95000\n"), std::string::npos) << log;
     }
@@ -243,13 +241,12 @@ TEST_F(HiscoreScreens, EveryWayOutSavesTheTypedName)
         SCOPED_TRACE(c.what);
         reset();
         sandbox.remove(table);
-        program.nextScreen = Screen::NewHiscore;
         script(c.input);
         testing::internal::CaptureStdout();
-        newHiscore();
+        next = newHiscore();
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(savedName(sandbox), "j");
-        EXPECT_EQ(program.nextScreen, c.next);
+        EXPECT_EQ(next, c.next);
         EXPECT_EQ(program.quitRequested, c.quits);
         EXPECT_EQ(frames(), c.expectedFrames);
         EXPECT_EQ(drawTarget(), program.display);
@@ -268,11 +265,11 @@ TEST_F(HiscoreScreens, EscHeldIntoTheScreenAndEmptyNames)
         if (f == 40) keys(in, {SDLK_RETURN});
     });
     testing::internal::CaptureStdout();
-    newHiscore();
+    next = newHiscore();
     std::string log = testing::internal::GetCapturedStdout();
     EXPECT_EQ(sandbox.readFile(table), before);
     EXPECT_EQ(log, "");
-    EXPECT_EQ(program.nextScreen, Screen::HiscoreTable);
+    EXPECT_EQ(next, Screen::HiscoreTable);
     EXPECT_EQ(count(sounds.buttonClickSound), 3); // Esc, continue in the esc menu, Enter
     // Entry frames 0-15 and 19-60, esc menu frames 16-18.
     EXPECT_EQ(frames(), 41 + 20);

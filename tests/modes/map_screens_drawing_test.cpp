@@ -56,7 +56,7 @@ TEST_F(MapScreensDrawn, StageButtonsShowLockedOpenAndCompleted)
             if (f >= 30) keys(in, {SDLK_ESCAPE});
         });
         testing::internal::CaptureStdout();
-        stageSelect();
+        next = stageSelect();
         testing::internal::GetCapturedStdout();
         return l;
     };
@@ -87,14 +87,14 @@ TEST_F(MapScreensDrawn, EveryScreenDrawsItsWholeCourse)
         click(f, in, 170, 200, 200); // once the list stands still
         if (f >= 185) keys(in, {SDLK_RETURN});
     };
-    void (*screens[])() = {stageSelect, survival, customMap};
+    Screen (*screens[])() = {stageSelect, survival, customMap};
     for (auto screen : screens) {
         resetMode();
         script(course);
         testing::internal::CaptureStdout();
-        screen();
+        next = screen();
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(program.nextScreen, Screen::Game);
+        EXPECT_EQ(next, Screen::Game);
         EXPECT_EQ(drawTarget(), program.display);
     }
     for (bool won : {true, false}) {
@@ -107,8 +107,8 @@ TEST_F(MapScreensDrawn, EveryScreenDrawsItsWholeCourse)
             if (f >= 40) keys(in, {SDLK_ESCAPE});
         });
         testing::internal::CaptureStdout();
-        stageEnd();
+        next = stageEnd();
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
+        EXPECT_EQ(next, Screen::MainMenuIntro);
     }
 }

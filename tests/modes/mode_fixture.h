@@ -20,7 +20,6 @@ protected:
         bool afterGame;
         std::string map;
         bool intoScreenshot; // the calling frame was drawn into the backdrop
-        Screen code;
         int frame;
     };
     static inline std::vector<Popup> popups;
@@ -101,13 +100,13 @@ protected:
     }
 
 private:
-    static void recordPopup(bool afterGame)
+    static Screen recordPopup(bool afterGame)
     {
-        popups.push_back({afterGame, currentMap, drawTarget() == program.screenshot, program.nextScreen,
+        popups.push_back({afterGame, currentMap, drawTarget() == program.screenshot,
                           fakeForPopup ? fakeForPopup->frameNo : -1});
-        program.nextScreen = Screen::MainMenu;
+        return Screen::MainMenu;
     }
 
-    void (*savedPopup_)(bool) = nullptr;
+    Screen (*savedPopup_)(bool) = nullptr;
     bool capturing_ = false;
 };

@@ -31,39 +31,39 @@ void enter(Phase p)
     phaseStart = fakePlatform->frameNo + 1;
 }
 
-void menuStandIn(float)
+Screen menuStandIn(float)
 {
-    // The first pass leaves the code at the stage selection; the next one quits.
+    // The first pass stays on the way to the stage selection; the next one quits.
     if (menuCalls++ > 0) {
         program.quitRequested = true;
-        program.nextScreen = Screen::MainMenuIntro;
+        return Screen::MainMenuIntro;
     }
+    return Screen::StageSelect;
 }
-void newGameStandIn(float) { program.nextScreen = Screen::StageSelect; }
-void selectWrapper()
+Screen newGameStandIn(float) { return Screen::StageSelect; }
+Screen selectWrapper()
 {
     enter(Phase::Select);
-    stageSelect();
+    return stageSelect();
 }
-void gameWrapper()
+Screen gameWrapper()
 {
     if (gameCalls++ == 0) {
         enter(Phase::Game);
-        gameLoop();
-        return;
+        return gameLoop();
     }
     secondGameMap = currentMap; // the stage offered next: not played here
     program.quitRequested = true;
-    program.nextScreen = Screen::MainMenuIntro;
+    return Screen::MainMenuIntro;
 }
-void endWrapper()
+Screen endWrapper()
 {
     enter(Phase::End);
-    stageEnd();
+    return stageEnd();
 }
 // Game over and statistics route as their screens do, without frames.
-void gameOverStandIn(bool survivalGame) { program.nextScreen = survivalGame ? Screen::StatsSurvival : Screen::Stats; }
-void statsStandIn(bool) { program.nextScreen = Screen::StageEnd; }
+Screen gameOverStandIn(bool survivalGame) { return survivalGame ? Screen::StatsSurvival : Screen::Stats; }
+Screen statsStandIn(bool) { return Screen::StageEnd; }
 
 class StageFlow : public ::testing::Test {
 protected:
@@ -88,7 +88,6 @@ protected:
     {
         screenTable = saved;
         program.quitRequested = false;
-        program.nextScreen = Screen::MainMenuIntro;
         setCurrentMap("");
     }
 
@@ -108,10 +107,9 @@ protected:
             }
             if (f > 3000) in.quitRequests = 1; // lost its way
         });
-        program.nextScreen = Screen::StageSelect;
         program.quitRequested = false;
         testing::internal::CaptureStdout();
-        runDispatcher();
+        runDispatcher(Screen::StageSelect);
         return testing::internal::GetCapturedStdout();
     }
 };
@@ -153,7 +151,6 @@ TEST_F(StageFlow, WonStageIsSavedAndOpensTheNext)
     });
     h.fake.frameNo = -1;
     program.quitRequested = false;
-    program.nextScreen = Screen::StageSelect;
     stageSelect();
     EXPECT_EQ(picked, "Stage2");
     EXPECT_STREQ(currentMap, "Stage2"); // the press on stage 3 changed nothing

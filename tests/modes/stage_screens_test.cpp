@@ -58,9 +58,9 @@ TEST_F(StageSelect, OpenStagesFollowTheProgress)
                 keys(in, {SDLK_ESCAPE});
             }
         });
-        stageSelect();
+        next = stageSelect();
         EXPECT_EQ(selectable, c.open) << (c.progress ? c.progress : "no file");
-        EXPECT_EQ(program.nextScreen, Screen::NewGameMenu);
+        EXPECT_EQ(next, Screen::NewGameMenu);
         EXPECT_EQ(frames(), 71 + 20); // Esc in frame 70, then 20 frames back
         EXPECT_EQ(count(sounds.buttonClickSound), (int)c.open.size() + 1);
     }
@@ -72,7 +72,7 @@ TEST_F(StageSelect, MissingProgressIsCreatedEmpty)
     setProgress(nullptr);
     script([](int, InputFrame &in) { keys(in, {SDLK_ESCAPE}); });
     startLog();
-    stageSelect();
+    next = stageSelect();
     EXPECT_EQ(stopLog(), "Created new 'progress.dat' file with 0 stages completed\n");
     EXPECT_EQ(progress(), "0000000000");
 }
@@ -107,9 +107,9 @@ TEST_F(StageSelect, PlayButtonRisesThenStartsTheStage)
                 click(f, in, 46, kPlayX, kPlayY); // released at 11
             }
         });
-        stageSelect();
+        next = stageSelect();
         EXPECT_EQ(frames(), c.start + 80 + 1) << c.what;
-        EXPECT_EQ(program.nextScreen, Screen::Game) << c.what;
+        EXPECT_EQ(next, Screen::Game) << c.what;
         EXPECT_STREQ(currentMap, "Stage1") << c.what;
         EXPECT_EQ(alpha(menuImages.whiteFade), 255) << c.what;
         EXPECT_EQ(count(sounds.buttonClickSound), 2) << c.what; // the stage press and the start
@@ -147,9 +147,9 @@ TEST_F(StageSelect, BackByEscOrTheBackButton)
     for (const Case &c : cases) {
         resetMode();
         script(c.input);
-        stageSelect();
+        next = stageSelect();
         EXPECT_EQ(frames(), c.frames) << c.what;
-        EXPECT_EQ(program.nextScreen, c.code) << c.what;
+        EXPECT_EQ(next, c.code) << c.what;
         EXPECT_EQ(count(sounds.buttonClickSound), c.clicks) << c.what;
     }
 }
@@ -186,7 +186,7 @@ TEST_F(StageEnd, RecordsAWonStageAndOffersTheNext)
         m.game.gameWon = c.won;
         script([](int, InputFrame &in) { keys(in, {SDLK_RETURN}); });
         startLog();
-        stageEnd();
+        next = stageEnd();
         std::string log = stopLog();
         EXPECT_EQ(log, c.log) << c.map;
         if (c.after) {
@@ -195,7 +195,7 @@ TEST_F(StageEnd, RecordsAWonStageAndOffersTheNext)
             EXPECT_FALSE(hasProgress()) << c.map;
         }
         EXPECT_STREQ(currentMap, c.mapAfter) << c.map;
-        EXPECT_EQ(program.nextScreen, c.onEnter) << c.map;
+        EXPECT_EQ(next, c.onEnter) << c.map;
         EXPECT_EQ(frames(), 21 + 20) << c.map; // Enter from clock 21, 20 frames out
         EXPECT_EQ(count(sounds.buttonClickSound), 1) << c.map;
     }
@@ -239,9 +239,9 @@ TEST_F(StageEnd, ButtonsAndKeys)
         m.game.gameWon = true;
         script(c.input);
         testing::internal::CaptureStdout();
-        stageEnd();
+        next = stageEnd();
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(program.nextScreen, c.code) << c.what;
+        EXPECT_EQ(next, c.code) << c.what;
         EXPECT_EQ(frames(), c.frames) << c.what;
         EXPECT_EQ(count(sounds.buttonClickSound), 1) << c.what;
     }

@@ -56,10 +56,10 @@ TEST_F(SurvivalSelect, MapsOpenWithCompletedStages)
             }
         });
         testing::internal::CaptureStdout();
-        survival();
+        next = survival();
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(selectable, c.open) << (c.progress ? c.progress : "no file");
-        EXPECT_EQ(program.nextScreen, Screen::NewGameMenu);
+        EXPECT_EQ(next, Screen::NewGameMenu);
         EXPECT_EQ(frames(), 51 + 20);
     }
 }
@@ -77,16 +77,15 @@ TEST_F(SurvivalSelect, HiscoresPopupReturnsToTheSameSelection)
             keys(in, {SDLK_RETURN});
         }
     });
-    survival();
+    next = survival();
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_FALSE(popups[0].afterGame);
     EXPECT_EQ(popups[0].map, "Survival2");
     EXPECT_TRUE(popups[0].intoScreenshot);
-    EXPECT_EQ(popups[0].code, Screen::HiscorePopup);
     EXPECT_EQ(popups[0].frame, 41); // after the frame of the release
     // Enter in frame 43 starts the same map at once: the play button is up.
     EXPECT_EQ(frames(), 43 + 80 + 1);
-    EXPECT_EQ(program.nextScreen, Screen::Game);
+    EXPECT_EQ(next, Screen::Game);
     EXPECT_STREQ(currentMap, "Survival2");
     EXPECT_EQ(drawTarget(), program.display);
     EXPECT_EQ(count(sounds.buttonClickSound), 3); // map, hiscores, Enter
@@ -105,10 +104,10 @@ TEST_F(SurvivalSelect, PlayNeedsASelectionAndTheRisenButton)
         click(f, in, 41, kPlayX, kButtonY); // released at 14
     });
     testing::internal::CaptureStdout();
-    survival();
+    next = survival();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(frames(), 42 + 80 + 1);
-    EXPECT_EQ(program.nextScreen, Screen::Game);
+    EXPECT_EQ(next, Screen::Game);
     EXPECT_STREQ(currentMap, "Survival1");
     EXPECT_TRUE(popups.empty());
     EXPECT_EQ(progress(), "0000000000");

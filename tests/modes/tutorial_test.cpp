@@ -335,7 +335,6 @@ TEST_F(Tutorial, LeavingFromAnOverlayEndsTheGame)
     };
     for (Case &c : cases) {
         program.quitRequested = false;
-        program.nextScreen = Screen::Game;
         ASSERT_TRUE(start());
         playToFirstOverlay();
         overlayFrames = 0;
@@ -344,7 +343,7 @@ TEST_F(Tutorial, LeavingFromAnOverlayEndsTheGame)
         frame();
         EXPECT_EQ(m.game.leaveGame, c.leaves) << c.how;
         EXPECT_EQ(program.quitRequested, c.quits) << c.how;
-        EXPECT_EQ(program.nextScreen, c.leaves ? Screen::MainMenuIntro : Screen::Game) << c.how;
+        EXPECT_EQ(m.game.nextScreen, c.leaves ? Screen::MainMenuIntro : Screen::Game) << c.how;
         EXPECT_EQ(m.game.tutorialStep, 450) << c.how;
         EXPECT_EQ(m.game.pictureTarget, PictureTarget::Screen) << c.how;
         EXPECT_EQ(drawTarget(), program.display) << c.how;

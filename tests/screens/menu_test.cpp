@@ -48,9 +48,9 @@ TEST_F(MainMenu, IntroIgnoresInputFor135Frames)
     for (const Case &c : cases) {
         reset();
         script(c.input);
-        menu(0);
+        next = menu(0);
         EXPECT_EQ(frames(), c.expectedFrames) << c.what;
-        EXPECT_EQ(program.nextScreen, (Screen)c.expectedCode) << c.what;
+        EXPECT_EQ(next, (Screen)c.expectedCode) << c.what;
         EXPECT_EQ(program.quitRequested, c.quits) << c.what;
     }
 }
@@ -58,9 +58,9 @@ TEST_F(MainMenu, IntroIgnoresInputFor135Frames)
 TEST_F(MainMenu, WithoutIntroInputCountsInTheFirstFrame)
 {
     script([](int, InputFrame &in) { keys(in, {SDLK_RETURN}); });
-    menu(1000);
+    next = menu(1000);
     EXPECT_EQ(frames(), 1);
-    EXPECT_EQ(program.nextScreen, Screen::NewGameMenu);
+    EXPECT_EQ(next, Screen::NewGameMenu);
     EXPECT_FALSE(program.quitRequested);
     EXPECT_EQ(count(sounds.buttonClickSound), 1);
     ASSERT_EQ(fake.musics.size(), 1u); // no music was playing: the menu starts its own
@@ -81,11 +81,11 @@ TEST_F(MainMenu, ExitButtonFadesToWhiteOver40FramesAndQuits)
             in.left = f % 2 == 0;
         }
     });
-    menu(1000);
+    next = menu(1000);
     EXPECT_EQ(frames(), 2 + 40); // up to the release, then clock 117 down to 0
     EXPECT_EQ(fake.musicFades, std::vector<int>{1000});
     EXPECT_TRUE(program.quitRequested);
-    EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
+    EXPECT_EQ(next, Screen::MainMenuIntro);
     EXPECT_EQ(alpha(menuImages.whiteFade), 255);
     EXPECT_EQ(count(sounds.buttonClickSound), 1);
 }
@@ -117,12 +117,12 @@ TEST_F(MainMenu, ReleaseOverAButtonClicksIt)
                 keys(in, {SDLK_RETURN});
             }
         });
-        menu(1000);
+        next = menu(1000);
         if (c.clicks) {
-            EXPECT_EQ(program.nextScreen, Screen::Settings) << c.what;
+            EXPECT_EQ(next, Screen::Settings) << c.what;
             EXPECT_EQ(frames(), 5) << c.what;
         } else {
-            EXPECT_EQ(program.nextScreen, Screen::NewGameMenu) << c.what; // only Enter ended it
+            EXPECT_EQ(next, Screen::NewGameMenu) << c.what; // only Enter ended it
             EXPECT_EQ(frames(), 11) << c.what;
         }
     }
@@ -142,7 +142,7 @@ TEST_F(MainMenu, HoverSoundOncePerButtonEntered)
         path(f, in);
         if (f == 14) keys(in, {SDLK_RETURN});
     });
-    menu(1000);
+    next = menu(1000);
     EXPECT_EQ(count(sounds.buttonHoverSound), 3);
     EXPECT_EQ(count(sounds.buttonPressSound), 0);
 
@@ -158,7 +158,7 @@ TEST_F(MainMenu, HoverSoundOncePerButtonEntered)
         }
         if (f == 16) keys(in, {SDLK_RETURN});
     });
-    menu(1000);
+    next = menu(1000);
     EXPECT_EQ(count(sounds.buttonHoverSound), 0);
     EXPECT_EQ(count(sounds.buttonPressSound), 3);
 }
@@ -167,7 +167,7 @@ TEST_F(MainMenu, WindowCloseEndsAtOnceButNotDuringTheExitFade)
 {
     script([](int f, InputFrame &in) { in.quitRequests = f == 3 ? 1 : 0; });
     fake.answers = {true};
-    menu(1000);
+    next = menu(1000);
     EXPECT_EQ(frames(), 4);
     EXPECT_TRUE(program.quitRequested);
     EXPECT_EQ(fake.boxTexts().size(), 1u);
@@ -179,7 +179,7 @@ TEST_F(MainMenu, WindowCloseEndsAtOnceButNotDuringTheExitFade)
         in.quitRequests = f == 5 ? 1 : 0;
     });
     fake.answers = {true};
-    menu(1000);
+    next = menu(1000);
     EXPECT_EQ(frames(), 41);
     EXPECT_EQ(alpha(menuImages.whiteFade), 255);
 }
@@ -192,9 +192,9 @@ TEST_F(MainMenu, DrawsOnTheScreenWhateverTheLastGameLeftAsTarget)
         if (f >= 4) keys(in, {SDLK_ESCAPE});
     });
     currentMatch().game.pictureTarget = PictureTarget::Still;
-    menu(1000);
+    next = menu(1000);
     EXPECT_EQ(drawTarget(), program.display);
-    newGame(100);
+    next = newGame(100);
     EXPECT_EQ(drawTarget(), program.display);
     EXPECT_LT(frames(), 100);
 }
@@ -206,11 +206,11 @@ TEST_F(NewGameMenu, EnterEnterStartsTheTutorialAfterTheFade)
     // Enter held all the way: the main menu takes it at once, the new-game
     // menu only once its slide-in is over (clock 21, its 21st frame).
     script([](int, InputFrame &in) { keys(in, {SDLK_RETURN}); });
-    menu(1000);
-    ASSERT_EQ(program.nextScreen, Screen::NewGameMenu);
+    next = menu(1000);
+    ASSERT_EQ(next, Screen::NewGameMenu);
     EXPECT_EQ(frames(), 1);
-    newGame(0);
-    EXPECT_EQ(program.nextScreen, Screen::Game);
+    next = newGame(0);
+    EXPECT_EQ(next, Screen::Game);
     EXPECT_STREQ(currentMap, "Tutorial");
     EXPECT_EQ(frames(), 1 + 21 + 80);
     EXPECT_EQ(fake.musicFades, std::vector<int>{2000}); // the music fades with the white
@@ -224,9 +224,8 @@ TEST_F(NewGameMenu, EscDuringTheSlideInClosesFromWhereItIs)
     script([](int f, InputFrame &in) {
         if (f >= 4) keys(in, {SDLK_ESCAPE});
     });
-    program.nextScreen = Screen::NewGameMenu;
-    newGame(0);
-    EXPECT_EQ(program.nextScreen, Screen::MainMenu);
+    next = newGame(0);
+    EXPECT_EQ(next, Screen::MainMenu);
     EXPECT_EQ(frames(), 5 + 5);
     EXPECT_EQ(count(sounds.buttonClickSound), 1); // held Esc sounds once
 }
@@ -251,9 +250,8 @@ TEST_F(NewGameMenu, BackButtonAndModeButtons)
             in.y = c.y;
             in.left = f == 1;
         });
-        program.nextScreen = Screen::NewGameMenu;
-        newGame(100);
-        EXPECT_EQ(program.nextScreen, (Screen)c.expected) << c.x << "," << c.y;
+        next = newGame(100);
+        EXPECT_EQ(next, (Screen)c.expected) << c.x << "," << c.y;
         EXPECT_EQ(frames(), c.expectedFrames) << c.x << "," << c.y;
     }
 }
@@ -265,7 +263,7 @@ TEST_F(NewGameMenu, HoveringTheTutorialSetsTheMapBeforeTheClick)
         in.y = f < 3 ? 175 : 275;
         in.left = f == 4;
     });
-    newGame(100);
-    EXPECT_EQ(program.nextScreen, Screen::StageSelect);
+    next = newGame(100);
+    EXPECT_EQ(next, Screen::StageSelect);
     EXPECT_STREQ(currentMap, "Tutorial");
 }

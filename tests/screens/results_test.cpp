@@ -86,9 +86,9 @@ TEST_F(Results, GameOverRunsItsCourseAndLeadsToTheStatistics)
                 spotlit = redAt(program.screenshot, 200, 540);
             }
         });
-        gameOverScreen(survival);
+        next = gameOverScreen(survival);
         EXPECT_EQ(frames(), 201); // clock 1 to 201
-        EXPECT_EQ(program.nextScreen, survival ? Screen::StatsSurvival : Screen::Stats);
+        EXPECT_EQ(next, survival ? Screen::StatsSurvival : Screen::Stats);
         ASSERT_FALSE(fake.sounds.empty());
         EXPECT_EQ(fake.sounds.front(), &bass_);
         EXPECT_EQ(count(&hit_), 1);
@@ -106,7 +106,7 @@ TEST_F(Results, GameOverTitleIsTiltedEveryTime)
     for (int n = 0; n < 3; n++) {
         reset();
         script([](int, InputFrame &in) { in.quitRequests = 1; });
-        gameOverScreen(true);
+        next = gameOverScreen(true);
         ASSERT_NE(statsImages.gameOverTitle, nullptr);
         // At least 7 degrees: the turned picture is clearly taller.
         EXPECT_GT(statsImages.gameOverTitle->h, upright->h + upright->w / 10);
@@ -149,8 +149,8 @@ TEST_F(Results, GameOverEscMenuAndWindowClose)
         SCOPED_TRACE(c.what);
         reset();
         script(c.input);
-        gameOverScreen(true);
-        EXPECT_EQ(program.nextScreen, c.next);
+        next = gameOverScreen(true);
+        EXPECT_EQ(next, c.next);
         EXPECT_EQ(frames(), c.expectedFrames);
         EXPECT_EQ(count(sounds.buttonClickSound), c.clicks);
         EXPECT_EQ(drawTarget(), program.display);
@@ -190,8 +190,8 @@ TEST_F(Results, StatisticsDecideTheNextScreenAtEntry)
         setCurrentMap(c.map);
         m.game.score = c.score;
         script(leaveAt50);
-        stats(c.survival);
-        EXPECT_EQ(program.nextScreen, c.next);
+        next = stats(c.survival);
+        EXPECT_EQ(next, c.next);
         EXPECT_EQ(frames(), 91);
         EXPECT_EQ(count(sounds.buttonClickSound), c.clicks);
         EXPECT_EQ(fake.boxes.size(), c.boxes);
@@ -240,7 +240,7 @@ TEST_F(Results, TheTickRunsOnceWhileTheBarsCount)
         script([](int f, InputFrame &in) {
             if (f == 400) keys(in, {SDLK_ESCAPE});
         });
-        stats(false);
+        next = stats(false);
         auto events = tickEvents();
         ASSERT_GE(events.size(), 2u);
         EXPECT_EQ(events[0].channel, 3);
@@ -262,7 +262,7 @@ TEST_F(Results, ATickThatCannotStartIsReportedOnce)
 {
     fake.channelResult = -1;
     script(leaveAt50);
-    stats(false);
+    next = stats(false);
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].text.rfind("Mix_PlayChannel: ", 0), 0u);
     EXPECT_EQ(frames(), 91);
@@ -280,10 +280,10 @@ TEST_F(Results, MasterpieceFollowsThePointerAndKeysHideItFirst)
         if (f >= 66) in.x = 400, in.y = 300; // shown until a key hides it
         if (f == 70 || f == 74) keys(in, {SDLK_ESCAPE});
     });
-    stats(false);
+    next = stats(false);
     EXPECT_EQ(count(sounds.buttonClickSound), 3); // shown twice, hidden by Esc once
     EXPECT_EQ(frames(), 75 + 40);
-    EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
+    EXPECT_EQ(next, Screen::MainMenuIntro);
 }
 
 TEST_F(Results, StatisticsContinueButtonAndWindowClose)
@@ -310,9 +310,9 @@ TEST_F(Results, StatisticsContinueButtonAndWindowClose)
         setCurrentMap("Stage3");
         experience(10000, 0, 0, 0);
         script(c.input);
-        stats(false);
+        next = stats(false);
         EXPECT_EQ(frames(), c.expectedFrames);
-        EXPECT_EQ(program.nextScreen, c.next);
+        EXPECT_EQ(next, c.next);
         ASSERT_FALSE(fake.channelEvents.empty());
         EXPECT_EQ(fake.channelEvents.back().chunk, nullptr); // no tick left running
     }

@@ -19,6 +19,7 @@
 class ScreenTest : public ::testing::Test {
 protected:
     FakePlatform &fake = scope_.fake;
+    Screen next = Screen::MainMenuIntro; // where the last screen run left to
 
     // Frames after which a test that lost its way is ended with a
     // confirmed window close, instead of hanging.
@@ -46,7 +47,7 @@ protected:
     // A fresh start for the next case of a table.
     void reset()
     {
-        program.nextScreen = Screen::MainMenuIntro;
+        next = Screen::MainMenuIntro;
         program.quitRequested = false;
         input.leftButtonDown = input.previousLeftButtonDown = false;
         fake.frameNo = -1;
@@ -78,7 +79,6 @@ protected:
         menuImages.blackFade = savedBlack_;
         settings.showFpsEverywhere = savedFps_;
         program.quitRequested = false;
-        program.nextScreen = Screen::MainMenuIntro;
     }
 
     // Input for every frame; frames are numbered from 0 across all the

@@ -64,8 +64,7 @@ protected:
 
     void run()
     {
-        program.nextScreen = Screen::Settings;
-        settingsScreen();
+        next = settingsScreen();
     }
 };
 
@@ -342,7 +341,7 @@ TEST_F(SettingsScreen, EveryWayOutWritesTheFileKeepingFileOnlySettings)
         });
         run();
         EXPECT_EQ(frames(), c.frames) << c.how;
-        EXPECT_EQ(program.nextScreen, c.code) << c.how;
+        EXPECT_EQ(next, c.code) << c.how;
         // The sight's click and, held or not, one for the way out.
         EXPECT_EQ(count(sounds.buttonClickSound), c.code == Screen::MainMenu ? 2 : 1) << c.how;
         std::vector<std::string> lines = fileLines(sandbox.readFile("settings.dat"));

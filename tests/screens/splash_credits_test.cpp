@@ -236,16 +236,15 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        program.nextScreen = Screen::Credits;
     }
 };
 
 TEST_F(Credits, LeftAloneTheyReturnToTheMenuByThemselves)
 {
-    credits();
+    next = credits();
     // 20 opening frames, 1861 counted ones, then 20 closing ones
     EXPECT_EQ(frames(), 1901);
-    EXPECT_EQ(program.nextScreen, Screen::MainMenu);
+    EXPECT_EQ(next, Screen::MainMenu);
     EXPECT_EQ(count(sounds.buttonClickSound), 0);
     EXPECT_FALSE(program.quitRequested);
 }
@@ -271,7 +270,6 @@ TEST_F(Credits, EscEnterAndTheBackButtonCloseFromTheCurrentClock)
     };
     for (const Case &c : cases) {
         reset();
-        program.nextScreen = Screen::Credits;
         script([&c](int f, InputFrame &in) {
             if (c.click) {
                 in.x = 60;
@@ -281,10 +279,10 @@ TEST_F(Credits, EscEnterAndTheBackButtonCloseFromTheCurrentClock)
                 keys(in, {c.key}); // held to the end: one sound only
             }
         });
-        credits();
+        next = credits();
         EXPECT_EQ(frames(), c.frames) << c.what;
         EXPECT_EQ(creditsFrame, c.counted) << c.what;
-        EXPECT_EQ(program.nextScreen, Screen::MainMenu) << c.what;
+        EXPECT_EQ(next, Screen::MainMenu) << c.what;
         EXPECT_EQ(count(sounds.buttonClickSound), c.frames == 1901 ? 0 : 1) << c.what;
     }
 }
@@ -293,10 +291,10 @@ TEST_F(Credits, WindowCloseEndsThemAtOnce)
 {
     fake.defaultAnswer = true;
     script([](int f, InputFrame &in) { in.quitRequests = f == 300 ? 1 : 0; });
-    credits();
+    next = credits();
     EXPECT_EQ(frames(), 301);
     EXPECT_TRUE(program.quitRequested);
-    EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
+    EXPECT_EQ(next, Screen::MainMenuIntro);
 }
 
 // A credit line drawn with a font of solid cells, so that where it lands can

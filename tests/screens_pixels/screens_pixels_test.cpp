@@ -306,14 +306,12 @@ protected:
         srand(1); // the menus' and screens' own randomness
         forcedSeed = 7;
         program.quitRequested = false;
-        program.nextScreen = Screen::MainMenuIntro;
         if (j.withSplash) {
             splashScreen();
         }
         runDispatcher();
         forcedSeed = -1;
         program.quitRequested = false;
-        program.nextScreen = Screen::MainMenuIntro;
 
         EXPECT_FALSE(guardUsed) << journeyName << ": the script lost its way; ended at frame " << fake.frameNo;
         for (const FakePlatform::Box &b : fake.boxes) {

@@ -15,32 +15,32 @@ namespace {
 std::vector<std::string> calls;
 std::map<std::string, std::vector<short>> exits;
 
-void leave(const std::string &name)
+Screen leave(const std::string &name)
 {
     calls.push_back(name);
     auto &q = exits[name];
     if (q.empty()) {
         program.quitRequested = true;
-        program.nextScreen = Screen::MainMenuIntro;
-        return;
+        return Screen::MainMenuIntro;
     }
-    program.nextScreen = (Screen)q.front();
+    Screen next = (Screen)q.front();
     q.erase(q.begin());
+    return next;
 }
 
-void recMenu(float a) { leave("menu(" + std::to_string((int)a) + ")"); }
-void recNewgame(float a) { leave("newgame(" + std::to_string((int)a) + ")"); }
-void recSettings() { leave("settings"); }
-void recCredits() { leave("credits"); }
-void recStages() { leave("stages"); }
-void recSurvival() { leave("survival"); }
-void recCustom() { leave("custom"); }
-void recGame() { leave("game"); }
-void recGameover(bool s) { leave(s ? "gameover(true)" : "gameover(false)"); }
-void recStats(bool s) { leave(s ? "stats(true)" : "stats(false)"); }
-void recNewhiscore() { leave("newhiscore"); }
-void recHiscores(bool s) { leave(s ? "hiscores(true)" : "hiscores(false)"); }
-void recStageEnd() { leave("stageend"); }
+Screen recMenu(float a) { return leave("menu(" + std::to_string((int)a) + ")"); }
+Screen recNewgame(float a) { return leave("newgame(" + std::to_string((int)a) + ")"); }
+Screen recSettings() { return leave("settings"); }
+Screen recCredits() { return leave("credits"); }
+Screen recStages() { return leave("stages"); }
+Screen recSurvival() { return leave("survival"); }
+Screen recCustom() { return leave("custom"); }
+Screen recGame() { return leave("game"); }
+Screen recGameover(bool s) { return leave(s ? "gameover(true)" : "gameover(false)"); }
+Screen recStats(bool s) { return leave(s ? "stats(true)" : "stats(false)"); }
+Screen recNewhiscore() { return leave("newhiscore"); }
+Screen recHiscores(bool s) { return leave(s ? "hiscores(true)" : "hiscores(false)"); }
+Screen recStageEnd() { return leave("stageend"); }
 
 class Dispatcher : public ::testing::Test {
 protected:
@@ -57,7 +57,6 @@ protected:
     {
         screenTable = saved;
         program.quitRequested = false;
-        program.nextScreen = Screen::MainMenuIntro;
     }
     ScreenTable saved;
 };
@@ -100,8 +99,7 @@ TEST_F(Dispatcher, ScreenSequences)
         calls.clear();
         exits = c.exits;
         program.quitRequested = false;
-        program.nextScreen = (Screen)c.start;
-        runDispatcher();
+        runDispatcher((Screen)c.start);
         EXPECT_EQ(calls, c.expected) << c.name;
     }
 }
@@ -110,7 +108,6 @@ TEST_F(Dispatcher, QuitStopsAtTheNextPass)
 {
     // The menu confirms quitting: nothing else runs.
     exits["menu(0)"] = {};
-    program.nextScreen = Screen::MainMenuIntro;
     runDispatcher();
     EXPECT_EQ(calls, std::vector<std::string>{"menu(0)"});
     EXPECT_TRUE(program.quitRequested);

@@ -124,12 +124,11 @@ TEST(HandleEvents, QuitQuestion)
     FakePlatformScope scope;
     FakePlatform &f = scope.fake;
     program.quitRequested = false;
-    program.nextScreen = Screen::Credits;
 
     f.input.quitRequests = 1;
     f.answers = {false};
     EXPECT_FALSE(handleEvents());
-    EXPECT_EQ(program.nextScreen, Screen::Credits);
+    EXPECT_FALSE(program.quitRequested);
     ASSERT_EQ(f.boxes.size(), 1u);
     EXPECT_EQ(f.boxes[0].text, "Really quit?");
     EXPECT_EQ(f.boxes[0].title, "");
@@ -139,7 +138,6 @@ TEST(HandleEvents, QuitQuestion)
     f.answers = {false, true, false};
     EXPECT_TRUE(handleEvents());
     EXPECT_EQ(f.boxes.size(), 4u);
-    EXPECT_EQ(program.nextScreen, Screen::MainMenuIntro);
     EXPECT_TRUE(program.quitRequested);
     program.quitRequested = false;
 }
@@ -175,16 +173,15 @@ TEST(HandleEvents, TerminationSignalQuitsWithoutTheQuestion)
         std::string result = runInChild([signal] {
             FakePlatformScope scope;
             program.quitRequested = false;
-            program.nextScreen = Screen::Game;
             installTerminationHandlers();
             std::string r = terminationRequested() ? "early " : "";
             scope.fake.input.quitRequests = 2; // the window's close button as well
             raise(signal);                    // the default action would end the process here
             bool quit = handleEvents();
             r += (quit ? "quit " : "stay ") + std::to_string(scope.fake.boxes.size()) + " boxes " +
-                 std::to_string((int)program.nextScreen);
+                 (program.quitRequested ? "quits" : "stays");
             return r;
         });
-        EXPECT_EQ(result, "quit 0 boxes -1") << signal;
+        EXPECT_EQ(result, "quit 0 boxes quits") << signal;
     }
 }

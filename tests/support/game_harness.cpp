@@ -135,13 +135,12 @@ int GameHarness::framesUntil(const std::function<bool()> &done, int limit)
     return framesRun;
 }
 
-void GameHarness::play(const std::string &name, int seed)
+Screen GameHarness::play(const std::string &name, int seed)
 {
     setCurrentMap(name.c_str());
     forcedSeed = seed;
     fake.frameNo = -1;
-    program.nextScreen = Screen::Game;
-    gameLoop();
+    return gameLoop();
 }
 
 void GameHarness::mouse(int x, int y, bool left)

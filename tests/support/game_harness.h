@@ -48,7 +48,7 @@ public:
     // Frames until the predicate holds after a frame (or limit); frames run.
     int framesUntil(const std::function<bool()> &done, int limit);
     // One whole game through gameLoop().
-    void play(const std::string &name, int seed = 1);
+    Screen play(const std::string &name, int seed = 1); // where the game left to
 
     // The same input in every following frame (the script may change it).
     void mouse(int x, int y, bool left);

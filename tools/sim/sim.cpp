@@ -271,7 +271,6 @@ int main(int argc, char *argv[])
         drawGameEnabled = false;
     }
     setCurrentMap(mapText);
-    program.nextScreen = Screen::Game;
     simPlatform.inGame = true;
     auto start = std::chrono::steady_clock::now();
     gameLoop();
