@@ -104,7 +104,7 @@ Screen credits()
 
         drawImageTopLeft(menuImages.menuBackground, 0, 0);
         drawImage(menuImages.logoImage, 400, 50);
-        drawMenuButtonsLeaving(r.clock, 4);
+        drawMenuButtonsLeaving(r.clock, Screen::Credits);
         drawBackButton(r, true);
         for (const CreditLine &c : creditLines) {
             drawCreditLine(c.text, (short)r.clock, c.start, c.speed, c.direction, c.row, c.size);

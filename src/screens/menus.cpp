@@ -9,8 +9,11 @@
 
 namespace {
 
+enum class MainMenuItem : short { NewGame = 1, Settings = 3, Credits = 4, Exit = 5 };
+enum class NewGameItem : short { Tutorial = 100, Stages = 10, Survival = 11, CustomMaps = 12 };
+
 struct MenuButton {
-    short code;
+    short item;
     SDL_Surface **normal;
     SDL_Surface **imageSet; // hover as loaded, hover look, pressed look
     float y;
@@ -18,31 +21,32 @@ struct MenuButton {
 };
 
 const MenuButton mainMenuButtons[4] = {
-    {1, &menuButtons.menuNewGameButton, menuButtons.menuNewGameButtonHover, 175, 20},
-    {3, &menuButtons.menuSettingsButton, menuButtons.menuSettingsButtonHover, 275, 30},
-    {4, &menuButtons.menuCreditsButton, menuButtons.menuCreditsButtonHover, 375, 40},
-    {5, &menuButtons.menuExitButton, menuButtons.menuExitButtonHover, 475, 50},
+    {(short)MainMenuItem::NewGame, &menuButtons.menuNewGameButton, menuButtons.menuNewGameButtonHover, 175, 20},
+    {(short)MainMenuItem::Settings, &menuButtons.menuSettingsButton, menuButtons.menuSettingsButtonHover, 275, 30},
+    {(short)MainMenuItem::Credits, &menuButtons.menuCreditsButton, menuButtons.menuCreditsButtonHover, 375, 40},
+    {(short)MainMenuItem::Exit, &menuButtons.menuExitButton, menuButtons.menuExitButtonHover, 475, 50},
 };
 
 const ButtonArea mainMenuAreas[4] = {
-    {1, 250, 145, 549, 204},
-    {3, 250, 245, 549, 304},
-    {4, 250, 345, 549, 404},
-    {5, 250, 445, 549, 504},
+    {(short)MainMenuItem::NewGame, 250, 145, 549, 204},
+    {(short)MainMenuItem::Settings, 250, 245, 549, 304},
+    {(short)MainMenuItem::Credits, 250, 345, 549, 404},
+    {(short)MainMenuItem::Exit, 250, 445, 549, 504},
 };
 
 const MenuButton newGameButtons[4] = {
-    {100, &menuButtons.menuTutorialButton, menuButtons.menuTutorialButtonHover, 175, 0},
-    {10, &menuButtons.menuStagesButton, menuButtons.menuStagesButtonHover, 275, 0},
-    {11, &menuButtons.menuSurvivalButton, menuButtons.menuSurvivalButtonHover, 375, 0},
-    {12, &menuButtons.menuCustomMapsButton, menuButtons.menuCustomMapsButtonHover, 475, 0},
+    {(short)NewGameItem::Tutorial, &menuButtons.menuTutorialButton, menuButtons.menuTutorialButtonHover, 175, 0},
+    {(short)NewGameItem::Stages, &menuButtons.menuStagesButton, menuButtons.menuStagesButtonHover, 275, 0},
+    {(short)NewGameItem::Survival, &menuButtons.menuSurvivalButton, menuButtons.menuSurvivalButtonHover, 375, 0},
+    {(short)NewGameItem::CustomMaps, &menuButtons.menuCustomMapsButton, menuButtons.menuCustomMapsButtonHover, 475,
+     0},
 };
 
 const ButtonArea newGameAreas[4] = {
-    {100, 250, 145, 549, 204},
-    {10, 250, 245, 549, 304},
-    {11, 250, 345, 549, 404},
-    {12, 250, 445, 549, 504},
+    {(short)NewGameItem::Tutorial, 250, 145, 549, 204},
+    {(short)NewGameItem::Stages, 250, 245, 549, 304},
+    {(short)NewGameItem::Survival, 250, 345, 549, 404},
+    {(short)NewGameItem::CustomMaps, 250, 445, 549, 504},
 };
 
 void drawMenuBackground()
@@ -51,29 +55,29 @@ void drawMenuBackground()
     drawImage(menuImages.logoImage, 400, 50);
 }
 
-// Exit button or Esc: quit after a 40-frame fade to white with the music.
-void beginExit(ScreenState &r)
-{
-    program.quitRequested = true;
-    r.next = Screen::MainMenuIntro;
-    r.leaving = true;
-    r.clock = 120;
-    platform().fadeOutMusic(1000);
-}
-
-} // namespace
-
-Screen menu(float start)
-{
-    ScreenState r(start, Screen::MainMenu);
-    if (!platform().musicPlaying()) {
-        startMusic(music.menuMusic, -1);
+class MainMenu : public ScreenSteps {
+public:
+    explicit MainMenu(float start) : ScreenSteps(start, Screen::MainMenu)
+    {
+        buttons = mainMenuAreas;
+        buttonCount = 4;
     }
-    setCurrentMap("");
 
-    while (!r.done) {
-        beginScreenFrame();
+private:
+    bool whiteFadeShown = false;
 
+    // Exit button or Esc: quit after a 40-frame fade to white with the music.
+    void beginExit()
+    {
+        program.quitRequested = true;
+        r.next = Screen::MainMenuIntro;
+        r.leaving = true;
+        r.clock = 120;
+        platform().fadeOutMusic(1000);
+    }
+
+    void update() override
+    {
         if (r.leaving) {
             r.clock -= 3;
             if (r.clock < 3) {
@@ -82,32 +86,48 @@ Screen menu(float start)
         } else {
             r.clock += 1;
         }
-        bool whiteFadeShown = r.clock < 120;
+        whiteFadeShown = r.clock < 120;
         setAlpha(menuImages.whiteFade, whiteFadeShown ? roundHalfAway(255 - 2.125 * r.clock) : 0);
+    }
 
-        r.hoveredItem = r.clock > 135 ? hoveredArea(mainMenuAreas, 4) : 0;
-        if (r.clock > 135 && itemClicked(r)) {
+    bool inputOpen() const override { return r.clock > 135; }
+
+    void clicked(short item) override
+    {
+        switch ((MainMenuItem)item) {
+        case MainMenuItem::Exit:
+            beginExit();
+            return;
+        case MainMenuItem::NewGame:
+            r.next = Screen::NewGameMenu;
+            break;
+        case MainMenuItem::Settings:
+            r.next = Screen::Settings;
+            break;
+        case MainMenuItem::Credits:
+            r.next = Screen::Credits;
+            break;
+        }
+        r.done = true;
+    }
+
+    void keys() override
+    {
+        if (r.clock <= 135) {
+            return;
+        }
+        if (keyDown(SDLK_ESCAPE)) {
             playSound(sounds.buttonClickSound);
-            if (r.hoveredItem == 5) {
-                beginExit(r);
-            } else {
-                r.next = (Screen)r.hoveredItem;
-                r.done = true;
-            }
+            beginExit();
+        } else if (keyDown(SDLK_RETURN)) {
+            playSound(sounds.buttonClickSound);
+            r.next = Screen::NewGameMenu;
+            r.done = true;
         }
-        playButtonSounds(r);
+    }
 
-        if (r.clock > 135) {
-            if (keyDown(SDLK_ESCAPE)) {
-                playSound(sounds.buttonClickSound);
-                beginExit(r);
-            } else if (keyDown(SDLK_RETURN)) {
-                playSound(sounds.buttonClickSound);
-                r.next = Screen::NewGameMenu;
-                r.done = true;
-            }
-        }
-
+    void draw() override
+    {
         drawMenuBackground();
         for (const MenuButton &n : mainMenuButtons) {
             float t = r.clock - n.delay;
@@ -115,107 +135,156 @@ Screen menu(float start)
                 // Flies in from the left, overshoots to about 440 and settles at 400.
                 int x = roundHalfAway(-0.15 * t * t + 19.0875 * t);
                 drawImage(*n.normal, (float)(x - 167), n.y);
-            } else if (r.leaving && n.code == 5) {
+            } else if (r.leaving && n.item == (short)MainMenuItem::Exit) {
                 drawImage(n.imageSet[0], 400, n.y);
             } else {
-                drawImage(menuButtonImage(r, n.code, *n.normal, n.imageSet), 400, n.y);
+                drawImage(menuButtonImage(r, n.item, *n.normal, n.imageSet), 400, n.y);
             }
         }
+    }
 
-        if (endScreenFrame(r, whiteFadeShown ? menuImages.whiteFade : nullptr) && !r.leaving) {
+    SDL_Surface *fade() const override { return whiteFadeShown ? menuImages.whiteFade : nullptr; }
+
+    // While the exit fade runs it plays out.
+    void quit() override
+    {
+        if (!r.leaving) {
             r.done = true;
         }
     }
-    return r.next;
-}
+};
 
-Screen newGame(float start)
-{
-    ScreenState r(start, Screen::NewGameMenu);
-    setCurrentMap("");
+class NewGameMenu : public ScreenSteps {
+public:
+    explicit NewGameMenu(float start) : ScreenSteps(start, Screen::NewGameMenu)
+    {
+        buttons = newGameAreas;
+        buttonCount = 4;
+        backButton = true;
+    }
 
-    while (!r.done) {
-        beginScreenFrame();
+private:
+    bool gameStarting() const { return r.next == Screen::Game; }
 
-        bool gameStarting = r.next == Screen::Game;
+    void backToMainMenu()
+    {
+        r.leaving = true;
+        r.next = Screen::MainMenu;
+        if (r.clock > 20) {
+            r.clock = 20;
+        }
+    }
+
+    void update() override
+    {
         if (!r.leaving) {
             r.clock += 1;
         } else {
-            r.clock -= gameStarting ? 0.25f : 1.0f;
-            if (r.clock < (gameStarting ? 0.25f : 1.0f)) {
+            float step = gameStarting() ? 0.25f : 1.0f;
+            r.clock -= step;
+            if (r.clock < step) {
                 r.done = true;
             }
         }
         setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
+    }
 
-        bool inputOpen = r.clock > 20;
-        r.hoveredItem = 0;
-        if (inputOpen) {
-            r.hoveredItem = hoveredArea(newGameAreas, 4);
-            if (r.hoveredItem == 100) {
-                setCurrentMap("Tutorial");
-            }
-            if (r.hoveredItem == 0) {
-                r.hoveredItem = hoveredBackButton();
-            }
+    bool inputOpen() const override { return r.clock > 20; }
+
+    // The tutorial is the map while its button is under the pointer.
+    short hover() override
+    {
+        short item = ScreenSteps::hover();
+        if (item == (short)NewGameItem::Tutorial) {
+            setCurrentMap("Tutorial");
         }
+        return item;
+    }
 
-        if (inputOpen && itemClicked(r)) {
-            playSound(sounds.buttonClickSound);
-            if (r.hoveredItem == -1) {
-                r.leaving = true;
-                r.next = Screen::MainMenu;
-                if (r.clock > 20) {
-                    r.clock = 20;
-                }
-            } else if (r.hoveredItem == 100) {
-                beginGameStart(r);
-            } else {
-                r.next = (Screen)r.hoveredItem;
-                r.done = true;
-            }
+    void clicked(short item) override
+    {
+        if (item == backButtonItem) {
+            backToMainMenu();
+            return;
         }
-        playButtonSounds(r);
+        switch ((NewGameItem)item) {
+        case NewGameItem::Tutorial:
+            beginGameStart(r);
+            return;
+        case NewGameItem::Stages:
+            r.next = Screen::StageSelect;
+            break;
+        case NewGameItem::Survival:
+            r.next = Screen::SurvivalSelect;
+            break;
+        case NewGameItem::CustomMaps:
+            r.next = Screen::CustomMaps;
+            break;
+        }
+        r.done = true;
+    }
 
-        if (r.next != Screen::Game) {
-            if (keyDown(SDLK_ESCAPE)) {
-                if (r.next != Screen::MainMenu) {
-                    playSound(sounds.buttonClickSound);
-                }
-                r.leaving = true;
-                r.next = Screen::MainMenu;
-                if (r.clock > 20) {
-                    r.clock = 20;
-                }
-            } else if (keyDown(SDLK_RETURN) && r.clock > 20) {
-                setCurrentMap("Tutorial");
+    void keys() override
+    {
+        if (gameStarting()) {
+            return;
+        }
+        if (keyDown(SDLK_ESCAPE)) {
+            if (r.next != Screen::MainMenu) {
                 playSound(sounds.buttonClickSound);
-                beginGameStart(r);
             }
+            backToMainMenu();
+        } else if (keyDown(SDLK_RETURN) && r.clock > 20) {
+            setCurrentMap("Tutorial");
+            playSound(sounds.buttonClickSound);
+            beginGameStart(r);
         }
+    }
 
+    void draw() override
+    {
         drawMenuBackground();
-        if (r.next != Screen::Game) {
-            drawMenuButtonsLeaving(r.clock, 1);
+        if (!gameStarting()) {
+            drawMenuButtonsLeaving(r.clock, Screen::NewGameMenu);
             drawBackButton(r, true);
             for (const MenuButton &n : newGameButtons) {
                 if (r.clock < 20) {
                     drawImage(*n.normal, 1000 - 30 * r.clock, n.y);
                 } else {
-                    drawImage(menuButtonImage(r, n.code, *n.normal, n.imageSet), 400, n.y);
+                    drawImage(menuButtonImage(r, n.item, *n.normal, n.imageSet), 400, n.y);
                 }
             }
         } else {
             drawBackButton(r, true);
             for (const MenuButton &n : newGameButtons) {
-                drawImage(n.code == 100 ? n.imageSet[0] : *n.normal, 400, n.y);
+                drawImage(n.item == (short)NewGameItem::Tutorial ? n.imageSet[0] : *n.normal, 400, n.y);
             }
         }
-
-        bool whiteFadeShown = r.clock < 20 && r.next == Screen::Game;
-        if (endScreenFrame(r, whiteFadeShown ? menuImages.whiteFade : nullptr)) {
-            r.done = true;
-        }
     }
-    return r.next;
+
+    SDL_Surface *fade() const override
+    {
+        return r.clock < 20 && gameStarting() ? menuImages.whiteFade : nullptr;
+    }
+};
+
+} // namespace
+
+Screen menu(float start)
+{
+    if (!platform().musicPlaying()) {
+        startMusic(music.menuMusic, -1);
+    }
+    setCurrentMap("");
+    MainMenu screen(start);
+    runScreen(screen);
+    return screen.r.next;
+}
+
+Screen newGame(float start)
+{
+    setCurrentMap("");
+    NewGameMenu screen(start);
+    runScreen(screen);
+    return screen.r.next;
 }

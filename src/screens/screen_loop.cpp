@@ -127,6 +127,50 @@ bool endScreenFrame(ScreenState &r, SDL_Surface *fade)
     return flipAndPace(r);
 }
 
+// ------------------------------------------------------------ the runner
+
+short ScreenSteps::hover()
+{
+    short item = hoveredArea(buttons, buttonCount);
+    if (item == 0 && backButton) {
+        item = hoveredBackButton();
+    }
+    return item;
+}
+
+void runScreen(ScreenSteps &s)
+{
+    ScreenState &r = s.r;
+    while (!r.done) {
+        beginScreenFrame();
+        s.update();
+        bool open = s.inputOpen();
+        if (open) {
+            r.hoveredItem = s.hover();
+            s.pointer();
+        } else if (!s.hoverKeptWhileClosed) {
+            r.hoveredItem = 0;
+        }
+        if (open && itemClicked(r)) {
+            playSound(sounds.buttonClickSound);
+            s.clicked(r.hoveredItem);
+        }
+        playButtonSounds(r, s.pressSounds());
+        s.input();
+        s.keys();
+        bool quit;
+        {
+            DrawingInto frame(s.frameTarget());
+            s.draw();
+            quit = s.ownFrameEnd ? flipAndPace(r) : endScreenFrame(r, s.fade());
+        }
+        if (quit) {
+            s.quit();
+        }
+        s.afterFrame();
+    }
+}
+
 // ------------------------------------------------------------- esc menu
 
 bool EscMenuKey::check()
@@ -164,15 +208,18 @@ EscMenuOutcome EscMenuKey::openIfAsked()
 
 // ------------------------------------------------------ submenu transitions
 
-void drawMenuButtonsLeaving(float clock, short openerCode)
+void drawMenuButtonsLeaving(float clock, Screen opener)
 {
     if (clock >= 20) {
         return;
     }
     float x = 400 - 30 * clock;
-    drawImage(openerCode == 1 ? menuButtons.menuNewGameButtonHover[0] : menuButtons.menuNewGameButton, x, 175);
-    drawImage(openerCode == 3 ? menuButtons.menuSettingsButtonHover[0] : menuButtons.menuSettingsButton, x, 275);
-    drawImage(openerCode == 4 ? menuButtons.menuCreditsButtonHover[0] : menuButtons.menuCreditsButton, x, 375);
+    drawImage(opener == Screen::NewGameMenu ? menuButtons.menuNewGameButtonHover[0] : menuButtons.menuNewGameButton, x,
+              175);
+    drawImage(opener == Screen::Settings ? menuButtons.menuSettingsButtonHover[0] : menuButtons.menuSettingsButton, x,
+              275);
+    drawImage(opener == Screen::Credits ? menuButtons.menuCreditsButtonHover[0] : menuButtons.menuCreditsButton, x,
+              375);
     drawImage(menuButtons.menuExitButton, x, 475);
 }
 

@@ -76,6 +76,70 @@ struct ButtonArea {
     short x1, y1, x2, y2;
 };
 
+// The item of the submenus' back button, bottom left.
+const short backButtonItem = -1;
+
+// ------------------------------------------------------ screens as data
+//
+// A screen gives its buttons and what it does at each step of a frame; one
+// runner drives every screen through the same frame, in this order:
+//
+//     the frame's start          clock, pointer, left button and keys
+//     update()                   clocks and fades
+//     hover                      the button under the pointer while
+//                                inputOpen(): buttons, then the back button
+//     pointer()                  what else the pointer does before a click
+//     click                      the release over a button: the click
+//                                sound, then clicked(item)
+//     the button sounds          hover and press (press only if pressSounds())
+//     input()                    presses and drags on the screen's own parts
+//     keys()
+//     draw()                     into frameTarget()
+//     the frame's end            fps figure, cursor and fade(), then flip,
+//                                events and pace (ownFrameEnd: only those
+//                                three, draw() did the rest); a confirmed
+//                                quit calls quit()
+//     afterFrame()               what opens over the frame just shown
+//
+// The end flag is tested only at the top, so the frame that sets it is
+// still drawn and shown.
+class ScreenSteps {
+public:
+    ScreenState r;
+    explicit ScreenSteps(float start = 0, Screen self = Screen::MainMenuIntro) : r(start, self) {}
+    virtual ~ScreenSteps() = default;
+    ScreenSteps(const ScreenSteps &) = delete;
+    ScreenSteps &operator=(const ScreenSteps &) = delete;
+
+    // The item under the pointer, by the screen's buttons: the first
+    // rectangle holding it, then the back button if the screen has one.
+    virtual short hover();
+
+protected:
+    friend void runScreen(ScreenSteps &s);
+
+    const ButtonArea *buttons = nullptr;
+    int buttonCount = 0;
+    bool backButton = false;            // the submenus' back button follows the buttons
+    bool hoverKeptWhileClosed = false;  // else no item is hovered while input is closed
+    bool ownFrameEnd = false;
+
+    virtual void update() {}
+    virtual bool inputOpen() const { return true; }
+    virtual void pointer() {}
+    virtual void clicked(short) {}
+    virtual bool pressSounds() const { return true; }
+    virtual void input() {}
+    virtual void keys() {}
+    virtual void draw() = 0;
+    virtual SDL_Surface *frameTarget() const { return program.display; }
+    virtual SDL_Surface *fade() const { return nullptr; }
+    virtual void quit() { r.done = true; }
+    virtual void afterFrame() {}
+};
+// Runs the screen until it is done.
+void runScreen(ScreenSteps &s);
+
 // The frame's start time, the pointer, its left button and the keys.
 void beginScreenFrame();
 // The usual screen clock: up one a frame while open; while leaving down
@@ -146,8 +210,9 @@ private:
 // the mode screens (clock from 0, input once it is past 20).
 //
 // The main menu's four buttons leaving to the left while clock < 20; the
-// button that opened the screen (code 1, 3 or 4) shows its hover picture.
-void drawMenuButtonsLeaving(float clock, short openerCode);
+// button that opened the screen (the new-game menu, settings or credits)
+// shows its hover picture.
+void drawMenuButtonsLeaving(float clock, Screen opener);
 // The back button at (75, 575) with the image rule; while clock < 20 and
 // rises it rises from below with its normal picture, and while a game is
 // starting (code 100, closing) it sinks away.

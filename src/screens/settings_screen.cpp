@@ -124,7 +124,7 @@ Screen settingsScreen()
 
         drawImageTopLeft(menuImages.menuBackground, 0, 0);
         drawImage(menuImages.logoImage, 400, 50);
-        drawMenuButtonsLeaving(r.clock, 3);
+        drawMenuButtonsLeaving(r.clock, Screen::Settings);
         drawBackButton(r, true);
 
         char musicText[12], soundText[12];
