@@ -59,8 +59,8 @@ class MainMenu : public ScreenSteps {
 public:
     explicit MainMenu(float start) : ScreenSteps(start, Screen::MainMenu)
     {
-        buttons = mainMenuAreas;
-        buttonCount = 4;
+        buttonAreas = mainMenuAreas;
+        buttonAreaCount = 4;
     }
 
 private:
@@ -158,8 +158,8 @@ class NewGameMenu : public ScreenSteps {
 public:
     explicit NewGameMenu(float start) : ScreenSteps(start, Screen::NewGameMenu)
     {
-        buttons = newGameAreas;
-        buttonCount = 4;
+        buttonAreas = newGameAreas;
+        buttonAreaCount = 4;
         backButton = true;
     }
 

@@ -131,7 +131,7 @@ bool endScreenFrame(ScreenState &r, SDL_Surface *fade)
 
 short ScreenSteps::hover()
 {
-    short item = hoveredArea(buttons, buttonCount);
+    short item = hoveredArea(buttonAreas, buttonAreaCount);
     if (item == 0 && backButton) {
         item = hoveredBackButton();
     }
@@ -156,7 +156,7 @@ void runScreen(ScreenSteps &s)
             s.clicked(r.hoveredItem);
         }
         playButtonSounds(r, s.pressSounds());
-        s.input();
+        s.presses();
         s.keys();
         bool quit;
         {

@@ -92,7 +92,7 @@ const short backButtonItem = -1;
 //     click                      the release over a button: the click
 //                                sound, then clicked(item)
 //     the button sounds          hover and press (press only if pressSounds())
-//     input()                    presses and drags on the screen's own parts
+//     presses()                  presses and drags on the screen's own parts
 //     keys()
 //     draw()                     into frameTarget()
 //     the frame's end            fps figure, cursor and fade(), then flip,
@@ -118,8 +118,8 @@ public:
 protected:
     friend void runScreen(ScreenSteps &s);
 
-    const ButtonArea *buttons = nullptr;
-    int buttonCount = 0;
+    const ButtonArea *buttonAreas = nullptr;
+    int buttonAreaCount = 0;
     bool backButton = false;            // the submenus' back button follows the buttons
     bool hoverKeptWhileClosed = false;  // else no item is hovered while input is closed
     bool ownFrameEnd = false;
@@ -129,7 +129,7 @@ protected:
     virtual void pointer() {}
     virtual void clicked(short) {}
     virtual bool pressSounds() const { return true; }
-    virtual void input() {}
+    virtual void presses() {}
     virtual void keys() {}
     virtual void draw() = 0;
     virtual SDL_Surface *frameTarget() const { return program.display; }

@@ -53,44 +53,40 @@ short volumeAt(int x)
     return (short)(volume < 0 ? 0 : volume > 128 ? 128 : volume);
 }
 
-void leave(ScreenState &r, bool withSound)
-{
-    if (withSound) {
-        playSound(sounds.buttonClickSound);
-    }
-    r.leaving = true;
-    r.next = Screen::MainMenu;
-    if (r.clock > 20) {
-        r.clock = 20;
-    }
-}
-
 SDL_Surface *choiceImage(bool selected, SDL_Surface *normal, SDL_Surface *chosen)
 {
     return selected ? chosen : normal;
 }
 
-} // namespace
 
-Screen settingsScreen()
-{
-    ScreenState r(0, Screen::Settings);
+class SettingsScreen : public ScreenSteps {
+public:
+    SettingsScreen() : ScreenSteps(0, Screen::Settings) { backButton = true; }
+
+private:
     short previousSoundVolume = settings.soundVolume;
     short previousMusicVolume = settings.musicVolume;
 
-    while (!r.done) {
-        beginScreenFrame();
-
-        advanceScreenClock(r);
-        bool inputOpen = r.clock > 20;
-
-        r.hoveredItem = inputOpen ? hoveredBackButton() : 0;
-        if (inputOpen && itemClicked(r)) {
-            leave(r, true);
+    void leave()
+    {
+        r.leaving = true;
+        r.next = Screen::MainMenu;
+        if (r.clock > 20) {
+            r.clock = 20;
         }
-        playButtonSounds(r);
+    }
 
-        if (inputOpen && input.leftButtonDown && !input.previousLeftButtonDown) {
+    void update() override { advanceScreenClock(r); }
+    bool inputOpen() const override { return r.clock > 20; }
+    void clicked(short) override { leave(); }
+
+    // Switches act on the press, sliders while the button is held.
+    void presses() override
+    {
+        if (!inputOpen()) {
+            return;
+        }
+        if (input.leftButtonDown && !input.previousLeftButtonDown) {
             for (const Switch &s : switches) {
                 if (mouseInside(s.x1, s.y1, s.x2, s.y2)) {
                     playSound(sounds.buttonClickSound);
@@ -102,8 +98,7 @@ Screen settingsScreen()
                 }
             }
         }
-
-        if (inputOpen && input.leftButtonDown) {
+        if (input.leftButtonDown) {
             if (mouseInside(285, 460, 664, 489)) {
                 settings.musicVolume = volumeAt(input.mouseX);
                 if (settings.musicVolume != previousMusicVolume) {
@@ -117,11 +112,20 @@ Screen settingsScreen()
                 }
             }
         }
+    }
 
+    void keys() override
+    {
         if (keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN)) {
-            leave(r, r.next != Screen::MainMenu);
+            if (r.next != Screen::MainMenu) {
+                playSound(sounds.buttonClickSound);
+            }
+            leave();
         }
+    }
 
+    void draw() override
+    {
         drawImageTopLeft(menuImages.menuBackground, 0, 0);
         drawImage(menuImages.logoImage, 400, 50);
         drawMenuButtonsLeaving(r.clock, Screen::Settings);
@@ -143,7 +147,12 @@ Screen settingsScreen()
         // The figures end right-aligned at x 750; while sliding they start there.
         drawText(musicText, 750 + dx, 460, FontSize::Medium, sliding ? TextAlign::Left : TextAlign::Right);
         drawText(soundText, 750 + dx, 510, FontSize::Medium, sliding ? TextAlign::Left : TextAlign::Right);
+        drawChoices(dx);
+    }
 
+    static void drawChoices(float dx)
+    {
+        const SettingsImages &im = settingsImages;
         bool full = settings.fullScreen != 0, particles = settings.showParticles != 0;
         drawImageTopLeft(choiceImage(full, im.settingsOn, im.settingsOnSelected), 350 + dx, 100);
         drawImageTopLeft(choiceImage(!full, im.settingsOff, im.settingsOffSelected), 436 + dx, 100);
@@ -156,14 +165,25 @@ Screen settingsScreen()
                          528 + dx, 300);
         drawImageTopLeft(choiceImage(sight == SightStyle::Both, im.settingsBoth, im.settingsBothSelected),
                          648 + dx, 300);
+    }
 
-        if (endScreenFrame(r)) {
-            r.done = true;
-        }
+    void afterFrame() override
+    {
         previousSoundVolume = settings.soundVolume;
         previousMusicVolume = settings.musicVolume;
     }
+};
 
+} // namespace
+
+Screen settingsScreen()
+{
+    Screen next;
+    {
+        SettingsScreen screen;
+        runScreen(screen);
+        next = screen.r.next;
+    }
     saveSettings();
-    return r.next;
+    return next;
 }

@@ -71,43 +71,56 @@ StatsBars statsBarsFor(const int experience[4])
     return bars;
 }
 
-Screen stats(bool survivalGame)
-{
-    ScreenState r(0, survivalGame ? Screen::StatsSurvival : Screen::Stats);
+namespace {
+
+class StatsScreen : public ScreenSteps {
+public:
+    explicit StatsScreen(bool survivalGame) : ScreenSteps(0, survivalGame ? Screen::StatsSurvival : Screen::Stats)
+    {
+        const Game &game = currentMatch().game;
+        experience[0] = game.skill(SkillId::Damage).exp;
+        experience[1] = game.skill(SkillId::Accuracy).exp;
+        experience[2] = game.skill(SkillId::Speed).exp;
+        experience[3] = game.skill(SkillId::Homing).exp;
+        bars = statsBarsFor(experience);
+        bool newHiscore = survivalGame && hiscoreQualifies(game.score);
+        composeMasterpiece();
+        if (survivalGame) {
+            r.next = newHiscore ? Screen::NewHiscore : Screen::HiscoreTable;
+        } else {
+            r.next = isStageMap(currentMap) ? Screen::StageEnd : Screen::MainMenuIntro;
+        }
+    }
+
+private:
+    int experience[4];
+    StatsBars bars;
     float titleClock = -25;
     float pictureClock = 0;
     bool pictureShown = false;
     bool keyLatch = true; // over Esc and Enter
+    bool esc = false, enter = false;
     bool tickRunning = false, tickStarted = false;
+    bool whiteShown = true;
 
-    Mix_HaltMusic();
-    const int experience[4] = {
-        currentMatch().game.skill(SkillId::Damage).exp,
-        currentMatch().game.skill(SkillId::Accuracy).exp,
-        currentMatch().game.skill(SkillId::Speed).exp,
-        currentMatch().game.skill(SkillId::Homing).exp,
-    };
-    StatsBars bars = statsBarsFor(experience);
-    bool newHiscore = survivalGame && hiscoreQualifies(currentMatch().game.score);
-    composeMasterpiece();
-    if (survivalGame) {
-        r.next = newHiscore ? Screen::NewHiscore : Screen::HiscoreTable;
-    } else {
-        r.next = isStageMap(currentMap) ? Screen::StageEnd : Screen::MainMenuIntro;
+    // The picture slides back out.
+    void hidePicture()
+    {
+        pictureShown = false;
+        if (pictureClock > 80) {
+            pictureClock = 80;
+        }
     }
 
-    while (!r.done) {
-        beginScreenFrame();
-        bool esc = keyDown(SDLK_ESCAPE), enter = keyDown(SDLK_RETURN);
+    void update() override
+    {
+        esc = keyDown(SDLK_ESCAPE);
+        enter = keyDown(SDLK_RETURN);
         if (!keyLatch && !esc && !enter) {
             keyLatch = true;
         }
 
-        if (r.leaving) {
-            r.clock -= 1;
-        } else {
-            r.clock += 1;
-        }
+        r.clock += r.leaving ? -1 : 1;
         titleClock += 1;
         bars.value += bars.step;
         if (bars.value > bars.largest) {
@@ -117,42 +130,44 @@ Screen stats(bool survivalGame)
         if (r.leaving && r.clock < 1) {
             r.done = true;
         }
-        bool whiteShown = r.clock < 40;
+        whiteShown = r.clock < 40;
         setAlpha(menuImages.whiteFade, whiteShown ? roundHalfAway(255 - 5.625 * r.clock) : 0);
+    }
 
-        bool inputOpen = r.clock > 40;
-        r.hoveredItem = inputOpen && input.mouseX > 575 && input.mouseY > 555 ? -1 : 0;
-        if (inputOpen) {
-            if (input.mouseX <= 259 && input.mouseY <= 44) {
-                if (!pictureShown) {
-                    playSound(sounds.buttonClickSound);
-                }
-                pictureShown = true;
-                if (pictureClock < 0) {
-                    pictureClock = 0;
-                }
+    bool inputOpen() const override { return r.clock > 40; }
+    // The continue button, bottom right.
+    short hover() override { return input.mouseX > 575 && input.mouseY > 555 ? backButtonItem : 0; }
+
+    // The picture comes out while the pointer is over its button, top left,
+    // and goes once the pointer is over the right side.
+    void pointer() override
+    {
+        if (input.mouseX <= 259 && input.mouseY <= 44) {
+            if (!pictureShown) {
+                playSound(sounds.buttonClickSound);
             }
-            if (input.mouseX > 550) {
-                pictureShown = false;
-                if (pictureClock > 80) {
-                    pictureClock = 80;
-                }
+            pictureShown = true;
+            if (pictureClock < 0) {
+                pictureClock = 0;
             }
         }
-        if (inputOpen && itemClicked(r)) {
-            r.leaving = true;
-            r.clock = 40;
-            playSound(sounds.buttonClickSound);
+        if (input.mouseX > 550) {
+            hidePicture();
         }
-        playButtonSounds(r);
+    }
 
+    void clicked(short) override
+    {
+        r.leaving = true;
+        r.clock = 40;
+    }
+
+    void keys() override
+    {
         if (keyLatch && (esc || enter)) {
             if (pictureShown) {
                 playSound(sounds.buttonClickSound);
-                pictureShown = false;
-                if (pictureClock > 80) {
-                    pictureClock = 80;
-                }
+                hidePicture();
             } else {
                 if (r.next == Screen::StageEnd) {
                     playSound(sounds.buttonClickSound);
@@ -175,53 +190,77 @@ Screen stats(bool survivalGame)
             tickRunning = false;
             platform().haltChannel(tickChannel);
         }
+    }
 
+    void draw() override
+    {
         drawImageTopLeft(menuImages.menuBackground, 0, 0);
         drawImage(statsImages.statsTitle, 400, 50);
         if (r.clock < 40) {
             drawImage(buttons.statsContinueButton[0], 681, 775 - 5 * r.clock);
             drawImage(statsImages.statsMasterpieceButton, 134, 5 * r.clock - 175);
         } else {
-            drawImage(otherButtonImage(r, -1, buttons.statsContinueButton), 681, 575);
+            drawImage(otherButtonImage(r, backButtonItem, buttons.statsContinueButton), 681, 575);
             SDL_Surface *button = pictureShown ? statsImages.statsMasterpieceButtonActive
                                                : statsImages.statsMasterpieceButton;
             drawImage(button, 134, 25);
         }
-
-        if (bars.value > 0) {
-            for (int k = 0; k < 4; k++) {
-                float v = (float)experience[k] <= bars.value ? (float)experience[k] : bars.value;
-                float y = (float)(210 + 50 * k);
-                int image = roundHalfAway(v * 224 / bars.scale);
-                if (image >= 0 && image < 225) {
-                    drawImageTopLeft(statsImages.statsBars[image], 200, y);
-                }
-                drawNumber((int)v, 213 + v * 450 / bars.scale, y + 7, true);
-            }
-        }
-
-        if (titleClock < 80) {
-            drawImageTopLeft(statsImages.statsDash, (float)(easeIn(-0.03, 4.9, titleClock) - 150), 200);
-            float y = (float)easeIn(0.0225, -3.675, titleClock);
-            drawImageTopLeft(statsImages.statsScoreLabel, 300, y + 650);
-            drawNumber(currentMatch().game.score, 486, y + 667, false);
-        } else {
-            drawImageTopLeft(statsImages.statsDash, 50, 200);
-            drawImageTopLeft(statsImages.statsScoreLabel, 300, 500);
-            drawNumber(currentMatch().game.score, 486, 517, false);
-        }
-
+        drawBars();
+        drawScore();
         if (pictureClock > 79) {
             drawImageTopLeft(program.playfieldScreenshot, 50, 25);
         } else if (pictureClock > 0) {
             drawImageTopLeft(program.playfieldScreenshot, (float)(easeIn(-0.075, 12.875, pictureClock) - 500), 25);
         }
+    }
 
-        if (endScreenFrame(r, whiteShown ? menuImages.whiteFade : nullptr)) {
-            platform().haltChannel(tickChannel);
-            r.done = true;
+    void drawBars() const
+    {
+        if (bars.value <= 0) {
+            return;
+        }
+        for (int k = 0; k < 4; k++) {
+            float v = (float)experience[k] <= bars.value ? (float)experience[k] : bars.value;
+            float y = (float)(210 + 50 * k);
+            int image = roundHalfAway(v * 224 / bars.scale);
+            if (image >= 0 && image < 225) {
+                drawImageTopLeft(statsImages.statsBars[image], 200, y);
+            }
+            drawNumber((int)v, 213 + v * 450 / bars.scale, y + 7, true);
         }
     }
+
+    void drawScore() const
+    {
+        int score = currentMatch().game.score;
+        if (titleClock < 80) {
+            drawImageTopLeft(statsImages.statsDash, (float)(easeIn(-0.03, 4.9, titleClock) - 150), 200);
+            float y = (float)easeIn(0.0225, -3.675, titleClock);
+            drawImageTopLeft(statsImages.statsScoreLabel, 300, y + 650);
+            drawNumber(score, 486, y + 667, false);
+        } else {
+            drawImageTopLeft(statsImages.statsDash, 50, 200);
+            drawImageTopLeft(statsImages.statsScoreLabel, 300, 500);
+            drawNumber(score, 486, 517, false);
+        }
+    }
+
+    SDL_Surface *fade() const override { return whiteShown ? menuImages.whiteFade : nullptr; }
+
+    void quit() override
+    {
+        platform().haltChannel(tickChannel);
+        r.done = true;
+    }
+};
+
+} // namespace
+
+Screen stats(bool survivalGame)
+{
+    Mix_HaltMusic();
+    StatsScreen screen(survivalGame);
+    runScreen(screen);
     platform().haltChannel(tickChannel);
-    return r.next;
+    return screen.r.next;
 }
