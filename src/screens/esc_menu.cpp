@@ -8,25 +8,95 @@
 
 namespace {
 
+enum class EscMenuItem : short { Continue = 1, MainMenu = 2 };
+
 const ButtonArea escMenuAreas[2] = {
-    {1, 250, 239, 548, 281}, // continue
-    {2, 250, 317, 548, 359}, // main menu
+    {(short)EscMenuItem::Continue, 250, 239, 548, 281},
+    {(short)EscMenuItem::MainMenu, 250, 317, 548, 359},
 };
 
-void leaveToMainMenu(ScreenState &r)
-{
-    r.leaving = true;
-    r.clock = 40;
-    platform().fadeOutMusic(1000);
-}
+// Counts down from -1 while open; leaving to the main menu runs a white fade
+// from 40 down to below 1.
+class EscMenu : public ScreenSteps {
+public:
+    EscMenu() : ScreenSteps(-1)
+    {
+        buttonAreas = escMenuAreas;
+        buttonAreaCount = 2;
+        hoverKeptWhileClosed = true; // the chosen button stays lit through the fade
+    }
+
+    bool toMainMenu() const { return r.hoveredItem != (short)EscMenuItem::Continue; }
+
+private:
+    bool keyLatch = false; // over Esc and Enter: the key that opened the menu must be let go first
+    bool esc = false, enter = false;
+
+    void leaveToMainMenu()
+    {
+        r.leaving = true;
+        r.clock = 40;
+        platform().fadeOutMusic(1000);
+    }
+
+    void update() override
+    {
+        esc = keyDown(SDLK_ESCAPE);
+        enter = keyDown(SDLK_RETURN);
+        if (!keyLatch && !esc && !enter) {
+            keyLatch = true;
+        }
+        r.clock -= 1;
+        if (r.leaving && r.clock < 1) {
+            r.done = true;
+        }
+        setAlpha(menuImages.whiteFade, r.clock > -1 ? 255 - roundHalfAway(6.375 * r.clock) : 0);
+    }
+
+    bool inputOpen() const override { return r.clock < -1; }
+    bool pressSounds() const override { return inputOpen(); }
+
+    void clicked(short item) override
+    {
+        if (item == (short)EscMenuItem::Continue) {
+            r.done = true;
+        } else {
+            leaveToMainMenu();
+        }
+    }
+
+    void keys() override
+    {
+        if (!keyLatch || r.clock >= -1) {
+            return;
+        }
+        if (esc) {
+            playSound(sounds.buttonClickSound);
+            r.hoveredItem = (short)EscMenuItem::Continue;
+            r.done = true;
+        } else if (enter) {
+            playSound(sounds.buttonClickSound);
+            r.hoveredItem = (short)EscMenuItem::MainMenu;
+            leaveToMainMenu();
+        }
+    }
+
+    void draw() override
+    {
+        bool continueLit = r.hoveredItem == (short)EscMenuItem::Continue;
+        bool mainMenuLit = r.hoveredItem == (short)EscMenuItem::MainMenu;
+        drawImageTopLeft(program.escMenuScreenshot, 0, 0);
+        drawImage(continueLit ? escMenuImages.escContinueButtonHover : escMenuImages.escContinueButton, 400, 261);
+        drawImage(mainMenuLit ? escMenuImages.escMainMenuButtonHover : escMenuImages.escMainMenuButton, 400, 339);
+    }
+
+    SDL_Surface *fade() const override { return r.clock > -1 ? menuImages.whiteFade : nullptr; }
+};
 
 } // namespace
 
 bool escMenu()
 {
-    ScreenState r(-1);
-    bool keyLatch = false; // over Esc and Enter: the key that opened the menu must be let go first
-
     {
         // The caller's last frame is the backdrop: darken it once and put
         // the panel on it.
@@ -36,60 +106,9 @@ bool escMenu()
         drawImage(escMenuImages.escMenuPanel, 400, 300);
         drawImage(escMenuImages.escMenuTitle, 400, 50);
     }
-    DrawingInto screen(program.display); // opened from inside a game's frame too
-
-    while (!r.done) {
-        beginScreenFrame();
-        bool esc = keyDown(SDLK_ESCAPE);
-        bool enter = keyDown(SDLK_RETURN);
-        if (!keyLatch && !esc && !enter) {
-            keyLatch = true;
-        }
-
-        r.clock -= 1;
-        if (r.leaving && r.clock < 1) {
-            r.done = true;
-        }
-        setAlpha(menuImages.whiteFade, r.clock > -1 ? 255 - roundHalfAway(6.375 * r.clock) : 0);
-
-        bool isOpen = r.clock < -1;
-        if (isOpen) {
-            r.hoveredItem = hoveredArea(escMenuAreas, 2);
-        }
-        if (isOpen && itemClicked(r)) {
-            playSound(sounds.buttonClickSound);
-            if (r.hoveredItem == 1) {
-                r.done = true;
-            } else {
-                leaveToMainMenu(r);
-            }
-        }
-        playButtonSounds(r, isOpen);
-
-        if (keyLatch && r.clock < -1) {
-            if (esc) {
-                playSound(sounds.buttonClickSound);
-                r.hoveredItem = 1;
-                r.done = true;
-            } else if (enter) {
-                playSound(sounds.buttonClickSound);
-                r.hoveredItem = 2;
-                leaveToMainMenu(r);
-            }
-        }
-
-        drawImageTopLeft(program.escMenuScreenshot, 0, 0);
-        drawImage(r.hoveredItem == 1 ? escMenuImages.escContinueButtonHover : escMenuImages.escContinueButton, 400,
-                  261);
-        drawImage(r.hoveredItem == 2 ? escMenuImages.escMainMenuButtonHover : escMenuImages.escMainMenuButton, 400,
-                  339);
-
-        if (endScreenFrame(r, r.clock > -1 ? menuImages.whiteFade : nullptr)) {
-            r.done = true;
-        }
-    }
-
-    if (r.hoveredItem == 1) {
+    EscMenu menu; // its frames go to the screen, also when opened inside a game's frame
+    runScreen(menu);
+    if (!menu.toMainMenu()) {
         return false;
     }
     platform().haltMusic();

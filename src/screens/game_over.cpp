@@ -36,46 +36,55 @@ void rebuildGameOverTitle()
     }
 }
 
-} // namespace
+class GameOverScreen : public ScreenSteps {
+public:
+    explicit GameOverScreen(bool survivalGame)
+        : ScreenSteps(0, survivalGame ? Screen::GameOverSurvival : Screen::GameOver)
+    {
+        r.next = survivalGame ? Screen::StatsSurvival : Screen::Stats;
+        ownFrameEnd = true;
+        rebuildGameOverTitle();
+        titleX = (float)(300 + rand() % 200);
+        titleY = (float)(75 + rand() % 50);
+        spotlightX = (float)(currentMatch().game.groundBreakX - 650);
+    }
 
-Screen gameOverScreen(bool survivalGame)
-{
-    ScreenState r(0, survivalGame ? Screen::GameOverSurvival : Screen::GameOver);
+private:
     EscMenuKey escMenuKey;
+    float titleX = 0, titleY = 0, spotlightX = 0;
+    bool spotlightGrows = false;
 
-    Mix_HaltMusic();
-    playSound(sounds.endBassSound);
-    srand((unsigned)time(nullptr));
-    r.next = survivalGame ? Screen::StatsSurvival : Screen::Stats;
-    rebuildGameOverTitle();
-    float titleX = (float)(300 + rand() % 200);
-    float titleY = (float)(75 + rand() % 50);
-    float spotlightX = (float)(currentMatch().game.groundBreakX - 650);
-
-    while (!r.done) {
-        beginScreenFrame();
-
+    void update() override
+    {
         r.clock += 1;
         if (r.clock > 200) {
             r.done = true;
         }
         setAlpha(menuImages.whiteFade, r.clock > 160 && r.clock < 200 ? roundHalfAway(6.375 * r.clock - 1020) : 255);
-        bool spotlightGrows = r.clock > 20 && r.clock < 40;
+        spotlightGrows = r.clock > 20 && r.clock < 40;
         setAlpha(statsImages.gameOverSpotlight, spotlightGrows ? roundHalfAway(6.4 * r.clock - 128) : 128);
-
         if (r.clock == 40) {
             // From now on the darkening is part of the still.
             DrawingInto still(program.screenshot);
             drawImageTopLeft(statsImages.gameOverSpotlight, spotlightX, 0);
         }
+    }
 
+    bool inputOpen() const override { return false; }
+
+    void keys() override
+    {
         escMenuKey.check();
-
         if (r.clock == 80) {
             playSound(sounds.gameOverHitSound);
         }
+    }
 
-        DrawingInto frame(escMenuKey.frameTarget());
+    SDL_Surface *frameTarget() const override { return escMenuKey.frameTarget(); }
+
+    // No cursor: the game's own was the last.
+    void draw() override
+    {
         drawImageTopLeft(program.screenshot, 0, 0);
         if (r.clock > 80) {
             drawImage(statsImages.gameOverTitle, titleX, titleY);
@@ -89,16 +98,26 @@ Screen gameOverScreen(bool survivalGame)
         if (r.clock > 160) {
             drawImageTopLeft(menuImages.whiteFade, 0, 0);
         }
+    }
 
-        if (flipAndPace(r)) {
-            r.done = true;
-        }
-
+    void afterFrame() override
+    {
         EscMenuOutcome outcome = escMenuKey.openIfAsked();
         if (outcome == EscMenuOutcome::MainMenu || outcome == EscMenuOutcome::Quit) {
             r.done = true;
             r.next = Screen::MainMenuIntro;
         }
     }
-    return r.next;
+};
+
+} // namespace
+
+Screen gameOverScreen(bool survivalGame)
+{
+    Mix_HaltMusic();
+    playSound(sounds.endBassSound);
+    srand((unsigned)time(nullptr));
+    GameOverScreen screen(survivalGame);
+    runScreen(screen);
+    return screen.r.next;
 }

@@ -60,19 +60,22 @@ void composeShop(const Game &game)
     drawImage(shopImages.shopTitleImage, 400, 50);
 }
 
-} // namespace
+// The four buy buttons are the items 1 to 4, as the results they give;
+// the panel rises from below, and a purchase lets it fall away.
+class Shop : public ScreenSteps {
+public:
+    explicit Shop(const Game &played) : game(played) { hoverKeptWhileClosed = true; }
 
-ShopResult shop(const Game &game)
-{
-    ScreenState r(0);
-    EscMenuKey escMenuKey(true); // armed at entry: Esc held into the shop opens the esc menu
+    ShopResult result() const { return (ShopResult)r.hoveredItem; }
 
-    composeShop(game);
-    playSound(sounds.shopSound);
+private:
+    const Game &game;
+    EscMenuKey escMenuKey{true}; // armed at entry: Esc held into the shop opens the esc menu
+    int blackAlpha = 0;
+    int panelY = 0;
 
-    while (!r.done) {
-        beginScreenFrame();
-
+    void update() override
+    {
         if (r.leaving) {
             r.clock -= 1.75f;
             if (r.clock < 1.75f) {
@@ -81,31 +84,36 @@ ShopResult shop(const Game &game)
         } else {
             r.clock += 1;
         }
-        int blackAlpha = r.clock < 40 ? roundHalfAway(5 * r.clock) : 200;
+        blackAlpha = r.clock < 40 ? roundHalfAway(5 * r.clock) : 200;
         float t = r.clock - 20;
-        int panelY = r.clock < 60 ? roundHalfAway(0.325 * t * t - 25.5 * t) + 600 : 100;
+        panelY = r.clock < 60 ? roundHalfAway(0.325 * t * t - 25.5 * t) + 600 : 100;
+    }
 
-        bool inputOpen = r.clock > 60;
-        if (inputOpen) {
-            r.hoveredItem = 0;
-            for (int k = 0; k < 4; k++) {
-                int y1 = 127 + 100 * k;
-                if (canLevelUp(game, game.skills[k].level) && mouseInside(455, y1, 534, y1 + 42)) {
-                    r.hoveredItem = (short)(k + 1);
-                    break;
-                }
+    bool inputOpen() const override { return r.clock > 60; }
+    bool pressSounds() const override { return inputOpen(); }
+
+    short hover() override
+    {
+        for (int k = 0; k < 4; k++) {
+            int y1 = 127 + 100 * k;
+            if (canLevelUp(game, game.skills[k].level) && mouseInside(455, y1, 534, y1 + 42)) {
+                return (short)(k + 1);
             }
         }
-        if (inputOpen && itemClicked(r)) {
-            r.leaving = true;
-            r.clock = 60;
-            playSound(sounds.buttonClickSound);
-        }
-        playButtonSounds(r, inputOpen);
+        return 0;
+    }
 
-        escMenuKey.check();
+    void clicked(short) override
+    {
+        r.leaving = true;
+        r.clock = 60;
+    }
 
-        DrawingInto frame(escMenuKey.frameTarget());
+    void keys() override { escMenuKey.check(); }
+    SDL_Surface *frameTarget() const override { return escMenuKey.frameTarget(); }
+
+    void draw() override
+    {
         if (r.clock < 60) {
             drawImageTopLeft(program.screenshot, 0, 0);
             setAlpha(menuImages.blackFade, blackAlpha);
@@ -119,16 +127,20 @@ ShopResult shop(const Game &game)
         }
         for (int k = 0; k < 4; k++) {
             SDL_Surface *image = !canLevelUp(game, game.skills[k].level) ? shopImages.buyButtonDisabled
-                                : r.hoveredItem == k + 1          ? shopImages.buyButtonHover
-                                                              : shopImages.buyButton;
+                                 : r.hoveredItem == k + 1                 ? shopImages.buyButtonHover
+                                                                          : shopImages.buyButton;
             drawImageTopLeft(image, 438, (float)(panelY + 10 + 100 * k));
         }
+    }
 
-        if (endScreenFrame(r)) {
-            r.done = true;
-            r.hoveredItem = (short)ShopResult::Quit;
-        }
+    void quit() override
+    {
+        r.done = true;
+        r.hoveredItem = (short)ShopResult::Quit;
+    }
 
+    void afterFrame() override
+    {
         switch (escMenuKey.openIfAsked()) {
         case EscMenuOutcome::MainMenu:
             r.done = true;
@@ -143,5 +155,15 @@ ShopResult shop(const Game &game)
             break;
         }
     }
-    return (ShopResult)r.hoveredItem;
+};
+
+} // namespace
+
+ShopResult shop(const Game &game)
+{
+    Shop screen(game);
+    composeShop(game);
+    playSound(sounds.shopSound);
+    runScreen(screen);
+    return screen.result();
 }
