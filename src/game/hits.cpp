@@ -204,16 +204,14 @@ static void splitEnemy(Match &m, const Enemy &v)
     }
 }
 
-void hitEnemy(Match &m, int b, int enemyIndex)
+// The bullet's damage (double for a critical one, which goes on through
+// what it kills unless that splits) and the hit count.
+static void applyHit(Match &m, Bullet &a, Enemy &v)
 {
-    Bullet &a = m.world.bullets[b];
-    Enemy &v = m.world.enemies[enemyIndex];
-
     if (!a.crit) {
         a.state = SlotState::Spent;
         v.health -= m.cannon.hitDamage;
     } else {
-        // A critical bullet goes on through what it kills, unless it splits.
         if (v.health > 2 * m.cannon.hitDamage || willSplit(v)) {
             a.state = SlotState::Spent;
         }
@@ -229,14 +227,16 @@ void hitEnemy(Match &m, int b, int enemyIndex)
         m.game.hitsCounted = m.game.shotsCounted;
     }
     a.hits++;
+}
 
+// What a hit throws off: splatters, a shedder's small enemies, the push.
+static void showHit(Match &m, const Bullet &a, Enemy &v, EnemyType stype, float ssize)
+{
     int n = 2;
     if (v.health <= 0) {
         n = (v.type == EnemyType::Splitter || v.type == EnemyType::Fast) ? 0 : v.type == EnemyType::Fatal ? 10 : 8;
     }
     playSound(sounds.hitSound);
-    EnemyType stype = v.type == EnemyType::Shedder ? EnemyType::Light : v.type;
-    float ssize = v.type == EnemyType::Shedder ? 5.0f : v.size;
     for (int k = 0; k < n; k++) {
         if (freeSlot(m.world.splatters) < 0) {
             break;
@@ -266,12 +266,11 @@ void hitEnemy(Match &m, int b, int enemyIndex)
         v.velocityX += 1.5 * k * cos(a.angle);
         v.velocityY -= k * sin(a.angle);
     }
+}
 
-    if (v.health > 0) {
-        return;
-    }
-
-    // The kill.
+// The kill's sound and the body painted into the playfield.
+static void showKill(Match &m, const Enemy &v)
+{
     if (v.type == EnemyType::Fatal || v.type == EnemyType::Shedder) {
         playSound(sounds.splatSound4);
     } else if (m.random.next() % 3 == 0) {
@@ -291,7 +290,12 @@ void hitEnemy(Match &m, int b, int enemyIndex)
             paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.deadEnemyImages[setIndex][k][variant], v.x, v.y);
         }
     }
+}
 
+// The emitters a kill leaves: three for a fatal enemy, one for a splitter,
+// a fast one or a shedder.
+static void emitKillEmitters(Match &m, const Enemy &v, EnemyType stype, float ssize)
+{
     int emitterCount = v.type == EnemyType::Fatal ? 3
                        : (v.type == EnemyType::Splitter || v.type == EnemyType::Fast || v.type == EnemyType::Shedder)
                            ? 1
@@ -318,7 +322,23 @@ void hitEnemy(Match &m, int b, int enemyIndex)
             e.direction = (float)(m.random.next() % 10);
         }
     }
+}
 
+void hitEnemy(Match &m, int b, int enemyIndex)
+{
+    Bullet &a = m.world.bullets[b];
+    Enemy &v = m.world.enemies[enemyIndex];
+    // A shedder's bits look like light enemies of the largest size.
+    EnemyType stype = v.type == EnemyType::Shedder ? EnemyType::Light : v.type;
+    float ssize = v.type == EnemyType::Shedder ? 5.0f : v.size;
+
+    applyHit(m, a, v);
+    showHit(m, a, v, stype, ssize);
+    if (v.health > 0) {
+        return;
+    }
+    showKill(m, v);
+    emitKillEmitters(m, v, stype, ssize);
     if (willSplit(v)) {
         splitEnemy(m, v);
     }
