@@ -369,9 +369,9 @@ static void loadGameImages()
     enemySprites.deadShedderImage = loadAlpha("images/deadenemy8.png");
 }
 
-// Everything after the sources of the pre-rendered sets, decoded while
-// the worker threads already build them.
-static void loadScreenImages()
+// The experience bars with their goal labels printed on, the level
+// pictures and the experience figures.
+static void loadExperienceImages()
 {
     // Experience display; the bars get their goal labels printed on.
     textImages.expDigits = loadOpaque("images/expnumbers.png");
@@ -409,7 +409,11 @@ static void loadScreenImages()
     textImages.expPopup100Image = loadAlpha("images/expnumber_100.png");
     textImages.expPopup400Image = loadAlpha("images/expnumber_400.png");
     textImages.levelUpPopupImage = loadAlpha("images/expnumber_1.png");
+}
 
+// The shop, the menus, the esc menu and the stage banners.
+static void loadShopAndMenuImages()
+{
     // Shop
     shopImages.shopBackground = loadOpaque("images/shop_background.png");
     shopImages.buyButton = loadAlpha("images/buy1.png");
@@ -430,7 +434,11 @@ static void loadScreenImages()
     mapImages.stagePlayNextBanner = loadAlpha("images/playnextstage.png");
     mapImages.stageRetryBanner = loadAlpha("images/retry.png");
     mapImages.stageCompletedBanner = loadAlpha("images/completed.png");
+}
 
+// The buttons that wobble under the pointer.
+static void loadButtons()
+{
     // Wobbling buttons
     loadWobbleButtonA(buttons.backButton, buttons.backButtonHover, "images/button_back1.png",
                       "images/button_back2.png");
@@ -470,7 +478,12 @@ static void loadScreenImages()
                       "images/menu_button_survival1.png", "images/menu_button_survival2.png");
     loadWobbleButtonB(menuButtons.menuCustomMapsButton, menuButtons.menuCustomMapsButtonHover,
                       "images/menu_button_custom1.png", "images/menu_button_custom2.png");
+}
 
+// The map screens, the statistics and the game-over spotlight.
+static void loadMapAndResultImages()
+{
+    char name[64];
     // Map buttons
     mapImages.mapSelectionFrame = loadAlpha("images/button_map0.png");
     mapImages.mapLockedButton = loadOpaque("images/button_maplock.png");
@@ -505,7 +518,11 @@ static void loadScreenImages()
     }
     statsImages.gameOverTitle = loadAlpha("images/game_over.png");
     gameImages.brokenGroundImage = loadAlpha("images/background_broken.png");
+}
 
+// The name entry and the settings screen.
+static void loadEntryAndSettingsImages()
+{
     // New hiscore: the entry screen's whole background in one picture.
     statsImages.newHiscorePanel = loadOpaque("images/esc_background.png");
     statsImages.newHiscoreBarImage = loadOpaque("images/newhiscorebar.png");
@@ -533,6 +550,17 @@ static void loadScreenImages()
     settingsImages.settingsOnSelected = loadAlpha("images/settings_on2.png");
 
     settingsImages.tutorialArrow = loadAlpha("images/tutorialarrow.png");
+}
+
+// Everything after the sources of the pre-rendered sets, decoded while
+// the worker threads already build them.
+static void loadScreenImages()
+{
+    loadExperienceImages();
+    loadShopAndMenuImages();
+    loadButtons();
+    loadMapAndResultImages();
+    loadEntryAndSettingsImages();
 }
 
 // The aiming circles: thin rings of radius 1.5 i in the point colour, solid
