@@ -12,10 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzWorld &w = plainFuzzWorld();
     startSettingsInput(w, "images/graphic_settings.dat", data, size);
+    size_t descriptors = openDescriptors();
 
     loadGraphicSettings();
 
-    FUZZ_CHECK(program.fileStream == nullptr, "the file was left open");
+    FUZZ_CHECK(openDescriptors() == descriptors, "the file was left open");
     int errors = errorBoxes(w.fake);
     FUZZ_CHECK(errors <= 1, "%d error boxes", errors);
     for (int i = 0; i < 3; i++) {

@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     HiscoreTable t;
     FUZZ_CHECK(loadHiscores(t), "a readable table was not opened");
-    FUZZ_CHECK(program.fileStream == nullptr, "left open by the read");
+    FUZZ_CHECK(openDescriptors() == descriptors, "left open by the read");
     std::vector<Entry> old;
     int bar = checkRead(t, table, old);
     int tenth = t.scores[hiscoreRows - 1];
@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int score : probes) {
         FUZZ_CHECK(hiscoreQualifies(score) == (score > bar), "score %d against a last line worth %d", score, bar);
     }
-    FUZZ_CHECK(program.fileStream == nullptr, "left open by the qualification test");
+    FUZZ_CHECK(openDescriptors() == descriptors, "left open by the qualification test");
     FUZZ_CHECK(w.takeLog().empty(), "reading logged: %s", w.takeLog().c_str());
 
     // Bits 1-2 the score, bits 3-6 the entry it is measured on.
@@ -177,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     std::string name = nameFor(namePick);
     FUZZ_CHECK(saveHiscore(name.c_str(), score), "the save failed");
-    FUZZ_CHECK(program.fileStream == nullptr, "left open by the save");
+    FUZZ_CHECK(openDescriptors() == descriptors, "left open by the save");
     std::string expectedLog = "New hiscore for Fuzz saved: " + name + " - " + std::to_string(score) + "\n";
     std::string log = w.takeLog();
     FUZZ_CHECK(log == expectedLog, "the save logged: %s", log.c_str());
@@ -229,7 +229,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // Nothing left behind: no descriptor, no temporary file, no box.
-    FUZZ_CHECK(program.fileStream == nullptr, "left open by the second read");
     FUZZ_CHECK(openDescriptors() == descriptors, "%zu descriptors open, %zu before", openDescriptors(), descriptors);
     std::vector<std::string> files = folderEntries(folder);
     std::vector<std::string> expectedFiles = {"Fuzz.txt", "Fuzz_hiscores.dat"};

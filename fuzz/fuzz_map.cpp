@@ -73,10 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     m.world = World{};
     m.game = Game{};
     setCurrentMap("Fuzzed");
+    size_t descriptors = openDescriptors();
 
     bool accepted = loadMap(m.world, m.game);
 
-    FUZZ_CHECK(program.fileStream == nullptr, "the map file was left open");
+    FUZZ_CHECK(openDescriptors() == descriptors, "the map file was left open");
     if (accepted) {
         FUZZ_CHECK(w.fake.boxes.empty(), "accepted with a box: %s", w.fake.boxes[0].text.c_str());
         FUZZ_CHECK(w.fake.musics.size() == 1, "%zu music starts", w.fake.musics.size());

@@ -156,7 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkCounts(stageCompleted);
 
     // Nothing left behind: no descriptor, no temporary file, no box.
-    FUZZ_CHECK(program.fileStream == nullptr, "the game's file handle is set");
     FUZZ_CHECK(openDescriptors() == descriptors, "%zu descriptors open, %zu before", openDescriptors(), descriptors);
     std::vector<std::string> files = folderEntries("maps/Stages");
     FUZZ_CHECK(files.size() == 1 && files[0] == "progress.dat", "%zu entries in maps/Stages", files.size());

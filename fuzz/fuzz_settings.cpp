@@ -13,11 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzWorld &w = plainFuzzWorld();
     bool yes = size > 0 && (data[0] & 1);
     startSettingsInput(w, "settings.dat", data, size);
+    size_t descriptors = openDescriptors();
 
     loadFullScreenSetting();
-    FUZZ_CHECK(program.fileStream == nullptr, "left open by the full-screen read");
+    FUZZ_CHECK(openDescriptors() == descriptors, "left open by the full-screen read");
     loadSettings();
-    FUZZ_CHECK(program.fileStream == nullptr, "left open by the settings read");
+    FUZZ_CHECK(openDescriptors() == descriptors, "left open by the settings read");
     FUZZ_CHECK(settings.soundVolume >= 0 && settings.soundVolume <= 128, "sound volume %d", settings.soundVolume);
     FUZZ_CHECK(settings.musicVolume >= 0 && settings.musicVolume <= 128, "music volume %d", settings.musicVolume);
     FUZZ_CHECK(errorBoxes(w.fake) <= 1, "%d error boxes", errorBoxes(w.fake));

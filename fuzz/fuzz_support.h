@@ -50,10 +50,6 @@ inline std::vector<std::string> folderEntries(const char *path)
     return names;
 }
 
-// Descriptors open in the process: a reader that leaves one behind shows here
-// even when it never stored the stream where the game keeps its file.
-inline size_t openDescriptors() { return folderEntries("/proc/self/fd").size(); }
-
 struct FuzzWorld {
     FakePlatformScope scope;
     FakePlatform &fake = scope.fake;

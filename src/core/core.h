@@ -43,8 +43,6 @@ struct Program {
     // copy, and the frame behind the esc menu.
     SDL_Surface *screenshot = nullptr, *composedScreenshot = nullptr, *escMenuScreenshot = nullptr;
     SDL_Surface *playfieldScreenshot = nullptr; // 500 x 550: the last playfield
-    char lineBuffer[128] = "";                  // line buffer of the file readers
-    FILE *fileStream = nullptr;                 // the one file open at a time
 };
 extern Program program;
 

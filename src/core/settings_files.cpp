@@ -6,6 +6,7 @@
 #include "game_files.h"
 #include "platform.h"
 #include "core.h"
+#include "line_reader.h"
 
 #include <climits>
 #include <cstdlib>
@@ -136,39 +137,30 @@ void showGraphicSettingsError() { showError("Error while loading graphic setting
 // An empty file counts as missing: it is what a creation that failed on a
 // full disk used to leave. False when it can be neither read nor created:
 // the caller then runs on what it has in memory.
-static bool openOrCreate(const char *name, bool (*create)())
+static bool openOrCreate(LineReader &file, const char *name, bool (*create)())
 {
-    program.fileStream = openGameFile(name, "r");
-    if (program.fileStream) {
-        int c = fgetc(program.fileStream);
+    file.reset(openGameFile(name, "r"));
+    if (file.isOpen()) {
+        int c = fgetc(file.stream());
         if (c != EOF) {
-            ungetc(c, program.fileStream);
+            ungetc(c, file.stream());
             return true;
         }
-        fclose(program.fileStream);
-        program.fileStream = nullptr;
+        file.close();
     }
     if (create()) {
-        program.fileStream = openGameFile(name, "r");
+        file.reset(openGameFile(name, "r"));
     }
-    return program.fileStream != nullptr;
-}
-
-static void closeFile()
-{
-    if (program.fileStream) {
-        fclose(program.fileStream);
-        program.fileStream = nullptr;
-    }
+    return file.isOpen();
 }
 
 // n line reads of at most 98 characters each; true when the last one got
 // something. A file that ends early leaves the setting as it was.
-static bool readLines(int n)
+static bool readLines(LineReader &file, int n)
 {
     bool ok = false;
     for (int i = 0; i < n; i++) {
-        ok = fgets(program.lineBuffer, 99, program.fileStream) != nullptr;
+        ok = file.readLine(98);
     }
     return ok;
 }
@@ -187,20 +179,20 @@ static short parseShort(const char *text)
     return (short)value;
 }
 
-static void readValue(int lineReads, short &setting)
+static void readValue(LineReader &file, int lineReads, short &setting)
 {
-    if (readLines(lineReads)) {
-        setting = parseShort(program.lineBuffer);
+    if (readLines(file, lineReads)) {
+        setting = parseShort(file.line());
     }
 }
 
 void loadFullScreenSetting()
 {
-    if (!openOrCreate(settingsFileName, writeDefaultSettings)) {
+    LineReader file;
+    if (!openOrCreate(file, settingsFileName, writeDefaultSettings)) {
         return;
     }
-    readValue(24, settings.fullScreen);
-    closeFile();
+    readValue(file, 24, settings.fullScreen);
 }
 
 void loadSettings()
@@ -208,21 +200,22 @@ void loadSettings()
     // A second round only after the file was recreated, which cannot repeat
     // the question: the new file is valid.
     for (int attempt = 0; attempt < 2; attempt++) {
-        if (!openOrCreate(settingsFileName, writeDefaultSettings)) {
+        LineReader file;
+        if (!openOrCreate(file, settingsFileName, writeDefaultSettings)) {
             return;
         }
-        readValue(2, settings.fasterLoading);
-        readValue(3, settings.noSplash);
-        readValue(3, settings.showLoadingTime);
-        readValue(3, settings.showFpsEverywhere);
-        readValue(3, settings.mapDebug);
-        readValue(4, settings.mapDebugKeys); // the long line 16 takes two reads
-        readValue(3, settings.showExpGoals);
-        readValue(6, settings.showParticles); // passes over the full-screen value
-        readValue(3, settings.sightSetting);
-        readValue(3, settings.soundVolume);
-        readValue(3, settings.musicVolume);
-        closeFile();
+        readValue(file, 2, settings.fasterLoading);
+        readValue(file, 3, settings.noSplash);
+        readValue(file, 3, settings.showLoadingTime);
+        readValue(file, 3, settings.showFpsEverywhere);
+        readValue(file, 3, settings.mapDebug);
+        readValue(file, 4, settings.mapDebugKeys); // the long line 16 takes two reads
+        readValue(file, 3, settings.showExpGoals);
+        readValue(file, 6, settings.showParticles); // passes over the full-screen value
+        readValue(file, 3, settings.sightSetting);
+        readValue(file, 3, settings.soundVolume);
+        readValue(file, 3, settings.musicVolume);
+        file.close(); // before a new file may be written over it
 
         bool error = false;
         if (settings.soundVolume < 0 || settings.soundVolume > 128) {
@@ -247,10 +240,10 @@ void loadSettings()
 // int range. A component that cannot be read becomes -1, so that it is
 // reported and replaced like one out of range: keeping what was in memory
 // gave a black sight.
-static void readColourComponent(int &component)
+static void readColourComponent(LineReader &file, int &component)
 {
     long value;
-    if (fscanf(program.fileStream, "%li", &value) == 1) {
+    if (fscanf(file.stream(), "%li", &value) == 1) {
         component = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : (int)value;
     } else {
         component = -1;
@@ -260,22 +253,23 @@ static void readColourComponent(int &component)
 void loadGraphicSettings()
 {
     for (int attempt = 0; attempt < 2; attempt++) {
-        if (!openOrCreate(graphicSettingsFileName, writeDefaultGraphicSettings)) {
+        LineReader file;
+        if (!openOrCreate(file, graphicSettingsFileName, writeDefaultGraphicSettings)) {
             // Nothing to read: the sight gets the colours the file would have had.
             for (int i = 0; i < 3; i++) {
                 settings.sightLineColour[i] = settings.sightCircleColour[i] = i == 0 ? 255 : 0;
             }
             return;
         }
-        readLines(1);
+        readLines(file, 1);
         for (int i = 0; i < 3; i++) {
-            readColourComponent(settings.sightLineColour[i]);
+            readColourComponent(file, settings.sightLineColour[i]);
         }
-        readLines(3);
+        readLines(file, 3);
         for (int i = 0; i < 3; i++) {
-            readColourComponent(settings.sightCircleColour[i]);
+            readColourComponent(file, settings.sightCircleColour[i]);
         }
-        closeFile();
+        file.close(); // before a new file may be written over it
 
         bool error = false;
         for (int i = 0; i < 3; i++) {

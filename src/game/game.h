@@ -116,7 +116,10 @@ struct ExpPopup {
 extern char currentMap[20];
 
 void setCurrentMap(const char *name);
-bool openMapFile();
+// Opens the current map's file into the reader, searching the shipped
+// folders first; shows the error box when there is none.
+class LineReader;
+bool openMapFile(LineReader &reader);
 // Reads the current map into a fresh game and world: the header into the
 // game, the blocks into the spawner table. Reports every fault itself;
 // returns false when the map was refused.

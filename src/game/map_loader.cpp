@@ -4,6 +4,7 @@
 #include "game_files.h"
 #include "assets.h"
 #include "core.h"
+#include "line_reader.h"
 
 #include <cctype>
 #include <climits>
@@ -28,7 +29,7 @@ bool isSafeMapName(const char *name)
     return !strchr(name, '/') && !strstr(name, "..");
 }
 
-bool openMapFile()
+bool openMapFile(LineReader &reader)
 {
     if (!isSafeMapName(currentMap)) {
         snprintf(program.messageBuffer, sizeof program.messageBuffer,
@@ -45,8 +46,8 @@ bool openMapFile()
     char path[64];
     for (const char *folder : mapFolders) {
         snprintf(path, sizeof path, folder, currentMap);
-        program.fileStream = openGameFile(path, "r");
-        if (program.fileStream) {
+        reader.reset(openGameFile(path, "r"));
+        if (reader.isOpen()) {
             return true;
         }
     }
@@ -59,27 +60,16 @@ bool openMapFile()
 
 namespace {
 
-// Reads at most n characters, stopping after a line end. At the end of the
-// file the buffer is left empty, so a missing line never matches anything.
-void readLine(int n)
-{
-    if (n > (int)sizeof program.lineBuffer - 1) {
-        n = (int)sizeof program.lineBuffer - 1;
-    }
-    if (!program.fileStream || !fgets(program.lineBuffer, n + 1, program.fileStream)) {
-        program.lineBuffer[0] = '\0';
-    }
-}
-
 // A declaration: the keyword with its exact tabs at the start of the line,
-// then the value (at most 19 characters) left in lineBuffer.
-bool readDeclaration(const char *keyword)
+// then the value (at most 19 characters) left as the reader's line. At the
+// end of the file the line is empty, so a missing line never matches.
+bool readDeclaration(LineReader &in, const char *keyword)
 {
-    readLine((int)strlen(keyword));
-    if (strcmp(program.lineBuffer, keyword) != 0) {
+    in.readLine((int)strlen(keyword));
+    if (strcmp(in.line(), keyword) != 0) {
         return false;
     }
-    readLine(19);
+    in.readLine(19);
     return true;
 }
 
@@ -156,9 +146,10 @@ short toShort(int value)
     return (short)value;
 }
 
-// The reader's error state and its message buffer, which holds the longest
-// message whole (messageBuffer is too short for some of them).
+// The map file, the reader's error state and its message buffer, which
+// holds the longest message whole (messageBuffer is too short for some).
 struct MapReader {
+    LineReader in;
     bool failed = false;
     char message[200];
 
@@ -181,7 +172,7 @@ struct MapReader {
         if (failed) {
             return false;
         }
-        if (!readDeclaration(keyword)) {
+        if (!readDeclaration(in, keyword)) {
             report("Error while loading map.\nDeclaration for '%s' missing or invalid.", name);
             return false;
         }
@@ -193,7 +184,7 @@ struct MapReader {
         if (!headerDeclaration(keyword, name)) {
             return;
         }
-        int value = parseInt(program.lineBuffer);
+        int value = parseInt(in.line());
         level = toShort(value);
         if (value < 0 || value > 5) {
             report("Error while loading map.\nValue for '%s' must be an integer from 0 to 5.", name);
@@ -210,7 +201,7 @@ struct MapReader {
         if (failed) {
             return false;
         }
-        if (!readDeclaration(keyword)) {
+        if (!readDeclaration(in, keyword)) {
             report("Error while loading map.\nAt spawner %i: declaration for '%s' missing or invalid.", n, name);
             return false;
         }
@@ -222,7 +213,7 @@ struct MapReader {
         if (failed) {
             return false;
         }
-        if (!readDeclaration(keyword)) {
+        if (!readDeclaration(in, keyword)) {
             report("Error while loading map.\nAt enemy %i: declaration for '%s' missing or invalid.", n, name);
             return false;
         }
@@ -235,30 +226,31 @@ void readSpawnerBlock(MapReader &l, Game &target, Spawner &s, int i)
 {
     const int n = i + 1;
 
-    readLine(98);
-    size_t length = strnlen(program.lineBuffer, sizeof s.name - 1);
-    memcpy(s.name, program.lineBuffer, length);
+    LineReader &in = l.in;
+    in.readLine(98);
+    size_t length = strnlen(in.line(), sizeof s.name - 1);
+    memcpy(s.name, in.line(), length);
     s.name[length] = '\0';
     s.state = SlotState::Live;
 
     if (l.spawnerDeclaration("start\t\t", "start", n)) {
-        s.start = secondsToFrames(parseInt(program.lineBuffer));
+        s.start = secondsToFrames(parseInt(in.line()));
     }
     if (l.spawnerDeclaration("end\t\t", "end", n)) {
-        s.end = secondsToFrames(parseInt(program.lineBuffer));
+        s.end = secondsToFrames(parseInt(in.line()));
         if (s.end < 0) {
             s.end = 1000000; // never stops
         }
     }
     if (l.spawnerDeclaration("rate\t\t", "rate", n)) {
-        if (strstr(program.lineBuffer, "boss")) {
+        if (strstr(in.line(), "boss")) {
             // One enemy, once: the map is over when it is gone.
             s.rate = 1000000;
             target.isBossMap = true;
             target.timeLeft = 1000000;
             target.isSurvival = false;
         } else {
-            s.rate = parseDecimal(program.lineBuffer) * 40;
+            s.rate = parseDecimal(in.line()) * 40;
             if (!(s.rate > 0)) {
                 l.report("Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than 0.", n,
                          "rate");
@@ -266,7 +258,7 @@ void readSpawnerBlock(MapReader &l, Game &target, Spawner &s, int i)
         }
     }
     if (l.spawnerDeclaration("raterandom\t", "raterandom", n)) {
-        s.rateRandom = parseDecimal(program.lineBuffer);
+        s.rateRandom = parseDecimal(in.line());
         if (!(s.rateRandom >= 0)) {
             l.report(
                 "Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than or equal to 0.", n,
@@ -274,20 +266,20 @@ void readSpawnerBlock(MapReader &l, Game &target, Spawner &s, int i)
         }
     }
     if (l.spawnerDeclaration("minrate\t\t", "minrate", n)) {
-        s.minRate = parseDecimal(program.lineBuffer) * 40;
+        s.minRate = parseDecimal(in.line()) * 40;
         if (!(s.minRate > 0)) {
             l.report("Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than 0.", n,
                      "minrate");
         }
     }
     if (l.spawnerDeclaration("progress\t", "progress", n)) {
-        s.progress = parseDecimal(program.lineBuffer);
+        s.progress = parseDecimal(in.line());
     }
 
-    readLine(98); // the free line between the spawner and its enemy
+    in.readLine(98); // the free line between the spawner and its enemy
 
     if (l.enemyDeclaration("type\t\t", "type", n)) {
-        int value = parseInt(program.lineBuffer);
+        int value = parseInt(in.line());
         s.type = (EnemyType)toShort(value);
         if (value < -1 || value > 7) {
             l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer from 0 to 7 or -1 for "
@@ -296,7 +288,7 @@ void readSpawnerBlock(MapReader &l, Game &target, Spawner &s, int i)
         }
     }
     if (l.enemyDeclaration("value\t\t", "value", n)) {
-        int value = parseInt(program.lineBuffer);
+        int value = parseInt(in.line());
         s.value = toShort(value);
         if (value < 0) {
             l.report(
@@ -305,21 +297,21 @@ void readSpawnerBlock(MapReader &l, Game &target, Spawner &s, int i)
         }
     }
     if (l.enemyDeclaration("speed\t\t", "speed", n)) {
-        s.speed = parseDecimal(program.lineBuffer);
+        s.speed = parseDecimal(in.line());
         if (!(s.speed > 0)) {
             l.report("Error while loading map.\nAt enemy %i: value for '%s' must be a float larger than 0.", n,
                      "speed");
         }
     }
     if (l.enemyDeclaration("speedrandom\t", "speedrandom", n)) {
-        s.speedRandom = parseDecimal(program.lineBuffer);
+        s.speedRandom = parseDecimal(in.line());
         if (!(s.speedRandom >= 0)) {
             l.report("Error while loading map.\nAt enemy %i: value for '%s' must be a float larger than or equal to 0.",
                      n, "speedrandom");
         }
     }
     if (l.enemyDeclaration("size\t\t", "size", n)) {
-        int value = parseInt(program.lineBuffer);
+        int value = parseInt(in.line());
         s.size = toShort(value);
         if (value < 1 || value > 5) {
             l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer from 1 to 5.", n,
@@ -327,7 +319,7 @@ void readSpawnerBlock(MapReader &l, Game &target, Spawner &s, int i)
         }
     }
     if (l.enemyDeclaration("health\t\t", "health", n)) {
-        int value = parseInt(program.lineBuffer);
+        int value = parseInt(in.line());
         s.health = toShort(value);
         if (value <= 0) {
             l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer larger than 0.", n,
@@ -343,16 +335,16 @@ bool loadMap(World &into, Game &target)
     MapReader l;
 
     log("Loading map");
-    if (!openMapFile()) {
+    if (!openMapFile(l.in)) {
         l.failed = true;
     }
 
     if (l.headerDeclaration("time\t\t", "time")) {
-        target.timeLeft = secondsToFrames(parseInt(program.lineBuffer));
+        target.timeLeft = secondsToFrames(parseInt(l.in.line()));
         target.isSurvival = target.timeLeft <= 0;
     }
     if (l.headerDeclaration("lives\t\t", "lives")) {
-        int value = parseInt(program.lineBuffer);
+        int value = parseInt(l.in.line());
         target.lives = toShort(value);
         target.hasLives = value > 0;
     }
@@ -362,7 +354,7 @@ bool loadMap(World &into, Game &target)
     l.skillDeclaration("speed\t\t", "speed", target.skill(SkillId::Speed).level, target.skill(SkillId::Speed).exp);
     l.skillDeclaration("homing\t\t", "homing", target.skill(SkillId::Homing).level, target.skill(SkillId::Homing).exp);
     if (l.headerDeclaration("level\t\t", "level")) {
-        int value = parseInt(program.lineBuffer);
+        int value = parseInt(l.in.line());
         target.commonLevel = toShort(value);
         if (value == -1) {
             // The level that the skills' experience together would have.
@@ -382,7 +374,7 @@ bool loadMap(World &into, Game &target)
             target.commonExp = commonLevelThresholds[value - 1];
         }
     }
-    readLine(19); // the free line after the header
+    l.in.readLine(19); // the free line after the header
 
     int blockCount = 0;
     while (!l.failed) {
@@ -406,16 +398,13 @@ bool loadMap(World &into, Game &target)
         }
         // "end" closes the map; anything else leads into the next block,
         // whose header read goes on from where these three characters ended.
-        readLine(3);
-        if (strcmp(program.lineBuffer, "end") == 0) {
+        l.in.readLine(3);
+        if (strcmp(l.in.line(), "end") == 0) {
             break;
         }
     }
 
-    if (program.fileStream) {
-        fclose(program.fileStream);
-        program.fileStream = nullptr;
-    }
+    l.in.close();
     if (l.failed) {
         return false;
     }

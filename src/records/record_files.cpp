@@ -10,6 +10,7 @@
 #include "game_files.h"
 #include "assets.h"
 #include "core.h"
+#include "line_reader.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,6 +97,17 @@ void nameOfSlot(const char *slot, char *name, size_t nameSize)
     name[n] = '\0';
 }
 
+// One line into a slot, exactly as read (NUL bytes and all); false at the
+// end of the file.
+bool readSlot(LineReader &reader, char (&slot)[hiscoreLineSize])
+{
+    if (!reader.readLine(hiscoreLineSize - 1)) {
+        return false;
+    }
+    memcpy(slot, reader.line(), (size_t)reader.length() + 1);
+    return true;
+}
+
 } // namespace
 
 int hiscoreScoreValue(const char *text)
@@ -110,13 +122,13 @@ int hiscoreScoreValue(const char *text)
     return (int)value;
 }
 
-bool openHiscores()
+bool openHiscores(LineReader &reader)
 {
     static const char *const tableFolders[2] = {"maps/Survival/%s_hiscores.dat", "maps/%s_hiscores.dat"};
     for (const char *folder : tableFolders) {
         snprintf(openedHiscorePath, sizeof openedHiscorePath, folder, currentMap);
-        program.fileStream = openTable(openedHiscorePath);
-        if (program.fileStream) {
+        reader.reset(openTable(openedHiscorePath));
+        if (reader.isOpen()) {
             return true;
         }
     }
@@ -169,27 +181,27 @@ void writeDefaultHiscores()
     log(program.messageBuffer);
 }
 
-bool openOrCreateHiscores()
+bool openOrCreateHiscores(LineReader &reader)
 {
-    if (openHiscores()) {
+    if (openHiscores(reader)) {
         return true;
     }
     writeDefaultHiscores();
-    return openHiscores();
+    return openHiscores(reader);
 }
 
-void readHiscoreTable(FILE *stream, HiscoreTable &table)
+void readHiscoreTable(LineReader &reader, HiscoreTable &table)
 {
     memset(&table, 0, sizeof table);
-    bool more = stream != nullptr;
+    bool more = reader.isOpen();
     for (int i = 0; i < hiscoreRows; i++) {
-        more = more && fgets(table.names[i], hiscoreLineSize, stream) != nullptr;
+        more = more && readSlot(reader, table.names[i]);
         if (!more) {
             table.names[i][0] = '\0';
         } else {
             table.linesRead++;
         }
-        more = more && fgets(table.scoreTexts[i], hiscoreLineSize, stream) != nullptr;
+        more = more && readSlot(reader, table.scoreTexts[i]);
         if (!more) {
             table.scoreTexts[i][0] = '\0';
         } else {
@@ -201,12 +213,9 @@ void readHiscoreTable(FILE *stream, HiscoreTable &table)
 
 bool loadHiscores(HiscoreTable &table)
 {
-    bool open = openOrCreateHiscores();
-    readHiscoreTable(program.fileStream, table);
-    if (program.fileStream) {
-        fclose(program.fileStream);
-        program.fileStream = nullptr;
-    }
+    LineReader reader;
+    bool open = openOrCreateHiscores(reader);
+    readHiscoreTable(reader, table);
     return open;
 }
 

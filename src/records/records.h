@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 
+class LineReader;
+
 // ------------------------------------------------------- stage progress
 //
 // maps/Stages/progress.dat: ten characters, "1" for a completed stage and
@@ -50,9 +52,9 @@ struct HiscoreTable {
     int linesRead; // 0 to 20: a short file ends early
 };
 
-// Opens the current map's table for reading into program.fileStream, from
-// the Survival folder or else the maps folder. Reports nothing.
-bool openHiscores();
+// Opens the current map's table into the reader, from the Survival folder
+// or else the maps folder. Reports nothing.
+bool openHiscores(LineReader &reader);
 // Writes a new table beside the current map's file (Survival folder first).
 // Shows the error box when there is no map file, or when the table cannot
 // be made; an existing file is never replaced.
@@ -60,9 +62,9 @@ bool createHiscoreFile(const char *contents, size_t length);
 // The default table (ten "-" entries, 100000 down to 10000), logged.
 void writeDefaultHiscores();
 // Opens the table, creating the default one first when there is none.
-bool openOrCreateHiscores();
+bool openOrCreateHiscores(LineReader &reader);
 // Ten pairs of lines, each read with the 20-character limit.
-void readHiscoreTable(FILE *stream, HiscoreTable &table);
+void readHiscoreTable(LineReader &reader, HiscoreTable &table);
 // The current map's table, made first if need be; false when there is none
 // (the table then reads as ten empty rows).
 bool loadHiscores(HiscoreTable &table);

@@ -158,6 +158,7 @@ protected:
 TEST_F(MapReader, EveryFaultShowsItsOwnMessageInExactlyOneBox)
 {
     Match &m = currentMatch();
+    const size_t descriptors = openDescriptors();
     for (const Refusal &r : refusals()) {
         SCOPED_TRACE(r.what);
         h.fake.boxes.clear();
@@ -169,7 +170,7 @@ TEST_F(MapReader, EveryFaultShowsItsOwnMessageInExactlyOneBox)
         EXPECT_EQ(h.fake.boxes[0].title, "Error");
         EXPECT_EQ(h.fake.boxes[0].text, r.message);
         EXPECT_TRUE(h.fake.musics.empty());
-        EXPECT_EQ(program.fileStream, nullptr);
+        EXPECT_EQ(openDescriptors(), descriptors);
     }
 }
 
@@ -504,13 +505,14 @@ TEST_F(MapReader, NamesThatLeadOutOfTheMapFoldersAreRefused)
     mkdir((h.sandbox.path() + "/maps/Stages").c_str(), 0755);
     mkdir((h.sandbox.path() + "/maps/Stages/Deep").c_str(), 0755);
     h.sandbox.writeFile("maps/Stages/Deep/Map.txt", MapText().str());
+    const size_t descriptors = openDescriptors();
     for (const char *name : {"../secret", "Stages/Deep/Map", "..", "/etc/passwd"}) {
         SCOPED_TRACE(name);
         h.fake.boxes.clear();
         EXPECT_FALSE(h.start(name));
         ASSERT_EQ(h.fake.boxes.size(), 1u);
         EXPECT_EQ(h.fake.boxes[0].text, "Invalid map name '" + std::string(name) + "': a map name may not contain '/' or '..'");
-        EXPECT_EQ(program.fileStream, nullptr);
+        EXPECT_EQ(openDescriptors(), descriptors);
     }
     // Dots alone are fine.
     h.writeMap("v1.2", MapText().str());

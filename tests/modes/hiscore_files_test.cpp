@@ -184,6 +184,7 @@ TEST_F(HiscoreFiles, BinaryAndHugeTablesReadWithinTheirBuffers)
     for (int i = 0; i < 4096; i++) {
         binary += (char)(i * 37 % 256);
     }
+    const size_t descriptors = openDescriptors();
     for (const std::string &content : {binary, std::string(1 << 20, '7'), std::string(100000, '\n')}) {
         sandbox.writeFile(survivalTable, content);
         HiscoreTable t;
@@ -198,7 +199,7 @@ TEST_F(HiscoreFiles, BinaryAndHugeTablesReadWithinTheirBuffers)
         EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 20);
         EXPECT_NE(after.find("Ann\n5\n"), std::string::npos);
     }
-    EXPECT_EQ(program.fileStream, nullptr);
+    EXPECT_EQ(openDescriptors(), descriptors);
 }
 
 TEST_F(HiscoreFiles, NewEntryGoesAboveEqualScoresAndTheTenthDropsOut)

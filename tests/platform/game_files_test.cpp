@@ -9,6 +9,7 @@
 #include "app.h"
 #include "assets.h"
 #include "core.h"
+#include "line_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -264,12 +265,10 @@ TEST_F(InstalledFiles, MapSearchKeepsShippedMapsAndFindsThePlayersOwn)
     };
     for (const Case &c : cases) {
         setCurrentMap(c.map);
-        ASSERT_TRUE(openMapFile()) << c.map;
-        char line[64] = "";
-        EXPECT_NE(fgets(line, sizeof line, program.fileStream), nullptr);
-        fclose(program.fileStream);
-        program.fileStream = nullptr;
-        EXPECT_STREQ(line, c.firstLine) << c.map;
+        LineReader map;
+        ASSERT_TRUE(openMapFile(map)) << c.map;
+        EXPECT_TRUE(map.readLine(63));
+        EXPECT_STREQ(map.line(), c.firstLine) << c.map;
     }
     EXPECT_TRUE(scope.fake.boxes.empty());
 }

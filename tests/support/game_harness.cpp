@@ -88,10 +88,6 @@ GameHarness::~GameHarness()
             *s.first = nullptr;
         }
     }
-    if (program.fileStream) {
-        fclose(program.fileStream);
-        program.fileStream = nullptr;
-    }
     drawGameEnabled = true;
     forcedSeed = -1;
     installGameHooks();

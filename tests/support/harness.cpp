@@ -290,3 +290,16 @@ void loadCatalogueOnce()
     loadAllAssets();
     settings.fasterLoading = savedFasterLoading;
 }
+
+size_t openDescriptors()
+{
+    size_t n = 0;
+    if (DIR *d = opendir("/proc/self/fd")) {
+        while (struct dirent *e = readdir(d)) {
+            n += strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0;
+        }
+        closedir(d);
+    }
+    // Not counting the one the count itself had open.
+    return n > 0 ? n - 1 : 0;
+}

@@ -115,3 +115,7 @@ void loadCatalogueOnce();
 
 // Path of the built game folder.
 std::string gameDir();
+
+// Descriptors open in the process: a file reader that leaves one behind
+// shows here.
+size_t openDescriptors();
