@@ -99,17 +99,17 @@ int startUp()
     }
     SDL_WM_SetCaption("Orbitane", "Orbitane");
 
-    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 1024) < 0) {
+    if (platform().openAudio(22050, AUDIO_S16LSB, 1, 1024) < 0) {
         reportSdlError("Couldn't initialize SDL_Mixer: %s\n");
         return 1;
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&frequency, &format, &channels)) {
+    if (!platform().querySpec(&frequency, &format, &channels)) {
         reportSdlError("Mix_QuerySpec: %s\n");
         return 1;
     }
-    Mix_AllocateChannels(16);
+    platform().allocateChannels(16);
     log("SDL Initialized");
 
     SDL_ShowCursor(SDL_DISABLE);
@@ -172,7 +172,7 @@ int shutDown()
         SDL_Flip(program.display);
     }
     platform().delay(100);
-    Mix_CloseAudio();
+    platform().closeAudio();
     SDL_Quit();
     log("Game closed");
     return 0;

@@ -93,7 +93,7 @@ void advanceClocks(Match &m)
     if (m.game.mapCompleted) {
         m.game.completionCounter++;
         if (m.game.completionCounter == 160) {
-            Mix_FadeOutMusic(2000);
+            platform().fadeOutMusic(2000);
         }
         if (m.game.completionCounter == 240) {
             // The closing fade is white: on to the statistics.

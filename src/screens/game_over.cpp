@@ -44,7 +44,7 @@ void gameOverScreen(bool survivalGame)
     bool escLatch = false; // Esc counts only once it has been seen up
     bool escMenuRequested = false;
 
-    Mix_HaltMusic();
+    platform().haltMusic();
     playSound(sounds.endBassSound);
     srand((unsigned)time(nullptr));
     program.nextScreen = survivalGame ? Screen::StatsSurvival : Screen::Stats;

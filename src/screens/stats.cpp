@@ -81,7 +81,7 @@ void stats(bool survivalGame)
     bool keyLatch = true; // over Esc and Enter
     bool tickRunning = false, tickStarted = false;
 
-    Mix_HaltMusic();
+    platform().haltMusic();
     const int experience[4] = {
         currentMatch().game.skill(SkillId::Damage).exp,
         currentMatch().game.skill(SkillId::Accuracy).exp,
@@ -171,7 +171,7 @@ void stats(bool survivalGame)
             tickStarted = tickRunning = true;
             startTick();
         }
-        Mix_Volume(-1, settings.soundVolume);
+        platform().setSoundVolume(settings.soundVolume);
         if (bars.value == bars.largest && tickRunning) {
             tickRunning = false;
             platform().haltChannel(tickChannel);

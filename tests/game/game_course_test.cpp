@@ -80,6 +80,20 @@ TEST_F(Course, ClosingSequenceEndsWithStatisticsAfter240Frames)
     EXPECT_EQ(h.fake.musics.size(), 1u);
 }
 
+TEST_F(Course, ClosingSequenceFadesTheMusicOutInItsFrame160)
+{
+    Match &m = currentMatch();
+    ASSERT_TRUE(startQuiet(h, emptyTimed("1")));
+    h.framesUntil([&m] { return m.game.completionCounter == 159; }, 1000);
+    ASSERT_EQ(m.game.completionCounter, 159);
+    EXPECT_TRUE(h.fake.musicFades.empty());
+    h.frames(1);
+    EXPECT_EQ(h.fake.musicFades, std::vector<int>{2000});
+    h.frames(100);
+    EXPECT_TRUE(m.game.gameWon);
+    EXPECT_EQ(h.fake.musicFades, std::vector<int>{2000}); // once only
+}
+
 TEST_F(Course, SurvivalMapIsNeverCompleted)
 {
     Match &m = currentMatch();

@@ -127,6 +127,7 @@ void FakePlatform::haltMusic()
 {
     musicHalts++;
     playing = nullptr;
+    Platform::haltMusic();
 }
 
 int FakePlatform::countSound(Mix_Chunk *chunk) const
