@@ -163,9 +163,9 @@ void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
         drawTarget = program.display; // as in play: sprites are encoded for the display
         state.ResumeTiming();
         if (drawOnly) {
-            drawGame(currentMatch());
+            drawGame(currentMatch(), h.options.hooks);
         } else {
-            runGameFrame(currentMatch());
+            runGameFrame(currentMatch(), h.options);
         }
     }
     drawTarget = program.display;

@@ -47,17 +47,18 @@ static void reportSdlError(const char *format)
     showError(program.messageBuffer);
 }
 
-void installGameHooks()
+StartOptions defaultStartOptions()
 {
-    gameHooks.shop = shop;
-    gameHooks.escMenu = escMenu;
-    gameHooks.tutorial = tutorial;
+    StartOptions options;
+    options.game.hooks.shop = shop;
+    options.game.hooks.escMenu = escMenu;
+    options.game.hooks.tutorial = tutorial;
+    return options;
 }
 
 int startUp()
 {
     log("Game started");
-    installGameHooks();
     // Before SDL starts: it keeps a handler it finds in place.
     installTerminationHandlers();
     std::string where;
@@ -134,7 +135,7 @@ ScreenTable screenTable = {menu,       newGame,   settingsScreen, credits,      
                  survival,   customMap, gameLoop,  gameOverScreen,     stats,
                  newHiscore, showHiscores, stageEnd};
 
-void runDispatcher()
+void runDispatcher(const StartOptions &options)
 {
     while (!program.quitRequested) {
         short newGameClockStart = 0;
@@ -153,7 +154,7 @@ void runDispatcher()
         if (program.nextScreen == Screen::StageSelect) screenTable.stageSelect();
         if (program.nextScreen == Screen::SurvivalSelect) screenTable.survival();
         if (program.nextScreen == Screen::CustomMaps) screenTable.customMap();
-        if (program.nextScreen == Screen::Game) screenTable.gameLoop();
+        if (program.nextScreen == Screen::Game) screenTable.gameLoop(options.game);
         if (program.nextScreen == Screen::GameOverSurvival) screenTable.gameOverScreen(true);
         if (program.nextScreen == Screen::StatsSurvival) screenTable.stats(true);
         if (program.nextScreen == Screen::NewHiscore) screenTable.newHiscore();
@@ -180,6 +181,7 @@ int shutDown()
 
 int SDL_main(int, char *[])
 {
+    const StartOptions options = defaultStartOptions();
     int startUpStatus = startUp();
     if (startUpStatus != 0) {
         return startUpStatus;
@@ -187,6 +189,6 @@ int SDL_main(int, char *[])
     if (!terminationRequested()) {
         splashScreen();
     }
-    runDispatcher();
+    runDispatcher(options);
     return shutDown();
 }

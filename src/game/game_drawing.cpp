@@ -324,12 +324,12 @@ void drawPanels(Match &m)
 
 // The tutorial draws its hints over the finished frame and may ask for a
 // practice enemy or end the game.
-void runTutorialHook(Match &m)
+void runTutorialHook(Match &m, const GameHooks &hooks)
 {
-    if (!gameHooks.tutorial) {
+    if (!hooks.tutorial) {
         return;
     }
-    TutorialRequest request = gameHooks.tutorial(m);
+    TutorialRequest request = hooks.tutorial(m);
     if (request == TutorialRequest::SpawnPracticeEnemy) {
         Enemy &v = m.world.enemies[0];
         v.state = SlotState::Live;
@@ -387,7 +387,7 @@ short angleIndex(float angle)
     return (short)clamp(roundHalfAway(k / 3.14159265 * 45), 0, 45);
 }
 
-void drawGame(Match &m)
+void drawGame(Match &m, const GameHooks &hooks)
 {
     drawImageTopLeft(gameImages.playfieldImage, 150, 0);
     drawImageTopLeft(gameImages.groundImage, 150, 550);
@@ -423,7 +423,7 @@ void drawGame(Match &m)
     drawImage(gameImages.gameCursor, (float)input.mouseX, (float)input.mouseY);
 
     if (m.game.isTutorial) {
-        runTutorialHook(m);
+        runTutorialHook(m, hooks);
     }
     if (m.game.frameNumber <= 39 && menuImages.whiteFade) {
         SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(255 - 6.375 * m.game.frameNumber) & 0xFF));

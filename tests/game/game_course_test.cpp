@@ -193,13 +193,12 @@ TEST(CourseDrawn, EscMenuInTheFrameOfAShopShowsThisFramesPicture)
     // What an earlier pause left in the backdrop.
     SDL_FillRect(program.escMenuScreenshot, nullptr, SDL_MapRGB(program.escMenuScreenshot->format, 255, 0, 255));
 
-    GameHooks saved = gameHooks;
     // The shop ends on the frame's picture, as the real one does when it slides away.
-    gameHooks.shop = [](const Game &) {
+    h.options.hooks.shop = [](const Game &) {
         SDL_BlitSurface(program.screenshot, nullptr, program.display, nullptr);
         return ShopResult::Damage;
     };
-    gameHooks.escMenu = [] {
+    h.options.hooks.escMenu = [] {
         escMenuDrewOnItsBackdrop = drawTarget == program.escMenuScreenshot;
         escMenuSawThisFrame = samePicture(program.escMenuScreenshot, program.screenshot);
         return false;
@@ -207,7 +206,6 @@ TEST(CourseDrawn, EscMenuInTheFrameOfAShopShowsThisFramesPicture)
     m.game.commonExp = 3000; // a level, so the shop opens after this frame
     h.fake.input.keys = {SDLK_p};
     h.frames(1);
-    gameHooks = saved;
 
     EXPECT_TRUE(escMenuDrewOnItsBackdrop);
     EXPECT_TRUE(escMenuSawThisFrame);

@@ -34,7 +34,7 @@ void onMenu(float) {
     enter("menu");
     program.quitRequested = true;
 }
-void onGame() { enter("game"); gameLoop(); }
+void onGame(const GameOptions &options) { enter("game"); gameLoop(options); }
 void onGameOver(bool s) { enter(s ? "gameover(true)" : "gameover(false)"); gameOverScreen(s); }
 void onStats(bool s) { enter(s ? "stats(true)" : "stats(false)"); stats(s); }
 void onNewHiscore() { enter("newhiscore"); newHiscore(); }
@@ -93,7 +93,7 @@ protected:
                        onGame, onGameOver, onStats, onNewHiscore, onHiscores, onStageEnd};
         fakeInUse = &h.fake;
         calls.clear();
-        forcedSeed = 4;
+        h.options.seed = 4;
     }
     void TearDown() override
     {
@@ -118,7 +118,7 @@ protected:
         });
         program.nextScreen = Screen::Game;
         program.quitRequested = false;
-        runDispatcher();
+        runDispatcher(StartOptions{h.options});
     }
 };
 

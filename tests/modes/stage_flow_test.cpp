@@ -45,11 +45,11 @@ void selectWrapper()
     enter(Phase::Select);
     stageSelect();
 }
-void gameWrapper()
+void gameWrapper(const GameOptions &options)
 {
     if (gameCalls++ == 0) {
         enter(Phase::Game);
-        gameLoop();
+        gameLoop(options);
         return;
     }
     secondGameMap = currentMap; // the stage offered next: not played here
@@ -111,7 +111,7 @@ protected:
         program.nextScreen = Screen::StageSelect;
         program.quitRequested = false;
         testing::internal::CaptureStdout();
-        runDispatcher();
+        runDispatcher(StartOptions{h.options});
         return testing::internal::GetCapturedStdout();
     }
 };

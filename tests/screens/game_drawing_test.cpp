@@ -106,7 +106,7 @@ protected:
     {
         SDL_FillRect(program.screenshot, nullptr, 0);
         drawTarget = program.screenshot;
-        drawGame(currentMatch());
+        drawGame(currentMatch(), GameHooks()); // no tutorial hook: these are no tutorial games
         drawTarget = program.display;
         return program.screenshot;
     }

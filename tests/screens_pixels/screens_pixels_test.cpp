@@ -304,14 +304,14 @@ protected:
         };
 
         srand(1); // the menus' and screens' own randomness
-        forcedSeed = 7;
+        StartOptions options = defaultStartOptions();
+        options.game.seed = 7;
         program.quitRequested = false;
         program.nextScreen = Screen::MainMenuIntro;
         if (j.withSplash) {
             splashScreen();
         }
-        runDispatcher();
-        forcedSeed = -1;
+        runDispatcher(options);
         program.quitRequested = false;
         program.nextScreen = Screen::MainMenuIntro;
 

@@ -14,6 +14,7 @@
 namespace {
 std::vector<std::string> calls;
 std::map<std::string, std::vector<short>> exits;
+std::vector<GameOptions> gamesPlayed; // the options every game got
 
 void leave(const std::string &name)
 {
@@ -35,7 +36,11 @@ void recCredits() { leave("credits"); }
 void recStages() { leave("stages"); }
 void recSurvival() { leave("survival"); }
 void recCustom() { leave("custom"); }
-void recGame() { leave("game"); }
+void recGame(const GameOptions &options)
+{
+    gamesPlayed.push_back(options);
+    leave("game");
+}
 void recGameover(bool s) { leave(s ? "gameover(true)" : "gameover(false)"); }
 void recStats(bool s) { leave(s ? "stats(true)" : "stats(false)"); }
 void recNewhiscore() { leave("newhiscore"); }
@@ -51,6 +56,7 @@ protected:
                   recGame,   recGameover, recStats,     recNewhiscore, recHiscores, recStageEnd};
         calls.clear();
         exits.clear();
+        gamesPlayed.clear();
         program.quitRequested = false;
     }
     void TearDown() override
@@ -101,7 +107,7 @@ TEST_F(Dispatcher, ScreenSequences)
         exits = c.exits;
         program.quitRequested = false;
         program.nextScreen = (Screen)c.start;
-        runDispatcher();
+        runDispatcher(StartOptions());
         EXPECT_EQ(calls, c.expected) << c.name;
     }
 }
@@ -111,7 +117,27 @@ TEST_F(Dispatcher, QuitStopsAtTheNextPass)
     // The menu confirms quitting: nothing else runs.
     exits["menu(0)"] = {};
     program.nextScreen = Screen::MainMenuIntro;
-    runDispatcher();
+    runDispatcher(StartOptions());
     EXPECT_EQ(calls, std::vector<std::string>{"menu(0)"});
     EXPECT_TRUE(program.quitRequested);
+}
+
+ShopResult shopOfTheTest(const Game &) { return ShopResult::Quit; }
+
+TEST_F(Dispatcher, EveryGameIsPlayedWithTheOptionsItWasGiven)
+{
+    StartOptions options;
+    options.game.seed = 42;
+    options.game.drawn = false;
+    options.game.hooks.shop = shopOfTheTest;
+    exits["game"] = {100}; // the next game at once, then quit
+    program.nextScreen = Screen::Game;
+    runDispatcher(options);
+    ASSERT_EQ(calls, (std::vector<std::string>{"game", "game"}));
+    for (const GameOptions &o : gamesPlayed) {
+        EXPECT_EQ(o.seed, 42);
+        EXPECT_FALSE(o.drawn);
+        EXPECT_EQ(o.hooks.shop, shopOfTheTest);
+        EXPECT_EQ(o.hooks.escMenu, nullptr);
+    }
 }

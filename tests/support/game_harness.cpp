@@ -43,11 +43,12 @@ GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays)
     shopResult = 1;
     escResult = false;
     shopVisits = escVisits = 0;
-    installGameHooks();
+    options = defaultStartOptions().game;
     if (!realOverlays) {
-        gameHooks.shop = shopStandIn;
-        gameHooks.escMenu = escMenuStandIn;
+        options.hooks.shop = shopStandIn;
+        options.hooks.escMenu = escMenuStandIn;
     }
+    options.drawn = draw;
     if (withCatalogue) {
         loadCatalogueOnce();
         setPlatform(&fake); // the catalogue load puts the real platform back
@@ -78,7 +79,6 @@ GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays)
         music.gameMusic = reinterpret_cast<Mix_Music *>(&musicStandIn);
         standIns_.push_back({reinterpret_cast<void **>(&music.gameMusic), music.gameMusic});
     }
-    drawGameEnabled = draw;
     drawTarget = program.display;
 }
 
@@ -93,9 +93,6 @@ GameHarness::~GameHarness()
         fclose(program.fileStream);
         program.fileStream = nullptr;
     }
-    drawGameEnabled = true;
-    forcedSeed = -1;
-    installGameHooks();
     frameClock.frameBudgetMs = 25;
     program.quitRequested = false;
     drawTarget = program.display;
@@ -109,16 +106,16 @@ void GameHarness::writeMap(const std::string &name, const std::string &text, con
 bool GameHarness::start(const std::string &name, int seed)
 {
     setCurrentMap(name.c_str());
-    forcedSeed = seed;
+    options.seed = seed;
     fake.frameNo = -1;
-    return startGame(currentMatch());
+    return startGame(currentMatch(), seed);
 }
 
 int GameHarness::frames(int n)
 {
     int framesRun = 0;
     while (framesRun < n && !currentMatch().game.leaveGame) {
-        runGameFrame(currentMatch());
+        runGameFrame(currentMatch(), options);
         framesRun++;
     }
     return framesRun;
@@ -128,7 +125,7 @@ int GameHarness::framesUntil(const std::function<bool()> &done, int limit)
 {
     int framesRun = 0;
     while (framesRun < limit && !currentMatch().game.leaveGame) {
-        runGameFrame(currentMatch());
+        runGameFrame(currentMatch(), options);
         framesRun++;
         if (done()) {
             break;
@@ -140,10 +137,10 @@ int GameHarness::framesUntil(const std::function<bool()> &done, int limit)
 void GameHarness::play(const std::string &name, int seed)
 {
     setCurrentMap(name.c_str());
-    forcedSeed = seed;
+    options.seed = seed;
     fake.frameNo = -1;
     program.nextScreen = Screen::Game;
-    gameLoop();
+    gameLoop(options);
 }
 
 void GameHarness::mouse(int x, int y, bool left)
