@@ -6,8 +6,6 @@
 #include "assets.h"
 #include "core.h"
 
-short creditsFrame = 0;
-
 namespace
 {
 
@@ -57,15 +55,16 @@ void beginClosing(ScreenState &r)
 
 } // namespace
 
-void drawCreditLine(const char *text, short clock, short start, short speed, short direction, short row, FontSize size)
+void drawCreditLine(const char *text, short frame, short clock, short start, short speed, short direction, short row,
+                    FontSize size)
 {
     if (clock > 20) {
         clock = 20;
     }
-    if (!(creditsFrame > start - 20 / speed && creditsFrame < start + 420 / speed)) {
+    if (!(frame > start - 20 / speed && frame < start + 420 / speed)) {
         return;
     }
-    double u = speed * (creditsFrame - start) - 200;
+    double u = speed * (frame - start) - 200;
     double x = (1.5e-9 * u * u * u * u * u + 0.1 * u) * direction + 2000 - 80 * clock;
     double y = 50 * row + 8 * (short)size + 151;
     drawText(text, (float)x, (float)y, size, TextAlign::Centre);
@@ -75,14 +74,14 @@ void credits()
 {
     ScreenState r(0);
     drawTarget = program.display;
-    creditsFrame = 0;
+    short frame = 0; // frames the lines have run
 
     while (!r.done) {
         beginScreenFrame();
 
         advanceScreenClock(r);
         if (r.clock > 20) {
-            creditsFrame++;
+            frame++;
         }
 
         bool inputOpen = r.clock > 20;
@@ -99,7 +98,7 @@ void credits()
             }
             beginClosing(r);
         }
-        if (creditsFrame > 1860) {
+        if (frame > 1860) {
             beginClosing(r);
         }
 
@@ -108,7 +107,7 @@ void credits()
         drawMenuButtonsLeaving(r.clock, 4);
         drawBackButton(r, true);
         for (const CreditLine &c : creditLines) {
-            drawCreditLine(c.text, (short)r.clock, c.start, c.speed, c.direction, c.row, c.size);
+            drawCreditLine(c.text, frame, (short)r.clock, c.start, c.speed, c.direction, c.row, c.size);
         }
 
         if (endScreenFrame(r)) {
