@@ -250,12 +250,12 @@ private:
     SDL_Surface *saved_;
 };
 
-// Left and right edge of what was drawn on row y, or -1 when nothing was.
+// Left and right edge of the solid red text on row y, or -1 when there is none.
 std::pair<int, int> drawnSpan(int y)
 {
     int left = -1, right = -1;
     for (int x = 0; x < 800; x++) {
-        if (pixelAt(program.display, x, y) != 0) {
+        if (pixelAt(program.display, x, y) == 0xFF0000) {
             if (left < 0)
                 left = x;
             right = x;
@@ -331,7 +331,7 @@ TEST_F(Credits, EscEnterAndTheBackButtonCloseFromTheCurrentClock)
         reset();
         program.nextScreen = Screen::Credits;
         // The top row of every frame, read at the next one's input (and at
-        // the end): the screen draws nothing else there in this fixture.
+        // the end).
         std::vector<std::pair<int, int>> seen;
         script([&c, &seen](int f, InputFrame &in) {
             if (f > 0)
