@@ -162,9 +162,9 @@ void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
         start.restore();
         state.ResumeTiming();
         if (drawOnly) {
-            drawGame(currentMatch());
+            drawGame(currentMatch(), h.options.hooks);
         } else {
-            runGameFrame(currentMatch());
+            runGameFrame(currentMatch(), h.options);
         }
     }
 }

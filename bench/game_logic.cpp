@@ -124,7 +124,7 @@ void BM_GameLogicWithoutPainting(benchmark::State &state)
         h.fake.delays.clear();
         gameImages.playfieldImage = nullptr;
         state.ResumeTiming();
-        runGameFrame(currentMatch());
+        runGameFrame(currentMatch(), h.options);
         benchmark::DoNotOptimize(m.world.enemies);
     }
     gameImages.playfieldImage = image;
@@ -145,7 +145,7 @@ void BM_GameLogicHeaviest(benchmark::State &state)
         h->fake.sounds.clear();
         h->fake.delays.clear();
         state.ResumeTiming();
-        runGameFrame(currentMatch());
+        runGameFrame(currentMatch(), h->options);
         benchmark::DoNotOptimize(m.world.enemies);
         state.PauseTiming();
         killCount = 0;

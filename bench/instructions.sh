@@ -22,6 +22,6 @@ frame() { # name function program benchmark
         sed -n 's/^summary: //p' "$f"
     done | sort -n | awk -v name="$1" '{ a[NR] = $1 } END { print name "_instructions " a[int((NR + 1) / 2)] " (" NR " frames, " a[1] " to " a[NR] ")" }'
 }
-frame full_frame 'runGameFrame()' bench_game_drawing BM_GameFrameFull
-frame typical_frame 'runGameFrame()' bench_game_drawing BM_GameFrameTypical
-frame heaviest_logic 'runGameFrame()' bench_game_logic BM_GameLogicHeaviest
+frame full_frame 'runGameFrame(*' bench_game_drawing BM_GameFrameFull
+frame typical_frame 'runGameFrame(*' bench_game_drawing BM_GameFrameTypical
+frame heaviest_logic 'runGameFrame(*' bench_game_logic BM_GameLogicHeaviest

@@ -70,8 +70,9 @@ static void BM_LoadAllAssets(benchmark::State &state)
     loadSettings();
     loadGraphicSettings();
     settings.fasterLoading = (short)state.range(0);
+    int barSteps = 0;
     for (auto _ : state) {
-        loadAllAssets();
+        barSteps = loadAllAssets();
     }
     state.counters["peak_rss_MB"] = peakResidentMB();
     state.counters["heap_MB"] = heapInUseMB();
@@ -85,7 +86,7 @@ static void BM_LoadAllAssets(benchmark::State &state)
         state.counters["enemies_MB"] = setMB(enemySprites.enemyImages) + setMB(enemySprites.splitterEnemyImages) + setMB(enemySprites.fastEnemyImages);
         state.counters["bars_MB"] = setMB(statsImages.statsBars) + setMB(gameImages.levelBarFills);
     }
-    state.counters["bar_steps"] = loadingBarStep;
+    state.counters["bar_steps"] = barSteps;
     state.counters["reports"] = (double)scope.fake.boxes.size();
 }
 BENCHMARK(BM_LoadAllAssets)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,15 +2,24 @@
 #pragma once
 
 #include "core.h"
+#include "game.h"
+
+// What the program starts with: the options of every game it plays.
+struct StartOptions {
+    GameOptions game;
+};
+// The program's own: its games get the shop, the esc menu and the
+// tutorial's script, are drawn, and are seeded from the clock.
+StartOptions defaultStartOptions();
 
 // Start-up, the loading of everything, splash, dispatcher, shut-down.
 int SDL_main(int argc, char *argv[]);
 // Start-up up to "Game loaded": SDL, the window, the mixer, the settings
 // and every asset; returns 0 or an exit status.
 int startUp();
-// Runs screens from the first until quitRequested is set; returns the
-// screen the last one left to.
-Screen runDispatcher(Screen first = Screen::MainMenuIntro);
+// Runs screens from the first until quitRequested is set, games with the
+// given options; returns the screen the last one left to.
+Screen runDispatcher(const StartOptions &options, Screen first = Screen::MainMenuIntro);
 // The screens the dispatcher calls; tests put recorders in their place.
 struct ScreenTable {
     Screen (*menu)(float);
@@ -20,7 +29,7 @@ struct ScreenTable {
     Screen (*stageSelect)();
     Screen (*survival)();
     Screen (*customMap)();
-    Screen (*gameLoop)();
+    Screen (*gameLoop)(const GameOptions &);
     Screen (*gameOverScreen)(bool);
     Screen (*stats)(bool);
     Screen (*newHiscore)();
@@ -32,6 +41,3 @@ extern ScreenTable screenTable;
 void createWorkSurfaces();
 // Shut-down steps; returns 0.
 int shutDown();
-
-// Hands the game the shop, the esc menu and the tutorial's script.
-void installGameHooks();

@@ -47,17 +47,18 @@ static void reportSdlError(const char *format)
     showError(program.messageBuffer);
 }
 
-void installGameHooks()
+StartOptions defaultStartOptions()
 {
-    gameHooks.shop = shop;
-    gameHooks.escMenu = escMenu;
-    gameHooks.tutorial = tutorial;
+    StartOptions options;
+    options.game.hooks.shop = shop;
+    options.game.hooks.escMenu = escMenu;
+    options.game.hooks.tutorial = tutorial;
+    return options;
 }
 
 int startUp()
 {
     log("Game started");
-    installGameHooks();
     // Before SDL starts: it keeps a handler it finds in place.
     installTerminationHandlers();
     std::string where;
@@ -99,17 +100,17 @@ int startUp()
     }
     SDL_WM_SetCaption("Orbitane", "Orbitane");
 
-    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 1024) < 0) {
+    if (platform().openAudio(22050, AUDIO_S16LSB, 1, 1024) < 0) {
         reportSdlError("Couldn't initialize SDL_Mixer: %s\n");
         return 1;
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&frequency, &format, &channels)) {
+    if (!platform().querySpec(&frequency, &format, &channels)) {
         reportSdlError("Mix_QuerySpec: %s\n");
         return 1;
     }
-    Mix_AllocateChannels(16);
+    platform().allocateChannels(16);
     log("SDL Initialized");
 
     SDL_ShowCursor(SDL_DISABLE);
@@ -134,7 +135,7 @@ ScreenTable screenTable = {menu,       newGame,   settingsScreen, credits,      
                  survival,   customMap, gameLoop,  gameOverScreen,     stats,
                  newHiscore, showHiscores, stageEnd};
 
-Screen runDispatcher(Screen next)
+Screen runDispatcher(const StartOptions &options, Screen next)
 {
     while (!program.quitRequested) {
         short newGameClockStart = 0;
@@ -153,7 +154,7 @@ Screen runDispatcher(Screen next)
         if (next == Screen::StageSelect) next = screenTable.stageSelect();
         if (next == Screen::SurvivalSelect) next = screenTable.survival();
         if (next == Screen::CustomMaps) next = screenTable.customMap();
-        if (next == Screen::Game) next = screenTable.gameLoop();
+        if (next == Screen::Game) next = screenTable.gameLoop(options.game);
         if (next == Screen::GameOverSurvival) next = screenTable.gameOverScreen(true);
         if (next == Screen::StatsSurvival) next = screenTable.stats(true);
         if (next == Screen::NewHiscore) next = screenTable.newHiscore();
@@ -173,7 +174,7 @@ int shutDown()
         SDL_Flip(program.display);
     }
     platform().delay(100);
-    Mix_CloseAudio();
+    platform().closeAudio();
     SDL_Quit();
     log("Game closed");
     return 0;
@@ -181,6 +182,7 @@ int shutDown()
 
 int SDL_main(int, char *[])
 {
+    const StartOptions options = defaultStartOptions();
     int startUpStatus = startUp();
     if (startUpStatus != 0) {
         return startUpStatus;
@@ -188,6 +190,6 @@ int SDL_main(int, char *[])
     if (!terminationRequested()) {
         splashScreen();
     }
-    runDispatcher();
+    runDispatcher(options);
     return shutDown();
 }

@@ -11,7 +11,19 @@
 // ------------------------------------------------- loaders and loading bar
 
 extern SDL_Surface *loadingTitleImage, *loadingBarImage;
-extern int loadingBarStep; // the bar's step count (static in advanceLoadingBar, visible for tests)
+
+// The loading screen's bar: every step lays a faint yellow strip a little
+// further right over the display; a whole load takes some 125 steps. With
+// fasterloading on it neither draws nor counts.
+class LoadingBar {
+public:
+    explicit LoadingBar(int stepsTaken = 0) : step_(stepsTaken) {}
+    void advance(short steps);
+    int steps() const { return step_; } // taken so far
+
+private:
+    int step_;
+};
 
 SDL_Surface *loadPng(const char *fileName);
 SDL_Surface *loadPngAlpha(const char *fileName);
@@ -23,9 +35,10 @@ Mix_Chunk *loadSound(const char *fileName);
 // the end one box saying how many more failed; the log gets every one.
 void beginAssetReports();
 void endAssetReports();
-void advanceLoadingBar(short steps);
 void showLoadingScreen(); // loads and shows the loading screen
-void loadAllAssets();     // the whole catalogue, in order, with the bar steps
+// The whole catalogue, in order, stepping a fresh loading bar; returns the
+// steps the bar took.
+int loadAllAssets();
 // Threads that build the pre-rendered sets: 0 (the default) is one per core.
 void setPreRenderThreads(int threads);
 int preRenderThreadCount();

@@ -856,7 +856,8 @@ static std::vector<RenderJob> preRenderJobs()
 class PreRenderRun
 {
   public:
-    explicit PreRenderRun(std::vector<RenderJob> jobs) : jobs_(std::move(jobs)), done_(new std::atomic<bool>[jobs_.size()])
+    PreRenderRun(std::vector<RenderJob> jobs, LoadingBar &bar)
+        : jobs_(std::move(jobs)), done_(new std::atomic<bool>[jobs_.size()]), bar_(bar)
     {
         for (size_t k = 0; k < jobs_.size(); k++) {
             done_[k] = false;
@@ -905,11 +906,11 @@ class PreRenderRun
                     barAccumulator += 0.00002f;
                 }
                 while (barAccumulator > 1) {
-                    advanceLoadingBar(1);
+                    bar_.advance(1);
                     barAccumulator -= 1;
                 }
             }
-            advanceLoadingBar(jobs_[j].barSteps);
+            bar_.advance(jobs_[j].barSteps);
         }
         for (std::thread &t : workers_) {
             t.join();
@@ -952,6 +953,7 @@ class PreRenderRun
     std::mutex lock_;
     std::condition_variable finished_;
     std::vector<std::thread> workers_;
+    LoadingBar &bar_; // stepped by the main thread alone
 };
 
 // Sources that only fed the sets above.
@@ -998,24 +1000,26 @@ static void freeSourceImages()
     freeSurface(statsImages.newHiscoreTitle);
 }
 
-void loadAllAssets()
+int loadAllAssets()
 {
+    LoadingBar bar;
     useHugePages(true);
     makeGeneratedSurfaces();
-    advanceLoadingBar(2);
+    bar.advance(2);
     loadSounds();
-    advanceLoadingBar(5);
+    bar.advance(5);
     // The circles and bars need no picture: they are built from the start.
     probeSightColours();
-    PreRenderRun sets(preRenderJobs());
+    PreRenderRun sets(preRenderJobs(), bar);
     sets.release(preRenderFreeJobs);
     loadGameImages();
     makeMirroredFlames();
     sets.release(SIZE_MAX);
     loadScreenImages();
-    advanceLoadingBar(10);
+    bar.advance(10);
     sets.finish();
     freeSourceImages();
-    advanceLoadingBar(1);
+    bar.advance(1);
     useHugePages(false);
+    return bar.steps();
 }

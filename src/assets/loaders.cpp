@@ -10,7 +10,6 @@
 #include <SDL_image.h>
 
 SDL_Surface *loadingTitleImage = nullptr, *loadingBarImage = nullptr;
-int loadingBarStep = 0;
 
 static void reportSdlError()
 {
@@ -109,7 +108,7 @@ Mix_Chunk *loadSound(const char *fileName)
     return sound;
 }
 
-void advanceLoadingBar(short steps)
+void LoadingBar::advance(short steps)
 {
     if (settings.fasterLoading != 0) {
         return;
@@ -118,7 +117,7 @@ void advanceLoadingBar(short steps)
         // A faint strip up to 151 pixels wide whose left edge walks right
         // about five pixels a step: the overlaps deepen the yellow behind a
         // soft leading edge.
-        int s = loadingBarStep * 643 / 130;
+        int s = step_ * 643 / 130;
         int a = s + 3, b = s + 153;
         if (a < 153) {
             a = 153;
@@ -140,7 +139,7 @@ void advanceLoadingBar(short steps)
                 SDL_Flip(program.display);
             }
         }
-        loadingBarStep++;
+        step_++;
         // Keep the window responsive; a close request while loading is dropped.
         platform().takeQuitRequests();
     }

@@ -154,16 +154,16 @@ void applyLevelGains(Match &m)
     }
 }
 
-void visitShop(Match &m)
+void visitShop(Match &m, const GameHooks &hooks)
 {
     if (!m.game.shopPending || m.game.gameOver) {
         return;
     }
     m.game.shopPending = false;
-    if (!gameHooks.shop) {
+    if (!hooks.shop) {
         return;
     }
-    switch (gameHooks.shop(m.game)) {
+    switch (hooks.shop(m.game)) {
     case ShopResult::Damage:
         m.game.skill(SkillId::Damage).exp += 1000;
         break;

@@ -230,50 +230,58 @@ struct Match {
 // game and the overlays a frame opens read it from here.
 Match &currentMatch();
 
-// ------------------------------------------------------------- the loop
+// ------------------------------------------------ how a game is played
 
-// Plays one game on currentMap (screen code 100).
-Screen gameLoop();
-
-// The start of a game up to its first frame; false when the map failed.
-bool startGame(Match &m);
-// One frame of the game, steps 1 to 25.
-void runGameFrame(Match &m);
-
-// The radius of an enemy of the given size.
-float enemyRadius(float size);
-
-void emitLevelUpSparks(Match &m, short y);
-
-// Frame step 18: the whole picture into the game's picture target.
-void drawGame(Match &m);
-// The tutorial's part of the frame (drawn after the panels and the cursor):
-// calls tutorial() and makes its practice enemy or ends the game.
-void runTutorialHook(Match &m);
-
-// ------------------------------------------------- hooks for tests and tools
-
-// False: frames leave out the drawing and the flip (steps 18 and 19), so the
-// rules can run headless and be timed alone.
-extern bool drawGameEnabled;
-// 0 or more: every game seeds its generator with this instead of the calendar time.
-extern int forcedSeed;
 // What the player did in the shop: gave 1000 experience to a skill, or
 // left the game (quit answered in the shop, or its main menu button).
 enum class ShopResult : short { Damage = 1, Accuracy = 2, Speed = 3, Homing = 4, Quit = 5, MainMenu = 6 };
 // What the tutorial's script asks of the game frame.
 enum class TutorialRequest : short { None = 0, SpawnPracticeEnemy = 1, LeaveGame = 2 };
 
-// What a game needs from the layers above it, handed in at start-up: the
-// overlays its frame opens and the tutorial's script, which runs inside
-// the frame and holds its clocks while it explains (its practice enemies
-// live in the first enemy slot). Tests put stand-ins here.
+// What a game needs from the layers above it: the overlays its frame opens
+// and the tutorial's script, which runs inside the frame and holds its
+// clocks while it explains (its practice enemies live in the first enemy
+// slot). A missing hook is skipped; tests put stand-ins here.
 struct GameHooks {
     ShopResult (*shop)(const Game &game) = nullptr;
     bool (*escMenu)() = nullptr; // true: to the main menu
     TutorialRequest (*tutorial)(Match &m) = nullptr;
 };
-extern GameHooks gameHooks;
+
+// Given by whoever starts games: the program at start-up, tests and the
+// simulator their own.
+struct GameOptions {
+    GameHooks hooks;
+    // False: frames leave out the drawing and the flip (steps 18 and 19), so
+    // the rules can run headless and be timed alone.
+    bool drawn = true;
+    // 0 or more: every game seeds its generator with this; negative: with
+    // the calendar time.
+    int seed = -1;
+};
+
+// ------------------------------------------------------------- the loop
+
+// Plays one game on currentMap (screen code 100); returns where it left to.
+Screen gameLoop(const GameOptions &options);
+
+// The start of a game up to its first frame, its generator seeded as
+// GameOptions::seed says; false when the map failed.
+bool startGame(Match &m, int seed);
+// One frame of the game, steps 1 to 25.
+void runGameFrame(Match &m, const GameOptions &options);
+
+// The radius of an enemy of the given size.
+float enemyRadius(float size);
+
+void emitLevelUpSparks(Match &m, short y);
+
+// Frame step 18: the whole picture into the game's picture target; a
+// tutorial game runs its script in it.
+void drawGame(Match &m, const GameHooks &hooks);
+// The tutorial's part of the frame (drawn after the panels and the cursor):
+// calls the tutorial hook and makes its practice enemy or ends the game.
+void runTutorialHook(Match &m, const GameHooks &hooks);
 
 // The lowest slot that is unused or spent, or -1 when the table is full.
 template <class T, int N>
@@ -289,29 +297,29 @@ int freeSlot(T (&table)[N])
 
 // ------------------------------------------------------ the frame's steps
 
-void advanceClocks(Match &m);       // 1: clocks; closing sequence counter
-void readGameInput(Match &m);       // 2: input, debug keys, exit button, Esc, P, focus
-void fire(Match &m);                // 3: firing
-void aim(Match &m);                 // 4: aim, spread, critical latch, sight
-void countDownTimers(Match &m);     // 5: reload, speed counter, muzzle flash
-void moveBullets(Match &m);         // 6: bullet flight and critical trails
-void emitAimSparks(Match &m);       // 7: aim sparks
-void moveParticles(Match &m);       // 8: particles
-void checkTimeAndBoss(Match &m);    // 9a: time-out and boss test (sets endConditions)
-void runSpawners(Match &m);         // 9b: the spawners
-void moveEnemies(Match &m);         // 10a: enemy motion, the ground, lives
-void checkCompletion(Match &m);     // 10b: completion test
-void moveSplatters(Match &m);       // 11
-void moveEmitters(Match &m);        // 12
-void moveExpPopups(Match &m);       // 13
-void checkBulletHits(Match &m);     // 14: hits, kills, rewards, homing
-void resolveCrowding(Match &m);     // 15: crowding
-void updateDerivedValues(Match &m); // 16: hitDamage and reloadInterval
-void applyLevelGains(Match &m);     // 17: level gains
-void visitShop(Match &m);           // 22: the shop and its result
-void playLevelUpSound(Match &m);    // 23: the level-up sound
-void visitEscMenu(Match &m);        // 24: the escape menu
-void checkQuitAndLoss(Match &m);    // 25: quit and game-over exits
+void advanceClocks(Match &m);                        // 1: clocks; closing sequence counter
+void readGameInput(Match &m);                        // 2: input, debug keys, exit button, Esc, P, focus
+void fire(Match &m);                                 // 3: firing
+void aim(Match &m);                                  // 4: aim, spread, critical latch, sight
+void countDownTimers(Match &m);                      // 5: reload, speed counter, muzzle flash
+void moveBullets(Match &m);                          // 6: bullet flight and critical trails
+void emitAimSparks(Match &m);                        // 7: aim sparks
+void moveParticles(Match &m);                        // 8: particles
+void checkTimeAndBoss(Match &m);                     // 9a: time-out and boss test (sets endConditions)
+void runSpawners(Match &m);                          // 9b: the spawners
+void moveEnemies(Match &m);                          // 10a: enemy motion, the ground, lives
+void checkCompletion(Match &m);                      // 10b: completion test
+void moveSplatters(Match &m);                        // 11
+void moveEmitters(Match &m);                         // 12
+void moveExpPopups(Match &m);                        // 13
+void checkBulletHits(Match &m);                      // 14: hits, kills, rewards, homing
+void resolveCrowding(Match &m);                      // 15: crowding
+void updateDerivedValues(Match &m);                  // 16: hitDamage and reloadInterval
+void applyLevelGains(Match &m);                      // 17: level gains
+void visitShop(Match &m, const GameHooks &hooks);    // 22: the shop and its result
+void playLevelUpSound(Match &m);                     // 23: the level-up sound
+void visitEscMenu(Match &m, const GameHooks &hooks); // 24: the escape menu
+void checkQuitAndLoss(Match &m);                     // 25: quit and game-over exits
 
 // Parts of the steps, for tests.
 void releaseEnemy(Match &m, int s);      // one enemy from spawner s

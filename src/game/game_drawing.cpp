@@ -324,12 +324,12 @@ void drawPanels(Match &m)
 
 // The tutorial draws its hints over the finished frame and may ask for a
 // practice enemy or end the game.
-void runTutorialHook(Match &m)
+void runTutorialHook(Match &m, const GameHooks &hooks)
 {
-    if (!gameHooks.tutorial) {
+    if (!hooks.tutorial) {
         return;
     }
-    TutorialRequest request = gameHooks.tutorial(m);
+    TutorialRequest request = hooks.tutorial(m);
     if (request == TutorialRequest::SpawnPracticeEnemy) {
         Enemy &v = m.world.enemies[0];
         v.state = SlotState::Live;
@@ -438,13 +438,13 @@ static void drawFrameContents(Match &m)
     drawImage(gameImages.gameCursor, (float)input.mouseX, (float)input.mouseY);
 }
 
-void drawGame(Match &m)
+void drawGame(Match &m, const GameHooks &hooks)
 {
     {
         DrawingInto into(pictureSurface(m.game.pictureTarget));
         drawFrameContents(m);
         if (m.game.isTutorial) {
-            runTutorialHook(m);
+            runTutorialHook(m, hooks);
         }
     }
     // The tutorial may have sent the rest of the frame elsewhere.

@@ -20,10 +20,6 @@ Match &currentMatch()
     return theMatch;
 }
 
-bool drawGameEnabled = true;
-int forcedSeed = -1;
-GameHooks gameHooks;
-
 float enemyRadius(float size)
 {
     return ((size - 1) * enemySizeStep + minEnemySize) / 2;
@@ -49,9 +45,9 @@ static void chooseOpeningMessage(Match &m)
     snprintf(m.game.openingMessage, sizeof m.game.openingMessage, "%s", choice);
 }
 
-bool startGame(Match &m)
+bool startGame(Match &m, int seed)
 {
-    m.random.seed(forcedSeed >= 0 ? (unsigned)forcedSeed : (unsigned)time(nullptr));
+    m.random.seed(seed >= 0 ? (unsigned)seed : (unsigned)time(nullptr));
 
     // Everything of the previous game goes, even a request left over from
     // the frame that lost it; only the level text fades out as it was.
@@ -92,7 +88,7 @@ void advanceClocks(Match &m)
     if (m.game.mapCompleted) {
         m.game.completionCounter++;
         if (m.game.completionCounter == 160) {
-            Mix_FadeOutMusic(2000);
+            platform().fadeOutMusic(2000);
         }
         if (m.game.completionCounter == 240) {
             // The closing fade is white: on to the statistics.
@@ -182,7 +178,7 @@ void checkCompletion(Match &m)
     }
 }
 
-void visitEscMenu(Match &m)
+void visitEscMenu(Match &m, const GameHooks &hooks)
 {
     if (m.game.escMenuPending && !m.game.gameOver) {
         m.game.escMenuPending = false;
@@ -192,7 +188,7 @@ void visitEscMenu(Match &m)
             // left it on the screen: the menu's backdrop holds an older one.
             SDL_BlitSurface(program.display, nullptr, program.escMenuScreenshot, nullptr);
         }
-        if (gameHooks.escMenu && gameHooks.escMenu()) {
+        if (hooks.escMenu && hooks.escMenu()) {
             m.game.leaveGame = true;
             m.game.nextScreen = Screen::MainMenuIntro;
         }
@@ -213,7 +209,7 @@ void checkQuitAndLoss(Match &m)
     }
 }
 
-void runGameFrame(Match &m)
+void runGameFrame(Match &m, const GameOptions &options)
 {
     advanceClocks(m);       // 1
     readGameInput(m);       // 2
@@ -234,14 +230,14 @@ void runGameFrame(Match &m)
     resolveCrowding(m);     // 15
     updateDerivedValues(m); // 16
     applyLevelGains(m);     // 17
-    if (drawGameEnabled) {
-        drawGame(m); // 18, into m.game.pictureTarget
+    if (options.drawn) {
+        drawGame(m, options.hooks); // 18, into m.game.pictureTarget
         if (program.display) {
             SDL_Flip(program.display); // 19
         }
     } else if (m.game.isTutorial) {
         // The script changes the game, so it runs when nothing is drawn too.
-        runTutorialHook(m);
+        runTutorialHook(m, options.hooks);
     }
     m.cannon.previousAimX = m.cannon.aimX; // 20
     m.cannon.previousAimY = m.cannon.aimY;
@@ -252,21 +248,21 @@ void runGameFrame(Match &m)
         m.game.leaveGame = true;
     }
     paceFrame();
-    visitShop(m);        // 22
-    playLevelUpSound(m); // 23
-    visitEscMenu(m);     // 24
-    checkQuitAndLoss(m); // 25
+    visitShop(m, options.hooks);    // 22
+    playLevelUpSound(m);            // 23
+    visitEscMenu(m, options.hooks); // 24
+    checkQuitAndLoss(m);            // 25
 }
 
-Screen gameLoop()
+Screen gameLoop(const GameOptions &options)
 {
     Match &m = currentMatch();
-    if (!startGame(m)) {
+    if (!startGame(m, options.seed)) {
         // Never the same broken map again: back to the main menu.
         return Screen::MainMenuIntro;
     }
     while (!m.game.leaveGame) {
-        runGameFrame(m);
+        runGameFrame(m, options);
     }
     return m.game.nextScreen;
 }

@@ -1,7 +1,8 @@
 // The one seam between the game and the machine: clock, input sampling,
-// window events, message boxes, directory listing and the sound hook.
-// The game calls only these for those services; tests install their own
-// implementation (a clock that never sleeps, scripted input and answers).
+// window events, message boxes, directory listing, the mixer, sounds and
+// music, and the video mode. The game calls only these for those services;
+// tests install their own implementation (a clock that never sleeps,
+// scripted input and answers).
 #pragma once
 
 #include <SDL.h>
@@ -36,6 +37,19 @@ public:
     // gives them. Missing folder: empty list, and opened (when given) is
     // set false; it is set true when the folder could be read.
     virtual std::vector<std::string> listDirectory(const char *path, bool *opened = nullptr) = 0;
+
+    // The mixer, opened once at start-up and closed at shut-down. Return
+    // values as SDL_mixer's; the SDL_mixer calls unless a test records them.
+    virtual int openAudio(int frequency, Uint16 format, int channels, int chunkSize)
+    {
+        return Mix_OpenAudio(frequency, format, channels, chunkSize);
+    }
+    virtual int querySpec(int *frequency, Uint16 *format, int *channels)
+    {
+        return Mix_QuerySpec(frequency, format, channels);
+    }
+    virtual int allocateChannels(int count) { return Mix_AllocateChannels(count); }
+    virtual void closeAudio() { Mix_CloseAudio(); }
 
     // Sound and music starts go through here so that tests see them.
     // Return values as SDL_mixer's: channel or -1, 0 or -1.

@@ -6,8 +6,6 @@
 #include "assets.h"
 #include "core.h"
 
-short creditsFrame = 0;
-
 namespace
 {
 
@@ -44,75 +42,84 @@ const CreditLine creditLines[23] = {
     {"Thank you for playing!", 1640, 2, -1, 2, FontSize::Large},
 };
 
-// Esc, Enter, the back button and the end of the lines all close the same
-// way: back to the main menu, running the opening backwards from clock 20.
-void beginClosing(ScreenState &r)
-{
-    r.leaving = true;
-    r.next = Screen::MainMenu;
-    if (r.clock > 20) {
-        r.clock = 20;
-    }
-}
-
 } // namespace
 
-void drawCreditLine(const char *text, short clock, short start, short speed, short direction, short row, FontSize size)
+void drawCreditLine(const char *text, short frame, short clock, short start, short speed, short direction, short row,
+                    FontSize size)
 {
     if (clock > 20) {
         clock = 20;
     }
-    if (!(creditsFrame > start - 20 / speed && creditsFrame < start + 420 / speed)) {
+    if (!(frame > start - 20 / speed && frame < start + 420 / speed)) {
         return;
     }
-    double u = speed * (creditsFrame - start) - 200;
+    double u = speed * (frame - start) - 200;
     double x = (1.5e-9 * u * u * u * u * u + 0.1 * u) * direction + 2000 - 80 * clock;
     double y = 50 * row + 8 * (short)size + 151;
     drawText(text, (float)x, (float)y, size, TextAlign::Centre);
 }
 
-Screen credits()
-{
-    ScreenState r(0, Screen::Credits);
-    creditsFrame = 0;
+namespace {
 
-    while (!r.done) {
-        beginScreenFrame();
+class Credits : public ScreenSteps {
+public:
+    Credits() : ScreenSteps(0, Screen::Credits) { backButton = true; }
 
+private:
+    short frame = 0; // frames the lines have run
+
+    // Esc, Enter, the back button and the end of the lines all close the same
+    // way: back to the main menu, running the opening backwards from clock 20.
+    void beginClosing()
+    {
+        r.leaving = true;
+        r.next = Screen::MainMenu;
+        if (r.clock > 20) {
+            r.clock = 20;
+        }
+    }
+
+    void update() override
+    {
         advanceScreenClock(r);
         if (r.clock > 20) {
-            creditsFrame++;
+            frame++;
         }
+    }
 
-        bool inputOpen = r.clock > 20;
-        r.hoveredItem = inputOpen ? hoveredBackButton() : 0;
-        if (inputOpen && itemClicked(r)) {
-            beginClosing(r);
-            playSound(sounds.buttonClickSound);
-        }
-        playButtonSounds(r);
+    bool inputOpen() const override { return r.clock > 20; }
+    void clicked(short) override { beginClosing(); }
 
+    void keys() override
+    {
         if (keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN)) {
             if (r.next != Screen::MainMenu) {
                 playSound(sounds.buttonClickSound);
             }
-            beginClosing(r);
+            beginClosing();
         }
-        if (creditsFrame > 1860) {
-            beginClosing(r);
+        if (frame > 1860) {
+            beginClosing();
         }
+    }
 
+    void draw() override
+    {
         drawImageTopLeft(menuImages.menuBackground, 0, 0);
         drawImage(menuImages.logoImage, 400, 50);
         drawMenuButtonsLeaving(r.clock, Screen::Credits);
         drawBackButton(r, true);
         for (const CreditLine &c : creditLines) {
-            drawCreditLine(c.text, (short)r.clock, c.start, c.speed, c.direction, c.row, c.size);
-        }
-
-        if (endScreenFrame(r)) {
-            r.done = true;
+            drawCreditLine(c.text, frame, (short)r.clock, c.start, c.speed, c.direction, c.row, c.size);
         }
     }
-    return r.next;
+};
+
+} // namespace
+
+Screen credits()
+{
+    Credits screen;
+    runScreen(screen);
+    return screen.r.next;
 }

@@ -114,7 +114,7 @@ private:
 
 Screen gameOverScreen(bool survivalGame)
 {
-    Mix_HaltMusic();
+    platform().haltMusic();
     playSound(sounds.endBassSound);
     srand((unsigned)time(nullptr));
     GameOverScreen screen(survivalGame);

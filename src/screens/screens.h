@@ -34,12 +34,12 @@ void useGameMessageBoxLook();
 
 // The version on the splash screen, "v X.Y", from the build.
 extern const char versionText[];
-// The credits' frame counter: counts while the credits are open.
-extern short creditsFrame;
-// One credit line sweeping across at creditsFrame: in from one side
-// (direction -1: from the right), near the centre at frame start, out to
-// the other side; nothing when it is off screen.
-void drawCreditLine(const char *text, short clock, short start, short speed, short direction, short row, FontSize size);
+// One credit line sweeping across as the credits' frame counter passes (it
+// counts from the end of their opening until they begin to close): in from
+// one side (direction -1: from the right), near the centre at frame start,
+// out to the other side; nothing when it is off screen.
+void drawCreditLine(const char *text, short frame, short clock, short start, short speed, short direction, short row,
+                    FontSize size);
 
 // ------------------------------------------------------- the screen loop
 //

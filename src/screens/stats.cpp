@@ -185,7 +185,7 @@ private:
             tickStarted = tickRunning = true;
             startTick();
         }
-        Mix_Volume(-1, settings.soundVolume);
+        platform().setSoundVolume(settings.soundVolume);
         if (bars.value == bars.largest && tickRunning) {
             tickRunning = false;
             platform().haltChannel(tickChannel);
@@ -258,7 +258,7 @@ private:
 
 Screen stats(bool survivalGame)
 {
-    Mix_HaltMusic();
+    platform().haltMusic();
     StatsScreen screen(survivalGame);
     runScreen(screen);
     platform().haltChannel(tickChannel);

@@ -439,12 +439,11 @@ TEST(Catalogue, MissingImageAndSoundEachGiveOneReportAndLoadingFinishes)
         sandbox.remove("sounds/soundeffects/tick.wav");
         settings.fasterLoading = 0;
         showLoadingScreen();
-        loadingBarStep = 0;
         testing::internal::CaptureStdout();
-        loadAllAssets();
+        int steps = loadAllAssets();
         std::string log = testing::internal::GetCapturedStdout();
         std::ostringstream o;
-        o << "steps " << loadingBarStep;
+        o << "steps " << steps;
         int enemy6 = 0, tickwav = 0;
         for (const FakePlatform::Box &b : scope.fake.boxes) {
             std::string f = fileOf(b.text);
@@ -615,10 +614,9 @@ std::string preRenderedChecksums(int threads, RotationLoop loop = RotationLoop::
         FakePlatformScope scope;
         settings.fasterLoading = 0;
         showLoadingScreen();
-        loadingBarStep = 0;
         setPreRenderThreads(threads);
         testing::internal::CaptureStdout();
-        loadAllAssets();
+        int steps = loadAllAssets();
         testing::internal::GetCapturedStdout();
         std::ostringstream o;
         auto set = [&o](const char *name, const Checksum &c) { o << name << " " << std::hex << c.h << std::dec << "\n"; };
@@ -636,7 +634,7 @@ std::string preRenderedChecksums(int threads, RotationLoop loop = RotationLoop::
         c = {}, c.add(enemySprites.deadFatalEnemyImages), c.add(enemySprites.deadFastEnemyImages), set("deadFixedImages", c);
         c = {}, c.add(enemySprites.splatterImages), set("splatterImages", c);
         c = {}, c.add(enemySprites.fatalSplatterImages), c.add(enemySprites.fastSplatterImages), set("fixedSplatters", c);
-        o << "steps " << loadingBarStep << " reports " << scope.fake.boxes.size() << "\n";
+        o << "steps " << steps << " reports " << scope.fake.boxes.size() << "\n";
         return o.str();
     });
 }

@@ -20,11 +20,9 @@ void rgb(SDL_Surface *s, int x, int y, Uint8 &r, Uint8 &g, Uint8 &b)
 }
 
 struct BarScope {
-    int oldStep = loadingBarStep;
     short oldFaster = settings.fasterLoading;
     ~BarScope()
     {
-        loadingBarStep = oldStep;
         settings.fasterLoading = oldFaster;
     }
 };
@@ -55,9 +53,9 @@ TEST(AdvanceLoadingBar, StripOfEachStep)
                  {100, 497, 646}, {129, 641, 646}, {130, 646, 646}, {131, 1, 0},    {500, 1, 0}};
     for (const Case &c : cases) {
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 255, 255, 255));
-        loadingBarStep = c.step;
-        advanceLoadingBar(1);
-        EXPECT_EQ(loadingBarStep, c.step + 1);
+        LoadingBar bar(c.step);
+        bar.advance(1);
+        EXPECT_EQ(bar.steps(), c.step + 1);
         int first = -1, last = -1, rows = 0;
         for (int x = 0; x < 800; x++) {
             Uint8 r, g, b;
@@ -101,19 +99,19 @@ TEST(AdvanceLoadingBar, NoStepsOrFasterLoadingDrawNothing)
     BarScope keep;
     SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
     DrawingInto into(target);
-    loadingBarStep = 40;
+    LoadingBar bar(40);
     settings.fasterLoading = 0;
-    advanceLoadingBar(0);
-    EXPECT_EQ(loadingBarStep, 40);
+    bar.advance(0);
+    EXPECT_EQ(bar.steps(), 40);
     settings.fasterLoading = 1;
-    advanceLoadingBar(10);
-    EXPECT_EQ(loadingBarStep, 40);
+    bar.advance(10);
+    EXPECT_EQ(bar.steps(), 40);
     for (int x = 0; x < 800; x++) {
         ASSERT_EQ(pixel(target, x, 370), 0u);
     }
     settings.fasterLoading = 0;
-    advanceLoadingBar(3);
-    EXPECT_EQ(loadingBarStep, 43);
+    bar.advance(3);
+    EXPECT_EQ(bar.steps(), 43);
     SDL_FreeSurface(target);
 }
 
@@ -126,7 +124,7 @@ TEST(AdvanceLoadingBar, CloseRequestsWhileLoadingAreDropped)
     SDL_Surface *target = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
     DrawingInto into(target);
     scope.fake.input.quitRequests = 2;
-    advanceLoadingBar(1);
+    LoadingBar().advance(1);
     EXPECT_EQ(scope.fake.input.quitRequests, 0);
     EXPECT_TRUE(scope.fake.boxes.empty()); // no quit question
     EXPECT_FALSE(program.quitRequested);

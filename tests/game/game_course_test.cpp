@@ -80,6 +80,20 @@ TEST_F(Course, ClosingSequenceEndsWithStatisticsAfter240Frames)
     EXPECT_EQ(h.fake.musics.size(), 1u);
 }
 
+TEST_F(Course, ClosingSequenceFadesTheMusicOutInItsFrame160)
+{
+    Match &m = currentMatch();
+    ASSERT_TRUE(startQuiet(h, emptyTimed("1")));
+    h.framesUntil([&m] { return m.game.completionCounter == 159; }, 1000);
+    ASSERT_EQ(m.game.completionCounter, 159);
+    EXPECT_TRUE(h.fake.musicFades.empty());
+    h.frames(1);
+    EXPECT_EQ(h.fake.musicFades, std::vector<int>{2000});
+    h.frames(100);
+    EXPECT_TRUE(m.game.gameWon);
+    EXPECT_EQ(h.fake.musicFades, std::vector<int>{2000}); // once only
+}
+
 TEST_F(Course, SurvivalMapIsNeverCompleted)
 {
     Match &m = currentMatch();
@@ -179,13 +193,12 @@ TEST(CourseDrawn, EscMenuInTheFrameOfAShopShowsThisFramesPicture)
     // What an earlier pause left in the backdrop.
     SDL_FillRect(program.escMenuScreenshot, nullptr, SDL_MapRGB(program.escMenuScreenshot->format, 255, 0, 255));
 
-    GameHooks saved = gameHooks;
     // The shop ends on the frame's picture, as the real one does when it slides away.
-    gameHooks.shop = [](const Game &) {
+    h.options.hooks.shop = [](const Game &) {
         SDL_BlitSurface(program.screenshot, nullptr, program.display, nullptr);
         return ShopResult::Damage;
     };
-    gameHooks.escMenu = [] {
+    h.options.hooks.escMenu = [] {
         escMenuOpenedOutsideTheFrame = drawTarget() == program.display;
         escMenuSawThisFrame = samePicture(program.escMenuScreenshot, program.screenshot);
         return false;
@@ -193,7 +206,6 @@ TEST(CourseDrawn, EscMenuInTheFrameOfAShopShowsThisFramesPicture)
     m.game.commonExp = 3000; // a level, so the shop opens after this frame
     h.fake.input.keys = {SDLK_p};
     h.frames(1);
-    gameHooks = saved;
 
     EXPECT_TRUE(escMenuOpenedOutsideTheFrame);
     EXPECT_TRUE(escMenuSawThisFrame);

@@ -35,7 +35,7 @@ Screen onMenu(float) {
     program.quitRequested = true;
     return Screen::MainMenuIntro;
 }
-Screen onGame() { enter("game"); return gameLoop(); }
+Screen onGame(const GameOptions &options) { enter("game"); return gameLoop(options); }
 Screen onGameOver(bool s) { enter(s ? "gameover(true)" : "gameover(false)"); return gameOverScreen(s); }
 Screen onStats(bool s) { enter(s ? "stats(true)" : "stats(false)"); return stats(s); }
 Screen onNewHiscore() { enter("newhiscore"); return newHiscore(); }
@@ -94,7 +94,7 @@ protected:
                        onGame, onGameOver, onStats, onNewHiscore, onHiscores, onStageEnd};
         fakeInUse = &h.fake;
         calls.clear();
-        forcedSeed = 4;
+        h.options.seed = 4;
     }
     void TearDown() override
     {
@@ -117,7 +117,7 @@ protected:
             }
         });
         program.quitRequested = false;
-        runDispatcher(Screen::Game);
+        runDispatcher(StartOptions{h.options}, Screen::Game);
     }
 };
 

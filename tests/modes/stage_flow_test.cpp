@@ -46,11 +46,11 @@ Screen selectWrapper()
     enter(Phase::Select);
     return stageSelect();
 }
-Screen gameWrapper()
+Screen gameWrapper(const GameOptions &options)
 {
     if (gameCalls++ == 0) {
         enter(Phase::Game);
-        return gameLoop();
+        return gameLoop(options);
     }
     secondGameMap = currentMap; // the stage offered next: not played here
     program.quitRequested = true;
@@ -109,7 +109,7 @@ protected:
         });
         program.quitRequested = false;
         testing::internal::CaptureStdout();
-        runDispatcher(Screen::StageSelect);
+        runDispatcher(StartOptions{h.options}, Screen::StageSelect);
         return testing::internal::GetCapturedStdout();
     }
 };

@@ -218,7 +218,7 @@ TEST_F(Tutorial, FiveClicksCloseTheFirstOverlayAndOneTheSecond)
     overlayFrames = 0;
     h.fake.sounds.clear();
     // The script runs in the frame's drawing, and on its own when nothing is drawn.
-    drawGameEnabled = draw;
+    h.options.drawn = draw;
     ASSERT_TRUE(start());
     playToFirstOverlay();
     int heldTime = m.game.timeLeft;

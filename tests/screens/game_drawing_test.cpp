@@ -106,7 +106,7 @@ protected:
     {
         SDL_FillRect(program.screenshot, nullptr, 0);
         currentMatch().game.pictureTarget = PictureTarget::Still;
-        drawGame(currentMatch());
+        drawGame(currentMatch(), GameHooks()); // no tutorial hook: these are no tutorial games
         currentMatch().game.pictureTarget = PictureTarget::Screen;
         return program.screenshot;
     }

@@ -99,6 +99,50 @@ TEST_F(Results, GameOverRunsItsCourseAndLeadsToTheStatistics)
     }
 }
 
+// The game's music stops the moment either screen opens; the statistics
+// also hold every sound channel at the settings' volume from their first
+// frame, whether or not a sound plays.
+TEST_F(Results, GameOverAndStatisticsStopTheGameMusic)
+{
+    Mix_Music *gameMusic = reinterpret_cast<Mix_Music *>(&bass_);
+    short savedVolume = settings.soundVolume;
+    settings.soundVolume = 77;
+    struct Case {
+        const char *what;
+        bool gameOver, survival;
+    } cases[] = {
+        {"game over", true, false},
+        {"game over, survival", true, true},
+        {"statistics", false, false},
+        {"statistics, survival", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        fake.playing = gameMusic;
+        fake.soundVolume = -1;
+        bool playingAtFirstFrame = true;
+        int volumeAtSecondFrame = -2;
+        script([&](int f, InputFrame &in) {
+            if (f == 0) playingAtFirstFrame = fake.musicPlaying();
+            if (f == 1) volumeAtSecondFrame = fake.soundVolume;
+            in.quitRequests = f == 1 ? 1 : 0;
+        });
+        if (c.gameOver) {
+            gameOverScreen(c.survival);
+        } else {
+            stats(c.survival);
+        }
+        EXPECT_FALSE(playingAtFirstFrame);
+        EXPECT_EQ(fake.musicHalts, 1);
+        EXPECT_TRUE(fake.musics.empty());
+        if (!c.gameOver) {
+            EXPECT_EQ(volumeAtSecondFrame, 77);
+        }
+    }
+    settings.soundVolume = savedVolume;
+}
+
 TEST_F(Results, GameOverTitleIsTiltedEveryTime)
 {
     SDL_Surface *upright = loadPngAlpha("images/game_over.png");

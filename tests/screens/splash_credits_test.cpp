@@ -2,8 +2,12 @@
 // (frame by frame).
 #include "screen_fixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -230,13 +234,67 @@ TEST_F(Splash, ConfirmedCloseEndsItAndAnsweredNoCarriesOn)
 
 // ------------------------------------------------------------------ credits
 
+// The medium font as solid cells, so that where a line lands can be read
+// off the screen.
+class SolidMediumFont
+{
+public:
+    SolidMediumFont() : saved_(textImages.fontSheets[1]) { textImages.fontSheets[1] = solidSurface(29 * 19, 3 * 31, 255, 0, 0); }
+    ~SolidMediumFont()
+    {
+        SDL_FreeSurface(textImages.fontSheets[1]);
+        textImages.fontSheets[1] = saved_;
+    }
+
+private:
+    SDL_Surface *saved_;
+};
+
+// Left and right edge of the solid red text on row y, or -1 when there is none.
+std::pair<int, int> drawnSpan(int y)
+{
+    int left = -1, right = -1;
+    for (int x = 0; x < 800; x++) {
+        if (pixelAt(program.display, x, y) == 0xFF0000) {
+            if (left < 0)
+                left = x;
+            right = x;
+        }
+    }
+    return {left, right};
+}
+
 class Credits : public ScreenTest
 {
 protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        font_.reset(new SolidMediumFont);
     }
+    void TearDown() override
+    {
+        font_.reset();
+        ScreenTest::TearDown();
+    }
+
+    // The medium lines of the top row, all sweeping in from the right at
+    // speed 1; where they stand shows how far the frame counter has run.
+    static constexpr int topRowY = 151 + 8 + 10;
+    static std::pair<int, int> topRowAt(short frame, short clock)
+    {
+        static const struct {
+            const char *text;
+            short start;
+        } topRow[] = {{"Design", 110}, {"our own sound synthesiser", 750}, {"Additional libraries:", 1210}};
+        SDL_FillRect(program.display, nullptr, 0);
+        for (const auto &l : topRow) {
+            drawCreditLine(l.text, frame, clock, l.start, 1, -1, 0, FontSize::Medium);
+        }
+        return drawnSpan(topRowY);
+    }
+
+    std::unique_ptr<SolidMediumFont> font_;
 };
 
 TEST_F(Credits, LeftAloneTheyReturnToTheMenuByThemselves)
@@ -270,7 +328,13 @@ TEST_F(Credits, EscEnterAndTheBackButtonCloseFromTheCurrentClock)
     };
     for (const Case &c : cases) {
         reset();
-        script([&c](int f, InputFrame &in) {
+        // The top row of every frame, read at the next one's input (and at
+        // the end).
+        std::vector<std::pair<int, int>> seen;
+        script([&c, &seen](int f, InputFrame &in) {
+            if (f > 0)
+                seen.push_back(drawnSpan(topRowY));
+            SDL_FillRect(program.display, nullptr, 0);
             if (c.click) {
                 in.x = 60;
                 in.y = 580;
@@ -280,8 +344,21 @@ TEST_F(Credits, EscEnterAndTheBackButtonCloseFromTheCurrentClock)
             }
         });
         next = credits();
+        seen.push_back(drawnSpan(topRowY));
         EXPECT_EQ(frames(), c.frames) << c.what;
-        EXPECT_EQ(creditsFrame, c.counted) << c.what;
+        // The counter runs from frame 20 (clock 21) to the frame that begins
+        // the closing, and the lines slide out from where it stopped.
+        ASSERT_EQ((int)seen.size(), frames()) << c.what;
+        int closesAt = c.counted > 0 ? c.counted + 19 : frames();
+        int firstAmiss = -1;
+        for (int f = 0; f < frames() && firstAmiss < 0; f++) {
+            short counter = (short)std::max(0, std::min(f - 19, c.counted));
+            short clock = (short)(f < closesAt ? f + 1 : 20 - (f - closesAt));
+            if (seen[f] != topRowAt(counter, clock)) {
+                firstAmiss = f;
+            }
+        }
+        EXPECT_EQ(firstAmiss, -1) << c.what;
         EXPECT_EQ(next, Screen::MainMenu) << c.what;
         EXPECT_EQ(count(sounds.buttonClickSound), c.frames == 1901 ? 0 : 1) << c.what;
     }
@@ -305,34 +382,23 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        saved_ = textImages.fontSheets[1];
-        textImages.fontSheets[1] = solidSurface(29 * 19, 3 * 31, 255, 0, 0);
+        font_.reset(new SolidMediumFont);
     }
     void TearDown() override
     {
-        SDL_FreeSurface(textImages.fontSheets[1]);
-        textImages.fontSheets[1] = saved_;
+        font_.reset();
         ScreenTest::TearDown();
     }
     // Left and right edge of what was drawn on row y, or -1 when nothing was.
     std::pair<int, int> drawnSpan(short frame, short clock, short start, short speed, short direction, int y)
     {
         SDL_FillRect(program.display, nullptr, 0);
-        creditsFrame = frame;
-        drawCreditLine("AB", clock, start, speed, direction, 2, FontSize::Medium);
-        int left = -1, right = -1;
-        for (int x = 0; x < 800; x++) {
-            if (pixelAt(program.display, x, y) != 0) {
-                if (left < 0)
-                    left = x;
-                right = x;
-            }
-        }
-        return {left, right};
+        drawCreditLine("AB", frame, clock, start, speed, direction, 2, FontSize::Medium);
+        return ::drawnSpan(y);
     }
 
 private:
-    SDL_Surface *saved_ = nullptr;
+    std::unique_ptr<SolidMediumFont> font_;
 };
 
 TEST_F(CreditLine, SweepsInLingersAtTheCentreAndSweepsOut)
@@ -362,8 +428,7 @@ TEST_F(CreditLine, SweepsInLingersAtTheCentreAndSweepsOut)
     }
     // nothing above the row's top or at its bottom edge
     SDL_FillRect(program.display, nullptr, 0);
-    creditsFrame = 300;
-    drawCreditLine("AB", 20, 100, 1, 1, 2, FontSize::Medium);
+    drawCreditLine("AB", 300, 20, 100, 1, 1, 2, FontSize::Medium);
     EXPECT_EQ(pixelAt(program.display, 400, 258), 0u);
     EXPECT_NE(pixelAt(program.display, 400, 259), 0u);
     EXPECT_NE(pixelAt(program.display, 400, 289), 0u);

@@ -304,13 +304,13 @@ protected:
         };
 
         srand(1); // the menus' and screens' own randomness
-        forcedSeed = 7;
+        StartOptions options = defaultStartOptions();
+        options.game.seed = 7;
         program.quitRequested = false;
         if (j.withSplash) {
             splashScreen();
         }
-        runDispatcher();
-        forcedSeed = -1;
+        runDispatcher(options);
         program.quitRequested = false;
 
         EXPECT_FALSE(guardUsed) << journeyName << ": the script lost its way; ended at frame " << fake.frameNo;

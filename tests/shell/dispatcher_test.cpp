@@ -14,6 +14,7 @@
 namespace {
 std::vector<std::string> calls;
 std::map<std::string, std::vector<short>> exits;
+std::vector<GameOptions> gamesPlayed; // the options every game got
 
 Screen leave(const std::string &name)
 {
@@ -35,7 +36,11 @@ Screen recCredits() { return leave("credits"); }
 Screen recStages() { return leave("stages"); }
 Screen recSurvival() { return leave("survival"); }
 Screen recCustom() { return leave("custom"); }
-Screen recGame() { return leave("game"); }
+Screen recGame(const GameOptions &options)
+{
+    gamesPlayed.push_back(options);
+    return leave("game");
+}
 Screen recGameover(bool s) { return leave(s ? "gameover(true)" : "gameover(false)"); }
 Screen recStats(bool s) { return leave(s ? "stats(true)" : "stats(false)"); }
 Screen recNewhiscore() { return leave("newhiscore"); }
@@ -51,6 +56,7 @@ protected:
                   recGame,   recGameover, recStats,     recNewhiscore, recHiscores, recStageEnd};
         calls.clear();
         exits.clear();
+        gamesPlayed.clear();
         program.quitRequested = false;
     }
     void TearDown() override
@@ -99,7 +105,7 @@ TEST_F(Dispatcher, ScreenSequences)
         calls.clear();
         exits = c.exits;
         program.quitRequested = false;
-        runDispatcher((Screen)c.start);
+        runDispatcher(StartOptions(), (Screen)c.start);
         EXPECT_EQ(calls, c.expected) << c.name;
     }
 }
@@ -108,7 +114,26 @@ TEST_F(Dispatcher, QuitStopsAtTheNextPass)
 {
     // The menu confirms quitting: nothing else runs.
     exits["menu(0)"] = {};
-    runDispatcher();
+    runDispatcher(StartOptions());
     EXPECT_EQ(calls, std::vector<std::string>{"menu(0)"});
     EXPECT_TRUE(program.quitRequested);
+}
+
+ShopResult shopOfTheTest(const Game &) { return ShopResult::Quit; }
+
+TEST_F(Dispatcher, EveryGameIsPlayedWithTheOptionsItWasGiven)
+{
+    StartOptions options;
+    options.game.seed = 42;
+    options.game.drawn = false;
+    options.game.hooks.shop = shopOfTheTest;
+    exits["game"] = {100}; // the next game at once, then quit
+    runDispatcher(options, Screen::Game);
+    ASSERT_EQ(calls, (std::vector<std::string>{"game", "game"}));
+    for (const GameOptions &o : gamesPlayed) {
+        EXPECT_EQ(o.seed, 42);
+        EXPECT_FALSE(o.drawn);
+        EXPECT_EQ(o.hooks.shop, shopOfTheTest);
+        EXPECT_EQ(o.hooks.escMenu, nullptr);
+    }
 }

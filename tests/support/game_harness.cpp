@@ -43,11 +43,12 @@ GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays)
     shopResult = 1;
     escResult = false;
     shopVisits = escVisits = 0;
-    installGameHooks();
+    options = defaultStartOptions().game;
     if (!realOverlays) {
-        gameHooks.shop = shopStandIn;
-        gameHooks.escMenu = escMenuStandIn;
+        options.hooks.shop = shopStandIn;
+        options.hooks.escMenu = escMenuStandIn;
     }
+    options.drawn = draw;
     if (withCatalogue) {
         loadCatalogueOnce();
         setPlatform(&fake); // the catalogue load puts the real platform back
@@ -78,7 +79,6 @@ GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays)
         music.gameMusic = reinterpret_cast<Mix_Music *>(&musicStandIn);
         standIns_.push_back({reinterpret_cast<void **>(&music.gameMusic), music.gameMusic});
     }
-    drawGameEnabled = draw;
 }
 
 GameHarness::~GameHarness()
@@ -88,9 +88,6 @@ GameHarness::~GameHarness()
             *s.first = nullptr;
         }
     }
-    drawGameEnabled = true;
-    forcedSeed = -1;
-    installGameHooks();
     frameClock.frameBudgetMs = 25;
     program.quitRequested = false;
 }
@@ -103,16 +100,16 @@ void GameHarness::writeMap(const std::string &name, const std::string &text, con
 bool GameHarness::start(const std::string &name, int seed)
 {
     setCurrentMap(name.c_str());
-    forcedSeed = seed;
+    options.seed = seed;
     fake.frameNo = -1;
-    return startGame(currentMatch());
+    return startGame(currentMatch(), seed);
 }
 
 int GameHarness::frames(int n)
 {
     int framesRun = 0;
     while (framesRun < n && !currentMatch().game.leaveGame) {
-        runGameFrame(currentMatch());
+        runGameFrame(currentMatch(), options);
         framesRun++;
     }
     return framesRun;
@@ -122,7 +119,7 @@ int GameHarness::framesUntil(const std::function<bool()> &done, int limit)
 {
     int framesRun = 0;
     while (framesRun < limit && !currentMatch().game.leaveGame) {
-        runGameFrame(currentMatch());
+        runGameFrame(currentMatch(), options);
         framesRun++;
         if (done()) {
             break;
@@ -134,9 +131,9 @@ int GameHarness::framesUntil(const std::function<bool()> &done, int limit)
 Screen GameHarness::play(const std::string &name, int seed)
 {
     setCurrentMap(name.c_str());
-    forcedSeed = seed;
+    options.seed = seed;
     fake.frameNo = -1;
-    return gameLoop();
+    return gameLoop(options);
 }
 
 void GameHarness::mouse(int x, int y, bool left)

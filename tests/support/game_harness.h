@@ -4,13 +4,14 @@
 //
 //   GameHarness h;
 //   h.writeMap("Test", text);        // maps/Test.txt in the sandbox
-//   h.start("Test", 7);              // setCurrentMap + seeded startGame()
+//   h.start("Test", 7);              // setCurrentMap + startGame() seeded with 7
 //   h.mouse(400, 200, true);         // hold the button at (400, 200)
-//   h.frames(100);                   // 100 calls of runGameFrame()
+//   h.frames(100);                   // 100 calls of runGameFrame() with h.options
 //   ... inspect enemies[], bullets[], score, h.fake.sounds ...
 //
 // Or h.play("Test", 7) for one whole gameLoop(); give it a script that
 // ends the game (a quit request, Escape with an esc menu that leaves, ...).
+// Tests that run games through the dispatcher hand it h.options.
 #pragma once
 
 #include "harness.h"
@@ -36,12 +37,15 @@ public:
     GameSandbox sandbox;
     FakePlatformScope scope;
     FakePlatform &fake;
+    // The options of the harness's games: the program's hooks or the
+    // stand-ins, drawn or not, and the seed of the last start or play.
+    GameOptions options;
 
     // Writes maps/<name>.txt (folder: "maps", "maps/Stages", ...).
     void writeMap(const std::string &name, const std::string &text, const std::string &folder = "maps");
 
-    // Chooses the map, seeds the games' generator and runs the start of a
-    // game. The script's frame numbers then equal frameNumber.
+    // Chooses the map, sets the seed of the options and runs the start of
+    // a game with it. The script's frame numbers then equal frameNumber.
     bool start(const std::string &name, int seed = 1);
     // Up to n frames; stops after a frame that set leaveGame. Frames run.
     int frames(int n);

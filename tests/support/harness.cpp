@@ -127,6 +127,7 @@ void FakePlatform::haltMusic()
 {
     musicHalts++;
     playing = nullptr;
+    Platform::haltMusic();
 }
 
 int FakePlatform::countSound(Mix_Chunk *chunk) const
@@ -255,7 +256,6 @@ void startHeadlessSdl()
         return;
     }
     started = true;
-    installGameHooks();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {

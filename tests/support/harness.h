@@ -39,7 +39,7 @@ public:
     std::vector<Mix_Chunk *> sounds;
     std::vector<Mix_Music *> musics;
     Mix_Music *playing = nullptr; // the music started last, until halted
-    int musicHalts = 0;
+    int musicHalts = 0;           // also passed on to the mixer
     std::vector<Uint32> delays;
     // Looped starts and halts on fixed channels, in order: chunk null for a halt.
     struct ChannelEvent {

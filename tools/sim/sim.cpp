@@ -265,15 +265,15 @@ int main(int argc, char *argv[])
     settings.fasterLoading = 1;
     loadAllAssets();
 
-    installGameHooks();
-    forcedSeed = (int)seed; // every game start seeds its generator with it
+    GameOptions options = defaultStartOptions().game;
+    options.seed = (int)seed; // every game start seeds its generator with it
     if (getenv("ORBITANE_SIM_NODRAW")) {
-        drawGameEnabled = false;
+        options.drawn = false;
     }
     setCurrentMap(mapText);
     simPlatform.inGame = true;
     auto start = std::chrono::steady_clock::now();
-    gameLoop();
+    gameLoop(options);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     if (bot.gameFrames() == 0) {
