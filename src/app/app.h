@@ -4,12 +4,31 @@
 #include "core.h"
 #include "game.h"
 
-// What the program starts with: the options of every game it plays.
+// The screens the dispatcher calls.
+struct ScreenTable {
+    Screen (*menu)(float) = nullptr;
+    Screen (*newGame)(float) = nullptr;
+    Screen (*settingsScreen)() = nullptr;
+    Screen (*credits)() = nullptr;
+    Screen (*stageSelect)() = nullptr;
+    Screen (*survival)() = nullptr;
+    Screen (*customMap)() = nullptr;
+    Screen (*gameLoop)(const GameOptions &) = nullptr;
+    Screen (*gameOverScreen)(bool) = nullptr;
+    Screen (*stats)(bool) = nullptr;
+    Screen (*newHiscore)() = nullptr;
+    Screen (*showHiscores)(bool) = nullptr;
+    Screen (*stageEnd)() = nullptr;
+};
+
+// What the program starts with: its screens and the options of every game
+// it plays. Tests and tools put recorders and stand-ins in their place.
 struct StartOptions {
+    ScreenTable screens;
     GameOptions game;
 };
-// The program's own: its games get the shop, the esc menu and the
-// tutorial's script, are drawn, and are seeded from the clock.
+// The program's own: its screens, and games that get the shop, the esc
+// menu and the tutorial's script, are drawn, and are seeded from the clock.
 StartOptions defaultStartOptions();
 
 // Start-up, the loading of everything, splash, dispatcher, shut-down.
@@ -20,23 +39,6 @@ int startUp();
 // Runs screens from the first until quitRequested is set, games with the
 // given options; returns the screen the last one left to.
 Screen runDispatcher(const StartOptions &options, Screen first = Screen::MainMenuIntro);
-// The screens the dispatcher calls; tests put recorders in their place.
-struct ScreenTable {
-    Screen (*menu)(float);
-    Screen (*newGame)(float);
-    Screen (*settingsScreen)();
-    Screen (*credits)();
-    Screen (*stageSelect)();
-    Screen (*survival)();
-    Screen (*customMap)();
-    Screen (*gameLoop)(const GameOptions &);
-    Screen (*gameOverScreen)(bool);
-    Screen (*stats)(bool);
-    Screen (*newHiscore)();
-    Screen (*showHiscores)(bool);
-    Screen (*stageEnd)();
-};
-extern ScreenTable screenTable;
 // White in the display format and the four work surfaces; needs the video mode.
 void createWorkSurfaces();
 // Shut-down steps; returns 0.

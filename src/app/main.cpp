@@ -50,6 +50,8 @@ static void reportSdlError(const char *format)
 StartOptions defaultStartOptions()
 {
     StartOptions options;
+    options.screens = {menu,     newGame,  settingsScreen, credits,    stageSelect,  survival, customMap,
+                       gameLoop, gameOverScreen, stats,    newHiscore, showHiscores, stageEnd};
     options.game.hooks.shop = shop;
     options.game.hooks.escMenu = escMenu;
     options.game.hooks.tutorial = tutorial;
@@ -131,37 +133,34 @@ int startUp()
     return 0;
 }
 
-ScreenTable screenTable = {menu,       newGame,   settingsScreen, credits,       stageSelect,
-                 survival,   customMap, gameLoop,  gameOverScreen,     stats,
-                 newHiscore, showHiscores, stageEnd};
-
 Screen runDispatcher(const StartOptions &options, Screen next)
 {
+    const ScreenTable &screens = options.screens;
     while (!program.quitRequested) {
         short newGameClockStart = 0;
         if (next == Screen::MainMenu) {
-            next = screenTable.menu(1000);
+            next = screens.menu(1000);
         } else if (next != Screen::NewGameMenu && next != Screen::Game) {
-            next = screenTable.menu(0);
+            next = screens.menu(0);
         } else {
             newGameClockStart = 100;
         }
         // Tested in this fixed order: a screen that leaves with a code tested
         // later is entered in the same pass.
-        if (next == Screen::NewGameMenu) next = screenTable.newGame((float)newGameClockStart);
-        if (next == Screen::Settings) next = screenTable.settingsScreen();
-        if (next == Screen::Credits) next = screenTable.credits();
-        if (next == Screen::StageSelect) next = screenTable.stageSelect();
-        if (next == Screen::SurvivalSelect) next = screenTable.survival();
-        if (next == Screen::CustomMaps) next = screenTable.customMap();
-        if (next == Screen::Game) next = screenTable.gameLoop(options.game);
-        if (next == Screen::GameOverSurvival) next = screenTable.gameOverScreen(true);
-        if (next == Screen::StatsSurvival) next = screenTable.stats(true);
-        if (next == Screen::NewHiscore) next = screenTable.newHiscore();
-        if (next == Screen::HiscoreTable) next = screenTable.showHiscores(true);
-        if (next == Screen::GameOver) next = screenTable.gameOverScreen(false);
-        if (next == Screen::Stats) next = screenTable.stats(false);
-        if (next == Screen::StageEnd) next = screenTable.stageEnd();
+        if (next == Screen::NewGameMenu) next = screens.newGame((float)newGameClockStart);
+        if (next == Screen::Settings) next = screens.settingsScreen();
+        if (next == Screen::Credits) next = screens.credits();
+        if (next == Screen::StageSelect) next = screens.stageSelect();
+        if (next == Screen::SurvivalSelect) next = screens.survival();
+        if (next == Screen::CustomMaps) next = screens.customMap();
+        if (next == Screen::Game) next = screens.gameLoop(options.game);
+        if (next == Screen::GameOverSurvival) next = screens.gameOverScreen(true);
+        if (next == Screen::StatsSurvival) next = screens.stats(true);
+        if (next == Screen::NewHiscore) next = screens.newHiscore();
+        if (next == Screen::HiscoreTable) next = screens.showHiscores(true);
+        if (next == Screen::GameOver) next = screens.gameOverScreen(false);
+        if (next == Screen::Stats) next = screens.stats(false);
+        if (next == Screen::StageEnd) next = screens.stageEnd();
     }
     return next;
 }

@@ -85,20 +85,15 @@ std::string losingMap()
 class AfterGame : public ::testing::Test {
 protected:
     GameHarness h{true, true, true};
-    ScreenTable saved;
 
     void SetUp() override
     {
-        saved = screenTable;
-        screenTable = {onMenu,  unusedFloat,  unused,      unused,        unused,       unused,    unused,
-                       onGame, onGameOver, onStats, onNewHiscore, onHiscores, onStageEnd};
         fakeInUse = &h.fake;
         calls.clear();
         h.options.seed = 4;
     }
     void TearDown() override
     {
-        screenTable = saved;
         setCurrentMap("");
     }
 
@@ -117,7 +112,10 @@ protected:
             }
         });
         program.quitRequested = false;
-        runDispatcher(StartOptions{h.options}, Screen::Game);
+        StartOptions options{{onMenu, unusedFloat, unused, unused, unused, unused, unused, onGame, onGameOver, onStats,
+                              onNewHiscore, onHiscores, onStageEnd},
+                             h.options};
+        runDispatcher(options, Screen::Game);
     }
 };
 

@@ -68,7 +68,6 @@ Screen statsStandIn(bool) { return Screen::StageEnd; }
 class StageFlow : public ::testing::Test {
 protected:
     GameHarness h;
-    ScreenTable saved = screenTable;
 
     void SetUp() override
     {
@@ -76,17 +75,9 @@ protected:
         phase = Phase::Other;
         menuCalls = gameCalls = 0;
         secondGameMap.clear();
-        screenTable.menu = menuStandIn;
-        screenTable.newGame = newGameStandIn;
-        screenTable.stageSelect = selectWrapper;
-        screenTable.gameLoop = gameWrapper;
-        screenTable.gameOverScreen = gameOverStandIn;
-        screenTable.stats = statsStandIn;
-        screenTable.stageEnd = endWrapper;
     }
     void TearDown() override
     {
-        screenTable = saved;
         program.quitRequested = false;
         setCurrentMap("");
     }
@@ -109,7 +100,17 @@ protected:
         });
         program.quitRequested = false;
         testing::internal::CaptureStdout();
-        runDispatcher(StartOptions{h.options}, Screen::StageSelect);
+        // The real screens, with stand-ins where frames would only cost time.
+        StartOptions options = defaultStartOptions();
+        options.game = h.options;
+        options.screens.menu = menuStandIn;
+        options.screens.newGame = newGameStandIn;
+        options.screens.stageSelect = selectWrapper;
+        options.screens.gameLoop = gameWrapper;
+        options.screens.gameOverScreen = gameOverStandIn;
+        options.screens.stats = statsStandIn;
+        options.screens.stageEnd = endWrapper;
+        runDispatcher(options, Screen::StageSelect);
         return testing::internal::GetCapturedStdout();
     }
 };

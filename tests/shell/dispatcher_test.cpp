@@ -51,20 +51,19 @@ class Dispatcher : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved = screenTable;
-        screenTable = {recMenu,   recNewgame, recSettings,   recCredits, recStages,   recSurvival, recCustom,
-                  recGame,   recGameover, recStats,     recNewhiscore, recHiscores, recStageEnd};
         calls.clear();
         exits.clear();
         gamesPlayed.clear();
         program.quitRequested = false;
     }
-    void TearDown() override
+    void TearDown() override { program.quitRequested = false; }
+    // Recorders in place of every screen, and the given games.
+    static StartOptions recorded(GameOptions game = GameOptions())
     {
-        screenTable = saved;
-        program.quitRequested = false;
+        return {{recMenu, recNewgame, recSettings, recCredits, recStages, recSurvival, recCustom, recGame, recGameover,
+                 recStats, recNewhiscore, recHiscores, recStageEnd},
+                game};
     }
-    ScreenTable saved;
 };
 } // namespace
 
@@ -105,7 +104,7 @@ TEST_F(Dispatcher, ScreenSequences)
         calls.clear();
         exits = c.exits;
         program.quitRequested = false;
-        runDispatcher(StartOptions(), (Screen)c.start);
+        runDispatcher(recorded(), (Screen)c.start);
         EXPECT_EQ(calls, c.expected) << c.name;
     }
 }
@@ -114,7 +113,7 @@ TEST_F(Dispatcher, QuitStopsAtTheNextPass)
 {
     // The menu confirms quitting: nothing else runs.
     exits["menu(0)"] = {};
-    runDispatcher(StartOptions());
+    runDispatcher(recorded());
     EXPECT_EQ(calls, std::vector<std::string>{"menu(0)"});
     EXPECT_TRUE(program.quitRequested);
 }
@@ -123,10 +122,11 @@ ShopResult shopOfTheTest(const Game &) { return ShopResult::Quit; }
 
 TEST_F(Dispatcher, EveryGameIsPlayedWithTheOptionsItWasGiven)
 {
-    StartOptions options;
-    options.game.seed = 42;
-    options.game.drawn = false;
-    options.game.hooks.shop = shopOfTheTest;
+    GameOptions game;
+    game.seed = 42;
+    game.drawn = false;
+    game.hooks.shop = shopOfTheTest;
+    StartOptions options = recorded(game);
     exits["game"] = {100}; // the next game at once, then quit
     runDispatcher(options, Screen::Game);
     ASSERT_EQ(calls, (std::vector<std::string>{"game", "game"}));
