@@ -23,7 +23,6 @@ private:
     bool savedScoped;
 };
 
-extern Uint32 sightLinePixel;   // sight line colour, mapped on every line
 
 // The bitmap font and digit strips text is drawn from; the catalogue
 // loads them.

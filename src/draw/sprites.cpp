@@ -28,7 +28,6 @@ DrawingInto::~DrawingInto()
     scopedTarget = savedTarget;
     scoped = savedScoped;
 }
-Uint32 sightLinePixel = 0;
 
 int roundHalfAway(double value)
 {
@@ -177,8 +176,8 @@ void drawSightLine(float x1, float y1, float x2, float y2)
     if (!target || target->format->BytesPerPixel != 4) {
         return;
     }
-    sightLinePixel = SDL_MapRGB(target->format, (Uint8)settings.sightLineColour[0], (Uint8)settings.sightLineColour[1],
-                                (Uint8)settings.sightLineColour[2]);
+    Uint32 sightLinePixel = SDL_MapRGB(target->format, (Uint8)settings.sightLineColour[0],
+                                       (Uint8)settings.sightLineColour[1], (Uint8)settings.sightLineColour[2]);
     double length = ceil((double)distanceBetween(x1, y1, x2, y2));
     if (!(length >= 1) || !std::isfinite(length)) {
         return;
