@@ -125,23 +125,38 @@ float pageButtonX(float clock, float pause, bool shown, bool returning)
     return pause < 10 && returning ? 900 - 20 * pause : 700;
 }
 
-} // namespace
+// The page buttons, besides the buttons every map screen has.
+enum class PageItem : short { Up = 10, Down = 11 };
 
-Screen customMap()
-{
-    static CustomMapList list; // large; one visit at a time
-    listCustomMaps(list);
+const ButtonArea customMapAreas[4] = {
+    {(short)MapScreenItem::Play, 150, 500, 274, 549},
+    {(short)MapScreenItem::Hiscores, 363, 500, 649, 549},
+    {(short)PageItem::Up, 630, 103, 769, 146},
+    {(short)PageItem::Down, 630, 441, 769, 484},
+};
 
-    ScreenState r(0, Screen::CustomMaps);
-    MapSelection chosen;
-    HiscorePopupRequest hiscorePopupRequest;
+class CustomMapBrowser : public MapScreen {
+public:
+    explicit CustomMapBrowser(const CustomMapList &maps)
+        : MapScreen(Screen::CustomMaps, customMapAreas, 4), list(maps), maxScroll(std::max(0, 32 * list.count - 288))
+    {
+    }
+
+private:
+    const CustomMapList &list;
     int targetScroll = 0;
     float scroll = 0;
-    int maxScroll = std::max(0, 32 * list.count - 288);
+    int maxScroll;
     float scrollPause = 100;
 
-    while (!r.done) {
-        beginMapScreenFrame(r);
+    bool selectedTimed() const { return chosen.index >= 0 && list.timed[chosen.index]; }
+    bool pageUpShown() const { return targetScroll != 0; }
+    bool pageDownShown() const { return targetScroll != maxScroll && maxScroll != 0; }
+
+    // Without a choice the timer runs down, so the buttons sink again.
+    void update() override
+    {
+        advanceClock();
         chosen.timer += chosen.made ? 1 : -1;
         if (scroll > targetScroll) {
             scroll -= 4;
@@ -149,84 +164,63 @@ Screen customMap()
             scroll += 4;
         }
         scrollPause += 1;
+    }
 
-        bool selectedTimed = chosen.index >= 0 && list.timed[chosen.index];
-        bool pageUpShown = targetScroll != 0;
-        bool pageDownShown = targetScroll != maxScroll && maxScroll != 0;
-        r.hoveredItem = 0;
-        if (r.clock > 20) {
-            if (chosen.timer > 10 && input.mouseY > 500 && input.mouseY <= 549) {
-                if (input.mouseX > 150 && input.mouseX <= 274) {
-                    r.hoveredItem = 100;
-                } else if (input.mouseX > 363 && input.mouseX <= 649 && !selectedTimed) {
-                    r.hoveredItem = 2;
+    // No hiscores for a map with a time limit; the page buttons answer
+    // while shown and some frames after a page turn.
+    bool buttonAnswers(short item) const override
+    {
+        if (item == (short)PageItem::Up) {
+            return scrollPause > 10 && pageUpShown();
+        }
+        if (item == (short)PageItem::Down) {
+            return scrollPause > 10 && pageDownShown();
+        }
+        if (item == (short)MapScreenItem::Hiscores && selectedTimed()) {
+            return false;
+        }
+        return MapScreen::buttonAnswers(item);
+    }
+
+    void clicked(short item) override
+    {
+        if (item != (short)PageItem::Up && item != (short)PageItem::Down) {
+            MapScreen::clicked(item);
+            return;
+        }
+        targetScroll += item == (short)PageItem::Up ? -288 : 288;
+        targetScroll = std::max(0, std::min(targetScroll, maxScroll));
+        chosen.index = -10;
+        chosen.made = false;
+        scrollPause = 0;
+        if (chosen.timer > 10) {
+            chosen.timer = 10; // the buttons start sinking at once
+        }
+    }
+
+    // Rows take the press, and only while the list stands still.
+    void pressed(int x, int y) override
+    {
+        if (scroll != targetScroll || x <= 150 || x > 399) {
+            return;
+        }
+        int first = (int)scroll / 32;
+        for (int j = std::min(list.count - first - 1, 8); j >= 0; j--) {
+            if (y > 150 + 32 * j && y < 181 + 32 * j) {
+                playSound(sounds.buttonClickSound);
+                chosen.index = (short)(first + j);
+                chosen.made = true;
+                if (chosen.timer < 0) {
+                    chosen.timer = 0;
                 }
-            }
-            if (r.hoveredItem == 0 && scrollPause > 10 && input.mouseX > 630 && input.mouseX <= 769) {
-                if (pageUpShown && input.mouseY > 103 && input.mouseY <= 146) {
-                    r.hoveredItem = 10;
-                } else if (pageDownShown && input.mouseY > 441 && input.mouseY <= 484) {
-                    r.hoveredItem = 11;
-                }
-            }
-            if (r.hoveredItem == 0) {
-                r.hoveredItem = hoveredBackButton();
+                setCurrentMap(list.names[chosen.index]);
             }
         }
+    }
 
-        if (r.clock > 20 && itemClicked(r)) {
-            playSound(sounds.buttonClickSound);
-            switch (r.hoveredItem) {
-            case -1:
-                leaveMapScreen(r);
-                break;
-            case 10:
-            case 11:
-                targetScroll += r.hoveredItem == 10 ? -288 : 288;
-                targetScroll = std::max(0, std::min(targetScroll, maxScroll));
-                chosen.index = -10;
-                chosen.made = false;
-                scrollPause = 0;
-                if (chosen.timer > 10) {
-                    chosen.timer = 10; // the buttons start sinking at once
-                }
-                break;
-            case 100:
-                beginGameStart(r);
-                break;
-            case 2:
-                hiscorePopupRequest.ask(r);
-                break;
-            }
-        }
-        playButtonSounds(r);
-
-        // Rows take the press, and only while the list stands still.
-        bool freshPress = input.leftButtonDown && !input.previousLeftButtonDown;
-        if (freshPress && r.clock > 20 && scroll == targetScroll && input.mouseX > 150 && input.mouseX <= 399) {
-            int first = (int)scroll / 32;
-            for (int j = std::min(list.count - first - 1, 8); j >= 0; j--) {
-                if (input.mouseY > 150 + 32 * j && input.mouseY < 181 + 32 * j) {
-                    playSound(sounds.buttonClickSound);
-                    chosen.index = (short)(first + j);
-                    chosen.made = true;
-                    if (chosen.timer < 0) {
-                        chosen.timer = 0;
-                    }
-                    setCurrentMap(list.names[chosen.index]);
-                }
-            }
-        }
-
-        mapScreenKeys(r, chosen.timer > 10);
-
-        bool starting = r.next == Screen::Game;
-        selectedTimed = chosen.index >= 0 && list.timed[chosen.index];
-        pageUpShown = targetScroll != 0;
-        pageDownShown = targetScroll != maxScroll && maxScroll != 0;
-        DrawingInto frame(hiscorePopupRequest.frameTarget());
-        drawMapScreenBackground(r, 12);
-        drawBackButton(r, false);
+    void drawScreen() override
+    {
+        bool starting = gameStarting();
         float x0 = r.clock < 20 && !starting ? 850 - 35 * r.clock : 150;
         drawImageTopLeft(mapImages.mapRowHighlight, x0, 150 + 32 * chosen.index - scroll);
         for (int j = list.count - 1; j >= 0; j--) {
@@ -243,39 +237,47 @@ Screen customMap()
             }
         }
         if (starting) {
-            if (pageDownShown) {
-                drawImage(buttons.pageDownButton[0], 2300 - 80 * r.clock, 463);
+            if (pageDownShown()) {
+                drawImage(::buttons.pageDownButton[0], 2300 - 80 * r.clock, 463);
             }
-            if (pageUpShown) {
-                drawImage(buttons.pageUpButton[0], 2300 - 80 * r.clock, 125);
+            if (pageUpShown()) {
+                drawImage(::buttons.pageUpButton[0], 2300 - 80 * r.clock, 125);
             }
-            drawImage(buttons.playButtonHover, 212, 525);
-            drawImage(selectedTimed ? buttons.hiscoresButton[3] : buttons.hiscoresButton[0], 506, 525);
+            drawPlayButton(212);
+            drawImage(selectedTimed() ? ::buttons.hiscoresButton[3] : ::buttons.hiscoresButton[0], 506, 525);
+            return;
+        }
+        drawPlayButton(212);
+        if (selectedTimed()) {
+            SDL_Surface *const disabled[3] = {::buttons.hiscoresButton[3], ::buttons.hiscoresButton[3],
+                                              ::buttons.hiscoresButton[3]};
+            drawRisingButton(MapScreenItem::Hiscores, disabled, 506);
         } else {
-            drawRisingButton(r, 100, buttons.playButton, 212, chosen.timer);
-            if (selectedTimed) {
-                SDL_Surface *const disabled[3] = {buttons.hiscoresButton[3], buttons.hiscoresButton[3],
-                                                  buttons.hiscoresButton[3]};
-                drawRisingButton(r, 2, disabled, 506, chosen.timer);
-            } else {
-                drawRisingButton(r, 2, buttons.hiscoresButton, 506, chosen.timer);
-            }
-            bool downReturning = scroll > targetScroll && targetScroll >= maxScroll - 288;
-            bool upReturning = scroll < targetScroll && targetScroll <= 288;
-            float downX = pageButtonX(r.clock, scrollPause, pageDownShown, downReturning);
-            float upX = pageButtonX(r.clock, scrollPause, pageUpShown, upReturning);
-            bool atRest = r.clock >= 20;
-            bool downMoving = !(atRest && pageDownShown && downX == 700);
-            bool upMoving = !(atRest && pageUpShown && upX == 700);
-            drawImage(downMoving ? buttons.pageDownButton[0] : otherButtonImage(r, 11, buttons.pageDownButton), downX,
-                      463);
-            drawImage(upMoving ? buttons.pageUpButton[0] : otherButtonImage(r, 10, buttons.pageUpButton), upX, 125);
+            drawRisingButton(MapScreenItem::Hiscores, ::buttons.hiscoresButton, 506);
         }
-
-        if (endScreenFrame(r, starting && r.clock < 20 ? menuImages.whiteFade : nullptr)) {
-            r.done = true;
-        }
-        hiscorePopupRequest.openIfAsked(r);
+        bool downReturning = scroll > targetScroll && targetScroll >= maxScroll - 288;
+        bool upReturning = scroll < targetScroll && targetScroll <= 288;
+        float downX = pageButtonX(r.clock, scrollPause, pageDownShown(), downReturning);
+        float upX = pageButtonX(r.clock, scrollPause, pageUpShown(), upReturning);
+        bool atRest = r.clock >= 20;
+        bool downMoving = !(atRest && pageDownShown() && downX == 700);
+        bool upMoving = !(atRest && pageUpShown() && upX == 700);
+        drawImage(downMoving ? ::buttons.pageDownButton[0]
+                             : otherButtonImage(r, (short)PageItem::Down, ::buttons.pageDownButton),
+                  downX, 463);
+        drawImage(upMoving ? ::buttons.pageUpButton[0]
+                           : otherButtonImage(r, (short)PageItem::Up, ::buttons.pageUpButton),
+                  upX, 125);
     }
-    return r.next;
+};
+
+} // namespace
+
+Screen customMap()
+{
+    static CustomMapList list; // large; one visit at a time
+    listCustomMaps(list);
+    CustomMapBrowser screen(list);
+    runScreen(screen);
+    return screen.r.next;
 }

@@ -21,65 +21,53 @@ void drawMainMenuAtRest()
     drawImage(menuButtons.menuExitButton, 400, 475);
 }
 
-void leave(ScreenState &r)
-{
-    r.leaving = true;
-    r.next = Screen::MainMenu;
-    if (r.clock > 20) {
-        r.clock = 20;
-    }
-}
-
-} // namespace
-
-Screen (*hiscorePopup)(bool) = showHiscores;
-
-Screen showHiscores(bool afterGame)
-{
-    ScreenState r(0, afterGame ? Screen::HiscoreTable : Screen::HiscorePopup);
-    // After a game the screen comes out of white and keys wait 21 frames.
-    bool fromGame = afterGame;
-
-    if (!platform().musicPlaying()) {
-        startMusic(music.menuMusic, -1);
-    }
-    HiscoreTable table;
-    loadHiscores(table);
-
-    if (afterGame) {
-        DrawingInto still(program.screenshot);
-        drawMainMenuAtRest();
-    }
+class HiscoreTableScreen : public ScreenSteps {
+public:
+    explicit HiscoreTableScreen(bool afterGame)
+        : ScreenSteps(0, afterGame ? Screen::HiscoreTable : Screen::HiscorePopup), fromGame(afterGame)
     {
-        DrawingInto backdrop(program.composedScreenshot);
-        drawImageTopLeft(program.screenshot, 0, 0);
-        setAlpha(menuImages.whiteFade, 235);
-        drawImageTopLeft(menuImages.whiteFade, 0, 0);
+        backButton = true;
+        loadHiscores(table);
     }
-    DrawingInto screen(program.display); // also a pop-up inside a map screen's frame
 
-    while (!r.done) {
-        beginScreenFrame();
+private:
+    // After a game the screen comes out of white and keys wait 21 frames.
+    bool fromGame;
+    HiscoreTable table;
 
+    void leave()
+    {
+        r.leaving = true;
+        r.next = Screen::MainMenu;
+        if (r.clock > 20) {
+            r.clock = 20;
+        }
+    }
+
+    void update() override
+    {
         advanceScreenClock(r);
         if (r.clock > 20) {
             fromGame = false;
         }
+    }
 
-        r.hoveredItem = r.clock > 20 ? hoveredBackButton() : 0;
-        if (r.clock > 20 && itemClicked(r)) {
-            leave(r);
-            playSound(sounds.buttonClickSound);
-        }
-        playButtonSounds(r);
+    bool inputOpen() const override { return r.clock > 20; }
 
+    void clicked(short) override { leave(); }
+
+    void keys() override
+    {
         if (!fromGame && (keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN))) {
             if (r.next != Screen::MainMenu) {
                 playSound(sounds.buttonClickSound);
             }
-            leave(r);
+            leave();
         }
+    }
 
+    void draw() override
+    {
         if (r.clock < 20 && !fromGame) {
             drawImageTopLeft(program.screenshot, 0, 0);
             setAlpha(menuImages.whiteFade, roundHalfAway(11.75 * r.clock));
@@ -105,10 +93,31 @@ Screen showHiscores(bool afterGame)
             drawText(table.names[i], left, y, FontSize::Medium, TextAlign::Left);
             drawText(table.scoreTexts[i], right, y, FontSize::Medium, TextAlign::Right);
         }
-
-        if (endScreenFrame(r)) {
-            r.done = true;
-        }
     }
-    return r.next;
+};
+
+} // namespace
+
+Screen (*hiscorePopup)(bool) = showHiscores;
+
+Screen showHiscores(bool afterGame)
+{
+    if (!platform().musicPlaying()) {
+        startMusic(music.menuMusic, -1);
+    }
+    HiscoreTableScreen screen(afterGame);
+
+    if (afterGame) {
+        DrawingInto still(program.screenshot);
+        drawMainMenuAtRest();
+    }
+    {
+        DrawingInto backdrop(program.composedScreenshot);
+        drawImageTopLeft(program.screenshot, 0, 0);
+        setAlpha(menuImages.whiteFade, 235);
+        drawImageTopLeft(menuImages.whiteFade, 0, 0);
+    }
+    DrawingInto onScreen(program.display); // also a pop-up inside a map screen's frame
+    runScreen(screen);
+    return screen.r.next;
 }

@@ -10,36 +10,35 @@ namespace {
 
 // The new-game menu's buttons leaving to the left, the one that opened
 // this screen in its hover picture.
-void drawNewGameButtonsLeaving(float clock, short openerCode)
+void drawNewGameButtonsLeaving(float clock, Screen opener)
 {
     float x = 400 - 30 * clock;
-    drawImage(openerCode == 100 ? menuButtons.menuTutorialButtonHover[0] : menuButtons.menuTutorialButton, x, 175);
-    drawImage(openerCode == 10 ? menuButtons.menuStagesButtonHover[0] : menuButtons.menuStagesButton, x, 275);
-    drawImage(openerCode == 11 ? menuButtons.menuSurvivalButtonHover[0] : menuButtons.menuSurvivalButton, x, 375);
-    drawImage(openerCode == 12 ? menuButtons.menuCustomMapsButtonHover[0] : menuButtons.menuCustomMapsButton, x, 475);
+    drawImage(menuButtons.menuTutorialButton, x, 175);
+    drawImage(opener == Screen::StageSelect ? menuButtons.menuStagesButtonHover[0] : menuButtons.menuStagesButton, x,
+              275);
+    drawImage(opener == Screen::SurvivalSelect ? menuButtons.menuSurvivalButtonHover[0]
+                                               : menuButtons.menuSurvivalButton,
+              x, 375);
+    drawImage(opener == Screen::CustomMaps ? menuButtons.menuCustomMapsButtonHover[0]
+                                           : menuButtons.menuCustomMapsButton,
+              x, 475);
+}
+
+// Menu background, the logo (only when drawing to the screen, not into a
+// pop-up's backdrop) and, during the opening, the new-game menu's buttons
+// leaving with the opener's in its hover picture.
+void drawMapScreenBackground(const ScreenState &r, Screen opener)
+{
+    drawImageTopLeft(menuImages.menuBackground, 0, 0);
+    if (drawTarget() == program.display) {
+        drawImage(menuImages.logoImage, 400, 50);
+    }
+    if (r.clock < 20 && r.next != Screen::Game) {
+        drawNewGameButtonsLeaving(r.clock, opener);
+    }
 }
 
 } // namespace
-
-void advanceMapScreenClock(ScreenState &r)
-{
-    bool gameStarting = r.next == Screen::Game;
-    if (!r.leaving) {
-        r.clock += 1;
-        return;
-    }
-    r.clock -= gameStarting ? 0.25f : 1.0f;
-    if (r.clock < (gameStarting ? 0.25f : 1.0f)) {
-        r.done = true;
-    }
-}
-
-void beginMapScreenFrame(ScreenState &r)
-{
-    beginScreenFrame();
-    advanceMapScreenClock(r);
-    setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
-}
 
 void HiscorePopupRequest::ask(ScreenState &r)
 {
@@ -60,7 +59,11 @@ void HiscorePopupRequest::openIfAsked(ScreenState &r)
     if (!open) {
         return;
     }
-    r.next = hiscorePopup(false);
+    {
+        // Opened with the drawing still going where the asking frame went.
+        DrawingInto backdrop(program.screenshot);
+        r.next = hiscorePopup(false);
+    }
     if (r.next == Screen::HiscorePopup) {
         r.next = Screen::MainMenu;
     }
@@ -69,7 +72,52 @@ void HiscorePopupRequest::openIfAsked(ScreenState &r)
     }
 }
 
-void leaveMapScreen(ScreenState &r)
+MapScreen::MapScreen(Screen screen, const ButtonArea *areas, int count) : ScreenSteps(0, screen), self(screen)
+{
+    buttons = areas;
+    buttonCount = count;
+    backButton = true;
+}
+
+short MapScreen::hover()
+{
+    for (int n = 0; n < buttonCount; n++) {
+        const ButtonArea &a = buttons[n];
+        if (buttonAnswers(a.code) && mouseInside(a.x1, a.y1, a.x2, a.y2)) {
+            return a.code;
+        }
+    }
+    return hoveredBackButton();
+}
+
+bool MapScreen::buttonAnswers(short) const
+{
+    return chosen.timer > 10;
+}
+
+void MapScreen::advanceClock()
+{
+    bool starting = gameStarting();
+    if (!r.leaving) {
+        r.clock += 1;
+    } else {
+        r.clock -= starting ? 0.25f : 1.0f;
+        if (r.clock < (starting ? 0.25f : 1.0f)) {
+            r.done = true;
+        }
+    }
+    setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
+}
+
+void MapScreen::update()
+{
+    advanceClock();
+    if (chosen.made) {
+        chosen.timer += 1;
+    }
+}
+
+void MapScreen::leave()
 {
     r.leaving = true;
     r.next = Screen::NewGameMenu;
@@ -78,47 +126,83 @@ void leaveMapScreen(ScreenState &r)
     }
 }
 
-bool mapScreenKeys(ScreenState &r, bool playReady)
+void MapScreen::clicked(short item)
 {
-    if (r.next == Screen::Game) {
-        return false;
+    if (item == backButtonItem) {
+        leave();
+        return;
+    }
+    switch ((MapScreenItem)item) {
+    case MapScreenItem::Play:
+        beginGameStart(r);
+        break;
+    case MapScreenItem::Hiscores:
+        // The rest of this frame becomes the pop-up's backdrop.
+        hiscorePopupRequest.ask(r);
+        break;
+    }
+}
+
+void MapScreen::input()
+{
+    if (::input.leftButtonDown && !::input.previousLeftButtonDown && r.clock > 20) {
+        pressed(::input.mouseX, ::input.mouseY);
+    }
+}
+
+// Esc (at any time) goes back; Enter starts the game once the play button
+// is up and the clock is past 20. Nothing while a game starts.
+void MapScreen::keys()
+{
+    if (gameStarting()) {
+        return;
     }
     if (keyDown(SDLK_ESCAPE)) {
         if (r.next != Screen::NewGameMenu) {
             playSound(sounds.buttonClickSound);
         }
-        leaveMapScreen(r);
-        return true;
-    }
-    if (keyDown(SDLK_RETURN) && r.clock > 20 && playReady) {
+        leave();
+    } else if (keyDown(SDLK_RETURN) && r.clock > 20 && chosen.timer > 10) {
         playSound(sounds.buttonClickSound);
         beginGameStart(r);
-        return true;
     }
-    return false;
 }
 
-void drawMapScreenBackground(const ScreenState &r, short openerCode)
+void MapScreen::draw()
 {
-    drawImageTopLeft(menuImages.menuBackground, 0, 0);
-    if (drawTarget() == program.display) {
-        drawImage(menuImages.logoImage, 400, 50);
-    }
-    if (r.clock < 20 && r.next != Screen::Game) {
-        drawNewGameButtonsLeaving(r.clock, openerCode);
-    }
+    drawMapScreenBackground(r, self);
+    drawBackButton(r, false);
+    drawScreen();
 }
 
-void drawRisingButton(const ScreenState &r, short code, SDL_Surface *const imageSet[3], float restX, float timer)
+SDL_Surface *MapScreen::fade() const
+{
+    return gameStarting() && r.clock < 20 ? menuImages.whiteFade : nullptr;
+}
+
+float MapScreen::mapSlide() const
+{
+    return r.clock < 20 && !gameStarting() ? 700 - 35 * r.clock : 0;
+}
+
+void MapScreen::drawRisingButton(MapScreenItem item, SDL_Surface *const imageSet[3], float restX) const
 {
     bool sliding = r.clock < 20;
     float x = sliding ? restX + 700 - 35 * r.clock : restX;
-    if (timer < 10) {
-        drawImage(imageSet[0], x, 625 - 10 * timer);
+    if (chosen.timer < 10) {
+        drawImage(imageSet[0], x, 625 - 10 * chosen.timer);
     } else if (sliding) {
         drawImage(imageSet[0], x, 525);
     } else {
-        drawImage(otherButtonImage(r, code, imageSet), x, 525);
+        drawImage(otherButtonImage(r, (short)item, imageSet), x, 525);
     }
 }
 
+void MapScreen::drawPlayButton(float x) const
+{
+    if (gameStarting()) {
+        drawImage(::buttons.playButtonHover, x, 525);
+    } else {
+        drawRisingButton(MapScreenItem::Play, ::buttons.playButton, x);
+    }
+}

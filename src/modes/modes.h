@@ -4,6 +4,7 @@
 
 #include "game.h"
 #include "records.h"
+#include "screens.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -26,15 +27,6 @@ bool tutorialPages(short page);
 
 // --------------------------------------- shared by the map selection screens
 
-struct ScreenState;
-struct SDL_Surface;
-
-// The clock: +1 while open; while leaving -1, or -0.25 while a game
-// starts; done below 1 (0.25).
-void advanceMapScreenClock(ScreenState &r);
-// A map screen's frame opening: the frame services, the clock, and the white
-// fade of a starting game.
-void beginMapScreenFrame(ScreenState &r);
 // The map picked on a map screen, and the frames since, which raise the
 // buttons under the list.
 struct MapSelection {
@@ -42,16 +34,6 @@ struct MapSelection {
     bool made = false;
     float timer = 0;
 };
-// Back to the new-game menu over 20 frames.
-void leaveMapScreen(ScreenState &r);
-// Esc (at any time) goes back; Enter starts the game once the play button
-// is up (playReady) and the clock is past 20. Nothing while a game starts.
-// True when a key acted.
-bool mapScreenKeys(ScreenState &r, bool playReady);
-// Menu background, the logo (only when drawing to the screen, not into a
-// pop-up's backdrop) and, during the opening, the new-game menu's buttons
-// leaving with the opener's in its hover picture.
-void drawMapScreenBackground(const ScreenState &r, short openerCode);
 // The hiscores button of the map screens: the frame that asks for the
 // pop-up is drawn into its backdrop instead of the screen, and the pop-up
 // opens after that frame; back from it, the screen goes on (or ends when a
@@ -65,9 +47,63 @@ public:
 private:
     bool asked = false;
 };
-// A play or hiscores button that rises over 10 frames once something is
-// selected (timer) and slides in from the right with the screen.
-void drawRisingButton(const ScreenState &r, short code, SDL_Surface *const imageSet[3], float restX, float timer);
+
+// The buttons under the list; the custom maps add their page buttons.
+enum class MapScreenItem : short { Play = 100, Hiscores = 2 };
+
+// A map selection screen (stages, survival maps, custom maps): it opens
+// while the new-game menu's buttons leave, a chosen map raises the buttons
+// under the list, Esc or the back button returns to the new-game menu, and
+// Play or Enter starts the game through white. Each screen gives its
+// buttons, its presses and its drawing.
+class MapScreen : public ScreenSteps {
+public:
+    // screen: its own code, which also names the new-game menu's button
+    // that opened it. The buttons answer by buttonAnswers(), then the back
+    // button.
+    MapScreen(Screen screen, const ButtonArea *areas, int count);
+
+    short hover() override;
+
+protected:
+    MapSelection chosen;
+
+    bool gameStarting() const { return r.next == Screen::Game; }
+    // The clock: +1 while open; while leaving -1, or -0.25 while a game
+    // starts; done below 1 (0.25). Then the white fade of a starting game.
+    void advanceClock();
+    // By default a button answers once the buttons have risen.
+    virtual bool buttonAnswers(short item) const;
+    // The maps sliding in from the right during the opening.
+    float mapSlide() const;
+    // A play or hiscores button that rises over 10 frames once something
+    // is chosen and slides in from the right with the screen.
+    void drawRisingButton(MapScreenItem item, SDL_Surface *const imageSet[3], float restX) const;
+    // The play button, rising, or in its hover look while the game starts.
+    void drawPlayButton(float x) const;
+    // A press of the left button while the screen is open, for the maps
+    // or rows, which take the press rather than the release.
+    virtual void pressed(int x, int y) = 0;
+    // All but the background and the back button.
+    virtual void drawScreen() = 0;
+
+    void update() override; // the clock, then the timer of a chosen map
+    bool inputOpen() const override { return r.clock > 20; }
+    void clicked(short item) override;
+    void input() override; // pressed() on a fresh press
+    void keys() override;
+    void draw() override;
+    SDL_Surface *frameTarget() const override { return hiscorePopupRequest.frameTarget(); }
+    SDL_Surface *fade() const override;
+    void afterFrame() override { hiscorePopupRequest.openIfAsked(r); }
+
+private:
+    Screen self; // also the new-game menu's button that opened the screen
+    HiscorePopupRequest hiscorePopupRequest;
+
+    // Back to the new-game menu over 20 frames.
+    void leave();
+};
 
 // ---------------------------------------------------- custom map browser
 

@@ -33,46 +33,61 @@ void typingKeys(TypingKey keys[typingKeyCount])
     keys[n++] = {SDLK_BACKSPACE, 0};
 }
 
-} // namespace
+// The continue button, bottom right.
+enum class NameEntryItem : short { Continue = backButtonItem };
 
-Screen newHiscore()
+bool overContinueButton()
 {
-    ScreenState r(0, Screen::NewHiscore);
+    return input.mouseX > 575 && input.mouseY > 555;
+}
+
+class NameEntry : public ScreenSteps {
+public:
+    NameEntry() : ScreenSteps(0, Screen::NewHiscore) { typingKeys(typing); }
+
+    // Saved however the screen was left: a name typed before quitting counts.
+    void saveName() const
+    {
+        if (length > 0) {
+            saveHiscore(name, currentMatch().game.score);
+        }
+    }
+
+private:
     char name[maxNameLength + 1] = {};
     short length = 0, previousLength = 0;
     EscMenuKey escMenuKey;
-    TypingKey keys[typingKeyCount];
-    typingKeys(keys);
+    TypingKey typing[typingKeyCount];
     bool held[typingKeyCount] = {};
 
-    while (!r.done) {
-        beginScreenFrame();
+    void toTable()
+    {
+        r.leaving = true;
+        r.next = Screen::HiscoreTable;
+        r.clock = 20;
+    }
 
-        advanceScreenClock(r);
+    void update() override { advanceScreenClock(r); }
 
-        bool inputOpen = r.clock > 20;
-        r.hoveredItem = inputOpen && input.mouseX > 575 && input.mouseY > 555 ? -1 : 0;
-        if (inputOpen && itemClicked(r)) {
-            r.leaving = true;
-            r.next = Screen::HiscoreTable;
-            r.clock = 20;
-            playSound(sounds.buttonClickSound);
-        }
-        playButtonSounds(r);
+    bool inputOpen() const override { return r.clock > 20; }
 
+    short hover() override { return overContinueButton() ? (short)NameEntryItem::Continue : 0; }
+
+    void clicked(short) override { toTable(); }
+
+    void keys() override
+    {
         if (!escMenuKey.check() && keyDown(SDLK_RETURN) && r.clock > 20) {
             playSound(sounds.buttonClickSound);
-            r.leaving = true;
-            r.next = Screen::HiscoreTable;
-            r.clock = 20;
+            toTable();
         }
 
         // One character per press: a key must be let go before it types again.
         bool shift = keyDown(SDLK_LSHIFT) || keyDown(SDLK_RSHIFT);
         for (int k = 0; k < typingKeyCount; k++) {
-            bool down = keyDown(keys[k].key);
+            bool down = keyDown(typing[k].key);
             if (down && !held[k] && r.clock > 20) {
-                char c = keys[k].character;
+                char c = typing[k].character;
                 if (c == 0) {
                     if (length > 0) {
                         length--;
@@ -88,16 +103,20 @@ Screen newHiscore()
         if (length != previousLength) {
             playSound(sounds.buttonPressSound);
         }
+    }
 
-        DrawingInto frame(escMenuKey.frameTarget());
+    SDL_Surface *frameTarget() const override { return escMenuKey.frameTarget(); }
+
+    void draw() override
+    {
         bool entering = r.clock < 20 && !r.leaving;
         bool closing = r.clock < 20 && r.leaving;
         setAlpha(menuImages.whiteFade, 255);
         drawImageTopLeft(menuImages.whiteFade, 0, 0);
         if (r.clock < 20) {
-            drawImage(buttons.statsContinueButton[0], 681, 675 - 5 * r.clock);
+            drawImage(::buttons.statsContinueButton[0], 681, 675 - 5 * r.clock);
         } else {
-            drawImage(otherButtonImage(r, -1, buttons.statsContinueButton), 681, 575);
+            drawImage(otherButtonImage(r, (short)NameEntryItem::Continue, ::buttons.statsContinueButton), 681, 575);
         }
         float panelX = entering ? 1000 - 30 * r.clock : closing ? 30 * r.clock - 200 : 400;
         drawImage(statsImages.newHiscorePanel, panelX, 300);
@@ -107,23 +126,25 @@ Screen newHiscore()
         } else {
             drawText(name, r.clock < 20 ? 30 * r.clock - 341 : 259, 284, FontSize::Medium, TextAlign::Left);
         }
+    }
 
-        bool quit = endScreenFrame(r);
+    void afterFrame() override
+    {
         previousLength = length;
-        if (quit) {
-            r.done = true;
-        }
-
         EscMenuOutcome outcome = escMenuKey.openIfAsked();
         if (outcome == EscMenuOutcome::MainMenu || outcome == EscMenuOutcome::Quit) {
             r.done = true;
             r.next = Screen::MainMenuIntro;
         }
     }
+};
 
-    // Saved however the screen was left: a name typed before quitting counts.
-    if (length > 0) {
-        saveHiscore(name, currentMatch().game.score);
-    }
-    return r.next;
+} // namespace
+
+Screen newHiscore()
+{
+    NameEntry screen;
+    runScreen(screen);
+    screen.saveName();
+    return screen.r.next;
 }

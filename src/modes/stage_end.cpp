@@ -11,65 +11,97 @@
 #include <cstdio>
 #include <cstring>
 
-Screen stageEnd()
+namespace {
+
+// Yes plays the next stage or the retry; no, or ok after the last stage,
+// goes to the main menu.
+enum class StageEndItem : short { Leave = backButtonItem, Play = 100 };
+
+const ButtonArea yesNoAreas[2] = {
+    {(short)StageEndItem::Play, 328, 305, 400, 343},
+    {(short)StageEndItem::Leave, 405, 305, 463, 343},
+};
+const ButtonArea okAreas[1] = {
+    {(short)StageEndItem::Leave, 371, 305, 428, 343},
+};
+
+// Records a won stage; the next stage becomes the current map.
+void recordWonStage()
 {
-    ScreenState r(0, Screen::StageEnd);
-    bool campaignComplete = currentMatch().game.gameWon && strcmp(currentMap, "Stage10") == 0;
-    if (currentMatch().game.gameWon) {
-        short stage = 10;
-        for (int i = 1; i <= 9; i++) {
-            char name[20];
-            snprintf(name, sizeof name, "Stage%i", i);
-            if (strcmp(currentMap, name) == 0) {
-                stage = (short)i;
-                // The next stage is the current map whatever the player picks.
-                snprintf(name, sizeof name, "Stage%i", i + 1);
-                setCurrentMap(name);
-                break;
-            }
+    short stage = 10;
+    for (int i = 1; i <= 9; i++) {
+        char name[20];
+        snprintf(name, sizeof name, "Stage%i", i);
+        if (strcmp(currentMap, name) == 0) {
+            stage = (short)i;
+            // The next stage is the current map whatever the player picks.
+            snprintf(name, sizeof name, "Stage%i", i + 1);
+            setCurrentMap(name);
+            break;
         }
-        saveStageCompleted(stage);
     }
-    SDL_Surface *banner = campaignComplete ? mapImages.stageCompletedBanner
-                          : currentMatch().game.gameWon   ? mapImages.stagePlayNextBanner
-                                           : mapImages.stageRetryBanner;
+    saveStageCompleted(stage);
+}
 
-    while (!r.done) {
-        beginScreenFrame();
-
-        advanceScreenClock(r);
-
-        r.hoveredItem = 0;
-        if (r.clock > 20 && input.mouseY > 305 && input.mouseY <= 343) {
-            if (campaignComplete) {
-                r.hoveredItem = input.mouseX > 371 && input.mouseX <= 428 ? -1 : 0;
-            } else {
-                int x = input.mouseX;
-                r.hoveredItem = x > 328 && x <= 400 ? 100 : x > 405 && x <= 463 ? -1 : 0;
-            }
+class StageEndScreen : public ScreenSteps {
+public:
+    StageEndScreen() : ScreenSteps(0, Screen::StageEnd)
+    {
+        bool won = currentMatch().game.gameWon;
+        campaignComplete = won && strcmp(currentMap, "Stage10") == 0;
+        if (won) {
+            recordWonStage();
         }
-        if (r.clock > 20 && itemClicked(r)) {
-            r.leaving = true;
-            r.next = (Screen)r.hoveredItem;
-            r.clock = 20;
+        banner = campaignComplete ? mapImages.stageCompletedBanner
+                 : won            ? mapImages.stagePlayNextBanner
+                                  : mapImages.stageRetryBanner;
+        buttons = campaignComplete ? okAreas : yesNoAreas;
+        buttonCount = campaignComplete ? 1 : 2;
+    }
+
+private:
+    bool campaignComplete;
+    SDL_Surface *banner;
+
+    void leaveTo(Screen next)
+    {
+        r.leaving = true;
+        r.next = next;
+        r.clock = 20;
+    }
+
+    void update() override { advanceScreenClock(r); }
+
+    bool inputOpen() const override { return r.clock > 20; }
+
+    void clicked(short item) override
+    {
+        switch ((StageEndItem)item) {
+        case StageEndItem::Play:
+            leaveTo(Screen::Game);
+            break;
+        case StageEndItem::Leave:
+            leaveTo(Screen::MainMenuIntro);
+            break;
+        }
+    }
+
+    void keys() override
+    {
+        if (r.clock <= 20) {
+            return;
+        }
+        if (keyDown(SDLK_RETURN)) {
             playSound(sounds.buttonClickSound);
+            leaveTo(campaignComplete ? Screen::MainMenuIntro : Screen::Game);
+        } else if (keyDown(SDLK_ESCAPE)) {
+            playSound(sounds.buttonClickSound);
+            leaveTo(Screen::MainMenuIntro);
         }
-        playButtonSounds(r);
+    }
 
-        if (r.clock > 20) {
-            if (keyDown(SDLK_RETURN)) {
-                playSound(sounds.buttonClickSound);
-                r.leaving = true;
-                r.next = campaignComplete ? Screen::MainMenuIntro : Screen::Game;
-                r.clock = 20;
-            } else if (keyDown(SDLK_ESCAPE)) {
-                playSound(sounds.buttonClickSound);
-                r.leaving = true;
-                r.next = Screen::MainMenuIntro;
-                r.clock = 20;
-            }
-        }
-
+    void draw() override
+    {
         setAlpha(menuImages.whiteFade, 255);
         drawImageTopLeft(menuImages.whiteFade, 0, 0);
         bool sliding = r.clock < 20;
@@ -77,18 +109,25 @@ Screen stageEnd()
         float shift = !sliding ? 0 : r.leaving ? 35 * r.clock - 700 : 700 - 35 * r.clock;
         drawImage(banner, 400 + shift, 275);
         if (campaignComplete) {
-            SDL_Surface *ok = sliding ? buttons.stageOkButton[0] : otherButtonImage(r, -1, buttons.stageOkButton);
+            SDL_Surface *ok = sliding ? ::buttons.stageOkButton[0]
+                                      : otherButtonImage(r, (short)StageEndItem::Leave, ::buttons.stageOkButton);
             drawImage(ok, 400 + shift, 325);
         } else {
-            SDL_Surface *yes = sliding ? buttons.stageYesButton[0] : otherButtonImage(r, 100, buttons.stageYesButton);
-            SDL_Surface *no = sliding ? buttons.stageNoButton[0] : otherButtonImage(r, -1, buttons.stageNoButton);
+            SDL_Surface *yes = sliding ? ::buttons.stageYesButton[0]
+                                       : otherButtonImage(r, (short)StageEndItem::Play, ::buttons.stageYesButton);
+            SDL_Surface *no = sliding ? ::buttons.stageNoButton[0]
+                                      : otherButtonImage(r, (short)StageEndItem::Leave, ::buttons.stageNoButton);
             drawImage(yes, 365 + shift, 325);
             drawImage(no, 435 + shift, 325);
         }
-
-        if (endScreenFrame(r)) {
-            r.done = true;
-        }
     }
-    return r.next;
+};
+
+} // namespace
+
+Screen stageEnd()
+{
+    StageEndScreen screen;
+    runScreen(screen);
+    return screen.r.next;
 }

@@ -10,83 +10,64 @@
 
 #include <cstdio>
 
-Screen survival()
-{
-    ScreenState r(0, Screen::SurvivalSelect);
-    bool stageCompleted[10];
-    loadProgress(stageCompleted);
-    short count = completedCount(stageCompleted);
-    MapSelection chosen;
-    HiscorePopupRequest hiscorePopupRequest;
+namespace {
 
-    while (!r.done) {
-        beginMapScreenFrame(r);
-        if (chosen.made) {
-            chosen.timer += 1;
-        }
+const ButtonArea survivalAreas[2] = {
+    {(short)MapScreenItem::Play, 150, 500, 274, 549},
+    {(short)MapScreenItem::Hiscores, 363, 500, 649, 549},
+};
 
-        bool inputOpen = r.clock > 20;
-        r.hoveredItem = 0;
-        if (inputOpen) {
-            if (chosen.timer > 10 && input.mouseY > 500 && input.mouseY <= 549) {
-                int x = input.mouseX;
-                r.hoveredItem = x > 150 && x <= 274 ? 100 : x > 363 && x <= 649 ? 2 : 0;
-            }
-            if (r.hoveredItem == 0) {
-                r.hoveredItem = hoveredBackButton();
-            }
+class SurvivalSelection : public MapScreen {
+public:
+    SurvivalSelection() : MapScreen(Screen::SurvivalSelect, survivalAreas, 2)
+    {
+        bool stageCompleted[10];
+        loadProgress(stageCompleted);
+        count = completedCount(stageCompleted);
+    }
+
+private:
+    short count;
+
+    void pressed(int x, int y) override
+    {
+        if (y <= 213 || y > 287) {
+            return;
         }
-        if (inputOpen && itemClicked(r)) {
-            playSound(sounds.buttonClickSound);
-            if (r.hoveredItem == -1) {
-                leaveMapScreen(r);
-            } else if (r.hoveredItem == 100) {
-                beginGameStart(r);
-            } else {
-                // The rest of this frame becomes the pop-up's backdrop.
-                hiscorePopupRequest.ask(r);
+        for (int i = 1; i <= 3; i++) {
+            if (x > 225 + 125 * (i - 1) && x < 325 + 125 * (i - 1) && count >= 5 * (i - 1)) {
+                playSound(sounds.buttonClickSound);
+                chosen.index = (short)i;
+                chosen.made = true;
+                char name[20];
+                snprintf(name, sizeof name, "Survival%i", i);
+                setCurrentMap(name);
             }
         }
-        playButtonSounds(r);
+    }
 
-        bool freshPress = input.leftButtonDown && !input.previousLeftButtonDown;
-        if (freshPress && r.clock > 20 && input.mouseY > 213 && input.mouseY <= 287) {
-            for (int i = 1; i <= 3; i++) {
-                if (input.mouseX > 225 + 125 * (i - 1) && input.mouseX < 325 + 125 * (i - 1) && count >= 5 * (i - 1)) {
-                    playSound(sounds.buttonClickSound);
-                    chosen.index = (short)i;
-                    chosen.made = true;
-                    char name[20];
-                    snprintf(name, sizeof name, "Survival%i", i);
-                    setCurrentMap(name);
-                }
-            }
-        }
-
-        mapScreenKeys(r, chosen.timer > 10);
-
-        bool starting = r.next == Screen::Game;
-        float slide = r.clock < 20 && !starting ? 700 - 35 * r.clock : 0;
-        DrawingInto frame(hiscorePopupRequest.frameTarget());
-        drawMapScreenBackground(r, 11);
-        drawBackButton(r, false);
+    void drawScreen() override
+    {
+        float slide = mapSlide();
         for (int i = 1; i <= 3; i++) {
             SDL_Surface *button = count >= 5 * (i - 1) ? mapImages.mapButtons[i - 1] : mapImages.mapLockedButton;
             drawImage(button, 275 + 125 * (i - 1) + slide, 250);
         }
         drawImage(mapImages.mapSelectionFrame, 150 + 125 * chosen.index + slide, 250);
-        if (starting) {
-            drawImage(buttons.playButtonHover, 212, 525);
-            drawImage(buttons.hiscoresButton[0], 506, 525);
+        drawPlayButton(212);
+        if (gameStarting()) {
+            drawImage(::buttons.hiscoresButton[0], 506, 525);
         } else {
-            drawRisingButton(r, 100, buttons.playButton, 212, chosen.timer);
-            drawRisingButton(r, 2, buttons.hiscoresButton, 506, chosen.timer);
+            drawRisingButton(MapScreenItem::Hiscores, ::buttons.hiscoresButton, 506);
         }
-
-        if (endScreenFrame(r, starting && r.clock < 20 ? menuImages.whiteFade : nullptr)) {
-            r.done = true;
-        }
-        hiscorePopupRequest.openIfAsked(r);
     }
-    return r.next;
+};
+
+} // namespace
+
+Screen survival()
+{
+    SurvivalSelection screen;
+    runScreen(screen);
+    return screen.r.next;
 }

@@ -108,71 +108,100 @@ bool stepMayAdvance(const Match &m, short step)
     }
 }
 
-} // namespace
+enum class PagesItem : short { Continue = backButtonItem };
 
-bool tutorialPages(short page)
-{
-    ScreenState r;
-    bool quit = false;
+// The continue button under the pages, for each overlay.
+const ButtonArea firstPagesArea[1] = {{(short)PagesItem::Continue, 309, 455, 490, 494}};
+const ButtonArea secondPagesArea[1] = {{(short)PagesItem::Continue, 309, 355, 490, 394}};
+
+class TutorialPages : public ScreenSteps {
+public:
+    explicit TutorialPages(short first) : page(first) { ownFrameEnd = true; }
+
+    bool left = false; // the player left the game from inside the pages
+
+private:
+    short page;
+    int buttonY = 0;
     EscMenuKey escMenuKey;
     bool enterLatch = false; // a key held into the pages must be let go first
 
-    while (!r.done) {
-        beginScreenFrame();
+    void turnPage()
+    {
+        page++;
+        if (page == 5 || page == 7) {
+            r.done = true;
+        }
+    }
+
+    void update() override
+    {
         // Pages from 6 on belong to the second overlay, whose button sits higher.
         bool second = page >= 6;
-        int buttonY = second ? 375 : 475;
+        buttonY = second ? 375 : 475;
+        buttons = second ? secondPagesArea : firstPagesArea;
+        buttonCount = 1;
+    }
 
-        r.hoveredItem = mouseInside(309, buttonY - 20, 490, buttonY + 19) ? -1 : 0;
-        if (itemClicked(r)) {
-            page++;
-            if (page == 5 || page == 7) {
-                r.done = true;
-            }
-            playSound(sounds.buttonClickSound);
-        }
-        playButtonSounds(r);
+    void clicked(short) override { turnPage(); }
 
+    void keys() override
+    {
         escMenuKey.check();
         if (!keyDown(SDLK_RETURN)) {
             enterLatch = true;
         } else if (enterLatch) {
             playSound(sounds.buttonClickSound);
             enterLatch = false;
-            page++;
-            if (page == 5 || page == 7) {
-                r.done = true;
-            }
-        }
-
-        {
-            DrawingInto frame(escMenuKey.frameTarget());
-            drawImageTopLeft(program.screenshot, 0, 0);
-            drawImage(otherButtonImage(r, -1, buttons.tutorialContinueButton), 400, (float)buttonY);
-            drawPage(page);
-            // The game's rule for the figure, not the menus': these pages are part of a game.
-            if (fpsDisplay() != FpsDisplay::Never) {
-                drawSlotNumber(frameClock.fps, FpsSlot);
-            }
-            drawImageTopLeft(menuImages.menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1));
-        }
-        if (flipAndPace(r)) {
-            r.done = true;
-            quit = true;
-        }
-
-        if (escMenuKey.openIfAsked() == EscMenuOutcome::MainMenu) {
-            r.done = true;
-            quit = true;
-            r.next = Screen::MainMenuIntro;
-        }
-        if (program.quitRequested) {
-            r.done = true;
-            quit = true;
-            r.next = Screen::MainMenuIntro;
+            turnPage();
         }
     }
-    return quit;
+
+    SDL_Surface *frameTarget() const override { return escMenuKey.frameTarget(); }
+
+    void draw() override
+    {
+        drawImageTopLeft(program.screenshot, 0, 0);
+        drawImage(otherButtonImage(r, (short)PagesItem::Continue, ::buttons.tutorialContinueButton), 400,
+                  (float)buttonY);
+        drawPage(page);
+        // The game's rule for the figure, not the menus': these pages are part of a game.
+        if (fpsDisplay() != FpsDisplay::Never) {
+            drawSlotNumber(frameClock.fps, FpsSlot);
+        }
+        drawImageTopLeft(menuImages.menuCursor, (float)(::input.mouseX - 1), (float)(::input.mouseY - 1));
+    }
+
+    void quit() override
+    {
+        r.done = true;
+        left = true;
+    }
+
+    // Out of the game from the esc menu, or a quit confirmed meanwhile.
+    void afterFrame() override
+    {
+        bool toMainMenu = escMenuKey.openIfAsked() == EscMenuOutcome::MainMenu;
+        if (toMainMenu || program.quitRequested) {
+            leave();
+        }
+    }
+
+    void leave()
+    {
+        r.done = true;
+        left = true;
+        r.next = Screen::MainMenuIntro;
+    }
+};
+
+} // namespace
+
+bool tutorialPages(short page)
+{
+    TutorialPages screen(page);
+    runScreen(screen);
+    return screen.left;
 }
 
 // The pages over the still, then the game's picture back on the screen.
