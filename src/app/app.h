@@ -11,8 +11,8 @@ struct ScreenTable {
     Screen (*settingsScreen)() = nullptr;
     Screen (*credits)() = nullptr;
     Screen (*stageSelect)() = nullptr;
-    Screen (*survival)() = nullptr;
-    Screen (*customMap)() = nullptr;
+    Screen (*survival)(Screen (*hiscorePopup)(bool)) = nullptr;
+    Screen (*customMap)(Screen (*hiscorePopup)(bool)) = nullptr;
     Screen (*gameLoop)(const GameOptions &) = nullptr;
     Screen (*gameOverScreen)(bool) = nullptr;
     Screen (*stats)(bool) = nullptr;

@@ -151,8 +151,8 @@ Screen runDispatcher(const StartOptions &options, Screen next)
         if (next == Screen::Settings) next = screens.settingsScreen();
         if (next == Screen::Credits) next = screens.credits();
         if (next == Screen::StageSelect) next = screens.stageSelect();
-        if (next == Screen::SurvivalSelect) next = screens.survival();
-        if (next == Screen::CustomMaps) next = screens.customMap();
+        if (next == Screen::SurvivalSelect) next = screens.survival(screens.showHiscores);
+        if (next == Screen::CustomMaps) next = screens.customMap(screens.showHiscores);
         if (next == Screen::Game) next = screens.gameLoop(options.game);
         if (next == Screen::GameOverSurvival) next = screens.gameOverScreen(true);
         if (next == Screen::StatsSurvival) next = screens.stats(true);

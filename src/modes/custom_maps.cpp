@@ -137,8 +137,8 @@ const ButtonArea customMapAreas[4] = {
 
 class CustomMapBrowser : public MapScreen {
 public:
-    explicit CustomMapBrowser(const CustomMapList &maps)
-        : MapScreen(Screen::CustomMaps, customMapAreas, 4), list(maps), maxScroll(std::max(0, 32 * list.count - 288))
+    CustomMapBrowser(const CustomMapList &maps, HiscorePopup popup)
+        : MapScreen(Screen::CustomMaps, customMapAreas, 4, popup), list(maps), maxScroll(std::max(0, 32 * list.count - 288))
     {
     }
 
@@ -238,22 +238,22 @@ private:
         }
         if (starting) {
             if (pageDownShown()) {
-                drawImage(::buttons.pageDownButton[0], 2300 - 80 * r.clock, 463);
+                drawImage(buttons.pageDownButton[0], 2300 - 80 * r.clock, 463);
             }
             if (pageUpShown()) {
-                drawImage(::buttons.pageUpButton[0], 2300 - 80 * r.clock, 125);
+                drawImage(buttons.pageUpButton[0], 2300 - 80 * r.clock, 125);
             }
             drawPlayButton(212);
-            drawImage(selectedTimed() ? ::buttons.hiscoresButton[3] : ::buttons.hiscoresButton[0], 506, 525);
+            drawImage(selectedTimed() ? buttons.hiscoresButton[3] : buttons.hiscoresButton[0], 506, 525);
             return;
         }
         drawPlayButton(212);
         if (selectedTimed()) {
-            SDL_Surface *const disabled[3] = {::buttons.hiscoresButton[3], ::buttons.hiscoresButton[3],
-                                              ::buttons.hiscoresButton[3]};
+            SDL_Surface *const disabled[3] = {buttons.hiscoresButton[3], buttons.hiscoresButton[3],
+                                              buttons.hiscoresButton[3]};
             drawRisingButton(MapScreenItem::Hiscores, disabled, 506);
         } else {
-            drawRisingButton(MapScreenItem::Hiscores, ::buttons.hiscoresButton, 506);
+            drawRisingButton(MapScreenItem::Hiscores, buttons.hiscoresButton, 506);
         }
         bool downReturning = scroll > targetScroll && targetScroll >= maxScroll - 288;
         bool upReturning = scroll < targetScroll && targetScroll <= 288;
@@ -262,22 +262,22 @@ private:
         bool atRest = r.clock >= 20;
         bool downMoving = !(atRest && pageDownShown() && downX == 700);
         bool upMoving = !(atRest && pageUpShown() && upX == 700);
-        drawImage(downMoving ? ::buttons.pageDownButton[0]
-                             : otherButtonImage(r, (short)PageItem::Down, ::buttons.pageDownButton),
+        drawImage(downMoving ? buttons.pageDownButton[0]
+                             : otherButtonImage(r, (short)PageItem::Down, buttons.pageDownButton),
                   downX, 463);
-        drawImage(upMoving ? ::buttons.pageUpButton[0]
-                           : otherButtonImage(r, (short)PageItem::Up, ::buttons.pageUpButton),
+        drawImage(upMoving ? buttons.pageUpButton[0]
+                           : otherButtonImage(r, (short)PageItem::Up, buttons.pageUpButton),
                   upX, 125);
     }
 };
 
 } // namespace
 
-Screen customMap()
+Screen customMap(HiscorePopup popup)
 {
     static CustomMapList list; // large; one visit at a time
     listCustomMaps(list);
-    CustomMapBrowser screen(list);
+    CustomMapBrowser screen(list, popup);
     runScreen(screen);
     return screen.r.next;
 }

@@ -98,7 +98,6 @@ private:
 
 } // namespace
 
-Screen (*hiscorePopup)(bool) = showHiscores;
 
 Screen showHiscores(bool afterGame)
 {

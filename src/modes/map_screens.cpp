@@ -54,7 +54,7 @@ SDL_Surface *HiscorePopupRequest::frameTarget() const
 void HiscorePopupRequest::openIfAsked(ScreenState &r)
 {
     // A key in the same frame may have sent the screen elsewhere.
-    bool open = asked && r.next == Screen::HiscorePopup;
+    bool open = asked && r.next == Screen::HiscorePopup && popup;
     asked = false;
     if (!open) {
         return;
@@ -62,7 +62,7 @@ void HiscorePopupRequest::openIfAsked(ScreenState &r)
     {
         // Opened with the drawing still going where the asking frame went.
         DrawingInto backdrop(program.screenshot);
-        r.next = hiscorePopup(false);
+        r.next = popup(false);
     }
     if (r.next == Screen::HiscorePopup) {
         r.next = Screen::MainMenu;
@@ -72,17 +72,18 @@ void HiscorePopupRequest::openIfAsked(ScreenState &r)
     }
 }
 
-MapScreen::MapScreen(Screen screen, const ButtonArea *areas, int count) : ScreenSteps(0, screen), self(screen)
+MapScreen::MapScreen(Screen screen, const ButtonArea *areas, int count, HiscorePopup popup)
+    : ScreenSteps(0, screen), self(screen), hiscorePopupRequest(popup)
 {
-    buttons = areas;
-    buttonCount = count;
+    buttonAreas = areas;
+    buttonAreaCount = count;
     backButton = true;
 }
 
 short MapScreen::hover()
 {
-    for (int n = 0; n < buttonCount; n++) {
-        const ButtonArea &a = buttons[n];
+    for (int n = 0; n < buttonAreaCount; n++) {
+        const ButtonArea &a = buttonAreas[n];
         if (buttonAnswers(a.code) && mouseInside(a.x1, a.y1, a.x2, a.y2)) {
             return a.code;
         }
@@ -143,10 +144,10 @@ void MapScreen::clicked(short item)
     }
 }
 
-void MapScreen::input()
+void MapScreen::presses()
 {
-    if (::input.leftButtonDown && !::input.previousLeftButtonDown && r.clock > 20) {
-        pressed(::input.mouseX, ::input.mouseY);
+    if (input.leftButtonDown && !input.previousLeftButtonDown && r.clock > 20) {
+        pressed(input.mouseX, input.mouseY);
     }
 }
 
@@ -201,8 +202,8 @@ void MapScreen::drawRisingButton(MapScreenItem item, SDL_Surface *const imageSet
 void MapScreen::drawPlayButton(float x) const
 {
     if (gameStarting()) {
-        drawImage(::buttons.playButtonHover, x, 525);
+        drawImage(buttons.playButtonHover, x, 525);
     } else {
-        drawRisingButton(MapScreenItem::Play, ::buttons.playButton, x);
+        drawRisingButton(MapScreenItem::Play, buttons.playButton, x);
     }
 }

@@ -10,13 +10,14 @@
 #include <cstdio>
 
 Screen showHiscores(bool afterGame); // code 104, or a pop-up from the map screens
-// The pop-up the map screens open: showHiscores unless a test records it.
-extern Screen (*hiscorePopup)(bool afterGame);
-Screen newHiscore();                 // code 103
-Screen stageSelect();                // code 10
-Screen stageEnd();                   // code 107
-Screen survival();                   // code 11
-Screen customMap();                  // code 12
+// The hiscore pop-up the map screens open: showHiscores(false), or what a
+// test records instead.
+using HiscorePopup = Screen (*)(bool afterGame);
+Screen newHiscore();                              // code 103
+Screen stageSelect();                             // code 10
+Screen stageEnd();                                // code 107
+Screen survival(HiscorePopup popup = showHiscores);  // code 11
+Screen customMap(HiscorePopup popup = showHiscores); // code 12
 
 // The tutorial overlay, called from the game frame with its match; the
 // practice enemies live in the first enemy slot.
@@ -40,11 +41,13 @@ struct MapSelection {
 // quit was confirmed).
 class HiscorePopupRequest {
 public:
+    explicit HiscorePopupRequest(HiscorePopup opens) : popup(opens) {}
     void ask(ScreenState &r);
     SDL_Surface *frameTarget() const;
     void openIfAsked(ScreenState &r);
 
 private:
+    HiscorePopup popup;
     bool asked = false;
 };
 
@@ -61,7 +64,8 @@ public:
     // screen: its own code, which also names the new-game menu's button
     // that opened it. The buttons answer by buttonAnswers(), then the back
     // button.
-    MapScreen(Screen screen, const ButtonArea *areas, int count);
+    // popup: what the hiscores button opens (none on a screen without one).
+    MapScreen(Screen screen, const ButtonArea *areas, int count, HiscorePopup popup = nullptr);
 
     short hover() override;
 
@@ -90,7 +94,7 @@ protected:
     void update() override; // the clock, then the timer of a chosen map
     bool inputOpen() const override { return r.clock > 20; }
     void clicked(short item) override;
-    void input() override; // pressed() on a fresh press
+    void presses() override; // pressed() on a fresh press
     void keys() override;
     void draw() override;
     SDL_Surface *frameTarget() const override { return hiscorePopupRequest.frameTarget(); }

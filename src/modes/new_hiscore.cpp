@@ -114,9 +114,9 @@ private:
         setAlpha(menuImages.whiteFade, 255);
         drawImageTopLeft(menuImages.whiteFade, 0, 0);
         if (r.clock < 20) {
-            drawImage(::buttons.statsContinueButton[0], 681, 675 - 5 * r.clock);
+            drawImage(buttons.statsContinueButton[0], 681, 675 - 5 * r.clock);
         } else {
-            drawImage(otherButtonImage(r, (short)NameEntryItem::Continue, ::buttons.statsContinueButton), 681, 575);
+            drawImage(otherButtonImage(r, (short)NameEntryItem::Continue, buttons.statsContinueButton), 681, 575);
         }
         float panelX = entering ? 1000 - 30 * r.clock : closing ? 30 * r.clock - 200 : 400;
         drawImage(statsImages.newHiscorePanel, panelX, 300);

@@ -55,8 +55,8 @@ public:
         banner = campaignComplete ? mapImages.stageCompletedBanner
                  : won            ? mapImages.stagePlayNextBanner
                                   : mapImages.stageRetryBanner;
-        buttons = campaignComplete ? okAreas : yesNoAreas;
-        buttonCount = campaignComplete ? 1 : 2;
+        buttonAreas = campaignComplete ? okAreas : yesNoAreas;
+        buttonAreaCount = campaignComplete ? 1 : 2;
     }
 
 private:
@@ -109,14 +109,14 @@ private:
         float shift = !sliding ? 0 : r.leaving ? 35 * r.clock - 700 : 700 - 35 * r.clock;
         drawImage(banner, 400 + shift, 275);
         if (campaignComplete) {
-            SDL_Surface *ok = sliding ? ::buttons.stageOkButton[0]
-                                      : otherButtonImage(r, (short)StageEndItem::Leave, ::buttons.stageOkButton);
+            SDL_Surface *ok = sliding ? buttons.stageOkButton[0]
+                                      : otherButtonImage(r, (short)StageEndItem::Leave, buttons.stageOkButton);
             drawImage(ok, 400 + shift, 325);
         } else {
-            SDL_Surface *yes = sliding ? ::buttons.stageYesButton[0]
-                                       : otherButtonImage(r, (short)StageEndItem::Play, ::buttons.stageYesButton);
-            SDL_Surface *no = sliding ? ::buttons.stageNoButton[0]
-                                      : otherButtonImage(r, (short)StageEndItem::Leave, ::buttons.stageNoButton);
+            SDL_Surface *yes = sliding ? buttons.stageYesButton[0]
+                                       : otherButtonImage(r, (short)StageEndItem::Play, buttons.stageYesButton);
+            SDL_Surface *no = sliding ? buttons.stageNoButton[0]
+                                      : otherButtonImage(r, (short)StageEndItem::Leave, buttons.stageNoButton);
             drawImage(yes, 365 + shift, 325);
             drawImage(no, 435 + shift, 325);
         }

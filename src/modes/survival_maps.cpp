@@ -19,7 +19,7 @@ const ButtonArea survivalAreas[2] = {
 
 class SurvivalSelection : public MapScreen {
 public:
-    SurvivalSelection() : MapScreen(Screen::SurvivalSelect, survivalAreas, 2)
+    explicit SurvivalSelection(HiscorePopup popup) : MapScreen(Screen::SurvivalSelect, survivalAreas, 2, popup)
     {
         bool stageCompleted[10];
         loadProgress(stageCompleted);
@@ -56,18 +56,18 @@ private:
         drawImage(mapImages.mapSelectionFrame, 150 + 125 * chosen.index + slide, 250);
         drawPlayButton(212);
         if (gameStarting()) {
-            drawImage(::buttons.hiscoresButton[0], 506, 525);
+            drawImage(buttons.hiscoresButton[0], 506, 525);
         } else {
-            drawRisingButton(MapScreenItem::Hiscores, ::buttons.hiscoresButton, 506);
+            drawRisingButton(MapScreenItem::Hiscores, buttons.hiscoresButton, 506);
         }
     }
 };
 
 } // namespace
 
-Screen survival()
+Screen survival(HiscorePopup popup)
 {
-    SurvivalSelection screen;
+    SurvivalSelection screen(popup);
     runScreen(screen);
     return screen.r.next;
 }

@@ -139,8 +139,8 @@ private:
         // Pages from 6 on belong to the second overlay, whose button sits higher.
         bool second = page >= 6;
         buttonY = second ? 375 : 475;
-        buttons = second ? secondPagesArea : firstPagesArea;
-        buttonCount = 1;
+        buttonAreas = second ? secondPagesArea : firstPagesArea;
+        buttonAreaCount = 1;
     }
 
     void clicked(short) override { turnPage(); }
@@ -162,14 +162,14 @@ private:
     void draw() override
     {
         drawImageTopLeft(program.screenshot, 0, 0);
-        drawImage(otherButtonImage(r, (short)PagesItem::Continue, ::buttons.tutorialContinueButton), 400,
+        drawImage(otherButtonImage(r, (short)PagesItem::Continue, buttons.tutorialContinueButton), 400,
                   (float)buttonY);
         drawPage(page);
         // The game's rule for the figure, not the menus': these pages are part of a game.
         if (fpsDisplay() != FpsDisplay::Never) {
             drawSlotNumber(frameClock.fps, FpsSlot);
         }
-        drawImageTopLeft(menuImages.menuCursor, (float)(::input.mouseX - 1), (float)(::input.mouseY - 1));
+        drawImageTopLeft(menuImages.menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1));
     }
 
     void quit() override

@@ -43,6 +43,7 @@ Screen onHiscores(bool s) { enter(s ? "hiscores(true)" : "hiscores(false)"); ret
 Screen onStageEnd() { enter("stageend"); return Screen::MainMenuIntro; }
 Screen unused() { enter("unexpected"); program.quitRequested = true; return Screen::MainMenuIntro; }
 Screen unusedFloat(float) { return unused(); }
+Screen unusedMapScreen(Screen (*)(bool)) { return unused(); }
 
 // Aims at the lowest enemy and holds the button.
 void aimAtLowest(InputFrame &in)
@@ -112,8 +113,8 @@ protected:
             }
         });
         program.quitRequested = false;
-        StartOptions options{{onMenu, unusedFloat, unused, unused, unused, unused, unused, onGame, onGameOver, onStats,
-                              onNewHiscore, onHiscores, onStageEnd},
+        StartOptions options{{onMenu, unusedFloat, unused, unused, unused, unusedMapScreen, unusedMapScreen, onGame,
+                              onGameOver, onStats, onNewHiscore, onHiscores, onStageEnd},
                              h.options};
         runDispatcher(options, Screen::Game);
     }

@@ -48,7 +48,7 @@ protected:
     {
         script(f);
         fake.frameNo = -1;
-        next = customMap();
+        next = customMap(recordPopup);
     }
 };
 

@@ -85,9 +85,10 @@ TEST_F(MapScreensDrawn, EveryScreenDrawsItsWholeCourse)
         click(f, in, 60, 700, 463);
         click(f, in, 80, 700, 125);  // page up
         click(f, in, 170, 200, 200); // once the list stands still
-        if (f >= 185) keys(in, {SDLK_RETURN});
+        if (f >= 185)
+            keys(in, {SDLK_RETURN});
     };
-    Screen (*screens[])() = {stageSelect, survival, customMap};
+    Screen (*screens[])() = {stageSelect, [] { return survival(recordPopup); }, [] { return customMap(recordPopup); }};
     for (auto screen : screens) {
         resetMode();
         script(course);

@@ -31,8 +31,6 @@ protected:
     {
         ScreenTest::SetUp();
         sandbox = std::make_unique<GameSandbox>(false);
-        savedPopup_ = hiscorePopup;
-        hiscorePopup = recordPopup;
         fakeForPopup = &fake;
         resetMode();
     }
@@ -42,7 +40,6 @@ protected:
         if (capturing_) {
             testing::internal::GetCapturedStdout();
         }
-        hiscorePopup = savedPopup_;
         sandbox.reset();
         currentMatch().game.gameWon = false;
         setCurrentMap("");
@@ -99,7 +96,7 @@ protected:
         }
     }
 
-private:
+    // The map screens' pop-up, recorded instead of shown.
     static Screen recordPopup(bool afterGame)
     {
         popups.push_back({afterGame, currentMap, drawTarget() == program.screenshot,
@@ -107,6 +104,6 @@ private:
         return Screen::MainMenu;
     }
 
-    Screen (*savedPopup_)(bool) = nullptr;
+private:
     bool capturing_ = false;
 };

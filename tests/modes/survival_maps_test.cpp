@@ -56,7 +56,7 @@ TEST_F(SurvivalSelect, MapsOpenWithCompletedStages)
             }
         });
         testing::internal::CaptureStdout();
-        next = survival();
+        next = survival(recordPopup);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(selectable, c.open) << (c.progress ? c.progress : "no file");
         EXPECT_EQ(next, Screen::NewGameMenu);
@@ -77,7 +77,7 @@ TEST_F(SurvivalSelect, HiscoresPopupReturnsToTheSameSelection)
             keys(in, {SDLK_RETURN});
         }
     });
-    next = survival();
+    next = survival(recordPopup);
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_FALSE(popups[0].afterGame);
     EXPECT_EQ(popups[0].map, "Survival2");
@@ -104,7 +104,7 @@ TEST_F(SurvivalSelect, PlayNeedsASelectionAndTheRisenButton)
         click(f, in, 41, kPlayX, kButtonY); // released at 14
     });
     testing::internal::CaptureStdout();
-    next = survival();
+    next = survival(recordPopup);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(frames(), 42 + 80 + 1);
     EXPECT_EQ(next, Screen::Game);

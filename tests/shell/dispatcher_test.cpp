@@ -12,6 +12,7 @@
 // Each recorded screen logs its call and leaves with the next code from a
 // per-screen queue; when the queue is empty it quits.
 namespace {
+using HiscorePopupScreen = Screen (*)(bool);
 std::vector<std::string> calls;
 std::map<std::string, std::vector<short>> exits;
 std::vector<GameOptions> gamesPlayed; // the options every game got
@@ -34,8 +35,8 @@ Screen recNewgame(float a) { return leave("newgame(" + std::to_string((int)a) + 
 Screen recSettings() { return leave("settings"); }
 Screen recCredits() { return leave("credits"); }
 Screen recStages() { return leave("stages"); }
-Screen recSurvival() { return leave("survival"); }
-Screen recCustom() { return leave("custom"); }
+Screen recSurvival(HiscorePopupScreen) { return leave("survival"); }
+Screen recCustom(HiscorePopupScreen) { return leave("custom"); }
 Screen recGame(const GameOptions &options)
 {
     gamesPlayed.push_back(options);
