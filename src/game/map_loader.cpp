@@ -221,11 +221,9 @@ struct MapReader {
     }
 };
 
-// One spawner block from its header line to its 'health' line.
-void readSpawnerBlock(MapReader &l, Game &target, Spawner &s, int i)
+// A spawner's name line and its declarations, up to 'progress'.
+void readSpawnerDeclarations(MapReader &l, Game &target, Spawner &s, int n)
 {
-    const int n = i + 1;
-
     LineReader &in = l.in;
     in.readLine(98);
     size_t length = strnlen(in.line(), sizeof s.name - 1);
@@ -275,9 +273,12 @@ void readSpawnerBlock(MapReader &l, Game &target, Spawner &s, int i)
     if (l.spawnerDeclaration("progress\t", "progress", n)) {
         s.progress = parseDecimal(in.line());
     }
+}
 
-    in.readLine(98); // the free line between the spawner and its enemy
-
+// The enemy a spawner makes, from 'type' to 'health'.
+void readEnemyDeclarations(MapReader &l, Spawner &s, int n)
+{
+    LineReader &in = l.in;
     if (l.enemyDeclaration("type\t\t", "type", n)) {
         int value = parseInt(in.line());
         s.type = (EnemyType)toShort(value);
@@ -326,6 +327,14 @@ void readSpawnerBlock(MapReader &l, Game &target, Spawner &s, int i)
                      "health");
         }
     }
+}
+
+// One spawner block from its header line to its 'health' line.
+void readSpawnerBlock(MapReader &l, Game &target, Spawner &s, int i)
+{
+    readSpawnerDeclarations(l, target, s, i + 1);
+    l.in.readLine(98); // the free line between the spawner and its enemy
+    readEnemyDeclarations(l, s, i + 1);
 }
 
 } // namespace
