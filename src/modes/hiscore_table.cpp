@@ -35,14 +35,7 @@ private:
     bool fromGame;
     HiscoreTable table;
 
-    void leave()
-    {
-        r.leaving = true;
-        r.next = Screen::MainMenu;
-        if (r.clock > 20) {
-            r.clock = 20;
-        }
-    }
+    void leave() { closeSubmenu(r, Screen::MainMenu); }
 
     void update() override
     {

@@ -120,11 +120,7 @@ void MapScreen::update()
 
 void MapScreen::leave()
 {
-    r.leaving = true;
-    r.next = Screen::NewGameMenu;
-    if (r.clock > 20) {
-        r.clock = 20;
-    }
+    closeSubmenu(r, Screen::NewGameMenu);
 }
 
 void MapScreen::clicked(short item)

@@ -70,14 +70,7 @@ private:
 
     // Esc, Enter, the back button and the end of the lines all close the same
     // way: back to the main menu, running the opening backwards from clock 20.
-    void beginClosing()
-    {
-        r.leaving = true;
-        r.next = Screen::MainMenu;
-        if (r.clock > 20) {
-            r.clock = 20;
-        }
-    }
+    void beginClosing() { closeSubmenu(r, Screen::MainMenu); }
 
     void update() override
     {

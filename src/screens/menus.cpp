@@ -166,14 +166,7 @@ public:
 private:
     bool gameStarting() const { return r.next == Screen::Game; }
 
-    void backToMainMenu()
-    {
-        r.leaving = true;
-        r.next = Screen::MainMenu;
-        if (r.clock > 20) {
-            r.clock = 20;
-        }
-    }
+    void backToMainMenu() { closeSubmenu(r, Screen::MainMenu); }
 
     void update() override
     {

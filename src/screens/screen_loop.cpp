@@ -234,6 +234,15 @@ void drawBackButton(const ScreenState &r, bool rises)
     }
 }
 
+void closeSubmenu(ScreenState &r, Screen to)
+{
+    r.leaving = true;
+    r.next = to;
+    if (r.clock > 20) {
+        r.clock = 20;
+    }
+}
+
 void beginGameStart(ScreenState &r)
 {
     r.next = Screen::Game;

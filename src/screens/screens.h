@@ -217,6 +217,9 @@ void drawMenuButtonsLeaving(float clock, Screen opener);
 // rises it rises from below with its normal picture, and while a game is
 // starting (code 100, closing) it sinks away.
 void drawBackButton(const ScreenState &r, bool rises);
+// Closing a submenu back to the screen it came from: the opening runs
+// backwards from clock 20 (or from where it is, if earlier).
+void closeSubmenu(ScreenState &r, Screen to);
 // Starting a game from a submenu: code 100, the closing clock from 20 (it
 // then falls by 0.25 a frame; the screen ends below 0.25) and the music
 // fading out over two seconds.

@@ -67,14 +67,7 @@ private:
     short previousSoundVolume = settings.soundVolume;
     short previousMusicVolume = settings.musicVolume;
 
-    void leave()
-    {
-        r.leaving = true;
-        r.next = Screen::MainMenu;
-        if (r.clock > 20) {
-            r.clock = 20;
-        }
-    }
+    void leave() { closeSubmenu(r, Screen::MainMenu); }
 
     void update() override { advanceScreenClock(r); }
     bool inputOpen() const override { return r.clock > 20; }
