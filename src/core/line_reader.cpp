@@ -10,6 +10,9 @@ void LineReader::reset(FILE *stream)
     stream_ = stream;
     buffer_[0] = '\0';
     length_ = 0;
+    lineFeeds_ = 0;
+    midLine_ = false;
+    lineNumber_ = 0;
 }
 
 bool LineReader::readLine(int n)
@@ -27,6 +30,12 @@ bool LineReader::readLine(int n)
     if (!stream_ || !fgets(buffer_, n + 1, stream_)) {
         buffer_[0] = '\0';
         length_ = 0;
+        if (midLine_) {
+            // The last line had no line feed: the end is after it.
+            lineFeeds_++;
+            midLine_ = false;
+        }
+        lineNumber_ = lineFeeds_ + 1;
         return false;
     }
     int end = n;
@@ -34,5 +43,10 @@ bool LineReader::readLine(int n)
         end--;
     }
     length_ = end;
+    lineNumber_ = lineFeeds_ + 1;
+    for (int i = 0; i < length_; i++) {
+        lineFeeds_ += buffer_[i] == '\n';
+    }
+    midLine_ = length_ > 0 && buffer_[length_ - 1] != '\n';
     return true;
 }

@@ -32,9 +32,17 @@ public:
     // C string can be shorter than length().
     const char *line() const { return buffer_; }
     int length() const { return length_; }
+    // The 1-based line of the file on which the last read began, counted
+    // from the line feeds that readLine took (reads through stream() are
+    // not counted). A read at the end of the file is on the line after the
+    // last, so a declaration missing there is placed after the file.
+    int lineNumber() const { return lineNumber_; }
 
 private:
     FILE *stream_ = nullptr;
     char buffer_[bufferSize] = "";
     int length_ = 0;
+    int lineFeeds_ = 0;       // line feeds read so far
+    bool midLine_ = false;    // the last read ended inside a line
+    int lineNumber_ = 0;
 };

@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <string>
+
 #include "core.h"
 #include "level_goals.h"
 #include "random.h"
@@ -117,15 +120,34 @@ extern char currentMap[20];
 
 void setCurrentMap(const char *name);
 // Opens the current map's file into the reader, searching the shipped
-// folders first; shows the error box when there is none.
+// folders first; shows the error box when there is none. openedPath,
+// when given, gets the real path of the file opened.
 class LineReader;
-bool openMapFile(LineReader &reader);
+bool openMapFile(LineReader &reader, std::string *openedPath = nullptr);
 // Reads the current map into a fresh game and world: the header into the
 // game, the blocks into the spawner table. Reports every fault itself;
 // returns false when the map was refused.
 struct World;
 struct Game;
 bool loadMap(World &world, Game &game);
+
+// Where a map's declarations stand in its file, as 1-based line numbers,
+// for the authors' tools; 0 for a line not reached.
+enum class HeaderLine { Time, Lives, Damage, Accuracy, Speed, Homing, Level, Count };
+enum class BlockLine { Name, Start, End, Rate, RateRandom, MinRate, Progress, Type, Value, Speed, SpeedRandom, Size,
+                       Health, Count };
+struct MapLines {
+    std::string file; // the file found for the current map's name
+    int fault = 0;    // the line being read when the map was refused
+    int endLine = 0; // the closing "end"
+    int header[(int)HeaderLine::Count] = {};
+    int blocks[maxSpawners][(int)BlockLine::Count] = {};
+    int &at(HeaderLine l) { return header[(int)l]; }
+    int &at(int block, BlockLine l) { return blocks[block][(int)l]; }
+};
+// The same reading, noting the lines. With a file it reads that stream
+// (taken over and closed) in place of searching for the current map's.
+bool loadMap(World &world, Game &game, MapLines &lines, FILE *file = nullptr);
 
 // ------------------------------------------------------------ game state
 

@@ -29,7 +29,7 @@ bool isSafeMapName(const char *name)
     return !strchr(name, '/') && !strstr(name, "..");
 }
 
-bool openMapFile(LineReader &reader)
+bool openMapFile(LineReader &reader, std::string *openedPath)
 {
     if (!isSafeMapName(currentMap)) {
         snprintf(program.messageBuffer, sizeof program.messageBuffer,
@@ -48,6 +48,9 @@ bool openMapFile(LineReader &reader)
         snprintf(path, sizeof path, folder, currentMap);
         reader.reset(openGameFile(path, "r"));
         if (reader.isOpen()) {
+            if (openedPath) {
+                *openedPath = readPath(path);
+            }
             return true;
         }
     }
@@ -152,22 +155,42 @@ struct MapReader {
     LineReader in;
     bool failed = false;
     char message[200];
+    // The lines noted for a tool, or nowhere; a block past the table has its own.
+    MapLines *lines = nullptr;
+    int unnoted = 0;
+    int spareBlock[(int)BlockLine::Count] = {};
+
+    int &lineOf(HeaderLine which) { return lines ? lines->at(which) : unnoted; }
+    int &lineOf(int n, BlockLine which)
+    {
+        if (n > maxSpawners) {
+            return spareBlock[(int)which];
+        }
+        return lines ? lines->at(n - 1, which) : unnoted;
+    }
+    void failHere()
+    {
+        failed = true;
+        if (lines) {
+            lines->fault = in.lineNumber();
+        }
+    }
 
     void report(const char *format, const char *name)
     {
         snprintf(message, sizeof message, format, name);
         showError(message);
-        failed = true;
+        failHere();
     }
     void report(const char *format, int number, const char *name)
     {
         snprintf(message, sizeof message, format, number, name);
         showError(message);
-        failed = true;
+        failHere();
     }
 
     // Header declarations.
-    bool headerDeclaration(const char *keyword, const char *name)
+    bool headerDeclaration(const char *keyword, const char *name, HeaderLine which)
     {
         if (failed) {
             return false;
@@ -176,12 +199,13 @@ struct MapReader {
             report("Error while loading map.\nDeclaration for '%s' missing or invalid.", name);
             return false;
         }
+        lineOf(which) = in.lineNumber();
         return true;
     }
 
-    void skillDeclaration(const char *keyword, const char *name, short &level, int &experience)
+    void skillDeclaration(const char *keyword, const char *name, HeaderLine which, short &level, int &experience)
     {
-        if (!headerDeclaration(keyword, name)) {
+        if (!headerDeclaration(keyword, name, which)) {
             return;
         }
         int value = parseInt(in.line());
@@ -196,7 +220,7 @@ struct MapReader {
     }
 
     // Spawner and enemy declarations; n is the block's number from 1.
-    bool spawnerDeclaration(const char *keyword, const char *name, int n)
+    bool spawnerDeclaration(const char *keyword, const char *name, int n, BlockLine which)
     {
         if (failed) {
             return false;
@@ -205,10 +229,11 @@ struct MapReader {
             report("Error while loading map.\nAt spawner %i: declaration for '%s' missing or invalid.", n, name);
             return false;
         }
+        lineOf(n, which) = in.lineNumber();
         return true;
     }
 
-    bool enemyDeclaration(const char *keyword, const char *name, int n)
+    bool enemyDeclaration(const char *keyword, const char *name, int n, BlockLine which)
     {
         if (failed) {
             return false;
@@ -217,6 +242,7 @@ struct MapReader {
             report("Error while loading map.\nAt enemy %i: declaration for '%s' missing or invalid.", n, name);
             return false;
         }
+        lineOf(n, which) = in.lineNumber();
         return true;
     }
 };
@@ -226,21 +252,22 @@ void readSpawnerDeclarations(MapReader &l, Game &target, Spawner &s, int n)
 {
     LineReader &in = l.in;
     in.readLine(98);
+    l.lineOf(n, BlockLine::Name) = in.lineNumber();
     size_t length = strnlen(in.line(), sizeof s.name - 1);
     memcpy(s.name, in.line(), length);
     s.name[length] = '\0';
     s.state = SlotState::Live;
 
-    if (l.spawnerDeclaration("start\t\t", "start", n)) {
+    if (l.spawnerDeclaration("start\t\t", "start", n, BlockLine::Start)) {
         s.start = secondsToFrames(parseInt(in.line()));
     }
-    if (l.spawnerDeclaration("end\t\t", "end", n)) {
+    if (l.spawnerDeclaration("end\t\t", "end", n, BlockLine::End)) {
         s.end = secondsToFrames(parseInt(in.line()));
         if (s.end < 0) {
             s.end = 1000000; // never stops
         }
     }
-    if (l.spawnerDeclaration("rate\t\t", "rate", n)) {
+    if (l.spawnerDeclaration("rate\t\t", "rate", n, BlockLine::Rate)) {
         if (strstr(in.line(), "boss")) {
             // One enemy, once: the map is over when it is gone.
             s.rate = 1000000;
@@ -255,7 +282,7 @@ void readSpawnerDeclarations(MapReader &l, Game &target, Spawner &s, int n)
             }
         }
     }
-    if (l.spawnerDeclaration("raterandom\t", "raterandom", n)) {
+    if (l.spawnerDeclaration("raterandom\t", "raterandom", n, BlockLine::RateRandom)) {
         s.rateRandom = parseDecimal(in.line());
         if (!(s.rateRandom >= 0)) {
             l.report(
@@ -263,14 +290,14 @@ void readSpawnerDeclarations(MapReader &l, Game &target, Spawner &s, int n)
                 "raterandom");
         }
     }
-    if (l.spawnerDeclaration("minrate\t\t", "minrate", n)) {
+    if (l.spawnerDeclaration("minrate\t\t", "minrate", n, BlockLine::MinRate)) {
         s.minRate = parseDecimal(in.line()) * 40;
         if (!(s.minRate > 0)) {
             l.report("Error while loading map.\nAt spawner %i: value for '%s' must be a float larger than 0.", n,
                      "minrate");
         }
     }
-    if (l.spawnerDeclaration("progress\t", "progress", n)) {
+    if (l.spawnerDeclaration("progress\t", "progress", n, BlockLine::Progress)) {
         s.progress = parseDecimal(in.line());
     }
 }
@@ -279,7 +306,7 @@ void readSpawnerDeclarations(MapReader &l, Game &target, Spawner &s, int n)
 void readEnemyDeclarations(MapReader &l, Spawner &s, int n)
 {
     LineReader &in = l.in;
-    if (l.enemyDeclaration("type\t\t", "type", n)) {
+    if (l.enemyDeclaration("type\t\t", "type", n, BlockLine::Type)) {
         int value = parseInt(in.line());
         s.type = (EnemyType)toShort(value);
         if (value < -1 || value > 7) {
@@ -288,7 +315,7 @@ void readEnemyDeclarations(MapReader &l, Spawner &s, int n)
                      n, "type");
         }
     }
-    if (l.enemyDeclaration("value\t\t", "value", n)) {
+    if (l.enemyDeclaration("value\t\t", "value", n, BlockLine::Value)) {
         int value = parseInt(in.line());
         s.value = toShort(value);
         if (value < 0) {
@@ -297,21 +324,21 @@ void readEnemyDeclarations(MapReader &l, Spawner &s, int n)
                 n, "value");
         }
     }
-    if (l.enemyDeclaration("speed\t\t", "speed", n)) {
+    if (l.enemyDeclaration("speed\t\t", "speed", n, BlockLine::Speed)) {
         s.speed = parseDecimal(in.line());
         if (!(s.speed > 0)) {
             l.report("Error while loading map.\nAt enemy %i: value for '%s' must be a float larger than 0.", n,
                      "speed");
         }
     }
-    if (l.enemyDeclaration("speedrandom\t", "speedrandom", n)) {
+    if (l.enemyDeclaration("speedrandom\t", "speedrandom", n, BlockLine::SpeedRandom)) {
         s.speedRandom = parseDecimal(in.line());
         if (!(s.speedRandom >= 0)) {
             l.report("Error while loading map.\nAt enemy %i: value for '%s' must be a float larger than or equal to 0.",
                      n, "speedrandom");
         }
     }
-    if (l.enemyDeclaration("size\t\t", "size", n)) {
+    if (l.enemyDeclaration("size\t\t", "size", n, BlockLine::Size)) {
         int value = parseInt(in.line());
         s.size = toShort(value);
         if (value < 1 || value > 5) {
@@ -319,7 +346,7 @@ void readEnemyDeclarations(MapReader &l, Spawner &s, int n)
                      "size");
         }
     }
-    if (l.enemyDeclaration("health\t\t", "health", n)) {
+    if (l.enemyDeclaration("health\t\t", "health", n, BlockLine::Health)) {
         int value = parseInt(in.line());
         s.health = toShort(value);
         if (value <= 0) {
@@ -339,30 +366,26 @@ void readSpawnerBlock(MapReader &l, Game &target, Spawner &s, int i)
 
 } // namespace
 
-bool loadMap(World &into, Game &target)
+static bool readMap(MapReader &l, World &into, Game &target)
 {
-    MapReader l;
-
-    log("Loading map");
-    if (!openMapFile(l.in)) {
-        l.failed = true;
-    }
-
-    if (l.headerDeclaration("time\t\t", "time")) {
+    if (l.headerDeclaration("time\t\t", "time", HeaderLine::Time)) {
         target.timeLeft = secondsToFrames(parseInt(l.in.line()));
         target.isSurvival = target.timeLeft <= 0;
     }
-    if (l.headerDeclaration("lives\t\t", "lives")) {
+    if (l.headerDeclaration("lives\t\t", "lives", HeaderLine::Lives)) {
         int value = parseInt(l.in.line());
         target.lives = toShort(value);
         target.hasLives = value > 0;
     }
-    l.skillDeclaration("damage\t\t", "damage", target.skill(SkillId::Damage).level, target.skill(SkillId::Damage).exp);
-    l.skillDeclaration("accuracy\t", "accuracy", target.skill(SkillId::Accuracy).level,
+    l.skillDeclaration("damage\t\t", "damage", HeaderLine::Damage, target.skill(SkillId::Damage).level,
+                       target.skill(SkillId::Damage).exp);
+    l.skillDeclaration("accuracy\t", "accuracy", HeaderLine::Accuracy, target.skill(SkillId::Accuracy).level,
                        target.skill(SkillId::Accuracy).exp);
-    l.skillDeclaration("speed\t\t", "speed", target.skill(SkillId::Speed).level, target.skill(SkillId::Speed).exp);
-    l.skillDeclaration("homing\t\t", "homing", target.skill(SkillId::Homing).level, target.skill(SkillId::Homing).exp);
-    if (l.headerDeclaration("level\t\t", "level")) {
+    l.skillDeclaration("speed\t\t", "speed", HeaderLine::Speed, target.skill(SkillId::Speed).level,
+                       target.skill(SkillId::Speed).exp);
+    l.skillDeclaration("homing\t\t", "homing", HeaderLine::Homing, target.skill(SkillId::Homing).level,
+                       target.skill(SkillId::Homing).exp);
+    if (l.headerDeclaration("level\t\t", "level", HeaderLine::Level)) {
         int value = parseInt(l.in.line());
         target.commonLevel = toShort(value);
         if (value == -1) {
@@ -397,6 +420,9 @@ bool loadMap(World &into, Game &target)
                          "Error while loading map.\nToo many spawners: at most %i are allowed.", maxSpawners);
                 showError(l.message);
                 l.failed = true;
+                if (l.lines) {
+                    l.lines->fault = l.spareBlock[(int)BlockLine::Name]; // the block that does not fit
+                }
             }
             break;
         }
@@ -409,6 +435,9 @@ bool loadMap(World &into, Game &target)
         // whose header read goes on from where these three characters ended.
         l.in.readLine(3);
         if (strcmp(l.in.line(), "end") == 0) {
+            if (l.lines) {
+                l.lines->endLine = l.in.lineNumber();
+            }
             break;
         }
     }
@@ -421,4 +450,27 @@ bool loadMap(World &into, Game &target)
     log(l.message);
     startMusic(music.gameMusic, -1);
     return true;
+}
+
+bool loadMap(World &into, Game &target)
+{
+    MapReader l;
+    log("Loading map");
+    if (!openMapFile(l.in)) {
+        l.failed = true;
+    }
+    return readMap(l, into, target);
+}
+
+bool loadMap(World &into, Game &target, MapLines &lines, FILE *file)
+{
+    MapReader l;
+    l.lines = &lines;
+    log("Loading map");
+    if (file) {
+        l.in.reset(file);
+    } else if (!openMapFile(l.in, &lines.file)) {
+        l.failed = true;
+    }
+    return readMap(l, into, target);
 }

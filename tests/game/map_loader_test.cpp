@@ -1,6 +1,7 @@
 // The map reader: every refusal with its exact message in exactly one box,
 // the values a good map sets, and files that are not maps at all.
 #include "game_harness.h"
+#include "map_refusals.h"
 
 #include "game.h"
 #include "app.h"
@@ -12,17 +13,12 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
 
 const std::string E = "Error while loading map.\n";
-
-struct Refusal {
-    const char *what;
-    std::string text;
-    std::string message;
-};
 
 MapText with(void (*change)(MapText &))
 {
@@ -47,109 +43,6 @@ MapText threeBlocks()
     return m;
 }
 
-std::vector<Refusal> refusals()
-{
-    const std::string good = MapText().str();
-    std::vector<Refusal> r = {
-        {"time with one tab", replaced(good, "time\t\t", "time\t"), E + "Declaration for 'time' missing or invalid."},
-        {"time capitalised", replaced(good, "time\t\t", "Time\t\t"), E + "Declaration for 'time' missing or invalid."},
-        {"empty file", "", E + "Declaration for 'time' missing or invalid."},
-        {"time value of 25 characters", replaced(good, "time\t\t120", "time\t\t1200000000000000000000000"),
-         E + "Declaration for 'lives' missing or invalid."},
-        {"lives missing", replaced(good, "lives\t\t3\n", ""), E + "Declaration for 'lives' missing or invalid."},
-        {"damage missing", replaced(good, "damage", "dmg"), E + "Declaration for 'damage' missing or invalid."},
-        {"damage 6", with([](MapText &m) { m.damage = "6"; }).str(),
-         E + "Value for 'damage' must be an integer from 0 to 5."},
-        {"damage -1", with([](MapText &m) { m.damage = "-1"; }).str(),
-         E + "Value for 'damage' must be an integer from 0 to 5."},
-        {"accuracy with a blank for its tab", replaced(good, "accuracy\t", "accuracy "),
-         E + "Declaration for 'accuracy' missing or invalid."},
-        {"accuracy 9", with([](MapText &m) { m.accuracy = "9"; }).str(),
-         E + "Value for 'accuracy' must be an integer from 0 to 5."},
-        {"speed missing", replaced(good, "speed\t\t0\nhoming", "homing"),
-         E + "Declaration for 'speed' missing or invalid."},
-        {"speed 6", with([](MapText &m) { m.speed = "6"; }).str(),
-         E + "Value for 'speed' must be an integer from 0 to 5."},
-        {"homing missing", replaced(good, "homing\t\t0\n", "\n"), E + "Declaration for 'homing' missing or invalid."},
-        {"homing -3", with([](MapText &m) { m.homing = "-3"; }).str(),
-         E + "Value for 'homing' must be an integer from 0 to 5."},
-        {"level missing", replaced(good, "level\t\t0\n", ""), E + "Declaration for 'level' missing or invalid."},
-        {"level 10", with([](MapText &m) { m.level = "10"; }).str(),
-         E + "Value for 'level' must be an integer from 0 to 9 or -1 for auromatic level."},
-        {"level -2", with([](MapText &m) { m.level = "-2"; }).str(),
-         E + "Value for 'level' must be an integer from 0 to 9 or -1 for auromatic level."},
-        {"start missing", replaced(good, "start\t\t0\n", ""),
-         E + "At spawner 1: declaration for 'start' missing or invalid."},
-        {"end missing", replaced(good, "end\t\t-1\n", "end\t-1\n"),
-         E + "At spawner 1: declaration for 'end' missing or invalid."},
-        {"rate missing", replaced(good, "rate\t\t", "Rate\t\t"),
-         E + "At spawner 1: declaration for 'rate' missing or invalid."},
-        {"rate 0", with([](MapText &m) { m.spawners[0].rate = "0"; }).str(),
-         E + "At spawner 1: value for 'rate' must be a float larger than 0."},
-        {"rate without a number", with([](MapText &m) { m.spawners[0].rate = "fast"; }).str(),
-         E + "At spawner 1: value for 'rate' must be a float larger than 0."},
-        {"rate nan", with([](MapText &m) { m.spawners[0].rate = "nan"; }).str(),
-         E + "At spawner 1: value for 'rate' must be a float larger than 0."},
-        {"raterandom missing", replaced(good, "raterandom\t", "raterandom "),
-         E + "At spawner 1: declaration for 'raterandom' missing or invalid."},
-        {"raterandom -1", with([](MapText &m) { m.spawners[0].rateRandom = "-1"; }).str(),
-         E + "At spawner 1: value for 'raterandom' must be a float larger than or equal to 0."},
-        {"minrate missing", replaced(good, "minrate\t\t", "minrate\t"),
-         E + "At spawner 1: declaration for 'minrate' missing or invalid."},
-        {"minrate 0", with([](MapText &m) { m.spawners[0].minRate = "0"; }).str(),
-         E + "At spawner 1: value for 'minrate' must be a float larger than 0."},
-        {"progress missing", replaced(good, "progress\t", "progres\t\t"),
-         E + "At spawner 1: declaration for 'progress' missing or invalid."},
-        {"type missing", replaced(good, "type\t\t", "type\t"),
-         E + "At enemy 1: declaration for 'type' missing or invalid."},
-        {"type 8 in the third block",
-         [] {
-             MapText m = threeBlocks();
-             m.spawners[2].type = "8";
-             return m.str();
-         }(),
-         E + "At enemy 3: value for 'type' must be an integer from 0 to 7 or -1 for auromatic type."},
-        {"type -2", with([](MapText &m) { m.spawners[0].type = "-2"; }).str(),
-         E + "At enemy 1: value for 'type' must be an integer from 0 to 7 or -1 for auromatic type."},
-        {"value missing", replaced(good, "value\t\t", "worth\t\t"),
-         E + "At enemy 1: declaration for 'value' missing or invalid."},
-        {"value -1", with([](MapText &m) { m.spawners[0].value = "-1"; }).str(),
-         E + "At enemy 1: value for 'value' must be an integer larger than or equal to 0."},
-        {"enemy speed missing", replaced(good, "speed\t\t1.2", "speed\t1.2"),
-         E + "At enemy 1: declaration for 'speed' missing or invalid."},
-        {"enemy speed 0", with([](MapText &m) { m.spawners[0].speed = "0"; }).str(),
-         E + "At enemy 1: value for 'speed' must be a float larger than 0."},
-        {"speedrandom missing", replaced(good, "speedrandom\t", "speed random\t"),
-         E + "At enemy 1: declaration for 'speedrandom' missing or invalid."},
-        {"speedrandom -0.5", with([](MapText &m) { m.spawners[0].speedRandom = "-0.5"; }).str(),
-         E + "At enemy 1: value for 'speedrandom' must be a float larger than or equal to 0."},
-        {"size missing", replaced(good, "size\t\t", "size\n"),
-         E + "At enemy 1: declaration for 'size' missing or invalid."},
-        {"size 0", with([](MapText &m) { m.spawners[0].size = "0"; }).str(),
-         E + "At enemy 1: value for 'size' must be an integer from 1 to 5."},
-        {"size 6", with([](MapText &m) { m.spawners[0].size = "6"; }).str(),
-         E + "At enemy 1: value for 'size' must be an integer from 1 to 5."},
-        {"health missing", replaced(good, "health\t\t2\n", ""),
-         E + "At enemy 1: declaration for 'health' missing or invalid."},
-        {"health 0", with([](MapText &m) { m.spawners[0].health = "0"; }).str(),
-         E + "At enemy 1: value for 'health' must be an integer larger than 0."},
-        {"two blocks and no end line",
-         [] {
-             MapText m;
-             m.spawners.resize(2);
-             m.ending = "";
-             return m.str();
-         }(),
-         E + "At spawner 3: declaration for 'start' missing or invalid."},
-        {"the first of two faults is the one reported", with([](MapText &m) {
-                                                            m.damage = "7";
-                                                            m.spawners[0].size = "9";
-                                                        }).str(),
-         E + "Value for 'damage' must be an integer from 0 to 5."},
-    };
-    return r;
-}
-
 class MapReader : public ::testing::Test {
 protected:
     GameHarness h;
@@ -159,7 +52,7 @@ TEST_F(MapReader, EveryFaultShowsItsOwnMessageInExactlyOneBox)
 {
     Match &m = currentMatch();
     const size_t descriptors = openDescriptors();
-    for (const Refusal &r : refusals()) {
+    for (const MapRefusal &r : mapRefusals()) {
         SCOPED_TRACE(r.what);
         h.fake.boxes.clear();
         h.fake.musics.clear();
@@ -172,6 +65,75 @@ TEST_F(MapReader, EveryFaultShowsItsOwnMessageInExactlyOneBox)
         EXPECT_TRUE(h.fake.musics.empty());
         EXPECT_EQ(openDescriptors(), descriptors);
     }
+}
+
+// The authors' checker points at the line the reader was on when it
+// refused the map: a missing declaration at the end of the file is placed
+// on the line after the last.
+TEST_F(MapReader, EveryFaultIsNotedOnTheLineBeingRead)
+{
+    auto world = std::make_unique<World>();
+    auto lines = std::make_unique<MapLines>();
+    for (const MapRefusal &r : mapRefusals()) {
+        SCOPED_TRACE(r.what);
+        h.fake.boxes.clear();
+        h.writeMap("Broken", r.text);
+        setCurrentMap("Broken");
+        *lines = MapLines();
+        Game game;
+        EXPECT_FALSE(loadMap(*world, game, *lines));
+        ASSERT_EQ(h.fake.boxes.size(), 1u);
+        EXPECT_EQ(h.fake.boxes[0].text, r.message);
+        EXPECT_EQ(lines->fault, r.line);
+        EXPECT_EQ(lines->file, "maps/Broken.txt");
+    }
+}
+
+TEST_F(MapReader, AGoodMapNotesTheLineOfEveryDeclaration)
+{
+    // The second block's name shares the separator's line.
+    MapText m;
+    m.spawners.resize(2);
+    m.separator = "---Word\n";
+    h.writeMap("Good", replaced(m.str(), "---Word\nBasic enemies\n", "---Word\n"), "maps/Stages");
+    setCurrentMap("Good");
+    auto world = std::make_unique<World>();
+    auto lines = std::make_unique<MapLines>();
+    Game game;
+    ASSERT_TRUE(loadMap(*world, game, *lines));
+    EXPECT_TRUE(h.fake.boxes.empty());
+    EXPECT_EQ(lines->fault, 0);
+    EXPECT_EQ(lines->file, "maps/Stages/Good.txt");
+    for (int i = 0; i < (int)HeaderLine::Count; i++) {
+        EXPECT_EQ(lines->header[i], i + 1) << "header line " << i;
+    }
+    const int first[(int)BlockLine::Count] = {9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22};
+    const int second[(int)BlockLine::Count] = {23, 24, 25, 26, 27, 28, 29, 31, 32, 33, 34, 35, 36};
+    for (int i = 0; i < (int)BlockLine::Count; i++) {
+        EXPECT_EQ(lines->blocks[0][i], first[i]) << "first block, line " << i;
+        EXPECT_EQ(lines->blocks[1][i], second[i]) << "second block, line " << i;
+    }
+    EXPECT_EQ(lines->blocks[2][(int)BlockLine::Name], 0);
+    EXPECT_EQ(lines->endLine, 37);
+    EXPECT_STREQ(world->spawners[1].name, "Word\n");
+}
+
+// A tool's own file reads as the game reads a map of that name, and is closed.
+TEST_F(MapReader, AGivenFileIsReadInPlaceOfTheCurrentMap)
+{
+    h.sandbox.writeFile("elsewhere.txt", with([](MapText &m) { m.spawners[0].size = "6"; }).str());
+    h.writeMap("Elsewhere", MapText().str());
+    setCurrentMap("Elsewhere");
+    const size_t descriptors = openDescriptors();
+    auto world = std::make_unique<World>();
+    auto lines = std::make_unique<MapLines>();
+    Game game;
+    EXPECT_FALSE(loadMap(*world, game, *lines, fopen("elsewhere.txt", "r")));
+    ASSERT_EQ(h.fake.boxes.size(), 1u);
+    EXPECT_EQ(h.fake.boxes[0].text, E + "At enemy 1: value for 'size' must be an integer from 1 to 5.");
+    EXPECT_EQ(lines->fault, 21);
+    EXPECT_EQ(lines->file, "");
+    EXPECT_EQ(openDescriptors(), descriptors);
 }
 
 TEST_F(MapReader, MissingMapIsReportedAndTheGameGoesBackToTheMainMenu)
