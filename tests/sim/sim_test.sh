@@ -69,6 +69,26 @@ bad_arguments)
         [ -n "$err" ] || fail "'$args' said nothing"
     done
     ;;
+check)
+    # The checker as a program: its lines alone on standard output, the
+    # game's log kept out of it, and its exit statuses.
+    run --check SimBroken SimFixture
+    [ $rc -eq 1 ] || fail "a refused map among good ones exited $rc"
+    [ "$out" = "maps/SimBroken.txt:21: At enemy 1: value for 'size' must be an integer from 1 to 5.
+maps/SimFixture.txt: ok: 3 spawners, time 30 s, 3 lives" ] || fail "unexpected output: $out"
+    run --check --strict
+    [ $rc -eq 1 ] || fail "every map of maps/ (SimBroken among them) exited $rc"
+    [ "$(grep -c ': ok: ' <<<"$out")" -eq 15 ] || fail "not every map of maps/ was checked: $out"
+    run --check --strict Stage1 SimFixture
+    [ $rc -eq 0 ] || fail "good maps exited $rc: $out"
+    for args in "--check --bogus" "--check --strict -x Stage1"; do
+        # shellcheck disable=SC2086
+        run $args
+        [ $rc -eq 2 ] || fail "'$args' exited $rc"
+        grep -q "usage: orbitane-sim --check" <<<"$err" || fail "'$args' gave no usage: $err"
+        [ -z "$out" ] || fail "'$args' wrote to standard output: $out"
+    done
+    ;;
 stage1_bot)
     # A short game of the first stage: the bot hits, kills, scores and buys
     # a skill through the shop's buttons.

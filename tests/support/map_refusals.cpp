@@ -2,7 +2,8 @@
 
 #include "game_harness.h"
 
-namespace {
+namespace
+{
 
 const std::string E = "Error while loading map.\n";
 
@@ -37,8 +38,10 @@ std::vector<MapRefusal> mapRefusals()
 {
     const std::string good = MapText().str();
     std::vector<MapRefusal> r = {
-        {"time with one tab", replaced(good, "time\t\t", "time\t"), E + "Declaration for 'time' missing or invalid.", 1},
-        {"time capitalised", replaced(good, "time\t\t", "Time\t\t"), E + "Declaration for 'time' missing or invalid.", 1},
+        {"time with one tab", replaced(good, "time\t\t", "time\t"), E + "Declaration for 'time' missing or invalid.",
+         1},
+        {"time capitalised", replaced(good, "time\t\t", "Time\t\t"), E + "Declaration for 'time' missing or invalid.",
+         1},
         {"empty file", "", E + "Declaration for 'time' missing or invalid.", 1},
         {"time value of 25 characters", replaced(good, "time\t\t120", "time\t\t1200000000000000000000000"),
          E + "Declaration for 'lives' missing or invalid.", 1},
@@ -56,7 +59,8 @@ std::vector<MapRefusal> mapRefusals()
          E + "Declaration for 'speed' missing or invalid.", 5},
         {"speed 6", with([](MapText &m) { m.speed = "6"; }).str(),
          E + "Value for 'speed' must be an integer from 0 to 5.", 5},
-        {"homing missing", replaced(good, "homing\t\t0\n", "\n"), E + "Declaration for 'homing' missing or invalid.", 6},
+        {"homing missing", replaced(good, "homing\t\t0\n", "\n"), E + "Declaration for 'homing' missing or invalid.",
+         6},
         {"homing -3", with([](MapText &m) { m.homing = "-3"; }).str(),
          E + "Value for 'homing' must be an integer from 0 to 5.", 6},
         {"level missing", replaced(good, "level\t\t0\n", ""), E + "Declaration for 'level' missing or invalid.", 7},

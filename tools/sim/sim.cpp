@@ -10,6 +10,7 @@
 // ORBITANE_SIM_NODRAW=1 leaves the game's drawing out (quicker balancing;
 // the games are the same, the fps figure is then not the game's).
 #include "bot.h"
+#include "map_check.h"
 
 #include "draw.h"
 #include "game.h"
@@ -128,7 +129,8 @@ private:
 
 void usage()
 {
-    fprintf(stderr, "usage: orbitane-sim --map NAME [--seed N] [--max-frames N] [--bot easy|good]\n");
+    fprintf(stderr, "usage: orbitane-sim --map NAME [--seed N] [--max-frames N] [--bot easy|good]\n"
+                    "       orbitane-sim --check [--strict] [MAP ...]\n");
 }
 
 bool numberText(const char *text, long min, long *resultFile)
@@ -179,6 +181,11 @@ void gamefolder()
 
 int main(int argc, char *argv[])
 {
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--check") == 0) {
+            return checkCommand(argc, argv, i, gamefolder);
+        }
+    }
     Match &m = currentMatch();
     const char *mapText = nullptr;
     long seed = 1, maxframes = 100000;
