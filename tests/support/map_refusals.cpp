@@ -2,8 +2,7 @@
 
 #include "game_harness.h"
 
-namespace
-{
+namespace {
 
 const std::string E = "Error while loading map.\n";
 

@@ -17,8 +17,7 @@
 #include <cstring>
 #include <memory>
 
-namespace
-{
+namespace {
 
 // The reader's boxes are collected, not shown; the music it starts is not played.
 class CheckPlatform : public Platform
@@ -225,8 +224,7 @@ std::vector<MapWarning> mapWarnings(const Game &game, const World &world, MapLin
 
 // ------------------------------------------------------------------ the run
 
-namespace
-{
+namespace {
 
 struct MapToCheck {
     std::string shown; // as the output names it
