@@ -89,6 +89,46 @@ maps/SimFixture.txt: ok: 3 spawners, time 30 s, 3 lives" ] || fail "unexpected o
         [ -z "$out" ] || fail "'$args' wrote to standard output: $out"
     done
     ;;
+balance)
+    # The table's rows are the games that --map plays with the same seeds,
+    # and the picture is where the report says.
+    run --balance SimFixture --seeds 2 --bots easy,good --max-frames 2500 --out "$dir/pic.png"
+    [ $rc -eq 0 ] || fail "exited $rc: $err"
+    report=$out
+    [ "$(head -n 1 <<<"$report")" = "maps/SimFixture.txt: ok: 3 spawners, time 30 s, 3 lives" ] ||
+        fail "no checker line first: $report"
+    grep -qx "picture: $dir/pic.png" <<<"$report" || fail "no picture line: $report"
+    [ "$(head -c 8 "$dir/pic.png" | od -An -c | tr -d ' ')" = '211PNG\r\n032\n' ] || fail "not a PNG"
+    grep -q "^balance: 4 games in " <<<"$err" || fail "no count of games: $err"
+    [ "$(grep -c '^easy bot: \|^good bot: ' <<<"$report")" -eq 2 ] || fail "not a table per bot: $report"
+    for bot in easy good; do
+        table=$(sed -n "/^$bot bot: /,/^\$/p" <<<"$report")
+        for seed in 1 2; do
+            run --map SimFixture --bot $bot --seed $seed --max-frames 2500
+            res=$(result_line)
+            stats=$(grep '^STATS' <<<"$out")
+            frames=$(field frames "$res")
+            want=$(printf '%d:%02d' $((frames / 2400)) $(((frames / 40) % 60)))
+            row=$(awk -v s=$seed '$1 == s' <<<"$table")
+            read -r _ outcome time score kills shots ratio lives _ <<<"$row"
+            [ "$outcome $time $score $kills $shots $lives" = \
+                "$(field outcome "$res") $want $(field score "$res") $(field kills "$stats") $(field shots "$stats") $(field lives "$res")" ] ||
+                fail "$bot seed $seed: row '$row' for $res $stats"
+            want=$(awk -v h="$(field hits "$stats")" -v s="$(field shots "$stats")" 'BEGIN { printf "%.2f", s ? h / s : 0 }')
+            [ "$ratio" = "$want" ] || fail "$bot seed $seed: hit ratio $ratio, not $want"
+        done
+    done
+    run --balance SimBroken
+    [ $rc -eq 2 ] || fail "a refused map exited $rc"
+    grep -q "^maps/SimBroken.txt:21: At enemy 1" <<<"$out" || fail "no checker line: $out"
+    for args in "--balance" "--balance SimFixture --seeds 0" "--balance SimFixture --bots good,hard" \
+        "--balance SimFixture --bots good,good" "--balance SimFixture --jobs" "--balance SimFixture Stage1"; do
+        # shellcheck disable=SC2086
+        run $args
+        [ $rc -eq 2 ] || fail "'$args' exited $rc"
+        grep -q "usage: orbitane-sim --balance" <<<"$err" || fail "'$args' gave no usage: $err"
+    done
+    ;;
 stage1_bot)
     # A short game of the first stage: the bot hits, kills, scores and buys
     # a skill through the shop's buttons.

@@ -10,6 +10,7 @@
 // ORBITANE_SIM_NODRAW=1 leaves the game's drawing out (quicker balancing;
 // the games are the same, the fps figure is then not the game's).
 #include "bot.h"
+#include "balance.h"
 #include "map_check.h"
 
 #include "draw.h"
@@ -56,6 +57,9 @@ public:
         *keys = keys_;
         if (trace_ && bot_.gameFrames() != framesBefore) {
             reportMinute();
+        }
+        if (recordingGameCourse() && bot_.gameFrames() != framesBefore) {
+            noteGameFrame(bot_.gameFrames(), currentMatch());
         }
         // A game that has run its course is ended like a player would end
         // it: by closing the window. So is one stuck in an overlay.
@@ -130,7 +134,8 @@ private:
 void usage()
 {
     fprintf(stderr, "usage: orbitane-sim --map NAME [--seed N] [--max-frames N] [--bot easy|good]\n"
-                    "       orbitane-sim --check [--strict] [MAP ...]\n");
+                    "       orbitane-sim --check [--strict] [MAP ...]\n"
+                    "       orbitane-sim --balance MAP [--seeds N] [--bots easy,good] [--max-frames N]\n");
 }
 
 bool numberText(const char *text, long min, long *resultFile)
@@ -184,6 +189,9 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--check") == 0) {
             return checkCommand(argc, argv, i, gamefolder);
+        }
+        if (strcmp(argv[i], "--balance") == 0) {
+            return balanceCommand(argc, argv, i, gamefolder);
         }
     }
     Match &m = currentMatch();
@@ -297,6 +305,9 @@ int main(int argc, char *argv[])
     }
     long framesPlayed = bot.gameFrames();
     long speed = seconds > 0 ? (long)(framesPlayed / seconds + 0.5) : 0;
+    if (recordingGameCourse()) {
+        writeGameCourse(resultFile, framesPlayed, m);
+    }
     fprintf(resultFile, "STATS kills=%ld shots=%.0f hits=%.0f bought=%d,%d,%d,%d\n", bot.kills(), m.game.shotsCounted,
             m.game.hitsCounted, bot.purchases(1), bot.purchases(2), bot.purchases(3), bot.purchases(4));
     fprintf(resultFile, "RESULT map=%s outcome=%s score=%d frames=%ld lives=%d levels=%d,%d,%d,%d,%d fps=%ld\n",
