@@ -4,6 +4,8 @@
 #include "core.h"
 #include "game.h"
 
+#include <string>
+
 // The screens the dispatcher calls.
 struct ScreenTable {
     Screen (*menu)(float) = nullptr;
@@ -39,6 +41,14 @@ int startUp();
 // Runs screens from the first until quitRequested is set, games with the
 // given options; returns the screen the last one left to.
 Screen runDispatcher(const StartOptions &options, Screen first = Screen::MainMenuIntro);
+// `--map NAME` (or --map=NAME) on the command line: the game starts in that
+// map. False, with the reason, when it has no name; other arguments are
+// left alone.
+bool readStartMap(int argc, char *argv[], std::string *map, std::string *error);
+// What follows start-up: the splash and the main menu, or with a map its
+// game at once (the loading screen was the last thing shown); the usual
+// screens follow the game, and a map that fails leads to the main menu.
+Screen runScreens(const StartOptions &options, const std::string &startMap);
 // White in the display format and the four work surfaces; needs the video mode.
 void createWorkSurfaces();
 // Shut-down steps; returns 0.

@@ -179,16 +179,18 @@ int shutDown()
     return 0;
 }
 
-int SDL_main(int, char *[])
+int SDL_main(int argc, char *argv[])
 {
+    std::string startMap, error;
+    if (!readStartMap(argc, argv, &startMap, &error)) {
+        fprintf(stderr, "orbitane: %s\n", error.c_str());
+        return 2;
+    }
     const StartOptions options = defaultStartOptions();
     int startUpStatus = startUp();
     if (startUpStatus != 0) {
         return startUpStatus;
     }
-    if (!terminationRequested()) {
-        splashScreen();
-    }
-    runDispatcher(options);
+    runScreens(options, startMap);
     return shutDown();
 }

@@ -1,3 +1,4 @@
+#include "game_harness.h"
 #include "harness.h"
 #include "app.h"
 #include "assets.h"
@@ -16,6 +17,7 @@ using HiscorePopupScreen = Screen (*)(bool);
 std::vector<std::string> calls;
 std::map<std::string, std::vector<short>> exits;
 std::vector<GameOptions> gamesPlayed; // the options every game got
+std::vector<std::string> mapsPlayed;   // the map of every game
 
 Screen leave(const std::string &name)
 {
@@ -40,6 +42,7 @@ Screen recCustom(HiscorePopupScreen) { return leave("custom"); }
 Screen recGame(const GameOptions &options)
 {
     gamesPlayed.push_back(options);
+    mapsPlayed.push_back(currentMap);
     return leave("game");
 }
 Screen recGameover(bool s) { return leave(s ? "gameover(true)" : "gameover(false)"); }
@@ -55,6 +58,7 @@ protected:
         calls.clear();
         exits.clear();
         gamesPlayed.clear();
+        mapsPlayed.clear();
         program.quitRequested = false;
     }
     void TearDown() override { program.quitRequested = false; }
@@ -136,5 +140,92 @@ TEST_F(Dispatcher, EveryGameIsPlayedWithTheOptionsItWasGiven)
         EXPECT_FALSE(o.drawn);
         EXPECT_EQ(o.hooks.shop, shopOfTheTest);
         EXPECT_EQ(o.hooks.escMenu, nullptr);
+    }
+}
+
+TEST(StartMap, TheCommandLineNamesTheMap)
+{
+    struct Case {
+        std::vector<const char *> args;
+        bool ok;
+        const char *map;
+    } cases[] = {
+        {{}, true, ""},
+        {{"--map", "Stage3"}, true, "Stage3"},
+        {{"--map=My Map"}, true, "My Map"},
+        {{"--scale", "2", "--map", "Survival1", "--full"}, true, "Survival1"},
+        {{"--map", "A", "--map", "B"}, true, "B"},
+        {{"--map"}, false, ""},
+        {{"--map", ""}, false, ""},
+        {{"--map="}, false, ""},
+    };
+    for (const Case &c : cases) {
+        std::vector<char *> argv = {const_cast<char *>("orbitane")};
+        std::string shown;
+        for (const char *a : c.args) {
+            argv.push_back(const_cast<char *>(a));
+            shown += std::string(" ") + a;
+        }
+        SCOPED_TRACE(shown);
+        std::string map, error;
+        EXPECT_EQ(readStartMap((int)argv.size(), argv.data(), &map, &error), c.ok);
+        EXPECT_EQ(map, c.map);
+        EXPECT_EQ(error.empty(), c.ok) << error;
+    }
+}
+
+// Straight into the map's game, no menu before it; the screens after it as
+// after any game, and then the main menu.
+TEST_F(Dispatcher, AMapOnTheCommandLineStartsInItsGame)
+{
+    struct Case {
+        const char *name;
+        std::map<std::string, std::vector<short>> exits;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a lost stage",
+         {{"game", {105}}, {"gameover(false)", {106}}, {"stats(false)", {107}}, {"stageend", {-1}}},
+         {"game", "gameover(false)", "stats(false)", "stageend", "menu(0)"}},
+        {"a lost survival game",
+         {{"game", {101}}, {"gameover(true)", {102}}, {"stats(true)", {104}}, {"hiscores(true)", {0}}},
+         {"game", "gameover(true)", "stats(true)", "hiscores(true)", "menu(1000)"}},
+        {"left through the esc menu", {{"game", {-1}}}, {"game", "menu(0)"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        mapsPlayed.clear();
+        exits = c.exits;
+        program.quitRequested = false;
+        setCurrentMap("");
+        runScreens(recorded(), "Survival2");
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_EQ(mapsPlayed, std::vector<std::string>{"Survival2"});
+    }
+}
+
+// The real game on a map it cannot play: its one box, then the main menu
+// with its intro, not the same game again.
+TEST_F(Dispatcher, AMapThatFailsShowsItsBoxAndTheMainMenuFollows)
+{
+    GameHarness h;
+    MapText broken;
+    broken.spawners[0].size = "9";
+    h.writeMap("Broken", broken.str());
+    for (const char *map : {"Nowhere", "Broken"}) {
+        SCOPED_TRACE(map);
+        calls.clear();
+        h.fake.boxes.clear();
+        program.quitRequested = false;
+        StartOptions options = recorded(h.options);
+        options.screens.gameLoop = gameLoop;
+        runScreens(options, map);
+        EXPECT_EQ(calls, std::vector<std::string>{"menu(0)"});
+        ASSERT_EQ(h.fake.boxes.size(), 1u);
+        EXPECT_EQ(h.fake.boxes[0].text, std::string(map) == "Nowhere"
+                                            ? "Couldn't find map file 'Nowhere.txt'"
+                                            : "Error while loading map.\nAt enemy 1: value for 'size' must be an "
+                                              "integer from 1 to 5.");
+        EXPECT_EQ(h.fake.frameNo, -1) << "a frame was played";
     }
 }
