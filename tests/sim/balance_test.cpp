@@ -42,29 +42,34 @@ TEST(Balance, TheCourseAndTheBreakThroughAreReadBack)
     m->world.enemies[1].state = SlotState::Live;
     noteGameFrame(80, *m);
 
-    // Lost at x 231: one enemy paid earlier and falls on below the ground,
-    // one high up, and the one that broke through, moved a little since.
-    m->game.gameOver = true;
-    m->game.groundBreakX = 231;
-    m->game.score = 2100;
-    Enemy paid{}, high{}, through{};
-    paid.state = high.state = through.state = SlotState::Live;
+    // Lost at x 231. At the start of the last frame: one enemy that paid
+    // earlier and falls on, one high up at the same x, one on the ground
+    // elsewhere, and the one that broke through; in that frame a shot
+    // killed it.
+    Enemy paid{}, high{}, aside{}, through{};
+    paid.state = high.state = aside.state = through.state = SlotState::Live;
     paid.passedGround = true;
-    paid.x = 231;
+    paid.x = high.x = 231;
     paid.y = 600;
-    paid.size = 2;
-    snprintf(paid.name, sizeof paid.name, "Paid\n");
-    high.x = 231;
     high.y = 100;
-    high.size = 2;
+    aside.x = 260;
+    aside.y = through.y = 540; // size 2 reaches the ground below 535
+    through.x = 230.5f;
+    paid.size = high.size = aside.size = through.size = 2;
+    snprintf(paid.name, sizeof paid.name, "Paid\n");
     snprintf(high.name, sizeof high.name, "High\n");
-    through.x = 232.2f;
-    through.y = 542;
-    through.size = 3;
+    snprintf(aside.name, sizeof aside.name, "Aside\n");
     snprintf(through.name, sizeof through.name, "Big\tbrutes\r\n");
     m->world.enemies[0] = paid;
     m->world.enemies[1] = high;
-    m->world.enemies[2] = through;
+    m->world.enemies[2] = aside;
+    m->world.enemies[3] = through;
+    noteGameFrame(94, *m);
+    m->game.gameOver = true;
+    m->game.groundBreakX = 231;
+    m->game.score = 2100;
+    m->world.enemies[3].state = SlotState::Spent;
+    m->world.enemies[3].y = 541;
 
     FILE *out = tmpfile();
     writeGameCourse(out, 95, *m);
@@ -85,6 +90,16 @@ TEST(Balance, TheCourseAndTheBreakThroughAreReadBack)
     EXPECT_EQ(g.hits, 30);
     EXPECT_EQ(g.breakX, 231);
     EXPECT_EQ(g.breakName, "Big?brutes");
+    // The young of a split have no name: the type tells what broke through.
+    m->world.enemies[3].state = SlotState::Live;
+    m->world.enemies[3].name[0] = '\0';
+    m->world.enemies[3].type = EnemyType::Splitter;
+    noteGameFrame(96, *m);
+    out = tmpfile();
+    writeGameCourse(out, 96, *m);
+    std::string young = contents(out);
+    EXPECT_EQ(young.substr(young.find("BREAK")), "BREAK 231 type 3\n");
+
     ASSERT_EQ(g.course.size(), 3u);
     EXPECT_EQ(g.course[1].frame, 80);
     EXPECT_EQ(g.course[1].alive, 2);

@@ -28,6 +28,15 @@ namespace {
 
 std::vector<PlayedGame::Second> recordedCourse;
 
+// The enemies at the start of the last game frame, as the ground test of
+// that frame sees them (nothing moves them before it).
+struct EnemySeen {
+    float x, y, size;
+    std::string name; // the spawner's; the young of a split have none
+    int type;
+};
+std::vector<EnemySeen> lastFrameEnemies;
+
 long aliveEnemies(const Match &m)
 {
     long alive = 0;
@@ -65,6 +74,13 @@ void noteGameFrame(long gameFrames, const Match &m)
     if (gameFrames % 40 == 0) {
         recordedCourse.push_back({gameFrames, aliveEnemies(m), m.game.score});
     }
+    lastFrameEnemies.clear();
+    for (int i = 0; i < maxEnemies && m.world.enemies[i].state != SlotState::Unused; i++) {
+        const Enemy &e = m.world.enemies[i];
+        if (e.state == SlotState::Live && !e.passedGround) {
+            lastFrameEnemies.push_back({e.x, e.y, e.size, plainText(e.name, sizeof e.name), (int)e.type});
+        }
+    }
 }
 
 void writeGameCourse(FILE *out, long gameFrames, const Match &m)
@@ -77,23 +93,17 @@ void writeGameCourse(FILE *out, long gameFrames, const Match &m)
     if (!m.game.gameOver) {
         return;
     }
-    // The enemy that lost the game paid nothing and stands on the ground,
-    // moved by at most one frame from where it broke through.
-    int best = -1;
-    float bestDistance = 1e9f;
-    for (int i = 0; i < maxEnemies && m.world.enemies[i].state != SlotState::Unused; i++) {
-        const Enemy &e = m.world.enemies[i];
-        if (e.state != SlotState::Live || e.passedGround || !(e.y > 555 - enemyRadius(e.size) - 5)) {
-            continue;
-        }
-        float distance = std::fabs(std::min(650.0f, std::max(150.0f, e.x)) - (float)m.game.groundBreakX);
-        if (distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
+    // The enemy that lost the game: on the ground at the start of the
+    // frame, unpaid, where the game says it broke through.
+    std::string name;
+    for (const EnemySeen &e : lastFrameEnemies) {
+        int x = std::min(650, std::max(150, roundHalfAway(e.x)));
+        if (e.y > 555 - enemyRadius(e.size) && x == m.game.groundBreakX) {
+            name = e.name.empty() ? "type " + std::to_string(e.type) : e.name;
+            break;
         }
     }
-    fprintf(out, "BREAK %d %s\n", m.game.groundBreakX,
-            best >= 0 ? plainText(m.world.enemies[best].name, sizeof m.world.enemies[best].name).c_str() : "");
+    fprintf(out, "BREAK %d %s\n", m.game.groundBreakX, name.c_str());
 }
 
 // --------------------------------------------------------------- reading
