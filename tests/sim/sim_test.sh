@@ -89,6 +89,23 @@ maps/SimFixture.txt: ok: 3 spawners, time 30 s, 3 lives" ] || fail "unexpected o
         [ -z "$out" ] || fail "'$args' wrote to standard output: $out"
     done
     ;;
+guide)
+    # The checker's output that the authors' guide shows is what it prints.
+    docs=$fixtures/../../../docs
+    cp -r "$docs/maps/broken" "$dir/broken"
+    cp "$docs/maps/Nightfall.txt" "$dir/maps/"
+    for cmd in "--check Nightfall" "--check broken/"; do
+        shown=$(awk -v c="$ ./orbitane-sim $cmd" '$0 == c { on = 1; next } on && (/^\$ / || /^```/) { exit } on' \
+            "$docs/maps.md")
+        [ -n "$shown" ] || fail "the guide does not show '$cmd'"
+        # shellcheck disable=SC2086
+        run $cmd
+        [ "$out" = "$shown" ] || fail "'$cmd' prints
+$out
+and the guide shows
+$shown"
+    done
+    ;;
 balance)
     # The table's rows are the games that --map plays with the same seeds,
     # and the picture is where the report says.

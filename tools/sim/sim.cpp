@@ -3,12 +3,16 @@
 // and prints how it went.
 //
 //   orbitane-sim --map NAME [--seed N] [--max-frames N] [--bot easy|good]
+//   orbitane-sim --check [--strict] [MAP ...]          (map_check.cpp)
+//   orbitane-sim --balance MAP [--seeds N] [--bots ...]  (balance.cpp)
 //
 // Run it from the game folder, or installed from anywhere. The game's log goes to standard error;
 // standard output gets one line of counts and, last, the RESULT line.
 // ORBITANE_SIM_TRACE=1 adds the bot's story to standard error;
 // ORBITANE_SIM_NODRAW=1 leaves the game's drawing out (quicker balancing;
 // the games are the same, the fps figure is then not the game's).
+// ORBITANE_SIM_SERIES=1 adds the game's course and where it broke through
+// before the STATS line, for --balance.
 #include "bot.h"
 #include "balance.h"
 #include "map_check.h"
