@@ -264,6 +264,14 @@ TEST_F(MapCheck, MapWideWarnings)
              m.spawners[1].start = "0";
          },
          ""},
+        {"no empty line between two blocks",
+         [](MapText &m) {
+             m.spawners.resize(2);
+             m.spawners[1].name = "Drones";
+             m.separator = "";
+         },
+         "maps/Map.txt:23: warning: spawner 2 (nes) has no empty line before it: the game took the first three "
+         "characters of that line as the line between the blocks\n"},
         {"a survival map whose spawners all stop",
          [](MapText &m) {
              m.time = "0";

@@ -184,6 +184,13 @@ std::vector<MapWarning> mapWarnings(const Game &game, const World &world, MapLin
                                                                   seconds((double)(t.stop - t.firstActive)) +
                                                                   " it is active"});
         }
+        // The line after a block is read three characters at a time to find
+        // "end": a name right after the health line lost its first three.
+        if (i > 0 && lines.at(i, BlockLine::Name) == lines.at(i - 1, BlockLine::Health) + 1) {
+            warnings.push_back({lines.at(i, BlockLine::Name),
+                                title + " has no empty line before it: the game took the first three characters of "
+                                        "that line as the line between the blocks"});
+        }
         if (!isBoss(game, s) && s.minRate > s.rate) {
             warnings.push_back({lines.at(i, BlockLine::MinRate),
                                 title + ": its minrate (" + seconds(s.minRate) + ") is above its rate (" +
