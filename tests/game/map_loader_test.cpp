@@ -18,30 +18,7 @@
 
 namespace {
 
-const std::string E = "Error while loading map.\n";
-
-MapText with(void (*change)(MapText &))
-{
-    MapText m;
-    change(m);
-    return m;
-}
-
-std::string replaced(std::string text, const std::string &from, const std::string &to)
-{
-    size_t at = text.find(from);
-    if (at != std::string::npos) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
-MapText threeBlocks()
-{
-    MapText m;
-    m.spawners.resize(3);
-    return m;
-}
+using namespace maptext;
 
 class MapReader : public ::testing::Test {
 protected:

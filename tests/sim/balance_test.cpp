@@ -16,19 +16,6 @@
 
 namespace {
 
-std::string contents(FILE *f)
-{
-    std::string text;
-    rewind(f);
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) {
-        text.append(buffer, n);
-    }
-    fclose(f);
-    return text;
-}
-
 // A lost game's course and the enemy that broke through, as a game's
 // process writes them, read back by the run.
 TEST(Balance, TheCourseAndTheBreakThroughAreReadBack)
@@ -73,7 +60,7 @@ TEST(Balance, TheCourseAndTheBreakThroughAreReadBack)
 
     FILE *out = tmpfile();
     writeGameCourse(out, 95, *m);
-    std::string text = contents(out);
+    std::string text = readBack(out);
     EXPECT_EQ(text, "COURSE 40:1:0 80:2:1500 95:3:2100\nBREAK 231 Big?brutes\n");
 
     PlayedGame g;
@@ -97,7 +84,7 @@ TEST(Balance, TheCourseAndTheBreakThroughAreReadBack)
     noteGameFrame(96, *m);
     out = tmpfile();
     writeGameCourse(out, 96, *m);
-    std::string young = contents(out);
+    std::string young = readBack(out);
     EXPECT_EQ(young.substr(young.find("BREAK")), "BREAK 231 type 3\n");
 
     ASSERT_EQ(g.course.size(), 3u);

@@ -29,23 +29,10 @@ protected:
         FILE *out = tmpfile();
         FILE *err = tmpfile();
         *status = checkMaps(args, out, err, nullptr);
-        std::string text = contents(out), errorText = contents(err);
+        std::string text = readBack(out), errorText = readBack(err);
         if (errors) {
             *errors = errorText;
         }
-        return text;
-    }
-
-    static std::string contents(FILE *f)
-    {
-        std::string text;
-        rewind(f);
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) {
-            text.append(buffer, n);
-        }
-        fclose(f);
         return text;
     }
 

@@ -303,3 +303,19 @@ size_t openDescriptors()
     // Not counting the one the count itself had open.
     return n > 0 ? n - 1 : 0;
 }
+
+std::string readBack(FILE *f)
+{
+    std::string text;
+    if (!f) {
+        return text;
+    }
+    rewind(f);
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) {
+        text.append(buffer, n);
+    }
+    fclose(f);
+    return text;
+}

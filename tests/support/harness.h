@@ -5,6 +5,7 @@
 
 #include "platform.h"
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <string>
@@ -119,3 +120,7 @@ std::string gameDir();
 // Descriptors open in the process: a file reader that leaves one behind
 // shows here.
 size_t openDescriptors();
+
+// Everything written to a stream (a tmpfile a tool wrote its output to),
+// read from its start; the stream is closed.
+std::string readBack(FILE *f);

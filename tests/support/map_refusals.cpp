@@ -1,8 +1,6 @@
 #include "map_refusals.h"
 
-#include "game_harness.h"
-
-namespace {
+namespace maptext {
 
 const std::string E = "Error while loading map.\n";
 
@@ -29,7 +27,9 @@ MapText threeBlocks()
     return m;
 }
 
-} // namespace
+} // namespace maptext
+
+using namespace maptext;
 
 // Lines of the canonical map: 1-7 the header, 8 free, 9-22 the first block
 // (16 free), 23 the end; each further block 15 lines later.

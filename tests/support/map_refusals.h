@@ -3,8 +3,18 @@
 // Shared by the reader's tests and the map checker's.
 #pragma once
 
+#include "game_harness.h"
+
 #include <string>
 #include <vector>
+
+// Short ways to write map texts in tables of cases.
+namespace maptext {
+extern const std::string E;              // the first line of every refusal's message
+MapText with(void (*change)(MapText &)); // the canonical map, changed
+std::string replaced(std::string text, const std::string &from, const std::string &to); // its first from
+MapText threeBlocks();
+} // namespace maptext
 
 struct MapRefusal {
     const char *what;

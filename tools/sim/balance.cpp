@@ -46,21 +46,6 @@ long aliveEnemies(const Match &m)
     return alive;
 }
 
-// Printable, on one line.
-std::string plainText(const char *text, size_t size)
-{
-    std::string s(text, strnlen(text, size));
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) {
-        s.pop_back();
-    }
-    for (char &c : s) {
-        if ((unsigned char)c < 32 || c == 127) {
-            c = '?';
-        }
-    }
-    return s;
-}
-
 } // namespace
 
 bool recordingGameCourse()
@@ -78,7 +63,7 @@ void noteGameFrame(long gameFrames, const Match &m)
     for (int i = 0; i < maxEnemies && m.world.enemies[i].state != SlotState::Unused; i++) {
         const Enemy &e = m.world.enemies[i];
         if (e.state == SlotState::Live && !e.passedGround) {
-            lastFrameEnemies.push_back({e.x, e.y, e.size, plainText(e.name, sizeof e.name), (int)e.type});
+            lastFrameEnemies.push_back({e.x, e.y, e.size, printableName(e.name, sizeof e.name), (int)e.type});
         }
     }
 }
@@ -511,16 +496,10 @@ int balanceCommand(int argc, char *argv[], int at, void (*enterGameFolder)())
         }
     }
 
-    // Standard output is for the report; the game's log goes nowhere.
-    fflush(stdout);
-    int reportFd = dup(1);
-    FILE *report = reportFd >= 0 ? fdopen(reportFd, "w") : nullptr;
-    int quiet = open("/dev/null", O_WRONLY);
-    if (!report || quiet < 0 || dup2(quiet, 1) < 0) {
-        fprintf(stderr, "orbitane-sim: cannot set up standard output: %s\n", strerror(errno));
+    FILE *report = takeStandardOutput(); // the game's log goes nowhere
+    if (!report) {
         return 2;
     }
-    close(quiet);
     if (enterGameFolder) {
         enterGameFolder();
     }
@@ -528,16 +507,14 @@ int balanceCommand(int argc, char *argv[], int at, void (*enterGameFolder)())
     // The map as the checker sees it; a refused one is not played.
     std::string checked;
     {
-        FILE *checkOut = tmpfile();
+        char *text = nullptr;
+        size_t length = 0;
+        FILE *checkOut = open_memstream(&text, &length);
         int status = checkMaps({name}, checkOut ? checkOut : report, stderr, nullptr);
         if (checkOut) {
-            rewind(checkOut);
-            char buffer[4096];
-            size_t n;
-            while ((n = fread(buffer, 1, sizeof buffer, checkOut)) > 0) {
-                checked.append(buffer, n);
-            }
             fclose(checkOut);
+            checked.assign(text, length);
+            free(text);
         }
         fputs(checked.c_str(), report);
         if (status != 0) {

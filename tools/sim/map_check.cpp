@@ -65,25 +65,10 @@ std::string seconds(double frames)
     return text;
 }
 
-// The name as the header line gave it, without its line end; control
-// characters would garble the terminal.
-std::string shownName(const Spawner &s)
-{
-    std::string name(s.name, strnlen(s.name, sizeof s.name));
-    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) {
-        name.pop_back();
-    }
-    for (char &c : name) {
-        if ((unsigned char)c < 32 || c == 127) {
-            c = '?';
-        }
-    }
-    return name;
-}
-
 std::string spawnerTitle(const World &world, int i)
 {
-    return "spawner " + std::to_string(i + 1) + " (" + shownName(world.spawners[i]) + ")";
+    return "spawner " + std::to_string(i + 1) + " (" +
+           printableName(world.spawners[i].name, sizeof world.spawners[i].name) + ")";
 }
 
 bool isBoss(const Game &game, const Spawner &s)
@@ -130,6 +115,20 @@ long long secondRelease(const Spawner &s, const Schedule &t)
 }
 
 } // namespace
+
+std::string printableName(const char *text, size_t size)
+{
+    std::string name(text, strnlen(text, size));
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) {
+        name.pop_back();
+    }
+    for (char &c : name) {
+        if ((unsigned char)c < 32 || c == 127) {
+            c = '?';
+        }
+    }
+    return name;
+}
 
 std::string mapSummary(const Game &game, const World &world)
 {
@@ -523,6 +522,26 @@ int checkMaps(const std::vector<std::string> &args, FILE *out, FILE *err, void (
     return 0;
 }
 
+FILE *takeStandardOutput()
+{
+    fflush(stdout);
+    int outFd = dup(1);
+    FILE *out = outFd >= 0 ? fdopen(outFd, "w") : nullptr;
+    int quiet = open("/dev/null", O_WRONLY);
+    if (!out || quiet < 0 || dup2(quiet, 1) < 0) {
+        fprintf(stderr, "orbitane-sim: cannot set up standard output: %s\n", strerror(errno));
+        if (out) {
+            fclose(out);
+        }
+        if (quiet >= 0) {
+            close(quiet);
+        }
+        return nullptr;
+    }
+    close(quiet);
+    return out;
+}
+
 int checkCommand(int argc, char *argv[], int at, void (*enterGameFolder)())
 {
     std::vector<std::string> args;
@@ -531,16 +550,10 @@ int checkCommand(int argc, char *argv[], int at, void (*enterGameFolder)())
             args.push_back(argv[i]);
         }
     }
-    // Standard output is for the map lines; the reader's log goes nowhere.
-    fflush(stdout);
-    int outFd = dup(1);
-    FILE *out = outFd >= 0 ? fdopen(outFd, "w") : nullptr;
-    int quiet = open("/dev/null", O_WRONLY);
-    if (!out || quiet < 0 || dup2(quiet, 1) < 0) {
-        fprintf(stderr, "orbitane-sim: cannot set up standard output: %s\n", strerror(errno));
+    FILE *out = takeStandardOutput();
+    if (!out) {
         return 2;
     }
-    close(quiet);
     int status = checkMaps(args, out, stderr, enterGameFolder);
     fclose(out);
     return status;

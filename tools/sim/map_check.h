@@ -14,6 +14,10 @@ struct MapWarning {
     std::string text;
 };
 
+// A name from a map (a spawner's, an enemy's) on one printable line: its
+// line end dropped, control characters as '?'.
+std::string printableName(const char *text, size_t size);
+
 // "4 spawners, time 150 s, 3 lives" for a map loaded into game and world.
 std::string mapSummary(const Game &game, const World &world);
 
@@ -26,6 +30,10 @@ std::vector<MapWarning> mapWarnings(const Game &game, const World &world, MapLin
 // resolved. Returns the exit status: 0 every map loads, 1 one does not
 // (or, with --strict, one has a warning), 2 the arguments are wrong.
 int checkMaps(const std::vector<std::string> &args, FILE *out, FILE *err, void (*enterGameFolder)());
+
+// Standard output for a tool's own lines, while the game's log, which goes
+// to standard output, goes nowhere. Null, with the reason told, on failure.
+FILE *takeStandardOutput();
 
 // orbitane-sim's --check, argv[at] being "--check": the other arguments
 // are checked; the game's log is left out of standard output.
