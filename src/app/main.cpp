@@ -181,7 +181,8 @@ int shutDown()
 
 int SDL_main(int, char *[])
 {
-    const StartOptions options = defaultStartOptions();
+    StartOptions options = defaultStartOptions();
+    options.game.recordReplay = true;
     int startUpStatus = startUp();
     if (startUpStatus != 0) {
         return startUpStatus;
