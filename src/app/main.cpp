@@ -179,13 +179,23 @@ int shutDown()
     return 0;
 }
 
-int SDL_main(int, char *[])
+int SDL_main(int argc, char *argv[])
 {
+    bool badArguments = false;
+    const char *replay = replayArgument(argc, argv, &badArguments);
+    if (badArguments) {
+        return 2;
+    }
     StartOptions options = defaultStartOptions();
     options.game.recordReplay = true;
     int startUpStatus = startUp();
     if (startUpStatus != 0) {
         return startUpStatus;
+    }
+    if (replay) {
+        int status = watchReplay(replay, options);
+        shutDown();
+        return status;
     }
     if (!terminationRequested()) {
         splashScreen();

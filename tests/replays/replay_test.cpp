@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -548,6 +549,166 @@ TEST_F(ReplayGames, TheSimulatorChecksAReplayTheGameWrote)
     std::string last = err.substr(err.rfind('\n', err.size() - 2) + 1);
     EXPECT_EQ(last, "orbitane-sim: other.replay: out of sync at frame 400 (recorded: " +
                         resultFields("Arena", r.result) + ")\n");
+}
+
+// ------------------------------------------------------------ watching
+
+namespace {
+
+// The viewer's keys, pressed in the given platform samples (0 up).
+std::function<void(int, InputFrame &)> viewer(std::vector<std::pair<int, SDLKey>> presses)
+{
+    return [presses](int f, InputFrame &in) {
+        in.x = 3;
+        in.y = 590;
+        in.left = false;
+        in.keys.clear();
+        for (const auto &p : presses) {
+            if (p.first == f) {
+                in.keys.push_back(p.second);
+            }
+        }
+    };
+}
+
+Uint32 sum(const std::vector<Uint32> &v)
+{
+    Uint32 total = 0;
+    for (Uint32 x : v) {
+        total += x;
+    }
+    return total;
+}
+
+} // namespace
+
+TEST_F(ReplayGames, WatchingPausesOnSpaceUntilSpaceAgain)
+{
+    ScriptedPlayer player;
+    player.pressP = player.loseFocus = -1;
+    player.closeWindow = 200;
+    ReplayResult played = record(player, "game.replay");
+
+    std::vector<int> frameNumbers;
+    auto keys = viewer({{20, SDLK_SPACE}, {60, SDLK_SPACE}});
+    h.fake.delays.clear();
+    h.fake.frameNo = -1;
+    h.script([&](int f, InputFrame &in) {
+        keys(f, in);
+        frameNumbers.push_back(currentMatch().game.frameNumber);
+    });
+    ReplayRun run = playReplayFile((h.sandbox.path() + "/game.replay").c_str(), h.options, true);
+    EXPECT_EQ(run.verdict, ReplayRun::InSync) << run.reason;
+    EXPECT_TRUE(run.playback.result == played);
+    ASSERT_EQ((int)frameNumbers.size(), 200 + 40) << "a platform sample for every paused frame";
+    for (int f = 21; f <= 60; f++) {
+        EXPECT_EQ(frameNumbers[f], frameNumbers[20]) << "the game went on in pause sample " << f;
+    }
+    EXPECT_EQ(std::count(h.fake.delays.begin(), h.fake.delays.end(), 25u), 200 + 40);
+}
+
+TEST_F(ReplayGames, WatchingRunsAtTheChosenSpeed)
+{
+    ScriptedPlayer player;
+    player.pressP = player.loseFocus = -1;
+    player.closeWindow = 400;
+    record(player, "game.replay");
+    // The key is read in the first frame and paces it already.
+    struct Case {
+        SDLKey key;
+        Uint32 waited; // ms over the 400 frames
+    } cases[] = {{SDLK_1, 400 * 25}, {SDLK_2, 400 * 25 / 2}, {SDLK_4, 400 * 25 / 4}, {SDLK_8, 400 * 25 / 8}};
+    for (const Case &c : cases) {
+        h.fake.delays.clear();
+        h.fake.frameNo = -1;
+        h.script(viewer({{0, c.key}}));
+        ReplayRun run = playReplayFile((h.sandbox.path() + "/game.replay").c_str(), h.options, true);
+        EXPECT_EQ(run.verdict, ReplayRun::InSync) << run.reason;
+        ASSERT_EQ(h.fake.delays.size(), 400u);
+        Uint32 waited = sum(h.fake.delays);
+        EXPECT_LE(waited, c.waited) << "key " << c.key;
+        EXPECT_GE(waited + 1, c.waited) << "key " << c.key;
+    }
+}
+
+TEST_F(ReplayGames, WatchingEndsOnEscOrAConfirmedClose)
+{
+    ScriptedPlayer player;
+    player.pressP = player.loseFocus = -1;
+    player.closeWindow = 300;
+    record(player, "game.replay");
+    const std::string file = h.sandbox.path() + "/game.replay";
+
+    h.fake.frameNo = -1;
+    h.script(viewer({{50, SDLK_ESCAPE}}));
+    ReplayRun esc = playReplayFile(file.c_str(), h.options, true);
+    EXPECT_EQ(esc.verdict, ReplayRun::ViewerLeft);
+    EXPECT_EQ(esc.playback.result.frames, 51);
+    EXPECT_FALSE(program.quitRequested);
+
+    // Esc in a replay that is checked, not watched, is the recorded player's.
+    h.fake.frameNo = -1;
+    ReplayRun checked = playReplayFile(file.c_str(), h.options, false);
+    EXPECT_EQ(checked.verdict, ReplayRun::InSync);
+
+    for (bool yes : {false, true}) {
+        h.fake.frameNo = -1;
+        h.fake.boxes.clear();
+        h.fake.answers = {yes};
+        h.script([](int f, InputFrame &in) {
+            in.quitRequests = f == 100 ? 1 : 0;
+        });
+        ReplayRun closed = playReplayFile(file.c_str(), h.options, true);
+        ASSERT_EQ(h.fake.boxTexts(), std::vector<std::string>{"Really quit?"});
+        EXPECT_EQ(closed.verdict, yes ? ReplayRun::ViewerLeft : ReplayRun::InSync) << yes;
+        EXPECT_EQ(program.quitRequested, yes) << "the viewer's own quit is the program's";
+        program.quitRequested = false;
+    }
+}
+
+TEST(ReplayProgress, ALineAlongTheBottomForTheFlipOnly)
+{
+    startHeadlessSdl();
+    SDL_Surface *display = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    const Uint32 blue = SDL_MapRGB(display->format, 0, 0, 200);
+    auto pixel = [&](int x, int y) { return ((Uint32 *)((Uint8 *)display->pixels + y * display->pitch))[x]; };
+    std::vector<FrameInput> frames(4, frame(1, 1));
+    Replay r = sampleReplay(frames);
+    struct Case {
+        int taken;
+        int lit; // pixels of the line that are white
+    } cases[] = {{0, 0}, {1, 200}, {3, 600}, {4, 800}};
+    for (const Case &c : cases) {
+        ReplayPlayer player(r, true);
+        Input kept = input;
+        for (int i = 0; i < c.taken; i++) {
+            player.sampled();
+        }
+        input = kept;
+        SDL_FillRect(display, nullptr, blue);
+        player.beforeFlip(display);
+        const Uint32 white = SDL_MapRGB(display->format, 255, 255, 255);
+        const Uint32 grey = SDL_MapRGB(display->format, 48, 48, 48);
+        for (int y = 597; y < 600; y++) {
+            for (int x : {0, c.lit - 1, c.lit, 799}) {
+                if (x < 0 || x > 799) {
+                    continue;
+                }
+                Uint32 expected = y == 597 ? blue : x < c.lit ? white : grey;
+                EXPECT_EQ(pixel(x, y), expected) << c.taken << " taken, at " << x << "," << y;
+            }
+        }
+        player.afterFlip(display);
+        EXPECT_EQ(pixel(0, 599), blue);
+        EXPECT_EQ(pixel(799, 598), blue);
+    }
+    // Checking, not watching: nothing is drawn.
+    ReplayPlayer checker(r, false);
+    SDL_FillRect(display, nullptr, blue);
+    checker.beforeFlip(display);
+    EXPECT_EQ(pixel(0, 599), blue);
+    checker.afterFlip(display);
+    SDL_FreeSurface(display);
 }
 
 // ------------------------------------------------------------ the folder
