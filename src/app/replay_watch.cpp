@@ -27,22 +27,9 @@ const char *replayArgument(int argc, char *argv[], bool *bad)
 
 int watchReplay(const char *path, const StartOptions &options)
 {
-    ReplayRun run;
-    if (!openReplayRun(path, &run)) {
-        char text[160];
-        snprintf(text, sizeof text, "This replay cannot be played: %s", run.reason.c_str());
-        showError(text);
+    ReplayRun run = watchReplayFile(path, options.game);
+    if (run.verdict == ReplayRun::Unusable) {
         return 2;
     }
-    char line[600];
-    snprintf(line, sizeof line, "Playing replay %s", path);
-    log(line);
-    GameOptions game = options.game;
-    game.recordReplay = false;
-    playReplayRun(run, game, true);
-    std::string fields = resultFields(run.replay.header.map, run.playback.result);
-    const char *how = run.verdict == ReplayRun::InSync ? "as recorded" : run.reason.c_str();
-    snprintf(line, sizeof line, "Replay ended: %s (%s)", fields.c_str(), how);
-    log(line);
     return run.verdict == ReplayRun::OutOfSync ? 3 : 0;
 }

@@ -317,6 +317,10 @@ struct ReplayRun {
     double seconds = 0; // the game's wall time
 };
 ReplayRun playReplayFile(const char *path, const GameOptions &options, bool watching);
+// Watched in the window: logs "Playing replay <path>", plays it and logs
+// "Replay ended: " with the result and how it ended; a file that cannot be
+// played gets the error box instead.
+ReplayRun watchReplayFile(const char *path, const GameOptions &options);
 // The two halves: the file read and its map checked (false: Unusable, with
 // the reason), then the game played.
 bool openReplayRun(const char *path, ReplayRun *run);

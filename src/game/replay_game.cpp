@@ -259,3 +259,25 @@ void playReplayRun(ReplayRun &run, const GameOptions &options, bool watching)
         run.verdict = ReplayRun::InSync;
     }
 }
+
+ReplayRun watchReplayFile(const char *path, const GameOptions &options)
+{
+    ReplayRun run;
+    if (!openReplayRun(path, &run)) {
+        char text[160];
+        snprintf(text, sizeof text, "This replay cannot be played: %s", run.reason.c_str());
+        showError(text);
+        return run;
+    }
+    char line[600];
+    snprintf(line, sizeof line, "Playing replay %s", path);
+    log(line);
+    GameOptions watched = options;
+    watched.recordReplay = false;
+    playReplayRun(run, watched, true);
+    std::string fields = resultFields(run.replay.header.map, run.playback.result);
+    snprintf(line, sizeof line, "Replay ended: %s (%s)", fields.c_str(),
+             run.verdict == ReplayRun::InSync ? "as recorded" : run.reason.c_str());
+    log(line);
+    return run;
+}
