@@ -290,6 +290,21 @@ bool FrameUnpacker::next(FrameInput *frame)
     return true;
 }
 
+bool FrameUnpacker::skipAll()
+{
+    FrameInput f;
+    while (!failed_ && taken_ < count_) {
+        if (run_ > 0) {
+            uint32_t n = std::min(run_, count_ - taken_);
+            run_ -= n;
+            taken_ += n;
+        } else if (!next(&f)) {
+            return false;
+        }
+    }
+    return !failed_;
+}
+
 bool FrameUnpacker::atEnd() const
 {
     return !failed_ && taken_ == count_ && run_ == 0 && at_ == data_.size();
@@ -381,10 +396,7 @@ ReplayError decodeBody(const std::string &body, Replay *out)
     r.frames.assign(body, in.at, packedSize);
     in.at += packedSize;
     FrameUnpacker frames(r.frames, r.frameCount);
-    FrameInput f;
-    while (frames.next(&f)) {
-    }
-    if (!frames.atEnd()) {
+    if (!frames.skipAll() || !frames.atEnd()) {
         return ReplayError::Corrupt;
     }
 

@@ -96,7 +96,7 @@ struct Replay {
 
 const int replayFormatVersion = 1;
 const size_t maxReplayBody = 16u << 20;        // bytes, unpacked
-const uint32_t maxReplayFrames = 40u * 3600 * 24; // a day of frames at 40 a second
+const uint32_t maxReplayFrames = 40u * 3600 * 24 * 7; // a week of frames at 40 a second, pauses included
 
 enum class ReplayError { None, Unreadable, NotAReplay, Truncated, Corrupt, UnknownVersion, TooLarge };
 
@@ -129,6 +129,8 @@ public:
     FrameUnpacker(const std::string &packed, uint32_t count) : data_(packed), count_(count) {}
     // The next frame; false at the end or at a fault (failed() then).
     bool next(FrameInput *frame);
+    // Takes every frame left, a run at a time; false at a fault.
+    bool skipAll();
     bool failed() const { return failed_; }
     uint32_t taken() const { return taken_; }
     bool atEnd() const; // every frame taken and every byte used

@@ -155,7 +155,29 @@ TEST(ReplayFrames, BadPackedFramesAreFaults)
         bool ok = true;
         unpackAll(c.bytes, c.count, &ok);
         EXPECT_FALSE(ok) << "bytes of length " << c.bytes.size();
+        // In a file whose checksums hold, the reader finds them too.
+        Replay r = sampleReplay({});
+        r.frames = c.bytes;
+        r.frameCount = c.count;
+        std::string file = encodeReplay(r);
+        Replay out;
+        EXPECT_EQ(decodeReplay(file.data(), file.size(), &out), ReplayError::Corrupt) << c.bytes.size();
     }
+    // A run may cover many frames: a week of a paused game is one byte for every 128 frames.
+    Replay week = sampleReplay({});
+    FramePacker p;
+    for (uint32_t i = 0; i < maxReplayFrames; i++) {
+        p.add(frame(1, 2));
+    }
+    p.finish();
+    week.frames = p.bytes();
+    week.frameCount = p.count();
+    std::string file = encodeReplay(week);
+    Replay out;
+    EXPECT_EQ(decodeReplay(file.data(), file.size(), &out), ReplayError::None);
+    week.frameCount++;
+    file = encodeReplay(week);
+    EXPECT_EQ(decodeReplay(file.data(), file.size(), &out), ReplayError::Corrupt) << "more frames than a replay holds";
 }
 
 // ------------------------------------------------------------ the file
@@ -681,6 +703,7 @@ TEST(ReplayProgress, ALineAlongTheBottomForTheFlipOnly)
     for (const Case &c : cases) {
         ReplayPlayer player(r, true);
         Input kept = input;
+        input = Input(); // no viewer's keys
         for (int i = 0; i < c.taken; i++) {
             player.sampled();
         }
