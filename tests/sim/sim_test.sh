@@ -137,6 +137,10 @@ replay_unusable)
     check flipped.replay corrupt
     check version.replay "unknown format version 7 (this game reads version 1)"
     check folder.replay "cannot be read: Is a directory"
+    mkfifo pipe.replay
+    check pipe.replay "cannot be read: not a plain file"
+    truncate -s 20M huge.replay
+    check huge.replay "too large for a replay"
     check nothing.replay "cannot be read: No such file or directory"
     echo >>maps/SimFixture.txt
     check good.replay "map 'SimFixture' has changed since the game was played"
