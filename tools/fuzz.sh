@@ -38,6 +38,7 @@ run_target() {
   local t=$1 name=${1#fuzz_}
   local seeds=("$root/fuzz/corpus/$name")
   [ "$name" = map ] && seeds+=("$root/maps/Tutorial" "$root/maps/Stages" "$root/maps/Survival")
+  [ "$name" = replay ] && seeds+=("$root/tests/replays/recorded")
   local found=$root/build-fuzz/corpus/$name log=build-fuzz/$t.log result=build-fuzz/$t.result
   mkdir -p "$found"
   # Replay: every seed once, no mutation.

@@ -53,3 +53,13 @@ Screen runScreens(const StartOptions &options, const std::string &startMap);
 void createWorkSurfaces();
 // Shut-down steps; returns 0.
 int shutDown();
+
+// "--replay FILE" among the arguments: the file; null when there is none.
+// --replay without a file, or twice, sets bad (and says so); other
+// arguments are not looked at.
+const char *replayArgument(int argc, char *argv[], bool *bad);
+// Plays a replay in the game's window with the program's overlays, logs
+// "Playing replay <path>" and how it ended. Returns the exit status: 0,
+// 3 when it did not end as recorded, 2 when it cannot be played (the
+// error box says why).
+int watchReplay(const char *path, const StartOptions &options);

@@ -186,10 +186,21 @@ int SDL_main(int argc, char *argv[])
         fprintf(stderr, "orbitane: %s\n", error.c_str());
         return 2;
     }
-    const StartOptions options = defaultStartOptions();
+    bool badArguments = false;
+    const char *replay = replayArgument(argc, argv, &badArguments);
+    if (badArguments) {
+        return 2;
+    }
+    StartOptions options = defaultStartOptions();
+    options.game.recordReplay = true;
     int startUpStatus = startUp();
     if (startUpStatus != 0) {
         return startUpStatus;
+    }
+    if (replay) {
+        int status = watchReplay(replay, options);
+        shutDown();
+        return status;
     }
     runScreens(options, startMap);
     return shutDown();

@@ -60,8 +60,12 @@ void log(const char *text);
 void showError(const char *text);
 
 
-// Samples the mouse, the left button and the key state into the input globals.
+// Samples the mouse, the left button and the key state into the input
+// globals. While a replay is recorded or played, the frame's input goes
+// through its tape (replay.h), here and in readFocus and handleEvents.
 void readInput();
+// The window's state as the game frame reads it (SDL_GetAppState bits).
+Uint8 readFocus();
 
 // ---------------------------------------------------------- frame services
 
@@ -78,6 +82,9 @@ extern FrameClock frameClock;
 
 bool handleEvents();
 void paceFrame();
+// Shows the display's picture (SDL_Flip), with what a replay being watched
+// draws over it.
+void flipDisplay();
 float angleBetween(float x1, float y1, float x2, float y2);
 float distanceBetween(float x1, float y1, float x2, float y2);
 void startMusic(Mix_Music *music, short loops);

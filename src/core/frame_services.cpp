@@ -3,6 +3,7 @@
 #include "core.h"
 
 #include "platform.h"
+#include "replay.h"
 #include "settings.h"
 
 #include <cmath>
@@ -11,6 +12,10 @@ FrameClock frameClock;
 
 bool handleEvents()
 {
+    FrameTape *tape = frameTape();
+    if (tape && tape->playing()) {
+        return tape->events();
+    }
     int quitRequests = platform().takeQuitRequests();
     for (int n = 0; n < quitRequests && !terminationRequested(); n++) {
         if (platform().messageBox("", "Really quit?", true)) {
@@ -20,6 +25,9 @@ bool handleEvents()
     // A termination signal quits as a confirmed close request would.
     if (terminationRequested()) {
         program.quitRequested = true;
+    }
+    if (tape) {
+        tape->quitDecided(program.quitRequested);
     }
     return program.quitRequested;
 }
@@ -41,8 +49,24 @@ void paceFrame()
     frameClock.frameEndTicks = platform().ticks();
     Uint32 elapsedMs = frameClock.frameEndTicks - frameClock.frameStartTicks; // wraps with the 32-bit counter
     frameClock.frame = elapsedMs > 32767 ? 32767 : (short)elapsedMs;
-    if (frameClock.frame < frameClock.frameBudgetMs) {
-        platform().delay((Uint32)(frameClock.frameBudgetMs - frameClock.frame));
+    int budget = frameClock.frameBudgetMs;
+    if (FrameTape *tape = frameTape()) {
+        budget = tape->paceBudget(budget);
+    }
+    if (frameClock.frame < budget) {
+        platform().delay((Uint32)(budget - frameClock.frame));
+    }
+}
+
+void flipDisplay()
+{
+    FrameTape *tape = frameTape();
+    if (tape) {
+        tape->beforeFlip(program.display);
+    }
+    SDL_Flip(program.display);
+    if (tape) {
+        tape->afterFlip(program.display);
     }
 }
 

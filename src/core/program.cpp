@@ -3,6 +3,7 @@
 #include "core.h"
 
 #include "platform.h"
+#include "replay.h"
 
 Program program;
 Input input;
@@ -26,4 +27,14 @@ void readInput()
     bool button = false;
     platform().sampleInput(&input.mouseX, &input.mouseY, &button, &input.keyState);
     input.leftButtonDown = button;
+    if (FrameTape *tape = frameTape()) {
+        tape->sampled();
+    }
+}
+
+Uint8 readFocus()
+{
+    Uint8 focus = platform().appState();
+    FrameTape *tape = frameTape();
+    return tape ? tape->focus(focus) : focus;
 }

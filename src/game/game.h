@@ -11,6 +11,9 @@
 #include "core.h"
 #include "level_goals.h"
 #include "random.h"
+#include "replay.h"
+
+#include <string>
 
 // ------------------------------------------------------------ table sizes
 
@@ -119,6 +122,11 @@ struct ExpPopup {
 extern char currentMap[20];
 
 void setCurrentMap(const char *name);
+// A map name is a file name inside the map folders, never a path.
+bool isSafeMapName(const char *name);
+// The real path of the named map's file, searched as the game searches
+// for it; false (and no error box) when there is none.
+bool findMapFile(const char *name, std::string *path);
 // Opens the current map's file into the reader, searching the shipped
 // folders first; shows the error box when there is none. openedPath,
 // when given, gets the real path of the file opened.
@@ -270,6 +278,17 @@ struct GameHooks {
     TutorialRequest (*tutorial)(Match &m) = nullptr;
 };
 
+// A game played from a replay instead of the player's input, and how it went.
+struct ReplayPlayback {
+    const Replay *replay = nullptr;
+    // Watched in real time: the viewer's keys and the progress line.
+    bool watching = false;
+    // After the game:
+    ReplayResult result;     // what the game reached this time
+    int outOfSyncFrame = -1; // the first game frame that went otherwise, -1 none
+    bool viewerLeft = false; // Esc or a closed window ended it early
+};
+
 // Given by whoever starts games: the program at start-up, tests and the
 // simulator their own.
 struct GameOptions {
@@ -280,6 +299,12 @@ struct GameOptions {
     // 0 or more: every game seeds its generator with this; negative: with
     // the calendar time.
     int seed = -1;
+    // Every game recorded and saved into the player's replays folder when it
+    // ends (saveReplay), or into replayFile when that is given.
+    bool recordReplay = false;
+    std::string replayFile;
+    // Not null: the game is this replay's, played from its input.
+    ReplayPlayback *playback = nullptr;
 };
 
 // ------------------------------------------------------------- the loop
@@ -290,6 +315,47 @@ Screen gameLoop(const GameOptions &options);
 // The start of a game up to its first frame, its generator seeded as
 // GameOptions::seed says; false when the map failed.
 bool startGame(Match &m, int seed);
+bool startGameSeeded(Match &m, unsigned seed);
+
+// ------------------------------------------------------------ replays
+
+// A checksum of what the rules keep of the match (score, clocks, skills,
+// lives, the generator, the cannon, the live enemies and bullets).
+uint32_t matchChecksum(const Match &m);
+// Where the match got to after the given number of game frames.
+ReplayResult matchResult(const Match &m, int frames);
+// A checkpoint is taken after every checkpointFrames game frames.
+const int checkpointFrames = 40;
+
+// A replay file played with the given options' hooks and drawing. The
+// file and its map are checked first; what a game takes over from before
+// it (the map's name, the debug keys' setting and frame budget, the input,
+// the quit flag unless the viewer quit) is put back afterwards.
+struct ReplayRun {
+    enum Verdict { InSync, OutOfSync, ViewerLeft, Unusable } verdict = Unusable;
+    std::string reason; // Unusable: why, in a few words; OutOfSync: "out of sync at frame N"
+    Replay replay;      // as read
+    ReplayPlayback playback;
+    double seconds = 0; // the game's wall time
+};
+ReplayRun playReplayFile(const char *path, const GameOptions &options, bool watching);
+// Watched in the window: logs "Playing replay <path>", plays it and logs
+// "Replay ended: " with the result and how it ended; a file that cannot be
+// played gets the error box instead.
+ReplayRun watchReplayFile(const char *path, const GameOptions &options);
+// The two halves: the file read and its map checked (false: Unusable, with
+// the reason), then the game played.
+bool openReplayRun(const char *path, ReplayRun *run);
+void playReplayRun(ReplayRun &run, const GameOptions &options, bool watching);
+
+// Parts of gameLoop. What a recorded game takes over from before it, and
+// the map it plays (currentMap); the seed is the start's.
+ReplayHeader replayHeaderBeforeGame(const Match &m);
+// Logs "Game ended: " and the result, then saves a recorded game into the
+// replays folder, or into file when given.
+void keepReplay(const Replay &replay, const std::string &file);
+// The game of GameOptions::playback, from its start to its end.
+Screen playBackGame(const GameOptions &options);
 // One frame of the game, steps 1 to 25.
 void runGameFrame(Match &m, const GameOptions &options);
 

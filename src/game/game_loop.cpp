@@ -47,7 +47,12 @@ static void chooseOpeningMessage(Match &m)
 
 bool startGame(Match &m, int seed)
 {
-    m.random.seed(seed >= 0 ? (unsigned)seed : (unsigned)time(nullptr));
+    return startGameSeeded(m, seed >= 0 ? (unsigned)seed : (unsigned)time(nullptr));
+}
+
+bool startGameSeeded(Match &m, unsigned seed)
+{
+    m.random.seed(seed);
 
     // Everything of the previous game goes, even a request left over from
     // the frame that lost it; only the level text fades out as it was.
@@ -151,7 +156,7 @@ void readGameInput(Match &m)
         requestEscMenu(m, true);
     }
 
-    m.game.focus = platform().appState();
+    m.game.focus = readFocus();
     if (!(m.game.focus & SDL_APPINPUTFOCUS)) {
         requestEscMenu(m, false);
     }
@@ -233,7 +238,7 @@ void runGameFrame(Match &m, const GameOptions &options)
     if (options.drawn) {
         drawGame(m, options.hooks); // 18, into m.game.pictureTarget
         if (program.display) {
-            SDL_Flip(program.display); // 19
+            flipDisplay(); // 19
         }
     } else if (m.game.isTutorial) {
         // The script changes the game, so it runs when nothing is drawn too.
@@ -256,13 +261,36 @@ void runGameFrame(Match &m, const GameOptions &options)
 
 Screen gameLoop(const GameOptions &options)
 {
+    if (options.playback) {
+        return playBackGame(options);
+    }
     Match &m = currentMatch();
-    if (!startGame(m, options.seed)) {
+    ReplayHeader header;
+    if (options.recordReplay) {
+        header = replayHeaderBeforeGame(m);
+    }
+    unsigned seed = options.seed >= 0 ? (unsigned)options.seed : (unsigned)time(nullptr);
+    if (!startGameSeeded(m, seed)) {
         // Never the same broken map again: back to the main menu.
         return Screen::MainMenuIntro;
     }
+    if (!options.recordReplay) {
+        while (!m.game.leaveGame) {
+            runGameFrame(m, options);
+        }
+        return m.game.nextScreen;
+    }
+    header.seed = seed;
+    ReplayRecorder recorder;
+    setFrameTape(&recorder);
+    int frames = 0;
     while (!m.game.leaveGame) {
         runGameFrame(m, options);
+        if (++frames % checkpointFrames == 0) {
+            recorder.checkpoint(frames, matchChecksum(m));
+        }
     }
+    setFrameTape(nullptr);
+    keepReplay(recorder.finish(header, matchResult(m, frames)), options.replayFile);
     return m.game.nextScreen;
 }

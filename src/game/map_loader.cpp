@@ -29,6 +29,31 @@ bool isSafeMapName(const char *name)
     return !strchr(name, '/') && !strstr(name, "..");
 }
 
+// Where maps are looked for, in this order: a custom map never hides a shipped one.
+static const char *const mapFolders[4] = {
+    "maps/Tutorial/%s.txt",
+    "maps/Stages/%s.txt",
+    "maps/Survival/%s.txt",
+    "maps/%s.txt",
+};
+
+bool findMapFile(const char *name, std::string *path)
+{
+    if (!isSafeMapName(name)) {
+        return false;
+    }
+    char candidate[64];
+    for (const char *folder : mapFolders) {
+        snprintf(candidate, sizeof candidate, folder, name);
+        if (FILE *f = openGameFile(candidate, "r")) {
+            fclose(f);
+            *path = readPath(candidate);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool openMapFile(LineReader &reader, std::string *openedPath)
 {
     if (!isSafeMapName(currentMap)) {
@@ -37,12 +62,6 @@ bool openMapFile(LineReader &reader, std::string *openedPath)
         showError(program.messageBuffer);
         return false;
     }
-    static const char *const mapFolders[4] = {
-        "maps/Tutorial/%s.txt",
-        "maps/Stages/%s.txt",
-        "maps/Survival/%s.txt",
-        "maps/%s.txt",
-    };
     char path[64];
     for (const char *folder : mapFolders) {
         snprintf(path, sizeof path, folder, currentMap);

@@ -37,3 +37,12 @@ int Random::next()
     }
     return (int)(value >> 1); // the lowest bit is the least random
 }
+
+uint32_t Random::fingerprint() const
+{
+    uint32_t h = 2166136261u;
+    for (uint32_t word : table_) {
+        h = (h ^ word) * 16777619u;
+    }
+    return (h ^ (uint32_t)(front_ * degree + rear_)) * 16777619u;
+}

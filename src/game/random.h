@@ -13,6 +13,8 @@ public:
     void seed(unsigned seed) { seed_(seed); }
     // 0 to 2^31 - 1, as rand().
     int next();
+    // A checksum of the generator's state, for replay checkpoints.
+    uint32_t fingerprint() const;
 
 private:
     void seed_(unsigned seed);

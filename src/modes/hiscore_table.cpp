@@ -9,6 +9,10 @@
 #include "assets.h"
 #include "core.h"
 
+#include <SDL_gfxPrimitives.h>
+
+#include <string>
+
 namespace {
 
 // The main menu at rest, as the table shows it behind its veil.
@@ -21,6 +25,38 @@ void drawMainMenuAtRest()
     drawImage(menuButtons.menuExitButton, 400, 475);
 }
 
+// A surface's pixels kept while a replay draws over them.
+class KeptPicture {
+public:
+    explicit KeptPicture(SDL_Surface *s) : surface(s), copy(s ? SDL_ConvertSurface(s, s->format, s->flags) : nullptr) {}
+    ~KeptPicture()
+    {
+        if (copy) {
+            SDL_BlitSurface(copy, nullptr, surface, nullptr);
+            SDL_FreeSurface(copy);
+        }
+    }
+    KeptPicture(const KeptPicture &) = delete;
+    KeptPicture &operator=(const KeptPicture &) = delete;
+
+private:
+    SDL_Surface *surface, *copy;
+};
+
+// The play mark of a row with a kept replay, right of its score.
+void drawReplayMark(float x, float y, bool hovered)
+{
+    SDL_Surface *target = drawTarget();
+    if (!target) {
+        return;
+    }
+    Sint16 x1 = toCoordinate(x), x2 = toCoordinate(x + 14);
+    Sint16 y1 = toCoordinate(y + 7), y2 = toCoordinate(y + 15), y3 = toCoordinate(y + 23);
+    Uint8 red = hovered ? 200 : 20, green = hovered ? 40 : 30, blue = hovered ? 40 : 70;
+    filledTrigonRGBA(target, x1, y1, x1, y3, x2, y2, red, green, blue, 255);
+    aatrigonRGBA(target, x1, y1, x1, y3, x2, y2, 255, 255, 255, 255);
+}
+
 class HiscoreTableScreen : public ScreenSteps {
 public:
     explicit HiscoreTableScreen(bool afterGame)
@@ -28,12 +64,44 @@ public:
     {
         backButton = true;
         loadHiscores(table);
+        for (int i = 0; i < hiscoreRows; i++) {
+            replays[i] = rowReplay(table, i);
+            if (!replays[i].empty()) {
+                short y = (short)(230 + 32 * i);
+                marks[buttonAreaCount++] = {(short)(i + 1), 646, (short)(y + 3), 670, (short)(y + 27)};
+            }
+        }
+        buttonAreas = marks;
     }
 
 private:
     // After a game the screen comes out of white and keys wait 21 frames.
     bool fromGame;
     HiscoreTable table;
+    // The rows' kept replays (real paths, empty for none); item row + 1 is
+    // a row's mark.
+    std::string replays[hiscoreRows];
+    ButtonArea marks[hiscoreRows];
+    // Esc or Enter still held from watching a run must be let go first.
+    bool keysHeldFromRun = false;
+
+    // The row's run in the window; Esc or its end comes back here.
+    void playRow(int row)
+    {
+        {
+            KeptPicture still(program.screenshot), veiled(program.composedScreenshot);
+            GameOptions options;
+            options.hooks.shop = shop;
+            options.hooks.escMenu = escMenu;
+            options.hooks.tutorial = tutorial;
+            if (watchReplayFile(replays[row].c_str(), options).verdict == ReplayRun::Unusable) {
+                return;
+            }
+        }
+        platform().haltMusic();
+        startMusic(music.menuMusic, -1);
+        keysHeldFromRun = true; // a quit confirmed while watching ends the table at this frame's end
+    }
 
     void leave() { closeSubmenu(r, Screen::MainMenu); }
 
@@ -47,10 +115,21 @@ private:
 
     bool inputOpen() const override { return r.clock > 20; }
 
-    void clicked(short) override { leave(); }
+    void clicked(short item) override
+    {
+        if (item >= 1 && item <= hiscoreRows) {
+            playRow(item - 1);
+        } else {
+            leave();
+        }
+    }
 
     void keys() override
     {
+        if (keysHeldFromRun) {
+            keysHeldFromRun = keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN);
+            return;
+        }
         if (!fromGame && (keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN))) {
             if (r.next != Screen::MainMenu) {
                 playSound(sounds.buttonClickSound);
@@ -85,6 +164,9 @@ private:
             float y = (float)(230 + 32 * i);
             drawText(table.names[i], left, y, FontSize::Medium, TextAlign::Left);
             drawText(table.scoreTexts[i], right, y, FontSize::Medium, TextAlign::Right);
+            if (!replays[i].empty()) {
+                drawReplayMark(right + 2, y, r.hoveredItem == i + 1);
+            }
         }
     }
 };

@@ -162,6 +162,9 @@ bool isPlayerFile(const char *path)
     if (p.size() >= dat.size() && p.compare(p.size() - dat.size(), dat.size(), dat) == 0) {
         return true;
     }
+    if (p.compare(0, 8, "replays/") == 0 && p.size() > 8) {
+        return true;
+    }
     return p.compare(0, 5, "maps/") == 0 && p.find('/', 5) == std::string::npos && p.size() > 5;
 }
 

@@ -29,8 +29,9 @@ const std::string &dataFolder();
 const std::string &playerFolder();
 bool installedMode(); // the two folders differ
 
-// The player's files: settings, hiscore tables, stage progress (any .dat)
-// and the player's own maps directly in maps/. All else is shipped.
+// The player's files: settings, hiscore tables, stage progress (any .dat),
+// the player's own maps directly in maps/ and everything in replays/. All
+// else is shipped.
 bool isPlayerFile(const char *path);
 
 // The real path to read: a player file from the player's folder when it is

@@ -11,10 +11,13 @@
 #include "assets.h"
 #include "core.h"
 #include "line_reader.h"
+#include "platform.h"
+#include "replay.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -300,5 +303,120 @@ bool saveHiscore(const char *name, int score)
     snprintf(program.messageBuffer, sizeof program.messageBuffer, "New hiscore for %s saved: %s - %i", currentMap, name,
              score);
     log(program.messageBuffer);
+    keepHiscoreReplay(name, score);
     return true;
+}
+
+// ------------------------------------------------------- hiscore replays
+
+namespace {
+
+std::string fileNamePart(const char *text)
+{
+    std::string out;
+    for (const unsigned char *p = (const unsigned char *)text; *p; p++) {
+        if (isalnum(*p) && *p < 128) {
+            out += (char)*p;
+        } else {
+            char escaped[4];
+            snprintf(escaped, sizeof escaped, "~%02X", *p);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+std::string rowName(const HiscoreTable &table, int row)
+{
+    char name[hiscoreLineSize];
+    nameOfSlot(table.names[row], name, sizeof name);
+    return name;
+}
+
+bool isFile(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The whole file, at most limit bytes; false when it cannot be read or is larger.
+bool readWhole(const std::string &path, size_t limit, std::string *out)
+{
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) {
+        return false;
+    }
+    char buffer[16384];
+    size_t n;
+    out->clear();
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0 && out->size() <= limit) {
+        out->append(buffer, n);
+    }
+    bool ok = !ferror(f) && out->size() <= limit;
+    fclose(f);
+    return ok;
+}
+
+} // namespace
+
+std::string hiscoreReplayPath(const char *map, const char *name, int score)
+{
+    char start[64];
+    snprintf(start, sizeof start, "replays/hiscores/%s/%d_", map, score);
+    return start + fileNamePart(name) + ".replay";
+}
+
+std::string rowReplay(const HiscoreTable &table, int row)
+{
+    if (row < 0 || row >= hiscoreRows || table.linesRead < 2 * row + 2) {
+        return std::string();
+    }
+    std::string path = readPath(hiscoreReplayPath(currentMap, rowName(table, row).c_str(), table.scores[row]).c_str());
+    return isFile(path) ? path : std::string();
+}
+
+void keepHiscoreReplay(const char *name, int score)
+{
+    const SavedReplay &saved = lastSavedReplay();
+    char line[600];
+    if (!saved.path.empty() && saved.map == currentMap && saved.score == score) {
+        std::string bytes;
+        char reason[300] = "";
+        std::string target = hiscoreReplayPath(currentMap, name, score);
+        std::string real = writePath(target.c_str());
+        for (size_t slash = real.find('/', 1); slash != std::string::npos; slash = real.find('/', slash + 1)) {
+            mkdir(real.substr(0, slash).c_str(), 0755);
+        }
+        if (!readWhole(readPath(saved.path.c_str()), maxReplayBody * 2, &bytes)) {
+            snprintf(line, sizeof line, " ERROR: The replay of the new hiscore was not kept: '%s' cannot be read",
+                     saved.path.c_str());
+            log(line);
+        } else if (!replaceGameFile(target.c_str(), bytes, reason, sizeof reason)) {
+            snprintf(line, sizeof line, " ERROR: The replay of the new hiscore was not kept: %s", reason);
+            log(line);
+        }
+    }
+
+    // The rows as they stand now; a kept replay of any other goes.
+    HiscoreTable table;
+    LineReader reader;
+    if (!openHiscores(reader)) {
+        return;
+    }
+    readHiscoreTable(reader, table);
+    reader.close();
+    char folder[64];
+    snprintf(folder, sizeof folder, "replays/hiscores/%s", currentMap);
+    std::string realFolder = writePath(folder);
+    for (const std::string &file : platform().listDirectory(realFolder.c_str())) {
+        bool belongs = false;
+        for (int row = 0; row < hiscoreRows && !belongs; row++) {
+            std::string own = hiscoreReplayPath(currentMap, rowName(table, row).c_str(), table.scores[row]);
+            belongs = table.linesRead >= 2 * row + 2 && own.compare(own.rfind('/') + 1, std::string::npos, file) == 0;
+        }
+        std::string path = realFolder + "/" + file;
+        if (!belongs && file.size() > 7 && file.compare(file.size() - 7, 7, ".replay") == 0 && isFile(path)) {
+            remove(path.c_str());
+        }
+    }
 }

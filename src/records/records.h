@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 class LineReader;
 
@@ -82,3 +83,21 @@ size_t composeHiscores(const HiscoreTable &old, const char *name, int score, cha
 // Inserts the entry into the current map's table and replaces the file.
 // An empty name saves nothing. Logs the result either way.
 bool saveHiscore(const char *name, int score);
+
+// ------------------------------------------------------- hiscore replays
+//
+// The replay of a hiscore row is kept in replays/hiscores/MAP/ for as long
+// as the row stays in the table, named by the row's score and name (letters
+// and digits as they are, any other byte as ~ and two hex digits):
+// "replays/hiscores/Survival1/120000_Ace~20Pilot.replay". The table file
+// itself stays as it always was.
+
+// The game path of the row's replay, whether or not there is one.
+std::string hiscoreReplayPath(const char *map, const char *name, int score);
+// The real path of the replay of row (0 to 9) of the current map's table,
+// empty when it has none.
+std::string rowReplay(const HiscoreTable &table, int row);
+// After a new row (name, score) went into the current map's table: the
+// replay saved last is kept for it when it is that game's (the same map and
+// score), and the kept replays of rows that left the table are removed.
+void keepHiscoreReplay(const char *name, int score);

@@ -107,7 +107,7 @@ void drawFpsAndCursor()
 
 bool flipAndPace(ScreenState &r)
 {
-    SDL_Flip(program.display);
+    flipDisplay();
     input.previousLeftButtonDown = input.leftButtonDown;
     r.previousHoveredItem = r.hoveredItem;
     bool quit = handleEvents();

@@ -102,6 +102,11 @@ TEST(GameFiles, PlayerFilesAreTheDatFilesAndTheMapsDirectlyInMaps)
         {"sounds/soundeffects/shot.wav", false},
         {"maps", false},
         {"maps/", false},
+        {"replays/2026-12-15_18-32-05_Stage1.replay", true},
+        {"replays/hiscores/Survival1/120000_Ace.replay", true},
+        {"./replays/x.replay", true},
+        {"replays", false},
+        {"replaysx/y", false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(isPlayerFile(c.path), c.player) << c.path;

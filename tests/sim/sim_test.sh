@@ -169,6 +169,63 @@ tutorial)
     res=$(result_line)
     [ "$(field outcome "$res")" = won ] || fail "the tutorial was not completed: $res"
     ;;
+replay_check)
+    # A recorded game replays to the same result, drawn or not, from a
+    # relative path; a game ended by the frame limit was left by the player.
+    run --map SimFixture --seed 5 --max-frames 1500 --record "$dir/fixture.replay"
+    [ $rc -eq 0 ] || fail "recording exited $rc: $err"
+    grep -qx "Replay saved: $dir/fixture.replay" <<<"$err" || fail "no 'Replay saved' line: $err"
+    played=$(result_line | sed 's/ fps=[0-9]*$//; s/outcome=timeout/outcome=quit/')
+    grep -qx "Game ended: ${played#RESULT }" <<<"$err" || fail "no 'Game ended' line for $played: $err"
+    run --replay fixture.replay
+    [ $rc -eq 0 ] || fail "the replay exited $rc: $err"
+    [ "$(grep -c . <<<"$out")" -eq 1 ] || fail "more than the RESULT line: $out"
+    [ "$(result_line | sed 's/ fps=[0-9]*$//')" = "$played" ] || fail "replayed otherwise:
+$played
+$(result_line)"
+    export ORBITANE_SIM_DRAW=1
+    run --replay "$dir/fixture.replay"
+    unset ORBITANE_SIM_DRAW
+    [ $rc -eq 0 ] || fail "the drawn replay exited $rc: $err"
+    [ "$(result_line | sed 's/ fps=[0-9]*$//')" = "$played" ] || fail "replayed otherwise when drawn: $(result_line)"
+    ;;
+replay_unusable)
+    # Every file that cannot be played: exit 2, no result, one line naming it and why.
+    run --map SimFixture --seed 5 --max-frames 300 --record "$dir/good.replay"
+    [ $rc -eq 0 ] || fail "recording exited $rc: $err"
+    size=$(stat -c %s good.replay)
+    head -c $((size / 2)) good.replay >cut.replay
+    printf 'time\t\t150\n' >text.replay
+    : >empty.replay
+    cp good.replay flipped.replay
+    printf 'X' | dd of=flipped.replay bs=1 seek=$((size - 8)) conv=notrunc 2>/dev/null
+    cp good.replay version.replay
+    printf '\007' | dd of=version.replay bs=1 seek=8 conv=notrunc 2>/dev/null
+    mkdir folder.replay
+    check() { # FILE REASON
+        run --replay "$1"
+        [ $rc -eq 2 ] || fail "$1 exited $rc"
+        [ -z "$out" ] || fail "$1 gave a result: $out"
+        [ "$err" = "orbitane-sim: $1: $2" ] || fail "$1: expected 'orbitane-sim: $1: $2', got '$err'"
+    }
+    check cut.replay truncated
+    check text.replay "not a replay"
+    check empty.replay "not a replay"
+    check flipped.replay corrupt
+    check version.replay "unknown format version 7 (this game reads version 1)"
+    check folder.replay "cannot be read: Is a directory"
+    mkfifo pipe.replay
+    check pipe.replay "cannot be read: not a plain file"
+    truncate -s 20M huge.replay
+    check huge.replay "too large for a replay"
+    check nothing.replay "cannot be read: No such file or directory"
+    echo >>maps/SimFixture.txt
+    check good.replay "map 'SimFixture' has changed since the game was played"
+    rm maps/SimFixture.txt
+    check good.replay "map 'SimFixture' is missing"
+    run --replay good.replay --seed 3
+    [ $rc -eq 2 ] || fail "--replay with --seed exited $rc"
+    ;;
 *)
     fail "unknown case $case_"
     ;;

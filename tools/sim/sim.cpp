@@ -2,7 +2,8 @@
 // the real game loop and the real shop, with the autoplayer at the mouse,
 // and prints how it went.
 //
-//   orbitane-sim --map NAME [--seed N] [--max-frames N] [--bot easy|good]
+//   orbitane-sim --map NAME [--seed N] [--max-frames N] [--bot easy|good] [--record FILE]
+//   orbitane-sim --replay FILE
 //   orbitane-sim --check [--strict] [MAP ...]          (map_check.cpp)
 //   orbitane-sim --balance MAP [--seeds N] [--bots ...]  (balance.cpp)
 //
@@ -13,6 +14,13 @@
 // the games are the same, the fps figure is then not the game's).
 // ORBITANE_SIM_SERIES=1 adds the game's course and where it broke through
 // before the STATS line, for --balance.
+//
+// --record writes the bot's game as a replay. --replay plays a replay as
+// fast as it can, without the game's drawing unless ORBITANE_SIM_DRAW=1,
+// prints its RESULT line and exits 0 when the game ended as recorded, 3
+// when it did not ("out of sync at frame N"), 2 when the file cannot be
+// played (not a replay, truncated, corrupt, another format version, its
+// map missing or changed).
 #include "bot.h"
 #include "balance.h"
 #include "map_check.h"
@@ -135,9 +143,42 @@ private:
     Uint8 keys_[SDLK_LAST] = {};
 };
 
+// The machine while a replay plays: a clock that jumps over every wait, no
+// sound; the input comes from the replay.
+class ReplayCheckPlatform : public Platform {
+public:
+    Uint32 ticks() override { return now_; }
+    void delay(Uint32 ms) override { now_ += ms; }
+    void sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys) override
+    {
+        *x = 0;
+        *y = 0;
+        *leftButton = false;
+        *keys = keys_;
+    }
+    Uint8 appState() override { return SDL_APPACTIVE | SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS; }
+    int takeQuitRequests() override { return 0; }
+    bool messageBox(const char *title, const char *text, bool) override
+    {
+        fprintf(stderr, "%s%s%s\n", title, title[0] ? ": " : "", text);
+        return true;
+    }
+    std::vector<std::string> listDirectory(const char *path, bool *opened) override
+    {
+        return realPlatform().listDirectory(path, opened);
+    }
+    int playChannel(Mix_Chunk *chunk) override { return chunk ? 0 : -1; }
+    int playMusic(Mix_Music *music, int) override { return music ? 0 : -1; }
+
+private:
+    Uint32 now_ = 0;
+    Uint8 keys_[SDLK_LAST] = {};
+};
+
 void usage()
 {
-    fprintf(stderr, "usage: orbitane-sim --map NAME [--seed N] [--max-frames N] [--bot easy|good]\n"
+    fprintf(stderr, "usage: orbitane-sim --map NAME [--seed N] [--max-frames N] [--bot easy|good] [--record FILE]\n"
+                    "       orbitane-sim --replay FILE\n"
                     "       orbitane-sim --check [--strict] [MAP ...]\n"
                     "       orbitane-sim --balance MAP [--seeds N] [--bots easy,good] [--max-frames N]\n");
 }
@@ -186,6 +227,93 @@ void gamefolder()
     }
 }
 
+// SDL without a window or sound device, and everything the game loads.
+bool startHeadless()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {
+        fprintf(stderr, "orbitane-sim: SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    program.display = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    if (!program.display) {
+        fprintf(stderr, "orbitane-sim: video: %s\n", SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 1024) < 0) {
+        fprintf(stderr, "orbitane-sim: audio: %s\n", Mix_GetError());
+        return false;
+    }
+    Mix_AllocateChannels(16);
+    createWorkSurfaces();
+
+    showLoadingScreen();
+    loadSettings();
+    loadGraphicSettings();
+    settings.fasterLoading = 1;
+    loadAllAssets();
+    return true;
+}
+
+// Standard output is for the result alone; the game's log goes to stderr.
+FILE *resultStream()
+{
+    fflush(stdout);
+    int resultFd = dup(1);
+    FILE *resultFile = resultFd >= 0 ? fdopen(resultFd, "w") : stdout;
+    dup2(2, 1);
+    return resultFile;
+}
+
+// --replay FILE: the replayed game's RESULT line, and whether it is the recorded one.
+int checkReplay(const char *path, const char *shown)
+{
+    FILE *resultFile = resultStream();
+    gamefolder();
+    ReplayRun run;
+    if (!openReplayRun(path, &run)) {
+        fprintf(stderr, "orbitane-sim: %s: %s\n", shown, run.reason.c_str());
+        return 2;
+    }
+    ReplayCheckPlatform checkPlatform;
+    setPlatform(&checkPlatform);
+    if (!startHeadless()) {
+        return 1;
+    }
+    GameOptions options = defaultStartOptions().game;
+    options.drawn = getenv("ORBITANE_SIM_DRAW") != nullptr;
+    playReplayRun(run, options, false);
+
+    const ReplayResult &r = run.playback.result;
+    long speed = run.seconds > 0 ? (long)(r.frames / run.seconds + 0.5) : 0;
+    fprintf(resultFile, "RESULT %s fps=%ld\n", resultFields(run.replay.header.map, r).c_str(), speed);
+    fflush(resultFile);
+    int status = 0;
+    if (run.verdict != ReplayRun::InSync) {
+        fprintf(stderr, "orbitane-sim: %s: %s (recorded: %s)\n", shown, run.reason.c_str(),
+                resultFields(run.replay.header.map, run.replay.result).c_str());
+        status = 3;
+    }
+    Mix_CloseAudio();
+    SDL_Quit();
+    return status;
+}
+
+// A path given on the command line, kept valid when gamefolder() changes
+// the working folder.
+std::string absolutePath(const char *path)
+{
+    if (path[0] == '/') {
+        return path;
+    }
+    char here[4096];
+    if (!getcwd(here, sizeof here)) {
+        return path;
+    }
+    return std::string(here) + "/" + path;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -200,6 +328,8 @@ int main(int argc, char *argv[])
     }
     Match &m = currentMatch();
     const char *mapText = nullptr;
+    const char *replayPath = nullptr, *recordPath = nullptr;
+    bool playOptions = false;
     long seed = 1, maxframes = 100000;
     BotKind botKind = BotKind::Good;
     for (int i = 1; i < argc; i++) {
@@ -211,7 +341,12 @@ int main(int argc, char *argv[])
             return 2;
         }
         i++;
-        if (strcmp(a, "--map") == 0) {
+        playOptions = playOptions || strcmp(a, "--replay") != 0;
+        if (strcmp(a, "--replay") == 0) {
+            replayPath = value;
+        } else if (strcmp(a, "--record") == 0) {
+            recordPath = value;
+        } else if (strcmp(a, "--map") == 0) {
             mapText = value;
         } else if (strcmp(a, "--seed") == 0) {
             if (!numberText(value, 0, &seed) || seed > 2147483647L) {
@@ -238,6 +373,13 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
+    if (replayPath) {
+        if (playOptions) {
+            fprintf(stderr, "orbitane-sim: --replay takes no other option: the replay holds the game\n");
+            return 2;
+        }
+        return checkReplay(absolutePath(replayPath).c_str(), replayPath);
+    }
     if (!mapText || !mapText[0]) {
         usage();
         return 2;
@@ -247,47 +389,25 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    // Standard output is for the result alone; the game's log goes to stderr.
-    fflush(stdout);
-    int resultFd = dup(1);
-    FILE *resultFile = resultFd >= 0 ? fdopen(resultFd, "w") : stdout;
-    dup2(2, 1);
-
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    FILE *resultFile = resultStream();
     gamefolder();
 
     Bot bot(botKind);
     SimPlatform simPlatform(bot);
     simPlatform.maxFrames = maxframes;
     setPlatform(&simPlatform);
-
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) < 0) {
-        fprintf(stderr, "orbitane-sim: SDL: %s\n", SDL_GetError());
+    if (!startHeadless()) {
         return 1;
     }
-    program.display = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (!program.display) {
-        fprintf(stderr, "orbitane-sim: video: %s\n", SDL_GetError());
-        return 1;
-    }
-    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 1024) < 0) {
-        fprintf(stderr, "orbitane-sim: audio: %s\n", Mix_GetError());
-        return 1;
-    }
-    Mix_AllocateChannels(16);
-    createWorkSurfaces();
-
-    showLoadingScreen();
-    loadSettings();
-    loadGraphicSettings();
-    settings.fasterLoading = 1;
-    loadAllAssets();
 
     GameOptions options = defaultStartOptions().game;
     options.seed = (int)seed; // every game start seeds its generator with it
     if (getenv("ORBITANE_SIM_NODRAW")) {
         options.drawn = false;
+    }
+    if (recordPath) {
+        options.recordReplay = true;
+        options.replayFile = absolutePath(recordPath);
     }
     setCurrentMap(mapText);
     simPlatform.inGame = true;

@@ -1,0 +1,124 @@
+// Replay files through the real reader. Whatever the bytes: no read outside
+// them (the sanitizer), no allocation larger than the reader's bound for
+// an input of that size, one reason in one line for a refused file, and
+// for an accepted one frames that unpack to their count, checkpoints in
+// order, a file that writes back to the same replay, and a player that
+// takes every frame and then runs out. The game's check of the file and
+// its map refuses it too when the map is not there.
+#include "fuzz_support.h"
+
+#include "game.h"
+#include "replay.h"
+
+#include <sanitizer/allocator_interface.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+// The largest single allocation since the last reset, as the sanitizer's
+// allocator sees every one of them.
+static size_t largestAllocation = 0;
+
+static void noteAllocation(const volatile void *, size_t size)
+{
+    if (size > largestAllocation) {
+        largestAllocation = size;
+    }
+}
+
+static void noteFree(const volatile void *) {}
+
+static const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree);
+
+static bool sameReplay(const Replay &a, const Replay &b)
+{
+    const ReplayHeader &x = a.header, &y = b.header;
+    bool header = strcmp(x.gameVersion, y.gameVersion) == 0 && strcmp(x.map, y.map) == 0 && x.mapCrc == y.mapCrc &&
+                  x.mapSize == y.mapSize && x.seed == y.seed && x.mapDebugKeys == y.mapDebugKeys &&
+                  x.date == y.date && x.previousLeftButton == y.previousLeftButton && x.levelText == y.levelText &&
+                  x.levelTextCounter == y.levelTextCounter && x.frameBudgetMs == y.frameBudgetMs;
+    bool checkpoints = a.checkpoints.size() == b.checkpoints.size();
+    for (size_t i = 0; checkpoints && i < a.checkpoints.size(); i++) {
+        checkpoints = a.checkpoints[i].frame == b.checkpoints[i].frame && a.checkpoints[i].hash == b.checkpoints[i].hash;
+    }
+    return header && checkpoints && a.frameCount == b.frameCount && a.result == b.result;
+}
+
+static void checkAccepted(const Replay &r)
+{
+    FUZZ_CHECK(r.frameCount <= maxReplayFrames, "%u frames", r.frameCount);
+    FUZZ_CHECK(r.header.map[0] != '\0' && memchr(r.header.map, '\0', sizeof r.header.map), "map name");
+    for (size_t i = 1; i < r.checkpoints.size(); i++) {
+        FUZZ_CHECK(r.checkpoints[i].frame > r.checkpoints[i - 1].frame, "checkpoint %zu out of order", i);
+    }
+    FUZZ_CHECK(r.result.frames >= 0, "result frames %d", r.result.frames);
+
+    // Every frame unpacks, each the same as the player gives it.
+    std::vector<FrameInput> frames;
+    FrameUnpacker u(r.frames, r.frameCount);
+    FrameInput f;
+    while (u.next(&f) && frames.size() < 100000) {
+        FUZZ_CHECK(f.keys < (1u << tapedKeyCount), "keys %x", f.keys);
+        frames.push_back(f);
+    }
+    FUZZ_CHECK(frames.size() == 100000 || u.atEnd(), "the frames end before their count");
+
+    ReplayPlayer player(r, false);
+    size_t played = 0;
+    for (; played < frames.size() + 3 && played < 100003; played++) {
+        player.sampled();
+        if (played < frames.size()) {
+            FUZZ_CHECK(input.mouseX == frames[played].mouseX && input.mouseY == frames[played].mouseY &&
+                           input.leftButtonDown == frames[played].leftButton,
+                       "the player gave frame %zu otherwise", played);
+        }
+    }
+    FUZZ_CHECK(frames.size() == 100000 || player.ranOut(), "the player did not run out after every frame");
+    input = Input();
+
+    // Written again, it reads back the same.
+    std::string again = encodeReplay(r);
+    Replay back;
+    FUZZ_CHECK(decodeReplay(again.data(), again.size(), &back) == ReplayError::None, "a written replay is refused");
+    FUZZ_CHECK(sameReplay(r, back), "a written replay reads back otherwise");
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzWorld &w = plainFuzzWorld();
+    w.fake.boxes.clear();
+    FUZZ_CHECK(hooksInstalled, "the allocation hooks are not in place");
+
+    largestAllocation = 0;
+    Replay r;
+    int version = -1;
+    ReplayError error = decodeReplay((const char *)data, size, &r, &version);
+    size_t bound = std::max<size_t>(size * 1100, 65536);
+    FUZZ_CHECK(largestAllocation <= bound && largestAllocation <= maxReplayBody + 65536,
+               "%zu bytes allocated at once for %zu bytes of input", largestAllocation, size);
+    std::string reason = replayErrorText(error, version);
+    if (error == ReplayError::None) {
+        checkAccepted(r);
+    } else {
+        FUZZ_CHECK(!reason.empty() && reason.find('\n') == std::string::npos, "reason '%s'", reason.c_str());
+        FUZZ_CHECK(r.frameCount == 0 && r.frames.empty(), "a refused file filled the replay");
+    }
+
+    // The file as the game opens it: the same verdict, nothing left open,
+    // and with no map in the folder never a game.
+    w.writeInput("fuzzed.replay", data, size);
+    size_t descriptors = openDescriptors();
+    Replay fromFile;
+    std::string fileReason;
+    ReplayError fileError = readReplayFile("fuzzed.replay", &fromFile, &fileReason);
+    FUZZ_CHECK(fileError == error, "the file read %d, the bytes %d", (int)fileError, (int)error);
+    FUZZ_CHECK(fileReason == reason, "'%s' and '%s'", fileReason.c_str(), reason.c_str());
+    ReplayRun run;
+    FUZZ_CHECK(!openReplayRun("fuzzed.replay", &run), "a replay without its map was taken");
+    FUZZ_CHECK(run.verdict == ReplayRun::Unusable && !run.reason.empty() && run.reason.find('\n') == std::string::npos,
+               "reason '%s'", run.reason.c_str());
+    FUZZ_CHECK(openDescriptors() == descriptors, "the replay file was left open");
+    FUZZ_CHECK(w.fake.boxes.empty(), "a box while only reading");
+    return 0;
+}

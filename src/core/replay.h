@@ -1,0 +1,249 @@
+// Replays: a game described by its map, its seed, the settings that change
+// its rules and the input of every frame, as the frames sampled it. The
+// input is taken and given back at the one place where frames sample it
+// (readInput, the game frame's focus, the end-of-frame events), so a game
+// played from a replay takes exactly the values the recorded one took.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ------------------------------------------------------------ what is kept
+
+// The keys anything inside a game reads (the game frame with its debug
+// keys, the shop, the esc menu, the tutorial's pages), one bit each.
+const int tapedKeyCount = 10;
+extern const SDLKey tapedKeys[tapedKeyCount];
+
+// The window's state while it has the mouse and the keyboard.
+const Uint8 fullFocus = SDL_APPACTIVE | SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS;
+
+// What one frame of any screen inside a game took from outside.
+struct FrameInput {
+    int mouseX = 0, mouseY = 0;
+    bool leftButton = false;
+    Uint16 keys = 0;         // bit n: tapedKeys[n] held
+    Uint8 focus = fullFocus; // the window's state where the game frame reads it
+    bool quit = false;       // a quit confirmed by the end of the frame (closed window, termination signal)
+
+    bool operator==(const FrameInput &o) const
+    {
+        return mouseX == o.mouseX && mouseY == o.mouseY && leftButton == o.leftButton && keys == o.keys &&
+               focus == o.focus && quit == o.quit;
+    }
+    bool operator!=(const FrameInput &o) const { return !(*this == o); }
+};
+
+// How the game ended: completed, lost, or left by the player (the esc
+// menu, the shop's main menu button, a closed window, the tutorial).
+enum class ReplayOutcome : Uint8 { Won = 1, Lost = 2, Quit = 3 };
+const char *outcomeName(ReplayOutcome outcome); // "won", "lost", "quit"
+
+// Where a game got to, in the fields of the simulator's RESULT line.
+struct ReplayResult {
+    ReplayOutcome outcome = ReplayOutcome::Quit;
+    int score = 0;
+    int frames = 0; // game frames (40 a second), overlays not counted
+    int lives = 0;
+    int levels[5] = {0, 0, 0, 0, 0}; // damage, accuracy, speed, homing, common
+
+    bool operator==(const ReplayResult &o) const;
+    bool operator!=(const ReplayResult &o) const { return !(*this == o); }
+};
+
+// The RESULT line's fields: "map=M outcome=O score=S frames=F lives=L levels=a,b,c,d,e".
+std::string resultFields(const char *map, const ReplayResult &r);
+
+struct ReplayHeader {
+    char gameVersion[16] = "";
+    char map[20] = "";
+    uint32_t mapCrc = 0, mapSize = 0; // of the map file's bytes
+    uint32_t seed = 0;
+    short mapDebugKeys = 0; // the one setting the rules read
+    int64_t date = 0;       // seconds since 1970
+    // What a game takes over from the screen before it.
+    bool previousLeftButton = false;
+    short levelText = 0;
+    int levelTextCounter = 0;
+    short frameBudgetMs = 25;
+};
+
+// The state of the match every 40 game frames, to find where a replay
+// stops playing the recorded game.
+struct ReplayCheckpoint {
+    int frame;
+    uint32_t hash;
+};
+
+struct Replay {
+    ReplayHeader header;
+    std::string frames;     // the frames, packed (FramePacker)
+    uint32_t frameCount = 0; // frames of every screen, overlays included
+    std::vector<ReplayCheckpoint> checkpoints;
+    ReplayResult result;
+};
+
+// ------------------------------------------------------------ the file
+//
+// "ORBREPLY", the format version (16 bits), the body's length and CRC-32,
+// the compressed length (32 bits each, little-endian), then the body
+// compressed with zlib. The frames in the body are run-length and delta
+// coded, so a minute of play takes a few kilobytes.
+
+const int replayFormatVersion = 1;
+const size_t maxReplayBody = 16u << 20;        // bytes, unpacked
+const uint32_t maxReplayFrames = 40u * 3600 * 24 * 7; // a week of frames at 40 a second, pauses included
+
+enum class ReplayError { None, Unreadable, NotAReplay, Truncated, Corrupt, UnknownVersion, TooLarge };
+
+std::string encodeReplay(const Replay &replay);
+// Everything is checked before anything is taken: on an error out is left
+// as it was. version receives the file's format version when it has one.
+ReplayError decodeReplay(const char *data, size_t size, Replay *out, int *version = nullptr);
+// The reason for an error, in a few words ("truncated", "unknown format version 7").
+std::string replayErrorText(ReplayError error, int version, const char *systemError = "");
+// Reads and decodes a file (at most the largest replay there can be).
+ReplayError readReplayFile(const char *path, Replay *out, std::string *reason);
+
+// Packs frames: a frame like the one before is counted into a run, any
+// other is written as what changed.
+class FramePacker {
+public:
+    void add(const FrameInput &frame);
+    void finish(); // writes a pending run
+    const std::string &bytes() const { return out_; }
+    uint32_t count() const { return count_; }
+
+private:
+    std::string out_;
+    FrameInput last_;
+    uint32_t run_ = 0, count_ = 0;
+};
+
+class FrameUnpacker {
+public:
+    FrameUnpacker(const std::string &packed, uint32_t count) : data_(packed), count_(count) {}
+    // The next frame; false at the end or at a fault (failed() then).
+    bool next(FrameInput *frame);
+    // Takes every frame left, a run at a time; false at a fault.
+    bool skipAll();
+    bool failed() const { return failed_; }
+    uint32_t taken() const { return taken_; }
+    bool atEnd() const; // every frame taken and every byte used
+
+private:
+    const std::string &data_;
+    size_t at_ = 0;
+    uint32_t count_, taken_ = 0, run_ = 0;
+    FrameInput last_;
+    bool failed_ = false;
+};
+
+// ------------------------------------------------------------ the tape
+
+// While a replay is recorded or played, the frame's input goes through its
+// tape: readInput, the game frame's focus and handleEvents ask it.
+class FrameTape {
+public:
+    virtual ~FrameTape() = default;
+    // After readInput took the platform's sample into input.
+    virtual void sampled() = 0;
+    virtual Uint8 focus(Uint8 platformFocus) = 0;
+    // Playing: handleEvents is the tape's (true when the game is to quit).
+    virtual bool playing() const { return false; }
+    virtual bool events() { return false; }
+    // Recording: what handleEvents decided.
+    virtual void quitDecided(bool) {}
+    // The frame budget as paced (the viewer's speed).
+    virtual int paceBudget(int budgetMs) { return budgetMs; }
+    // Around the flip of the display.
+    virtual void beforeFlip(SDL_Surface *) {}
+    virtual void afterFlip(SDL_Surface *) {}
+};
+void setFrameTape(FrameTape *tape); // null: none
+FrameTape *frameTape();
+
+class ReplayRecorder : public FrameTape {
+public:
+    void sampled() override;
+    Uint8 focus(Uint8 platformFocus) override;
+    void quitDecided(bool quit) override;
+    void checkpoint(int frame, uint32_t hash);
+    // The replay of everything recorded, ended with its result.
+    Replay finish(const ReplayHeader &header, const ReplayResult &result);
+
+private:
+    FramePacker packer_;
+    FrameInput current_;
+    bool open_ = false;
+    std::vector<ReplayCheckpoint> checkpoints_;
+};
+
+// Feeds a replay's frames to the game. Watching, the viewer's own keys
+// pause it (Space), change its speed (1, 2, 4, 8) and leave it (Esc), and a
+// thin line along the bottom shows how far it has come.
+class ReplayPlayer : public FrameTape {
+public:
+    ReplayPlayer(const Replay &replay, bool watching);
+
+    void sampled() override;
+    Uint8 focus(Uint8 platformFocus) override;
+    bool playing() const override { return true; }
+    bool events() override;
+    int paceBudget(int budgetMs) override;
+    void beforeFlip(SDL_Surface *display) override;
+    void afterFlip(SDL_Surface *display) override;
+
+    // Compares the game's checkpoint with the recorded one of that frame.
+    void checkpoint(int frame, uint32_t hash);
+    int outOfSyncFrame() const { return outOfSyncFrame_; } // the first that differed, -1 none
+    bool ranOut() const { return ranOut_; }                // the game wanted more frames than recorded
+    bool framesLeft() const { return frames_.taken() < replay_.frameCount; }
+    bool viewerLeft() const { return left_; }  // Esc
+    bool viewerQuit() const { return quit_; }  // a closed window answered Yes, a termination signal
+    int speed() const { return speed_; }
+    bool paused() const { return paused_; }
+
+private:
+    void viewerKeys(const Uint8 *keys);
+    void askQuit(int requests);
+    void pause();
+    void drawProgress(SDL_Surface *display);
+
+    const Replay &replay_;
+    FrameUnpacker frames_;
+    FrameInput current_;
+    Uint8 keys_[SDLK_LAST] = {};
+    size_t nextCheckpoint_ = 0;
+    int outOfSyncFrame_ = -1;
+    bool ranOut_ = false;
+
+    bool watching_;
+    int speed_ = 1, paceCarry_ = 0;
+    bool paused_ = false, left_ = false, quit_ = false;
+    bool held_[6] = {}; // the viewer's keys in the last sample
+    std::vector<Uint8> underLine_;
+    bool lineDrawn_ = false;
+};
+
+// ------------------------------------------------------------ the folder
+
+// Saves the replay into replays/ of the player's folder, named by its date
+// and map, logs "Replay saved: <path>" (or why it was not) and removes the
+// oldest so that the newest keptReplays stay. Returns the game path
+// ("replays/NAME.replay"), empty when it was not saved.
+const int keptReplays = 50;
+std::string saveReplay(const Replay &replay);
+// The replay saved last by this program, and the game it holds.
+struct SavedReplay {
+    std::string path; // game path, empty: none yet
+    std::string map;
+    int score = 0;
+};
+const SavedReplay &lastSavedReplay();
+// CRC-32 of a file's bytes; false when it cannot be read.
+bool fileCrc(const char *path, uint32_t *crc, uint32_t *size);

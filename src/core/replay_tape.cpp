@@ -1,0 +1,259 @@
+// The tape of a replay: the frame's input recorded where readInput,
+// readFocus and handleEvents take it, or given back there from a replay,
+// with the viewer's pause, speed and progress line while one is watched.
+#include "replay.h"
+
+#include "core.h"
+#include "platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+const SDLKey tapedKeys[tapedKeyCount] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_p, SDLK_q, SDLK_w,
+                                         SDLK_e,      SDLK_r,      SDLK_t, SDLK_y, SDLK_u};
+
+// ------------------------------------------------------------ the tape
+
+namespace {
+FrameTape *activeTape = nullptr;
+}
+
+void setFrameTape(FrameTape *tape)
+{
+    activeTape = tape;
+}
+
+FrameTape *frameTape()
+{
+    return activeTape;
+}
+
+void ReplayRecorder::sampled()
+{
+    if (open_) {
+        packer_.add(current_);
+    }
+    // The focus and the quit carry on: only the game frame reads them.
+    current_.mouseX = input.mouseX;
+    current_.mouseY = input.mouseY;
+    current_.leftButton = input.leftButtonDown;
+    current_.keys = 0;
+    for (int n = 0; n < tapedKeyCount; n++) {
+        if (input.keyState && input.keyState[tapedKeys[n]]) {
+            current_.keys |= (Uint16)(1u << n);
+        }
+    }
+    open_ = true;
+}
+
+Uint8 ReplayRecorder::focus(Uint8 platformFocus)
+{
+    current_.focus = platformFocus;
+    return platformFocus;
+}
+
+void ReplayRecorder::quitDecided(bool quit)
+{
+    current_.quit = quit;
+}
+
+void ReplayRecorder::checkpoint(int frame, uint32_t hash)
+{
+    checkpoints_.push_back({frame, hash});
+}
+
+Replay ReplayRecorder::finish(const ReplayHeader &header, const ReplayResult &result)
+{
+    if (open_) {
+        packer_.add(current_);
+        open_ = false;
+    }
+    packer_.finish();
+    Replay r;
+    r.header = header;
+    r.frames = packer_.bytes();
+    r.frameCount = packer_.count();
+    r.checkpoints = checkpoints_;
+    r.result = result;
+    return r;
+}
+
+ReplayPlayer::ReplayPlayer(const Replay &replay, bool watching)
+    : replay_(replay), frames_(replay.frames, replay.frameCount), watching_(watching)
+{
+}
+
+void ReplayPlayer::viewerKeys(const Uint8 *keys)
+{
+    static const SDLKey watched[6] = {SDLK_SPACE, SDLK_1, SDLK_2, SDLK_4, SDLK_8, SDLK_ESCAPE};
+    static const int speeds[4] = {1, 2, 4, 8};
+    for (int i = 0; i < 6; i++) {
+        bool down = keys && keys[watched[i]];
+        bool pressed = down && !held_[i];
+        held_[i] = down;
+        if (!pressed) {
+            continue;
+        }
+        if (i == 0) {
+            paused_ = !paused_;
+        } else if (i == 5) {
+            left_ = true;
+        } else {
+            speed_ = speeds[i - 1];
+            paceCarry_ = 0;
+        }
+    }
+}
+
+void ReplayPlayer::askQuit(int requests)
+{
+    for (int n = 0; n < requests && !quit_; n++) {
+        if (platform().messageBox("", "Really quit?", true)) {
+            quit_ = true;
+        }
+    }
+}
+
+// Holds the game at the top of a frame, the last picture and the progress
+// line on the screen, until Space again, Esc or a quit.
+void ReplayPlayer::pause()
+{
+    while (paused_ && !left_ && !quit_) {
+        if (program.display) {
+            beforeFlip(program.display);
+            SDL_Flip(program.display);
+            afterFlip(program.display);
+        }
+        askQuit(platform().takeQuitRequests());
+        if (terminationRequested()) {
+            quit_ = true;
+        }
+        platform().delay(25);
+        int x = 0, y = 0;
+        bool button = false;
+        Uint8 *keys = nullptr;
+        platform().sampleInput(&x, &y, &button, &keys);
+        viewerKeys(keys);
+    }
+    // The pause is no work of the frame.
+    frameClock.frameStartTicks = platform().ticks();
+}
+
+void ReplayPlayer::sampled()
+{
+    if (watching_) {
+        viewerKeys(input.keyState);
+        if (paused_) {
+            pause();
+        }
+    }
+    FrameInput f;
+    if (frames_.next(&f)) {
+        current_ = f;
+    } else {
+        ranOut_ = true; // the last frame stands in until the game ends
+    }
+    input.mouseX = current_.mouseX;
+    input.mouseY = current_.mouseY;
+    input.leftButtonDown = current_.leftButton;
+    memset(keys_, 0, sizeof keys_);
+    for (int n = 0; n < tapedKeyCount; n++) {
+        keys_[tapedKeys[n]] = (current_.keys >> n) & 1;
+    }
+    input.keyState = keys_;
+}
+
+Uint8 ReplayPlayer::focus(Uint8)
+{
+    return current_.focus;
+}
+
+bool ReplayPlayer::events()
+{
+    askQuit(platform().takeQuitRequests());
+    if (terminationRequested()) {
+        quit_ = true;
+    }
+    // The game ends the way a confirmed quit ends it, from any screen in it.
+    if (current_.quit || ranOut_ || left_ || quit_) {
+        program.quitRequested = true;
+    }
+    return program.quitRequested;
+}
+
+int ReplayPlayer::paceBudget(int budgetMs)
+{
+    if (!watching_ || speed_ == 1) {
+        return budgetMs;
+    }
+    paceCarry_ += budgetMs;
+    int ms = paceCarry_ / speed_;
+    paceCarry_ -= ms * speed_;
+    return ms;
+}
+
+void ReplayPlayer::checkpoint(int frame, uint32_t hash)
+{
+    while (nextCheckpoint_ < replay_.checkpoints.size() && replay_.checkpoints[nextCheckpoint_].frame < frame) {
+        nextCheckpoint_++;
+    }
+    if (nextCheckpoint_ >= replay_.checkpoints.size() || replay_.checkpoints[nextCheckpoint_].frame != frame) {
+        return;
+    }
+    if (replay_.checkpoints[nextCheckpoint_].hash != hash && outOfSyncFrame_ < 0) {
+        outOfSyncFrame_ = frame;
+    }
+    nextCheckpoint_++;
+}
+
+// The bottom two rows of the display, kept while the line is drawn over them.
+void ReplayPlayer::beforeFlip(SDL_Surface *display)
+{
+    if (!watching_ || !display || display->h < 2) {
+        return;
+    }
+    int rowBytes = display->w * display->format->BytesPerPixel;
+    underLine_.resize((size_t)rowBytes * 2);
+    if (SDL_MUSTLOCK(display) && SDL_LockSurface(display) != 0) {
+        return;
+    }
+    for (int row = 0; row < 2; row++) {
+        memcpy(&underLine_[(size_t)row * rowBytes], (Uint8 *)display->pixels + (display->h - 2 + row) * display->pitch,
+               (size_t)rowBytes);
+    }
+    if (SDL_MUSTLOCK(display)) {
+        SDL_UnlockSurface(display);
+    }
+    lineDrawn_ = true;
+    drawProgress(display);
+}
+
+void ReplayPlayer::drawProgress(SDL_Surface *display)
+{
+    double done = replay_.frameCount ? (double)frames_.taken() / replay_.frameCount : 1.0;
+    SDL_Rect track = {0, (Sint16)(display->h - 2), (Uint16)display->w, 2};
+    SDL_FillRect(display, &track, SDL_MapRGB(display->format, 48, 48, 48));
+    SDL_Rect bar = track;
+    bar.w = (Uint16)(display->w * std::min(done, 1.0));
+    Uint32 colour = paused_ ? SDL_MapRGB(display->format, 255, 200, 0) : SDL_MapRGB(display->format, 255, 255, 255);
+    SDL_FillRect(display, &bar, colour);
+}
+
+void ReplayPlayer::afterFlip(SDL_Surface *display)
+{
+    if (!lineDrawn_) {
+        return;
+    }
+    lineDrawn_ = false;
+    int rowBytes = display->w * display->format->BytesPerPixel;
+    if (SDL_MUSTLOCK(display) && SDL_LockSurface(display) != 0) {
+        return;
+    }
+    for (int row = 0; row < 2; row++) {
+        memcpy((Uint8 *)display->pixels + (display->h - 2 + row) * display->pitch, &underLine_[(size_t)row * rowBytes],
+               (size_t)rowBytes);
+    }
+    if (SDL_MUSTLOCK(display)) {
+        SDL_UnlockSurface(display);
+    }
+}

@@ -1,0 +1,824 @@
+// Replays: the packed frames and the file, games recorded where their
+// frames sample input and played back from it, the replays folder.
+#include "game_harness.h"
+
+#include "game.h"
+#include "game_files.h"
+#include "replay.h"
+#include "settings.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<FrameInput> unpackAll(const std::string &packed, uint32_t count, bool *ok)
+{
+    std::vector<FrameInput> frames;
+    FrameUnpacker u(packed, count);
+    FrameInput f;
+    while (u.next(&f)) {
+        frames.push_back(f);
+    }
+    *ok = u.atEnd();
+    return frames;
+}
+
+FrameInput frame(int x, int y, bool left = false, Uint16 keys = 0, Uint8 focus = fullFocus, bool quit = false)
+{
+    FrameInput f;
+    f.mouseX = x;
+    f.mouseY = y;
+    f.leftButton = left;
+    f.keys = keys;
+    f.focus = focus;
+    f.quit = quit;
+    return f;
+}
+
+Replay sampleReplay(const std::vector<FrameInput> &frames)
+{
+    Replay r;
+    snprintf(r.header.gameVersion, sizeof r.header.gameVersion, "1.0");
+    snprintf(r.header.map, sizeof r.header.map, "Stage1");
+    r.header.mapCrc = 0xDEADBEEF;
+    r.header.mapSize = 1234;
+    r.header.seed = 4000000000u;
+    r.header.mapDebugKeys = 1;
+    r.header.date = 1765900000;
+    r.header.previousLeftButton = true;
+    r.header.levelText = 3;
+    r.header.levelTextCounter = -7;
+    r.header.frameBudgetMs = 18;
+    FramePacker p;
+    for (const FrameInput &f : frames) {
+        p.add(f);
+    }
+    p.finish();
+    r.frames = p.bytes();
+    r.frameCount = p.count();
+    r.checkpoints = {{40, 1}, {80, 0xFFFFFFFF}, {120, 7}};
+    r.result.outcome = ReplayOutcome::Lost;
+    r.result.score = -5;
+    r.result.frames = 123;
+    r.result.lives = 0;
+    int levels[5] = {5, 4, 3, 2, 9};
+    std::copy(levels, levels + 5, r.result.levels);
+    return r;
+}
+
+// A minute of a player's pointer: a wandering course, the button held in bursts.
+std::vector<FrameInput> aMinuteOfPlay()
+{
+    std::vector<FrameInput> frames;
+    for (int i = 0; i < 2400; i++) {
+        int x = 400 + (int)(200 * sin(i / 37.0)) + (i % 7 == 0 ? 1 : 0);
+        int y = 300 + (int)(150 * cos(i / 53.0));
+        frames.push_back(frame(x, y, (i / 30) % 3 != 0));
+    }
+    return frames;
+}
+
+} // namespace
+
+// ------------------------------------------------------------ packing
+
+TEST(ReplayFrames, PackedFramesUnpackAsTheyWere)
+{
+    std::vector<std::vector<FrameInput>> cases = {
+        {},
+        {frame(0, 0)}, // the packer's starting frame: a run from the first frame
+        {frame(400, 300), frame(401, 300), frame(401, 299, true), frame(401, 299, false, 0x3FF)},
+        {frame(-2147483647 - 1, 2147483647), frame(2147483647, -2147483647 - 1), frame(0, 0)},
+        {frame(5, 5, false, 0, 0), frame(5, 5, false, 0, fullFocus), frame(5, 5, false, 1, 0, true),
+         frame(5, 5, false, 1, 0, false)},
+    };
+    // Runs longer than one run byte holds, then a change.
+    std::vector<FrameInput> runs(300, frame(10, 20, true));
+    runs.push_back(frame(11, 20, true));
+    runs.insert(runs.end(), 128, frame(11, 20, true));
+    cases.push_back(runs);
+    cases.push_back(aMinuteOfPlay());
+
+    for (size_t c = 0; c < cases.size(); c++) {
+        FramePacker p;
+        for (const FrameInput &f : cases[c]) {
+            p.add(f);
+        }
+        p.finish();
+        ASSERT_EQ(p.count(), cases[c].size()) << c;
+        bool ok = false;
+        std::vector<FrameInput> back = unpackAll(p.bytes(), p.count(), &ok);
+        EXPECT_TRUE(ok) << c;
+        EXPECT_TRUE(back == cases[c]) << "case " << c;
+    }
+}
+
+TEST(ReplayFrames, StillFramesCostAByteFor128AndAMinuteOfPlayAFewKilobytes)
+{
+    FramePacker still;
+    for (int i = 0; i < 2400; i++) {
+        still.add(frame(400, 300));
+    }
+    still.finish();
+    EXPECT_LE(still.bytes().size(), 5 + (2400u + 127) / 128); // the first frame, then runs
+
+    std::string file = encodeReplay(sampleReplay(aMinuteOfPlay()));
+    EXPECT_LT(file.size(), 4096u);
+}
+
+TEST(ReplayFrames, BadPackedFramesAreFaults)
+{
+    struct Case {
+        std::string bytes;
+        uint32_t count;
+    } cases[] = {
+        {"", 1},                           // nothing where a frame should be
+        {std::string(1, '\x40'), 1},       // an unknown change bit
+        {std::string(1, '\x01'), 1},       // a pointer step missing
+        {"\x01\xFF\xFF\xFF\xFF\x7F", 1},   // a step of more than 32 bits
+        {std::string("\x08\x80\x08", 3), 1}, // keys beyond the taped ones
+        {std::string(1, '\x85'), 3},       // a run of 6 where 3 frames are left
+        {std::string("\x01\x02\x01\x02", 4), 1}, // bytes left over
+    };
+    for (const Case &c : cases) {
+        bool ok = true;
+        unpackAll(c.bytes, c.count, &ok);
+        EXPECT_FALSE(ok) << "bytes of length " << c.bytes.size();
+        // In a file whose checksums hold, the reader finds them too.
+        Replay r = sampleReplay({});
+        r.frames = c.bytes;
+        r.frameCount = c.count;
+        std::string file = encodeReplay(r);
+        Replay out;
+        EXPECT_EQ(decodeReplay(file.data(), file.size(), &out), ReplayError::Corrupt) << c.bytes.size();
+    }
+    // A run may cover many frames: a week of a paused game is one byte for every 128 frames.
+    Replay week = sampleReplay({});
+    FramePacker p;
+    for (uint32_t i = 0; i < maxReplayFrames; i++) {
+        p.add(frame(1, 2));
+    }
+    p.finish();
+    week.frames = p.bytes();
+    week.frameCount = p.count();
+    std::string file = encodeReplay(week);
+    Replay out;
+    EXPECT_EQ(decodeReplay(file.data(), file.size(), &out), ReplayError::None);
+    week.frameCount++;
+    file = encodeReplay(week);
+    EXPECT_EQ(decodeReplay(file.data(), file.size(), &out), ReplayError::Corrupt) << "more frames than a replay holds";
+}
+
+// ------------------------------------------------------------ the file
+
+TEST(ReplayFile, EveryFieldComesBack)
+{
+    Replay r = sampleReplay(aMinuteOfPlay());
+    std::string file = encodeReplay(r);
+    Replay back;
+    ASSERT_EQ(decodeReplay(file.data(), file.size(), &back), ReplayError::None);
+    EXPECT_STREQ(back.header.gameVersion, "1.0");
+    EXPECT_STREQ(back.header.map, "Stage1");
+    EXPECT_EQ(back.header.mapCrc, 0xDEADBEEF);
+    EXPECT_EQ(back.header.mapSize, 1234u);
+    EXPECT_EQ(back.header.seed, 4000000000u);
+    EXPECT_EQ(back.header.mapDebugKeys, 1);
+    EXPECT_EQ(back.header.date, 1765900000);
+    EXPECT_TRUE(back.header.previousLeftButton);
+    EXPECT_EQ(back.header.levelText, 3);
+    EXPECT_EQ(back.header.levelTextCounter, -7);
+    EXPECT_EQ(back.header.frameBudgetMs, 18);
+    EXPECT_EQ(back.frames, r.frames);
+    EXPECT_EQ(back.frameCount, 2400u);
+    ASSERT_EQ(back.checkpoints.size(), 3u);
+    EXPECT_EQ(back.checkpoints[1].frame, 80);
+    EXPECT_EQ(back.checkpoints[1].hash, 0xFFFFFFFF);
+    EXPECT_TRUE(back.result == r.result);
+    EXPECT_EQ(resultFields("Stage1", back.result), "map=Stage1 outcome=lost score=-5 frames=123 lives=0 levels=5,4,3,2,9");
+}
+
+TEST(ReplayFile, DamageIsNamed)
+{
+    const std::string good = encodeReplay(sampleReplay(aMinuteOfPlay()));
+    auto with = [&](size_t at, char value) {
+        std::string s = good;
+        s[at] = value;
+        return s;
+    };
+    struct Case {
+        const char *what;
+        std::string bytes;
+        ReplayError error;
+        const char *text;
+    } cases[] = {
+        {"empty", "", ReplayError::NotAReplay, "not a replay"},
+        {"a text file", "time\t\t150\nlives\t\t4\n", ReplayError::NotAReplay, "not a replay"},
+        {"half the magic word", good.substr(0, 4), ReplayError::Truncated, "truncated"},
+        {"cut in the header", good.substr(0, 15), ReplayError::Truncated, "truncated"},
+        {"cut in the body", good.substr(0, good.size() / 2), ReplayError::Truncated, "truncated"},
+        {"the last byte missing", good.substr(0, good.size() - 1), ReplayError::Truncated, "truncated"},
+        {"a byte too many", good + "x", ReplayError::Corrupt, "corrupt"},
+        {"another version", with(8, 7), ReplayError::UnknownVersion,
+         "unknown format version 7 (this game reads version 1)"},
+        {"another version, cut short", with(8, 9).substr(0, 12), ReplayError::UnknownVersion,
+         "unknown format version 9 (this game reads version 1)"},
+        {"the body's checksum", with(14, (char)(good[14] ^ 1)), ReplayError::Corrupt, "corrupt"},
+        {"the body's length", with(10, (char)(good[10] + 1)), ReplayError::Corrupt, "corrupt"},
+        {"a huge body declared", with(13, 0x7F), ReplayError::Corrupt, "corrupt"},
+        {"a flipped byte in the data", with(good.size() / 2, (char)(good[good.size() / 2] ^ 0x10)),
+         ReplayError::Corrupt, "corrupt"},
+    };
+    for (const Case &c : cases) {
+        Replay out;
+        out.frameCount = 99;
+        int version = 0;
+        ReplayError e = decodeReplay(c.bytes.data(), c.bytes.size(), &out, &version);
+        EXPECT_EQ(e, c.error) << c.what;
+        EXPECT_EQ(replayErrorText(e, version), c.text) << c.what;
+        EXPECT_EQ(out.frameCount, 99u) << c.what << ": a refused file changed the replay";
+    }
+}
+
+TEST(ReplayFile, NoCutOfAGoodFileIsTakenForOne)
+{
+    const std::string good = encodeReplay(sampleReplay(aMinuteOfPlay()));
+    for (size_t n = 0; n < good.size(); n++) {
+        Replay out;
+        EXPECT_NE(decodeReplay(good.data(), n, &out), ReplayError::None) << n;
+    }
+}
+
+// ------------------------------------------------------------ games
+
+namespace {
+
+// A player for the recordings: aims at the lowest live enemy with the
+// button held; in an overlay it lets the button go over (490, 250) once the
+// overlay has been open 62 frames (the shop's accuracy, the esc menu's
+// continue). At
+// chosen game frames it presses P, lets the window lose the keyboard, and
+// closes the window.
+struct ScriptedPlayer {
+    int pressP = 100, loseFocus = 300, closeWindow = 100000;
+    int lastFrameNumber = -1000, gameFrames = 0, overlayFrames = 0, overlayVisits = 0;
+    bool closed = false;
+
+    void operator()(int, InputFrame &in)
+    {
+        const Match &m = currentMatch();
+        in.keys.clear();
+        in.focus = true;
+        if (m.game.frameNumber != lastFrameNumber) {
+            lastFrameNumber = m.game.frameNumber;
+            gameFrames++;
+            overlayFrames = 0;
+            in.left = true;
+            in.x = 400;
+            in.y = 100;
+            float lowest = -1000;
+            for (const Enemy &v : m.world.enemies) {
+                if (v.state == SlotState::Live && v.y > lowest) {
+                    lowest = v.y;
+                    in.x = (int)v.x;
+                    in.y = (int)v.y + 10;
+                }
+            }
+            if (gameFrames == pressP) {
+                in.keys.push_back(SDLK_p);
+            }
+            in.focus = gameFrames != loseFocus;
+            if (gameFrames >= closeWindow && !closed) {
+                in.quitRequests = 1;
+                closed = true;
+            }
+        } else {
+            if (overlayFrames++ == 0) {
+                overlayVisits++;
+            }
+            in.x = 490;
+            in.y = 250;
+            in.left = overlayFrames < 62; // held from the game, let go over the button
+        }
+    }
+};
+
+// Survival: single-hit enemies, four lives; the scripted player reaches
+// common level 2 in 2500 frames.
+MapText survivalMap()
+{
+    MapText t;
+    t.time = "0";
+    t.lives = "4";
+    MapSpawner s;
+    s.rate = "1.2";
+    s.minRate = "0.3";
+    s.progress = "0.01";
+    s.speed = "0.8";
+    s.health = "1";
+    t.spawners = {s};
+    return t;
+}
+
+class ReplayGames : public ::testing::Test {
+protected:
+    ReplayGames() : h(false, false, true) {}
+    GameHarness h;
+
+    void SetUp() override
+    {
+        h.writeMap("Arena", survivalMap().str());
+        h.fake.defaultAnswer = true; // "Really quit?"
+    }
+
+    // One game played by the scripted player and recorded into file.
+    ReplayResult record(ScriptedPlayer player, const std::string &file, std::vector<Mix_Chunk *> *sounds = nullptr)
+    {
+        h.options.recordReplay = true;
+        h.options.replayFile = h.sandbox.path() + "/" + file;
+        h.fake.sounds.clear();
+        h.script(player);
+        h.play("Arena", 11);
+        h.options.recordReplay = false;
+        program.quitRequested = false;
+        if (sounds) {
+            *sounds = h.fake.sounds;
+        }
+        return matchResult(currentMatch(), framesOf(file));
+    }
+
+    int framesOf(const std::string &file)
+    {
+        Replay r;
+        std::string reason;
+        EXPECT_EQ(readReplayFile((h.sandbox.path() + "/" + file).c_str(), &r, &reason), ReplayError::None) << reason;
+        return r.result.frames;
+    }
+
+    // Played back with input that has nothing to do with the game.
+    ReplayRun playBack(const std::string &file, bool watching = false)
+    {
+        h.fake.sounds.clear();
+        h.fake.frameNo = -1;
+        h.script([](int, InputFrame &in) {
+            in.x = 3;
+            in.y = 590;
+            in.left = false;
+            in.keys.clear();
+            in.focus = true;
+        });
+        return playReplayFile((h.sandbox.path() + "/" + file).c_str(), h.options, watching);
+    }
+};
+
+} // namespace
+
+TEST_F(ReplayGames, APlayedGameReplaysFromItsInputAlone)
+{
+    ScriptedPlayer player;
+    player.closeWindow = 1500;
+    std::vector<Mix_Chunk *> recordedSounds;
+    ReplayResult played = record(player, "game.replay", &recordedSounds);
+    int samples = h.fake.frameNo + 1;
+    ASSERT_EQ(played.outcome, ReplayOutcome::Quit);
+    ASSERT_EQ(played.frames, 1500);
+    ASSERT_GT(played.score, 0) << "the player hit nothing: the game shows little";
+
+    Replay r;
+    std::string reason;
+    ASSERT_EQ(readReplayFile((h.sandbox.path() + "/game.replay").c_str(), &r, &reason), ReplayError::None);
+    EXPECT_STREQ(r.header.map, "Arena");
+    EXPECT_EQ(r.header.seed, 11u);
+    EXPECT_EQ((int)r.frameCount, samples) << "every sample of every screen of the game is on the tape";
+    EXPECT_EQ(r.checkpoints.size(), 1500u / 40);
+    EXPECT_TRUE(r.result == played);
+
+    ReplayRun run = playBack("game.replay");
+    EXPECT_EQ(run.verdict, ReplayRun::InSync) << run.reason;
+    EXPECT_TRUE(run.playback.result == played) << resultFields("Arena", run.playback.result);
+    EXPECT_EQ(h.fake.sounds, recordedSounds) << "the overlays went otherwise";
+    EXPECT_EQ(h.fake.frameNo + 1, samples);
+    EXPECT_FALSE(program.quitRequested) << "the recorded quit ended the replay, not the program";
+    EXPECT_STREQ(currentMap, "Arena");
+}
+
+TEST_F(ReplayGames, OverlaysAndFocusAreReplayed)
+{
+    // The esc menu from P and from the lost keyboard, the shop from level gains.
+    ScriptedPlayer player;
+    player.closeWindow = 2500;
+    ReplayResult played = record(player, "overlays.replay");
+    Replay r;
+    std::string reason;
+    ASSERT_EQ(readReplayFile((h.sandbox.path() + "/overlays.replay").c_str(), &r, &reason), ReplayError::None);
+    ASSERT_GE((int)r.frameCount, played.frames + 2 * 62) << "no overlay was open";
+    ASSERT_GE(played.levels[4], 1) << "no common level, no shop";
+
+    ReplayRun run = playBack("overlays.replay");
+    EXPECT_EQ(run.verdict, ReplayRun::InSync) << run.reason;
+    EXPECT_TRUE(run.playback.result == played);
+    EXPECT_EQ(run.playback.result.levels[1], played.levels[1]) << "the shop's choice";
+}
+
+TEST_F(ReplayGames, ALostGameEndsLost)
+{
+    ScriptedPlayer player;
+    player.pressP = player.loseFocus = -1;
+    MapText t = survivalMap();
+    t.spawners[0].speed = "6";
+    t.spawners[0].health = "30";
+    h.writeMap("Arena", t.str());
+    ReplayResult played = record(player, "lost.replay");
+    ASSERT_EQ(played.outcome, ReplayOutcome::Lost);
+    ReplayRun run = playBack("lost.replay");
+    EXPECT_EQ(run.verdict, ReplayRun::InSync) << run.reason;
+    EXPECT_EQ(run.playback.result.outcome, ReplayOutcome::Lost);
+}
+
+TEST_F(ReplayGames, WhereAReplayPartsFromItsGameIsFound)
+{
+    ScriptedPlayer player;
+    player.closeWindow = 400;
+    ReplayResult played = record(player, "game.replay");
+    Replay original;
+    std::string reason;
+    ASSERT_EQ(readReplayFile((h.sandbox.path() + "/game.replay").c_str(), &original, &reason), ReplayError::None);
+
+    struct Case {
+        const char *what;
+        void (*change)(Replay &);
+        int frame; // -1: the recorded game's last
+    } cases[] = {
+        {"another seed", [](Replay &r) { r.header.seed++; }, 40},
+        {"another score", [](Replay &r) { r.result.score++; }, -1},
+        {"a checkpoint", [](Replay &r) { r.checkpoints[3].hash ^= 1; }, 160},
+        {"more frames recorded than played", [](Replay &r) { r.result.frames += 10; }, -1},
+    };
+    for (const Case &c : cases) {
+        ReplayRun run;
+        run.replay = original;
+        c.change(run.replay);
+        h.fake.frameNo = -1;
+        playReplayRun(run, h.options, false);
+        EXPECT_EQ(run.verdict, ReplayRun::OutOfSync) << c.what;
+        int expected = c.frame < 0 ? played.frames : c.frame;
+        EXPECT_EQ(run.playback.outOfSyncFrame, expected) << c.what;
+        EXPECT_EQ(run.reason, "out of sync at frame " + std::to_string(expected)) << c.what;
+    }
+
+    // The tape runs out before the game ends: the game is ended there.
+    ReplayRun cut;
+    cut.replay = original;
+    FrameUnpacker u(original.frames, original.frameCount);
+    FramePacker shorter;
+    FrameInput f;
+    for (int i = 0; i < 200 && u.next(&f); i++) {
+        shorter.add(f);
+    }
+    shorter.finish();
+    cut.replay.frames = shorter.bytes();
+    cut.replay.frameCount = shorter.count();
+    playReplayRun(cut, h.options, false);
+    EXPECT_EQ(cut.verdict, ReplayRun::OutOfSync);
+    EXPECT_LE(cut.playback.result.frames, 201);
+    EXPECT_FALSE(program.quitRequested);
+}
+
+TEST_F(ReplayGames, AMissingOrChangedMapIsNamed)
+{
+    ScriptedPlayer player;
+    player.closeWindow = 100;
+    record(player, "game.replay");
+
+    h.writeMap("Arena", survivalMap().str() + "\n");
+    ReplayRun changed = playBack("game.replay");
+    EXPECT_EQ(changed.verdict, ReplayRun::Unusable);
+    EXPECT_EQ(changed.reason, "map 'Arena' has changed since the game was played");
+
+    h.sandbox.remove("maps/Arena.txt");
+    ReplayRun missing = playBack("game.replay");
+    EXPECT_EQ(missing.verdict, ReplayRun::Unusable);
+    EXPECT_EQ(missing.reason, "map 'Arena' is missing");
+    EXPECT_EQ(h.fake.frameNo, -1) << "a replay that cannot be played starts no game";
+
+    ReplayRun none = playBack("no such file.replay");
+    EXPECT_EQ(none.reason, "cannot be read: No such file or directory");
+}
+
+TEST_F(ReplayGames, WhatTheGameTookFromBeforeItIsReplayedAndPutBack)
+{
+    // The debug keys' setting, the frame budget and a button held into the game.
+    settings.mapDebugKeys = 1;
+    frameClock.frameBudgetMs = 10;
+    input.previousLeftButtonDown = true;
+    ScriptedPlayer player;
+    player.closeWindow = 300;
+    ReplayResult played = record(player, "debug.replay");
+    Replay r;
+    std::string reason;
+    ASSERT_EQ(readReplayFile((h.sandbox.path() + "/debug.replay").c_str(), &r, &reason), ReplayError::None);
+    EXPECT_EQ(r.header.mapDebugKeys, 1);
+    EXPECT_EQ(r.header.frameBudgetMs, 10);
+    EXPECT_TRUE(r.header.previousLeftButton);
+
+    settings.mapDebugKeys = 0;
+    frameClock.frameBudgetMs = 25;
+    input.previousLeftButtonDown = false;
+    ReplayRun run = playBack("debug.replay");
+    EXPECT_EQ(run.verdict, ReplayRun::InSync) << run.reason;
+    EXPECT_EQ(settings.mapDebugKeys, 0);
+    EXPECT_EQ(frameClock.frameBudgetMs, 25);
+    EXPECT_FALSE(input.previousLeftButtonDown);
+    EXPECT_TRUE(run.playback.result == played);
+}
+
+TEST_F(ReplayGames, TheSimulatorChecksAReplayTheGameWrote)
+{
+    ScriptedPlayer player;
+    player.closeWindow = 400;
+    ReplayResult played = record(player, "game.replay");
+    Replay r;
+    std::string reason;
+    ASSERT_EQ(readReplayFile((h.sandbox.path() + "/game.replay").c_str(), &r, &reason), ReplayError::None);
+    r.result.score++;
+    h.sandbox.writeFile("other.replay", encodeReplay(r));
+
+    auto sim = [&](const char *file, std::string *out, std::string *err) {
+        std::string command = "cd '" + h.sandbox.path() + "' && '" + gameDir() + "/orbitane-sim' --replay " + file +
+                              " >sim.out 2>sim.err";
+        int status = system(command.c_str());
+        *out = h.sandbox.readFile("sim.out");
+        *err = h.sandbox.readFile("sim.err");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string out, err;
+    const std::string fields = resultFields("Arena", played);
+    EXPECT_EQ(sim("game.replay", &out, &err), 0) << err;
+    EXPECT_EQ(out.substr(0, out.rfind(" fps=")), "RESULT " + fields) << out;
+
+    EXPECT_EQ(sim("other.replay", &out, &err), 3) << err;
+    EXPECT_EQ(out.substr(0, out.rfind(" fps=")), "RESULT " + fields) << "the replayed game's own result";
+    std::string last = err.substr(err.rfind('\n', err.size() - 2) + 1);
+    EXPECT_EQ(last, "orbitane-sim: other.replay: out of sync at frame 400 (recorded: " +
+                        resultFields("Arena", r.result) + ")\n");
+}
+
+// ------------------------------------------------------------ watching
+
+namespace {
+
+// The viewer's keys, pressed in the given platform samples (0 up).
+std::function<void(int, InputFrame &)> viewer(std::vector<std::pair<int, SDLKey>> presses)
+{
+    return [presses](int f, InputFrame &in) {
+        in.x = 3;
+        in.y = 590;
+        in.left = false;
+        in.keys.clear();
+        for (const auto &p : presses) {
+            if (p.first == f) {
+                in.keys.push_back(p.second);
+            }
+        }
+    };
+}
+
+Uint32 sum(const std::vector<Uint32> &v)
+{
+    Uint32 total = 0;
+    for (Uint32 x : v) {
+        total += x;
+    }
+    return total;
+}
+
+} // namespace
+
+TEST_F(ReplayGames, WatchingPausesOnSpaceUntilSpaceAgain)
+{
+    ScriptedPlayer player;
+    player.pressP = player.loseFocus = -1;
+    player.closeWindow = 200;
+    ReplayResult played = record(player, "game.replay");
+
+    std::vector<int> frameNumbers;
+    auto keys = viewer({{20, SDLK_SPACE}, {60, SDLK_SPACE}});
+    h.fake.delays.clear();
+    h.fake.frameNo = -1;
+    h.script([&](int f, InputFrame &in) {
+        keys(f, in);
+        frameNumbers.push_back(currentMatch().game.frameNumber);
+    });
+    ReplayRun run = playReplayFile((h.sandbox.path() + "/game.replay").c_str(), h.options, true);
+    EXPECT_EQ(run.verdict, ReplayRun::InSync) << run.reason;
+    EXPECT_TRUE(run.playback.result == played);
+    ASSERT_EQ((int)frameNumbers.size(), 200 + 40) << "a platform sample for every paused frame";
+    for (int f = 21; f <= 60; f++) {
+        EXPECT_EQ(frameNumbers[f], frameNumbers[20]) << "the game went on in pause sample " << f;
+    }
+    EXPECT_EQ(std::count(h.fake.delays.begin(), h.fake.delays.end(), 25u), 200 + 40);
+}
+
+TEST_F(ReplayGames, WatchingRunsAtTheChosenSpeed)
+{
+    ScriptedPlayer player;
+    player.pressP = player.loseFocus = -1;
+    player.closeWindow = 400;
+    record(player, "game.replay");
+    // The key is read in the first frame and paces it already.
+    struct Case {
+        SDLKey key;
+        Uint32 waited; // ms over the 400 frames
+    } cases[] = {{SDLK_1, 400 * 25}, {SDLK_2, 400 * 25 / 2}, {SDLK_4, 400 * 25 / 4}, {SDLK_8, 400 * 25 / 8}};
+    for (const Case &c : cases) {
+        h.fake.delays.clear();
+        h.fake.frameNo = -1;
+        h.script(viewer({{0, c.key}}));
+        ReplayRun run = playReplayFile((h.sandbox.path() + "/game.replay").c_str(), h.options, true);
+        EXPECT_EQ(run.verdict, ReplayRun::InSync) << run.reason;
+        ASSERT_EQ(h.fake.delays.size(), 400u);
+        Uint32 waited = sum(h.fake.delays);
+        EXPECT_LE(waited, c.waited) << "key " << c.key;
+        EXPECT_GE(waited + 1, c.waited) << "key " << c.key;
+    }
+}
+
+TEST_F(ReplayGames, WatchingEndsOnEscOrAConfirmedClose)
+{
+    ScriptedPlayer player;
+    player.pressP = player.loseFocus = -1;
+    player.closeWindow = 300;
+    record(player, "game.replay");
+    const std::string file = h.sandbox.path() + "/game.replay";
+
+    h.fake.frameNo = -1;
+    h.script(viewer({{50, SDLK_ESCAPE}}));
+    ReplayRun esc = playReplayFile(file.c_str(), h.options, true);
+    EXPECT_EQ(esc.verdict, ReplayRun::ViewerLeft);
+    EXPECT_EQ(esc.playback.result.frames, 51);
+    EXPECT_FALSE(program.quitRequested);
+
+    // Esc in a replay that is checked, not watched, is the recorded player's.
+    h.fake.frameNo = -1;
+    ReplayRun checked = playReplayFile(file.c_str(), h.options, false);
+    EXPECT_EQ(checked.verdict, ReplayRun::InSync);
+
+    for (bool yes : {false, true}) {
+        h.fake.frameNo = -1;
+        h.fake.boxes.clear();
+        h.fake.answers = {yes};
+        h.script([](int f, InputFrame &in) {
+            in.quitRequests = f == 100 ? 1 : 0;
+        });
+        ReplayRun closed = playReplayFile(file.c_str(), h.options, true);
+        ASSERT_EQ(h.fake.boxTexts(), std::vector<std::string>{"Really quit?"});
+        EXPECT_EQ(closed.verdict, yes ? ReplayRun::ViewerLeft : ReplayRun::InSync) << yes;
+        EXPECT_EQ(program.quitRequested, yes) << "the viewer's own quit is the program's";
+        program.quitRequested = false;
+    }
+}
+
+TEST(ReplayProgress, ALineAlongTheBottomForTheFlipOnly)
+{
+    startHeadlessSdl();
+    SDL_Surface *display = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    const Uint32 blue = SDL_MapRGB(display->format, 0, 0, 200);
+    auto pixel = [&](int x, int y) { return ((Uint32 *)((Uint8 *)display->pixels + y * display->pitch))[x]; };
+    std::vector<FrameInput> frames(4, frame(1, 1));
+    Replay r = sampleReplay(frames);
+    struct Case {
+        int taken;
+        int lit; // pixels of the line that are white
+    } cases[] = {{0, 0}, {1, 200}, {3, 600}, {4, 800}};
+    for (const Case &c : cases) {
+        ReplayPlayer player(r, true);
+        Input kept = input;
+        input = Input(); // no viewer's keys
+        for (int i = 0; i < c.taken; i++) {
+            player.sampled();
+        }
+        input = kept;
+        SDL_FillRect(display, nullptr, blue);
+        player.beforeFlip(display);
+        const Uint32 white = SDL_MapRGB(display->format, 255, 255, 255);
+        const Uint32 grey = SDL_MapRGB(display->format, 48, 48, 48);
+        for (int y = 597; y < 600; y++) {
+            for (int x : {0, c.lit - 1, c.lit, 799}) {
+                if (x < 0 || x > 799) {
+                    continue;
+                }
+                Uint32 expected = y == 597 ? blue : x < c.lit ? white : grey;
+                EXPECT_EQ(pixel(x, y), expected) << c.taken << " taken, at " << x << "," << y;
+            }
+        }
+        player.afterFlip(display);
+        EXPECT_EQ(pixel(0, 599), blue);
+        EXPECT_EQ(pixel(799, 598), blue);
+    }
+    // Checking, not watching: nothing is drawn.
+    ReplayPlayer checker(r, false);
+    SDL_FillRect(display, nullptr, blue);
+    checker.beforeFlip(display);
+    EXPECT_EQ(pixel(0, 599), blue);
+    checker.afterFlip(display);
+    SDL_FreeSurface(display);
+}
+
+// ------------------------------------------------------------ the folder
+
+namespace {
+
+class ReplayFolder : public ::testing::Test {
+protected:
+    GameSandbox sandbox{false};
+    FakePlatformScope scope;
+
+    static Replay replayOf(const char *map, int64_t date, int score = 10)
+    {
+        Replay r;
+        snprintf(r.header.map, sizeof r.header.map, "%s", map);
+        r.header.date = date;
+        r.result.score = score;
+        return r;
+    }
+    static std::string stamp(int64_t date)
+    {
+        time_t t = (time_t)date;
+        struct tm local;
+        localtime_r(&t, &local);
+        char text[32];
+        strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
+        return text;
+    }
+    std::vector<std::string> replays(const char *folder = "replays")
+    {
+        std::vector<std::string> names;
+        for (const std::string &n : realPlatform().listDirectory(folder)) {
+            names.push_back(n);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(ReplayFolder, NamedByDateAndMapNeverOverwritten)
+{
+    const int64_t when = 1765900000;
+    EXPECT_EQ(saveReplay(replayOf("Stage1", when)), "replays/" + stamp(when) + "_Stage1.replay");
+    EXPECT_EQ(saveReplay(replayOf("Stage1", when, 20)), "replays/" + stamp(when) + "_Stage1-2.replay");
+    EXPECT_EQ(lastSavedReplay().path, "replays/" + stamp(when) + "_Stage1-2.replay");
+    EXPECT_EQ(lastSavedReplay().map, "Stage1");
+    EXPECT_EQ(lastSavedReplay().score, 20);
+    Replay back;
+    std::string reason;
+    ASSERT_EQ(readReplayFile(lastSavedReplay().path.c_str(), &back, &reason), ReplayError::None) << reason;
+    EXPECT_EQ(back.result.score, 20);
+}
+
+TEST_F(ReplayFolder, TheNewestFiftyAreKept)
+{
+    const int64_t start = 1700000000;
+    mkdir("replays", 0755);
+    mkdir("replays/hiscores", 0755);
+    mkdir("replays/hiscores/Survival1", 0755);
+    for (int i = 0; i < 55; i++) {
+        sandbox.writeFile("replays/" + stamp(start + 60 * i) + "_Old.replay", "x");
+    }
+    sandbox.writeFile("replays/notes.txt", "mine");
+    sandbox.writeFile("replays/hiscores/Survival1/100_a.replay", "kept for a row");
+    std::string newest = saveReplay(replayOf("New", start + 100000));
+    std::vector<std::string> left = replays();
+    int replayFiles = 0;
+    for (const std::string &n : left) {
+        replayFiles += n.size() > 7 && n.compare(n.size() - 7, 7, ".replay") == 0;
+    }
+    EXPECT_EQ(replayFiles, 50);
+    EXPECT_TRUE(sandbox.exists(newest));
+    EXPECT_FALSE(sandbox.exists("replays/" + stamp(start + 60 * 5) + "_Old.replay")) << "the sixth oldest";
+    EXPECT_TRUE(sandbox.exists("replays/" + stamp(start + 60 * 6) + "_Old.replay")) << "the seventh oldest";
+    EXPECT_TRUE(sandbox.exists("replays/notes.txt"));
+    EXPECT_TRUE(sandbox.exists("replays/hiscores/Survival1/100_a.replay"));
+}
+
+TEST_F(ReplayFolder, AnInstalledGameSavesIntoThePlayersFolder)
+{
+    std::string data = sandbox.path() + "/data/", player = sandbox.path() + "/player/";
+    mkdir(data.c_str(), 0755);
+    setGameFolders(data, player);
+    std::string saved = saveReplay(replayOf("Stage2", 1765900000));
+    setGameFolders("", "");
+    EXPECT_TRUE(sandbox.exists("player/" + saved));
+    EXPECT_FALSE(sandbox.exists("data/replays"));
+}
