@@ -71,12 +71,7 @@ int startUp()
     int started;
     {
         DisplayHold hold; // the server must not reset between SDL's two connections
-        // Should it still refuse a connection now and then, a later try opens it.
-        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
-        for (int retry = 0; started < 0 && retry < 5 && !terminationRequested(); retry++) {
-            platform().delay(50);
-            started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
-        }
+        started = startSdl();
     }
     if (started < 0) {
         reportSdlError("Couldn't initialize SDL: %s\n");
@@ -84,8 +79,11 @@ int startUp()
     }
     atexit(SDL_Quit);
 
-    // The icon is read through a stream like every BMP of the program.
-    SDL_Surface *icon = SDL_LoadBMP_RW(SDL_RWFromFile(readPath("images/icon.bmp").c_str(), "rb"), 1);
+    // The icon is read through a stream like every BMP of the program; a
+    // missing file is reported with the stream's reason (sdl12-compat's
+    // reader would overwrite it with its own about the null stream).
+    SDL_RWops *iconFile = SDL_RWFromFile(readPath("images/icon.bmp").c_str(), "rb");
+    SDL_Surface *icon = iconFile ? SDL_LoadBMP_RW(iconFile, 1) : nullptr;
     if (icon) {
         SDL_WM_SetIcon(icon, nullptr);
         SDL_FreeSurface(icon);
@@ -113,6 +111,7 @@ int startUp()
         return 1;
     }
     platform().allocateChannels(16);
+    log(("SDL: " + sdlLibraryName()).c_str());
     log("SDL Initialized");
 
     SDL_ShowCursor(SDL_DISABLE);

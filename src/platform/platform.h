@@ -74,6 +74,19 @@ public:
     virtual SDL_Surface *setVideoMode(bool fullScreen);
 };
 
+// The SDL 1.2 the program runs on: the classic library, or sdl12-compat,
+// the SDL project's SDL 1.2 over SDL 2 (its versions count from 1.2.50),
+// which today's systems ship. The name is the log's: "classic 1.2.15",
+// "sdl12-compat 1.2.60".
+bool onSdl12Compat();
+std::string sdlLibraryName();
+
+// SDL's video and audio started; 0, or -1 with SDL_GetError saying why.
+// Should the display refuse a connection now and then, a later try opens
+// it. A missing audio device is left for the mixer to report, as classic
+// SDL 1.2 leaves it (SDL 2 beneath sdl12-compat would refuse to start).
+int startSdl();
+
 // The real implementation over SDL, installed by default.
 Platform &realPlatform();
 

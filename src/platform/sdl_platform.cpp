@@ -293,7 +293,43 @@ SDL_Surface *Platform::setVideoMode(bool fullScreen)
     if (fullScreen) {
         flags |= SDL_FULLSCREEN;
     }
-    return SDL_SetVideoMode(800, 600, 32, flags);
+    SDL_Surface *display = SDL_SetVideoMode(800, 600, 32, flags);
+    // Classic SDL gives a cleared screen; sdl12-compat a fresh buffer as
+    // the allocator left it.
+    if (display && onSdl12Compat()) {
+        SDL_FillRect(display, nullptr, 0);
+    }
+    return display;
+}
+
+int startSdl()
+{
+    int started = SDL_Init(SDL_INIT_VIDEO);
+    for (int retry = 0; started < 0 && retry < 5 && !terminationRequested(); retry++) {
+        // sdl12-compat counts a failed start as started: it is undone first.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        platform().delay(50);
+        started = SDL_Init(SDL_INIT_VIDEO);
+    }
+    if (started == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    return started;
+}
+
+bool onSdl12Compat()
+{
+    const SDL_version *v = SDL_Linked_Version();
+    return v->major == 1 && v->minor == 2 && v->patch >= 50;
+}
+
+std::string sdlLibraryName()
+{
+    const SDL_version *v = SDL_Linked_Version();
+    char name[48];
+    snprintf(name, sizeof name, "%s %d.%d.%d", onSdl12Compat() ? "sdl12-compat" : "classic", v->major, v->minor,
+             v->patch);
+    return name;
 }
 
 Platform &realPlatform()

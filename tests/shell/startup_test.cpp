@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 TEST(Startup, MissingIconShowsOneBoxAndStartUpGoesOn)
@@ -23,12 +24,25 @@ TEST(Startup, MissingIconShowsOneBoxAndStartUpGoesOn)
     // The icon's report comes right after the first line, and loading finishes.
     EXPECT_EQ(out.rfind("Game started\n ERROR: ", 0), 0u) << out;
     EXPECT_NE(out.find("\nSDL Initialized\n"), std::string::npos);
+    // The log names the library it runs on, just before.
+    EXPECT_NE(out.find("\nSDL: " + sdlLibraryName() + "\nSDL Initialized\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\nLoading game\n"), std::string::npos);
     EXPECT_NE(out.find("\nGame loaded\n"), std::string::npos);
     EXPECT_NE(program.display, nullptr);
     EXPECT_NE(program.screenshot, nullptr);
     EXPECT_EQ(program.playfieldScreenshot->w, 500);
     EXPECT_EQ(program.playfieldScreenshot->h, 550);
+}
+
+// ./test.sh runs the suite once on each SDL 1.2 and says which it loaded:
+// a run meant for sdl12-compat must not quietly test classic again.
+TEST(Startup, RunsOnTheLibraryTheSuiteWasStartedFor)
+{
+    const char *wanted = getenv("ORBITANE_EXPECT_SDL");
+    if (!wanted) {
+        GTEST_SKIP() << "ORBITANE_EXPECT_SDL not set";
+    }
+    EXPECT_EQ(sdlLibraryName().rfind(std::string(wanted) + " 1.2.", 0), 0u) << sdlLibraryName();
 }
 
 TEST(Sounds, FailuresAreReported)
