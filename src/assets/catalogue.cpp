@@ -713,31 +713,28 @@ static void makeDeadEnemyImages(int k)
 {
     if (k == 25) {
         for (int r = 0; r < 10; r++) {
-            enemySprites.deadFatalEnemyImages[r] = rotate(spriteSources.deadFatalEnemySource, 36 * r - 110, 1);
-            enemySprites.deadFastEnemyImages[r] = rotate(spriteSources.deadFastEnemySource, 36 * r - 110, sizeZoom(3));
+            enemySprites.deadFatalEnemyImages[r] = encodeSparse(rotate(spriteSources.deadFatalEnemySource, 36 * r - 110, 1));
+            enemySprites.deadFastEnemyImages[r] =
+                encodeSparse(rotate(spriteSources.deadFastEnemySource, 36 * r - 110, sizeZoom(3)));
         }
         return;
     }
     int t = k / 5, s = k % 5;
     for (int r = 0; r < 10; r++) {
-        enemySprites.deadEnemyImages[t][s][r] = rotate(spriteSources.deadEnemySources[t], 36 * r, sizeZoom(s));
+        enemySprites.deadEnemyImages[t][s][r] = encodeSparse(rotate(spriteSources.deadEnemySources[t], 36 * r, sizeZoom(s)));
     }
 }
 
 // One splatter shape (m) at zoom q: a streak squeezed from 2.0 x 0.5 toward
 // 1.2 x 0.8, then its 30 turns of 12 degrees. The squeezed image is the
 // same for every turn, so it is made once.
-// The last shape is also painted into the playfield, and an encoded
-// sprite drawn onto two targets in turn would be encoded afresh every time.
+// Every shape is kept sparse; the last one is also painted into the
+// playfield, which a sparse sprite draws onto as onto the screen.
 static void makeSplatterTurns(SDL_Surface *source, int m, double q, SDL_Surface **turned)
 {
-    const bool paintedIntoPlayfield = m == 4;
     SDL_Surface *squeezed = scale(source, (2 - 0.2 * m) * q, (0.5 + 0.075 * m) * q);
     for (int r = 0; r < 30; r++) {
-        turned[r] = rotate(squeezed, 12 * r, 1);
-        if (!paintedIntoPlayfield) {
-            turned[r] = encodeSparse(turned[r]);
-        }
+        turned[r] = encodeSparse(rotate(squeezed, 12 * r, 1));
     }
     freeSurface(squeezed);
 }

@@ -14,6 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The part of a blit left after clipping: from (sx, sy) in the picture to
@@ -91,21 +95,76 @@ inline Uint32 blendColours(Uint32 s, Uint32 d, Uint32 a)
     return d1 | d2;
 }
 
+#ifdef __SSE2__
+// Four pixels at once, each colour byte as blendColours gives it: in 16-bit
+// lanes (s - d) * a wraps, but shifted down by 8 and added to d its low
+// byte is still d + (s - d) * a / 256 rounded down (tested for every s, d
+// and a). Lanes whose alpha is 0 (the top bytes) keep d.
+inline __m128i blendFour(__m128i s, __m128i d, __m128i alphaLow, __m128i alphaHigh)
+{
+    const __m128i zero = _mm_setzero_si128(), lowByte = _mm_set1_epi16(0xFF);
+    __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+    __m128i dl = _mm_unpacklo_epi8(d, zero), dh = _mm_unpackhi_epi8(d, zero);
+    __m128i rl = _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(sl, dl), alphaLow), 8);
+    __m128i rh = _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(sh, dh), alphaHigh), 8);
+    rl = _mm_and_si128(_mm_add_epi16(dl, rl), lowByte);
+    rh = _mm_and_si128(_mm_add_epi16(dh, rh), lowByte);
+    return _mm_packus_epi16(rl, rh);
+}
+
+// Each pixel's own alpha in its three colour lanes, 0 in its top lane.
+inline void pixelAlphas(__m128i s, __m128i *low, __m128i *high)
+{
+    const __m128i zero = _mm_setzero_si128(), colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+    *low = _mm_and_si128(_mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xFF), 0xFF), colourLanes);
+    *high = _mm_and_si128(_mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF), colourLanes);
+}
+
+// Four pixels by their own alphas: clear ones keep d, opaque ones take the
+// colours of s, the rest blend; the top byte of d stays.
+inline __m128i pixelAlphaFour(__m128i s, __m128i d)
+{
+    const __m128i top = _mm_set1_epi32((int)0xFF000000);
+    __m128i alphaLow, alphaHigh;
+    pixelAlphas(s, &alphaLow, &alphaHigh);
+    __m128i blended = blendFour(s, d, alphaLow, alphaHigh);
+    __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(s, top), top);
+    __m128i copied = _mm_or_si128(_mm_andnot_si128(top, s), _mm_and_si128(d, top));
+    return _mm_or_si128(_mm_and_si128(opaque, copied), _mm_andnot_si128(opaque, blended));
+}
+#endif
+
 // The picture's own alpha: clear pixels leave the target alone, opaque
 // ones replace its colours, the rest blend; the target's top byte stays.
+void pixelAlphaRow(const Uint32 *from, Uint32 *to, int n)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i top = _mm_set1_epi32((int)0xFF000000), zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128((const __m128i *)(from + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, top), zero)) == 0xFFFF) {
+            continue; // four clear pixels
+        }
+        __m128i d = _mm_loadu_si128((const __m128i *)(to + i));
+        _mm_storeu_si128((__m128i *)(to + i), pixelAlphaFour(s, d));
+    }
+#endif
+    for (; i < n; i++) {
+        Uint32 s = from[i], a = s >> 24;
+        if (a == 0) {
+            continue;
+        }
+        Uint32 d = to[i];
+        to[i] = (a == 255 ? s & 0x00FFFFFF : blendColours(s, d, a)) | (d & 0xFF000000);
+    }
+}
+
 void blitPixelAlpha(const SDL_Surface *image, SDL_Surface *target, const Span &c)
 {
     for (int row = 0; row < c.h; row++) {
-        const Uint32 *from = rowOf(image, c.sy + row) + c.sx;
-        Uint32 *to = rowOf(target, c.dy + row) + c.dx;
-        for (int i = 0; i < c.w; i++) {
-            Uint32 s = from[i], a = s >> 24;
-            if (a == 0) {
-                continue;
-            }
-            Uint32 d = to[i];
-            to[i] = (a == 255 ? s & 0x00FFFFFF : blendColours(s, d, a)) | (d & 0xFF000000);
-        }
+        pixelAlphaRow(rowOf(image, c.sy + row) + c.sx, rowOf(target, c.dy + row) + c.dx, c.w);
     }
 }
 
@@ -113,10 +172,22 @@ void blitPixelAlpha(const SDL_Surface *image, SDL_Surface *target, const Span &c
 // the top byte; at 128 it averages, which comes to the same colours.
 void blitSurfaceAlpha(const SDL_Surface *image, SDL_Surface *target, const Span &c, Uint32 alpha)
 {
+#ifdef __SSE2__
+    const __m128i alphas = _mm_set_epi16(0, (short)alpha, (short)alpha, (short)alpha, 0, (short)alpha, (short)alpha,
+                                         (short)alpha);
+    const __m128i top = _mm_set1_epi32((int)0xFF000000);
+#endif
     for (int row = 0; row < c.h; row++) {
         const Uint32 *from = rowOf(image, c.sy + row) + c.sx;
         Uint32 *to = rowOf(target, c.dy + row) + c.dx;
-        for (int i = 0; i < c.w; i++) {
+        int i = 0;
+#ifdef __SSE2__
+        for (; i + 4 <= c.w; i += 4) {
+            __m128i s = _mm_loadu_si128((const __m128i *)(from + i)), d = _mm_loadu_si128((const __m128i *)(to + i));
+            _mm_storeu_si128((__m128i *)(to + i), _mm_or_si128(blendFour(s, d, alphas, alphas), top));
+        }
+#endif
+        for (; i < c.w; i++) {
             to[i] = blendColours(from[i], to[i], alpha) | 0xFF000000;
         }
     }
@@ -251,12 +322,20 @@ void blitSparse(const SparseSprite &sprite, SDL_Surface *target, const Span &c)
             const Uint32 *pixels = run;
             run += n;
             int from = std::max(x, c.sx), until = std::min(x + n, clipEnd);
-            for (int i = from; i < until; i++) {
-                Uint32 s = pixels[i - x], &d = to[i - c.sx];
-                if (!(head & translucentRun)) {
-                    d = keepTopByte ? (s & 0x00FFFFFF) | (d & 0xFF000000) : s;
+            if (from < until) {
+                const Uint32 *s = pixels + (from - x);
+                Uint32 *d = to + (from - c.sx);
+                int count = until - from;
+                if (keepTopByte || (head & translucentRun)) {
+                    // per pixel, as a picture with alpha draws
+                    pixelAlphaRow(s, d, count);
+                    if (!keepTopByte) {
+                        for (int i = 0; i < count; i++) {
+                            d[i] &= 0x00FFFFFF;
+                        }
+                    }
                 } else {
-                    d = blendColours(s, d, s >> 24) | (keepTopByte ? d & 0xFF000000 : 0);
+                    memcpy(d, s, (size_t)count * 4);
                 }
             }
             x += n;

@@ -84,7 +84,9 @@ std::string sdlLibraryName();
 // SDL's video and audio started; 0, or -1 with SDL_GetError saying why.
 // Should the display refuse a connection now and then, a later try opens
 // it. A missing audio device is left for the mixer to report, as classic
-// SDL 1.2 leaves it (SDL 2 beneath sdl12-compat would refuse to start).
+// SDL 1.2 leaves it (SDL 2 beneath sdl12-compat would refuse to start). On
+// sdl12-compat with an X display that has no GPU, SDL 2's software
+// renderer is asked for unless the player chose one.
 int startSdl();
 
 // The real implementation over SDL, installed by default.

@@ -302,8 +302,37 @@ SDL_Surface *Platform::setVideoMode(bool fullScreen)
     return display;
 }
 
+// sdl12-compat shows every frame through an SDL 2 renderer, and SDL 2 picks
+// OpenGL wherever there is OpenGL: without a GPU that is Mesa's software
+// rasteriser, which loads LLVM (some 60 MB) and takes a large share of a
+// core to show what classic SDL puts on screen with one X call. SDL 2's own
+// software renderer, into an X image, does it for a fraction of that. An X
+// server without direct rendering (no DRI2, DRI3 or NVIDIA's GLX) has no
+// GPU to offer. A player's own choice of renderer stands.
+static void preferSoftwareRendererWithoutGpu()
+{
+    const char *driver = getenv("SDL_VIDEODRIVER");
+    if (!onSdl12Compat() || getenv("SDL_RENDER_DRIVER") || getenv("SDL_FRAMEBUFFER_ACCELERATION") ||
+        (driver && strcmp(driver, "x11") != 0) || !getenv("DISPLAY")) {
+        return;
+    }
+    Display *x = XOpenDisplay(nullptr);
+    if (!x) {
+        return;
+    }
+    int opcode, event, error;
+    bool gpu = XQueryExtension(x, "DRI3", &opcode, &event, &error) || XQueryExtension(x, "DRI2", &opcode, &event, &error) ||
+               XQueryExtension(x, "NV-GLX", &opcode, &event, &error);
+    XCloseDisplay(x);
+    if (!gpu) {
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    }
+}
+
 int startSdl()
 {
+    preferSoftwareRendererWithoutGpu();
     int started = SDL_Init(SDL_INIT_VIDEO);
     for (int retry = 0; started < 0 && retry < 5 && !terminationRequested(); retry++) {
         // sdl12-compat counts a failed start as started: it is undone first.

@@ -694,8 +694,8 @@ TEST(Catalogue, SparseSetsAreEncodedAndDrawTheSameColours)
     if (!inBuild("images/enemysplatter1.png") || !inBuild("images/enemysplatter5.png")) {
         GTEST_SKIP() << "splatters not generated";
     }
-    // The last splatter shape is also painted into the playfield and stays
-    // plain: a sprite encoded for one target is encoded afresh for another.
+    // The last splatter shape is also painted into the playfield; the
+    // shedder's strip stays plain, its frames are encoded.
     struct Sprite {
         SDL_Surface *image;
         const char *what;
@@ -706,9 +706,11 @@ TEST(Catalogue, SparseSetsAreEncodedAndDrawTheSameColours)
         {effectSprites.sightCircles[109], "sight circle 109"},
         {enemySprites.splatterImages[0][0][0][0], "splatter 0 0 0 0"},
         {enemySprites.splatterImages[2][4][3][17], "splatter 2 4 3 17"},
-        {enemySprites.splatterImages[4][2][4][29], "splatter 4 2 4 29", false},
+        {enemySprites.splatterImages[4][2][4][29], "splatter 4 2 4 29"},
         {enemySprites.fatalSplatterImages[2][11], "fatal splatter 2 11"},
-        {enemySprites.fastSplatterImages[4][3], "fast splatter 4 3", false},
+        {enemySprites.fastSplatterImages[4][3], "fast splatter 4 3"},
+        {enemySprites.deadEnemyImages[2][3][7], "dead enemy 2 3 7"},
+        {enemySprites.deadFastEnemyImages[4], "dead runner 4"},
         {enemySprites.fastSplatterImages[3][3], "fast splatter 3 3"},
         {enemySprites.enemyImages[2][4], "enemy 2 4"},
         {enemySprites.splitterEnemyImages[1][3], "splitter 1 3"},

@@ -338,6 +338,58 @@ TEST(Blits, EveryKindGivesClassicSdlsPixels)
     EXPECT_EQ(firstDifferentBlit(gamesBlit, classicBlit), "");
 }
 
+// Every alpha over every pair of colour values, by the picture's own alpha
+// and by one for the whole picture: d + (s - d) * a / 256 rounded down
+// (classic SDL 1.2's blend), the colour itself at the picture's alpha 255
+// and the target untouched at 0, whichever loop the game takes.
+TEST(Blits, EveryAlphaOverEveryColourBlendsAsClassicSdl)
+{
+    startHeadlessSdl();
+    auto expected = [](int s, int d, int a) { return d + (int)std::floor((s - d) * a / 256.0); };
+    // Row a of the picture has alpha a; column s has s in every colour byte.
+    SDL_Surface *picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 256, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+    for (int a = 0; a < 256; a++) {
+        for (int v = 0; v < 256; v++) {
+            at(picture, v, a) = (Uint32)a << 24 | (Uint32)v * 0x010101u;
+        }
+    }
+    SDL_Surface *row = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    for (int v = 0; v < 256; v++) {
+        at(row, v, 0) = (Uint32)v * 0x010101u;
+    }
+    SDL_Surface *target = surface(256, 256);
+    int wrong = 0;
+    std::string first;
+    auto check = [&](const char *how, int s, int d, int a, Uint32 got, int want) {
+        for (int k = 0; k < 3; k++) {
+            if ((int)(got >> (8 * k) & 0xFF) != want && wrong++ == 0) {
+                first = std::string(how) + ": s " + std::to_string(s) + " d " + std::to_string(d) + " a " + std::to_string(a);
+            }
+        }
+    };
+    for (int d = 0; d < 256; d++) {
+        SDL_FillRect(target, nullptr, (Uint32)d * 0x010101u);
+        blitSurface(picture, nullptr, target, 0, 0);
+        for (int a = 0; a < 256; a++) {
+            for (int v = 0; v < 256; v++) {
+                check("pixel alpha", v, d, a, at(target, v, a), a == 255 ? v : a == 0 ? d : expected(v, d, a));
+            }
+        }
+        SDL_FillRect(target, nullptr, (Uint32)d * 0x010101u);
+        for (int a = 0; a < 255; a++) {
+            SDL_SetAlpha(row, SDL_SRCALPHA, (Uint8)a);
+            blitSurface(row, nullptr, target, 0, a);
+            for (int v = 0; v < 256; v++) {
+                check("surface alpha", v, d, a, at(target, v, a), expected(v, d, a));
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first at " << first;
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(row);
+    SDL_FreeSurface(target);
+}
+
 // The written-out blits the test above holds the game to on sdl12-compat
 // are classic SDL 1.2's own: checked where classic is the library.
 TEST(Blits, WrittenOutBlitsAreClassicSdls)
