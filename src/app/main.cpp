@@ -93,6 +93,12 @@ int startUp()
 
     loadFullScreenSetting();
 
+    std::string unmetScale;
+    snprintf(program.messageBuffer, sizeof program.messageBuffer, "Window scale: %d", settleWindowScale(&unmetScale));
+    log(program.messageBuffer);
+    if (!unmetScale.empty()) {
+        log(unmetScale.c_str());
+    }
     program.display = platform().setVideoMode(settings.fullScreen != 0);
     if (!program.display) {
         reportSdlError("Couldn't set 800x600x32 video mode: %s\n");
@@ -178,9 +184,12 @@ int shutDown()
     return 0;
 }
 
-int SDL_main(int, char *[])
+int SDL_main(int argc, char *argv[])
 {
     const StartOptions options = defaultStartOptions();
+    if (!readWindowScaleOption(argc, argv)) {
+        return 2;
+    }
     int startUpStatus = startUp();
     if (startUpStatus != 0) {
         return startUpStatus;

@@ -171,8 +171,11 @@ void LoadingBar::advance(short steps)
                 drawImageTopLeft(strip, (float)a, 353.0f);
                 SDL_FreeSurface(strip);
             }
+            // Only the strip changed: showing the whole screen after every
+            // step made the load wait on the display (on sdl12-compat, on
+            // a scaled copy of it), where the strip alone costs little.
             if (program.display) {
-                SDL_Flip(program.display);
+                SDL_UpdateRect(program.display, a, 353, (Uint32)(b - a + 1), 44);
             }
         }
         step_++;
