@@ -120,7 +120,7 @@ int startUp()
     log(("SDL: " + sdlLibraryName()).c_str());
     log("SDL Initialized");
 
-    SDL_ShowCursor(SDL_DISABLE);
+    hideSystemPointer();
     frameClock.frameStartTicks = platform().ticks();
     log("Loading game");
     srand((unsigned)time(nullptr));

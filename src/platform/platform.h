@@ -94,6 +94,13 @@ int windowScale();
 // area this large; 1 when nothing is known of it (0 x 0).
 int largestFittingScale(int width, int height);
 
+// The system's pointer made invisible over the window: the game draws its
+// own. On sdl12-compat a hidden pointer in a window that holds the mouse
+// (full screen does) turns the mouse relative, its moves added up at the
+// desktop's scale instead of read where the pointer is; a pointer with no
+// visible pixel keeps every position exact.
+void hideSystemPointer();
+
 // The SDL 1.2 the program runs on: the classic library, or sdl12-compat,
 // the SDL project's SDL 1.2 over SDL 2 (its versions count from 1.2.50),
 // which today's systems ship. The name is the log's: "classic 1.2.15",

@@ -181,6 +181,21 @@ int windowScale()
     return settledScale;
 }
 
+void hideSystemPointer()
+{
+    if (!onSdl12Compat()) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    static Uint8 clear[8 * 8 / 8] = {}; // no pixel drawn, none outlined
+    static SDL_Cursor *invisible = SDL_CreateCursor(clear, clear, 8, 8, 0, 0);
+    if (invisible) {
+        SDL_SetCursor(invisible);
+    } else {
+        SDL_ShowCursor(SDL_DISABLE);
+    }
+}
+
 SDL_Surface *Platform::setVideoMode(bool fullScreen)
 {
     Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
