@@ -7,6 +7,8 @@
 # (repetitions of the frame benchmarks) change the counts.
 #
 # load_ms           the game's own "It took N milliseconds" line, fasterloading 1
+# load_cpu_ms       the CPU time of all its threads by then (within 0.1 s), which
+#                   a busy machine sways less than the wall time
 # load_bar_ms       the same with the settings a new player has (the loading bar on)
 # load_bar_2x_ms    the same in a window scaled 2x (sdl12-compat only): --scale 2,
 #                   or for a build without it SDL12COMPAT_WINDOW_SCALING=2
@@ -14,7 +16,7 @@
 # peak_rss_x11_MB   the same in the X window
 # menu_cpu_percent  share of one core over 10 s of the settled main menu
 # play_cpu_percent  share of one core over 10 s of Stage 1 (bench/play_cpu.sh)
-# BM_*_ms           bench_game_drawing, median of REPS runs each
+# BM_*_ms           bench_game_drawing, REPS runs each; BM_*_cpu_ms its CPU time
 # Each figure is printed as its median, then its range and count.
 set -u
 cd "$(dirname "$0")/.."
@@ -88,6 +90,7 @@ for round in $(seq "$rounds"); do
             args=()
             settings "$b" 1 0
             if start "$b" "$lib"; then
+                note "$b" "$lib" load_cpu_ms "$(( $(ticks "$pid") * 1000 / $(getconf CLK_TCK) ))"
                 sleep 1
                 note "$b" "$lib" load_ms "$(load_ms)"
                 note "$b" "$lib" peak_rss_x11_MB "$(peak_mb)"
@@ -122,11 +125,15 @@ for round in $(seq "$rounds"); do
         done
     done
 done
-for b in "${builds[@]}"; do
-    for lib in classic sdl12-compat; do
-        (cd "$b" && SDL_VIDEODRIVER=dummy on "$lib" bench/bench_game_drawing \
-            --benchmark_repetitions="$reps" --benchmark_format=csv 2>/dev/null) |
-            awk -F, -v b="$b" -v lib="$lib" '$1 ~ /^"BM_[A-Za-z]+"$/ { gsub(/"/, "", $1); print b, lib, $1 "_ms", $3 }' >> "$out/figures"
+# The builds and libraries take turns at every repetition, so that a busy
+# spell of a shared machine falls on all of them alike; the frame's wall
+# time and the CPU time of the thread that draws it.
+for rep in $(seq "$reps"); do
+    for b in "${builds[@]}"; do
+        for lib in classic sdl12-compat; do
+            (cd "$b" && SDL_VIDEODRIVER=dummy on "$lib" bench/bench_game_drawing --benchmark_format=csv 2>/dev/null) |
+                awk -F, -v b="$b" -v lib="$lib" '$1 ~ /^"BM_[A-Za-z]+"$/ { gsub(/"/, "", $1); print b, lib, $1 "_ms", $3; print b, lib, $1 "_cpu_ms", $4 }' >> "$out/figures"
+        done
     done
 done
 
