@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite twice:
-# a release build with gcc, then a clang build under AddressSanitizer and
-# UBSan. Both treat warnings in our own code as errors.
+# Installs what is missing, builds, and runs the whole test suite: a release
+# build with gcc, on classic SDL 1.2 and again on sdl12-compat, then a clang
+# build under AddressSanitizer and UBSan. Both treat warnings in our own
+# code as errors.
 set -u
 # The whole script is read before it runs, so editing it meanwhile is safe.
 main() {
@@ -17,8 +18,13 @@ main() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORBITANE_WERROR=ON >/dev/null || exit 1
   cmake --build build -j"$jobs" || exit 1
   took "release build"
-  ctest --test-dir build --output-on-failure -j"$jobs" || exit 1
-  took "release tests"
+  ORBITANE_EXPECT_SDL=classic ctest --test-dir build --output-on-failure -j"$jobs" || exit 1
+  took "release tests on classic SDL 1.2"
+  # The same suite on sdl12-compat, the SDL 1.2 that today's systems ship:
+  # the same pictures, pixel for pixel, and the same games.
+  ORBITANE_EXPECT_SDL=sdl12-compat LD_LIBRARY_PATH="$(sdl12_compat_dir)" \
+    ctest --test-dir build --output-on-failure -j"$jobs" || exit 1
+  took "release tests on sdl12-compat"
   tests/e2e/rebuild_keeps_player_files.sh build || exit 1
   tests/e2e/package_checks.sh build || exit 1
   took "rebuild and package checks"

@@ -3,6 +3,7 @@
 // The world is put back before every timed frame so each one does the same
 // work. Run from the build folder after the assets are built.
 #include "game_harness.h"
+#include "harness.h"
 
 #include "draw.h"
 #include "game.h"
@@ -169,6 +170,16 @@ void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
     }
 }
 
+// Showing the finished picture: nothing to speak of on classic SDL 1.2's
+// dummy driver; sdl12-compat hands it to an SDL 2 renderer.
+void BM_Flip(benchmark::State &state)
+{
+    startHeadlessSdl();
+    for (auto _ : state) {
+        SDL_Flip(program.display);
+    }
+}
+
 void BM_GameFrameFull(benchmark::State &state) { runFrames(state, fillToCapacity, false); }
 void BM_GameFrameTypical(benchmark::State &state) { runFrames(state, typicalMoment, false); }
 void BM_DrawFull(benchmark::State &state) { runFrames(state, fillToCapacity, true); }
@@ -180,3 +191,4 @@ BENCHMARK(BM_GameFrameFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameTypical)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawTypical)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Flip)->Unit(benchmark::kMillisecond);

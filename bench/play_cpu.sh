@@ -32,9 +32,9 @@ for n in $(seq "$runs"); do
         [ -n "$win" ] && grep -q "Game loaded" "$out/log" && break
         sleep 0.1
     done
-    sleep 4.5 # the menu takes no clicks during its intro
+    sleep 6 # the menu takes no clicks during its intro
     # The game samples the button once a frame: hold it for a few frames.
-    press() { xdotool mousemove --window "$win" "$1" "$2" mousedown 1; sleep 0.15; xdotool mouseup 1; sleep 1.5; }
+    press() { xdotool mousemove --window "$win" "$1" "$2" mousedown 1; sleep 0.3; xdotool mouseup 1; sleep 1.5; }
     press 400 175 # New game
     press 400 275 # Stages
     press 150 200 # Stage 1

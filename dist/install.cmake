@@ -7,7 +7,23 @@ file(MAKE_DIRECTORY ${DIST_OUT})
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS orbitane DESTINATION games)
+# The installed game runs on sdl12-compat where Debian 12 keeps it, beside
+# classic SDL 1.2, in a folder of its own: a RUNPATH names that folder, so
+# that the loader takes libSDL-1.2.so.0 from it when the package
+# libsdl1.2-compat (recommended) is installed, and classic's from the
+# system's folder when it is not; LD_LIBRARY_PATH still comes first, for a
+# player who picks the other one. On Debian 13 the system's SDL 1.2 is
+# sdl12-compat itself. A separate link, so the game in the build folder,
+# which the tests run on either library by LD_LIBRARY_PATH, has no RUNPATH
+# (CMake would pad its RUNPATH with empty entries, the working folder, to
+# make room for the one it writes at install time).
+set(ORBITANE_SDL12_COMPAT_DIR /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/sdl12-compat)
+add_executable(orbitane_installed ${CMAKE_SOURCE_DIR}/src/app/entry.cpp)
+target_link_libraries(orbitane_installed PRIVATE orbitane_app)
+set_target_properties(orbitane_installed PROPERTIES OUTPUT_NAME orbitane RUNTIME_OUTPUT_DIRECTORY ${DIST_OUT}/bin
+  BUILD_WITH_INSTALL_RPATH TRUE INSTALL_RPATH ${ORBITANE_SDL12_COMPAT_DIR})
+install(TARGETS orbitane_installed DESTINATION games)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides RENAME orbitane DESTINATION share/lintian/overrides)
 if(TARGET orbitane-sim)
   install(TARGETS orbitane-sim DESTINATION games)
 endif()
@@ -75,7 +91,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_ORBITANE_BINARIES ${GAME_DIR}/orbitane)
+set(CPACK_ORBITANE_BINARIES ${DIST_OUT}/bin/orbitane)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libsdl1.2-compat)
 if(TARGET orbitane-sim)
   list(APPEND CPACK_ORBITANE_BINARIES ${GAME_DIR}/orbitane-sim)
 endif()

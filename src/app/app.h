@@ -35,6 +35,10 @@ StartOptions defaultStartOptions();
 
 // Start-up, the loading of everything, splash, dispatcher, shut-down.
 int SDL_main(int argc, char *argv[]);
+// --scale N or --scale=N, N from 1 to 8: the window's scale, instead of the
+// largest that fits the desktop. False, after a line on standard error,
+// when N is anything else; the other arguments are left to their readers.
+bool readWindowScaleOption(int argc, char *argv[]);
 // Start-up up to "Game loaded": SDL, the window, the mixer, the settings
 // and every asset; returns 0 or an exit status.
 int startUp();

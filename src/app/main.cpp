@@ -71,12 +71,7 @@ int startUp()
     int started;
     {
         DisplayHold hold; // the server must not reset between SDL's two connections
-        // Should it still refuse a connection now and then, a later try opens it.
-        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
-        for (int retry = 0; started < 0 && retry < 5 && !terminationRequested(); retry++) {
-            platform().delay(50);
-            started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
-        }
+        started = startSdl();
     }
     if (started < 0) {
         reportSdlError("Couldn't initialize SDL: %s\n");
@@ -84,8 +79,11 @@ int startUp()
     }
     atexit(SDL_Quit);
 
-    // The icon is read through a stream like every BMP of the program.
-    SDL_Surface *icon = SDL_LoadBMP_RW(SDL_RWFromFile(readPath("images/icon.bmp").c_str(), "rb"), 1);
+    // The icon is read through a stream like every BMP of the program; a
+    // missing file is reported with the stream's reason (sdl12-compat's
+    // reader would overwrite it with its own about the null stream).
+    SDL_RWops *iconFile = SDL_RWFromFile(readPath("images/icon.bmp").c_str(), "rb");
+    SDL_Surface *icon = iconFile ? SDL_LoadBMP_RW(iconFile, 1) : nullptr;
     if (icon) {
         SDL_WM_SetIcon(icon, nullptr);
         SDL_FreeSurface(icon);
@@ -95,6 +93,12 @@ int startUp()
 
     loadFullScreenSetting();
 
+    std::string unmetScale;
+    snprintf(program.messageBuffer, sizeof program.messageBuffer, "Window scale: %d", settleWindowScale(&unmetScale));
+    log(program.messageBuffer);
+    if (!unmetScale.empty()) {
+        log(unmetScale.c_str());
+    }
     program.display = platform().setVideoMode(settings.fullScreen != 0);
     if (!program.display) {
         reportSdlError("Couldn't set 800x600x32 video mode: %s\n");
@@ -113,9 +117,10 @@ int startUp()
         return 1;
     }
     platform().allocateChannels(16);
+    log(("SDL: " + sdlLibraryName()).c_str());
     log("SDL Initialized");
 
-    SDL_ShowCursor(SDL_DISABLE);
+    hideSystemPointer();
     frameClock.frameStartTicks = platform().ticks();
     log("Loading game");
     srand((unsigned)time(nullptr));
@@ -184,6 +189,9 @@ int SDL_main(int argc, char *argv[])
     std::string startMap, error;
     if (!readStartMap(argc, argv, &startMap, &error)) {
         fprintf(stderr, "orbitane: %s\n", error.c_str());
+        return 2;
+    }
+    if (!readWindowScaleOption(argc, argv)) {
         return 2;
     }
     bool badArguments = false;

@@ -161,44 +161,6 @@ static void useHugePages(bool enable)
 #endif
 }
 
-// Sparse sprites are stored run-length encoded: clear pixels become run
-// lengths, so they take no memory and cost nothing to draw, and the blits
-// give the same colours. The library encodes on the first blit, for that
-// blit's target; one clear pixel blitted onto the display encodes the
-// sprite now, for the surface the game draws on. Rotated copies carry a
-// colour key that their alpha overrides anyway; it has to go, or the
-// library will not encode them.
-static SDL_Surface *encodeSparse(SDL_Surface *image)
-{
-    if (!image || image->format->BytesPerPixel != 4 || image->format->Amask == 0 || SDL_MUSTLOCK(image)) {
-        return image;
-    }
-    const Uint32 alphaMask = image->format->Amask;
-    int clearX = -1, clearY = -1;
-    for (int y = 0; y < image->h && clearX < 0; y++) {
-        const Uint32 *row = (const Uint32 *)((const Uint8 *)image->pixels + y * image->pitch);
-        for (int x = 0; x < image->w; x++) {
-            if ((row[x] & alphaMask) == 0) {
-                clearX = x;
-                clearY = y;
-                break;
-            }
-        }
-    }
-    if (clearX < 0) {
-        return image; // nothing to leave out
-    }
-    SDL_SetColorKey(image, 0, 0);
-    SDL_SetAlpha(image, 0, 0);
-    SDL_SetAlpha(image, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
-    SDL_Surface *display = program.display;
-    if (display && !SDL_MUSTLOCK(display) && display->format->BytesPerPixel == 4) {
-        SDL_Rect from = {(Sint16)clearX, (Sint16)clearY, 1, 1}, to = {0, 0, 1, 1};
-        SDL_LowerBlit(image, &from, display, &to);
-    }
-    return image;
-}
-
 // Frame k of a strip of width x height frames, clear where the strip is
 // shorter or narrower, so it draws as the strip's frame would.
 static SDL_Surface *cutFrame(SDL_Surface *strip, int width, int height, int k)
@@ -566,7 +528,7 @@ static void loadScreenImages()
 // The aiming circles: thin rings of radius 1.5 i in the point colour, solid
 // on the radius and fading inward. Each painted pixel is the result of
 // blitting redDot at a per-surface alpha onto a transparent pixel; the
-// library's result for each alpha is taken once from a probe pixel, before
+// blit's result for each alpha is taken once from a probe pixel, before
 // the circles are shared out, so every circle reads the same table.
 static Uint32 sightColourByAlpha[256];
 static bool sightColourKnown[256];
@@ -579,7 +541,7 @@ static void probeSightColours()
         if (alpha > 128 && probe && effectSprites.redDot) {
             SDL_FillRect(probe, nullptr, 0);
             SDL_SetAlpha(effectSprites.redDot, SDL_SRCALPHA, (Uint8)alpha);
-            SDL_BlitSurface(effectSprites.redDot, nullptr, probe, nullptr);
+            blitSurface(effectSprites.redDot, nullptr, probe, 0, 0);
             sightColourByAlpha[alpha] = *(Uint32 *)probe->pixels;
             sightColourKnown[alpha] = true;
         }
@@ -751,31 +713,28 @@ static void makeDeadEnemyImages(int k)
 {
     if (k == 25) {
         for (int r = 0; r < 10; r++) {
-            enemySprites.deadFatalEnemyImages[r] = rotate(spriteSources.deadFatalEnemySource, 36 * r - 110, 1);
-            enemySprites.deadFastEnemyImages[r] = rotate(spriteSources.deadFastEnemySource, 36 * r - 110, sizeZoom(3));
+            enemySprites.deadFatalEnemyImages[r] = encodeSparse(rotate(spriteSources.deadFatalEnemySource, 36 * r - 110, 1));
+            enemySprites.deadFastEnemyImages[r] =
+                encodeSparse(rotate(spriteSources.deadFastEnemySource, 36 * r - 110, sizeZoom(3)));
         }
         return;
     }
     int t = k / 5, s = k % 5;
     for (int r = 0; r < 10; r++) {
-        enemySprites.deadEnemyImages[t][s][r] = rotate(spriteSources.deadEnemySources[t], 36 * r, sizeZoom(s));
+        enemySprites.deadEnemyImages[t][s][r] = encodeSparse(rotate(spriteSources.deadEnemySources[t], 36 * r, sizeZoom(s)));
     }
 }
 
 // One splatter shape (m) at zoom q: a streak squeezed from 2.0 x 0.5 toward
 // 1.2 x 0.8, then its 30 turns of 12 degrees. The squeezed image is the
 // same for every turn, so it is made once.
-// The last shape is also painted into the playfield, and an encoded
-// sprite drawn onto two targets in turn would be encoded afresh every time.
+// Every shape is kept sparse; the last one is also painted into the
+// playfield, which a sparse sprite draws onto as onto the screen.
 static void makeSplatterTurns(SDL_Surface *source, int m, double q, SDL_Surface **turned)
 {
-    const bool paintedIntoPlayfield = m == 4;
     SDL_Surface *squeezed = scale(source, (2 - 0.2 * m) * q, (0.5 + 0.075 * m) * q);
     for (int r = 0; r < 30; r++) {
-        turned[r] = rotate(squeezed, 12 * r, 1);
-        if (!paintedIntoPlayfield) {
-            turned[r] = encodeSparse(turned[r]);
-        }
+        turned[r] = encodeSparse(rotate(squeezed, 12 * r, 1));
     }
     freeSurface(squeezed);
 }

@@ -9,6 +9,8 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
+
 SDL_Surface *loadingTitleImage = nullptr, *loadingBarImage = nullptr;
 
 static void reportSdlError()
@@ -57,6 +59,39 @@ static void reportAssetError(const char *fileName)
     showError(text);
 }
 
+// SDL_gfx hides two spare rows of what it makes by lowering h, which
+// sdl12-compat does not pass on to the SDL 2 surface beneath, so there a
+// converted copy comes out two rows taller: it is cut back to the picture.
+static SDL_Surface *cutToSize(SDL_Surface *converted, int width, int height)
+{
+    if (converted->w == width && converted->h == height) {
+        return converted;
+    }
+    const SDL_PixelFormat *f = converted->format;
+    SDL_Surface *cut = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                            f->Bmask, f->Amask);
+    if (!cut || SDL_MUSTLOCK(converted) || width > converted->w || height > converted->h) {
+        if (cut) {
+            SDL_FreeSurface(cut);
+        }
+        return converted;
+    }
+    for (int y = 0; y < height; y++) {
+        memcpy((Uint8 *)cut->pixels + (long)y * cut->pitch, (const Uint8 *)converted->pixels + (long)y * converted->pitch,
+               (size_t)width * f->BytesPerPixel);
+    }
+    if (converted->flags & SDL_SRCALPHA) {
+        SDL_SetAlpha(cut, SDL_SRCALPHA, f->alpha);
+    } else {
+        SDL_SetAlpha(cut, 0, 0);
+    }
+    if (converted->flags & SDL_SRCCOLORKEY) {
+        SDL_SetColorKey(cut, SDL_SRCCOLORKEY, f->colorkey);
+    }
+    SDL_FreeSurface(converted);
+    return cut;
+}
+
 // Display format, with or without per-pixel alpha. On failure the surface
 // is reported and handed back as it was, still drawable.
 static SDL_Surface *convertToDisplay(SDL_Surface *image, bool withAlpha)
@@ -69,6 +104,7 @@ static SDL_Surface *convertToDisplay(SDL_Surface *image, bool withAlpha)
         reportSdlError();
         return image;
     }
+    converted = cutToSize(converted, image->w, image->h);
     SDL_FreeSurface(image);
     return converted;
 }
@@ -135,8 +171,11 @@ void LoadingBar::advance(short steps)
                 drawImageTopLeft(strip, (float)a, 353.0f);
                 SDL_FreeSurface(strip);
             }
+            // Only the strip changed: showing the whole screen after every
+            // step made the load wait on the display (on sdl12-compat, on
+            // a scaled copy of it), where the strip alone costs little.
             if (program.display) {
-                SDL_Flip(program.display);
+                SDL_UpdateRect(program.display, a, 353, (Uint32)(b - a + 1), 44);
             }
         }
         step_++;

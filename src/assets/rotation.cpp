@@ -156,13 +156,14 @@ SDL_Surface *rotateSmooth(SDL_Surface *source, double angle, double zoom)
     double inverse = 65536.0 / (zoom * zoom);
 
     const SDL_PixelFormat *f = source->format;
-    // Two spare rows below, as the library allocates them.
+    // The library allocates two spare rows and then hides them by lowering
+    // h, which sdl12-compat does not pass on to the SDL 2 surface beneath:
+    // converted there, the picture would grow by two clear rows.
     SDL_Surface *turned =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, 2 * halfWidth, 2 * halfHeight + 2, 32, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 2 * halfWidth, 2 * halfHeight, 32, f->Rmask, f->Gmask, f->Bmask, f->Amask);
     if (!turned) {
         return nullptr;
     }
-    turned->h = 2 * halfHeight;
     if (source->flags & SDL_SRCCOLORKEY) {
         Uint8 r, g, b;
         SDL_GetRGB(f->colorkey, source->format, &r, &g, &b);

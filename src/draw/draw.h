@@ -24,6 +24,24 @@ private:
 };
 
 
+// Draws the picture (or its source rectangle) with its top left at (x, y),
+// clipped as SDL_BlitSurface clips. Between 32-bit surfaces the colours are
+// those of classic SDL 1.2 on either library (sdl12-compat's SDL 2 blends
+// otherwise); other layouts are left to the library.
+void blitSurface(SDL_Surface *image, const SDL_Rect *source, SDL_Surface *target, int x, int y);
+
+// A sprite with per-pixel alpha and clear pixels, kept as runs of its
+// visible pixels: the clear ones take no memory and no time to draw, and
+// it draws the same colours onto any 32-bit target. The surface handed in
+// is freed and a handle without pixels of its own returned; one without a
+// clear pixel, or of another layout, comes back as it was.
+SDL_Surface *encodeSparse(SDL_Surface *image);
+bool isSparse(const SDL_Surface *image);
+// A plain surface with the picture's pixels (an encoded sprite's clear
+// ones 0), alpha and key: for tests and measurements.
+SDL_Surface *plainCopyOf(const SDL_Surface *image);
+
+
 // The bitmap font and digit strips text is drawn from; the catalogue
 // loads them.
 struct TextImages {

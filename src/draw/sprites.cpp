@@ -50,81 +50,12 @@ Sint16 toCoordinate(double value)
     return (Sint16)(p > SHRT_MAX ? SHRT_MAX : p < SHRT_MIN ? SHRT_MIN : p);
 }
 
-// True when a blit of image onto target is a plain copy of its pixels: no
-// colour key, no alpha of any kind, no encoding, and the same pixel layout.
-static bool isPlainCopy(const SDL_Surface *image, const SDL_Surface *target)
-{
-    const SDL_PixelFormat *a = image->format, *b = target->format;
-    return (image->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCEL)) == 0 && image->pixels &&
-           target->pixels && !SDL_MUSTLOCK(image) && !SDL_MUSTLOCK(target) && image != target &&
-           a->BitsPerPixel == b->BitsPerPixel && a->BytesPerPixel == b->BytesPerPixel && a->Rmask == b->Rmask &&
-           a->Gmask == b->Gmask && a->Bmask == b->Bmask && a->Amask == b->Amask && !a->palette && !b->palette;
-}
-
-// One axis of SDL_UpperBlit's clipping. The span starts at `from` in the
-// picture (size wide) and at `to` in the target: a start before the picture
-// moves both along, the span ends at the picture's edge, and then it is cut
-// to the clip rectangle's [clipStart, clipStart + clipLength).
-static void clipSpan(int &from, int &to, int &length, int size, bool fromRect, int clipStart, int clipLength)
-{
-    if (fromRect) {
-        if (from < 0) {
-            length += from;
-            to -= from;
-            from = 0;
-        }
-        length = length < size - from ? length : size - from;
-    }
-    int cut = clipStart - to;
-    if (cut > 0) {
-        length -= cut;
-        to += cut;
-        from += cut;
-    }
-    cut = to + length - clipStart - clipLength;
-    if (cut > 0) {
-        length -= cut;
-    }
-}
-
-// The opaque backgrounds and panels cover most of every frame. SDL's own copy
-// writes past the cache, so every sprite drawn over them after it reads its
-// background back from memory; a row copy keeps it in the cache. The clipping
-// is SDL_UpperBlit's, so the same pixels land in the same places.
-static void copyPixels(SDL_Surface *image, const SDL_Rect *source, SDL_Surface *target, int x, int y)
-{
-    int sx = source ? source->x : 0, sy = source ? source->y : 0;
-    int w = source ? source->w : image->w, h = source ? source->h : image->h;
-    const SDL_Rect &clip = target->clip_rect;
-    clipSpan(sx, x, w, image->w, source != nullptr, clip.x, clip.w);
-    clipSpan(sy, y, h, image->h, source != nullptr, clip.y, clip.h);
-    if (w <= 0 || h <= 0) {
-        return;
-    }
-    int bytes = image->format->BytesPerPixel;
-    const Uint8 *from = (const Uint8 *)image->pixels + (long)sy * image->pitch + (long)sx * bytes;
-    Uint8 *to = (Uint8 *)target->pixels + (long)y * target->pitch + (long)x * bytes;
-    for (int row = 0; row < h; row++) {
-        memcpy(to, from, (size_t)w * (size_t)bytes);
-        from += image->pitch;
-        to += target->pitch;
-    }
-}
-
 static void blitAt(SDL_Surface *image, SDL_Rect *source, SDL_Surface *target, double x, double y)
 {
     if (!image || !target || !(x == x) || !(y == y)) {
         return;
     }
-    SDL_Rect position;
-    position.x = toCoordinate(x);
-    position.y = toCoordinate(y);
-    position.w = position.h = 0;
-    if (isPlainCopy(image, target)) {
-        copyPixels(image, source, target, position.x, position.y);
-        return;
-    }
-    SDL_BlitSurface(image, source, target, &position);
+    blitSurface(image, source, target, toCoordinate(x), toCoordinate(y));
 }
 
 void drawImage(SDL_Surface *image, float x, float y)

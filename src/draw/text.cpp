@@ -49,11 +49,7 @@ static void copyCell(SDL_Surface *source, int lx, int ly, int width, int height,
     r.y = (Sint16)ly;
     r.w = (Uint16)width;
     r.h = (Uint16)height;
-    SDL_Rect position;
-    position.x = toCoordinate(x);
-    position.y = toCoordinate(y);
-    position.w = position.h = 0;
-    SDL_BlitSurface(source, &r, target, &position);
+    blitSurface(source, &r, target, toCoordinate(x), toCoordinate(y));
 }
 
 void drawText(const char *text, float x, float y, FontSize fontSize, TextAlign alignment)

@@ -69,10 +69,52 @@ public:
     virtual void setMusicVolume(int volume) { Mix_VolumeMusic(volume); }
     virtual void setSoundVolume(int volume) { Mix_Volume(-1, volume); }
 
-    // The 800 x 600 x 32 display, in a window or on the full screen; null
-    // when the mode cannot be had (SDL_GetError says why).
+    // The 800 x 600 x 32 display, in a window at the window scale or on the
+    // whole desktop, without changing the display's mode: sdl12-compat
+    // scales the picture to the desktop with its aspect kept and black bars
+    // beside it, classic SDL 1.2 shows it unscaled in the middle. Null when
+    // the mode cannot be had (SDL_GetError says why).
     virtual SDL_Surface *setVideoMode(bool fullScreen);
 };
+
+// The window's whole-number scale: the 800 x 600 picture shown that many
+// times as large, with sharp pixels, by sdl12-compat's own scaling (on the
+// GPU where there is one); the mouse still reads in the picture's pixels.
+// 0, the default, asks for the largest scale at which the picture fits the
+// desktop's usable area; 1 to 8 is the player's choice. Classic SDL 1.2
+// cannot scale a window without a copy of every frame, so there it stays 1.
+const int maxWindowScale = 8;
+void requestWindowScale(int scale);
+// Once SDL has started, before the first video mode: settles the scale
+// every video mode from now on gets. A requested scale that cannot be had
+// is said in `unmet` (left alone otherwise).
+int settleWindowScale(std::string *unmet = nullptr);
+int windowScale();
+// The largest scale, 1 to 8, at which 800 x 600 times the scale fits an
+// area this large; 1 when nothing is known of it (0 x 0).
+int largestFittingScale(int width, int height);
+
+// The system's pointer made invisible over the window: the game draws its
+// own. On sdl12-compat a hidden pointer in a window that holds the mouse
+// (full screen does) turns the mouse relative, its moves added up at the
+// desktop's scale instead of read where the pointer is; a pointer with no
+// visible pixel keeps every position exact.
+void hideSystemPointer();
+
+// The SDL 1.2 the program runs on: the classic library, or sdl12-compat,
+// the SDL project's SDL 1.2 over SDL 2 (its versions count from 1.2.50),
+// which today's systems ship. The name is the log's: "classic 1.2.15",
+// "sdl12-compat 1.2.60".
+bool onSdl12Compat();
+std::string sdlLibraryName();
+
+// SDL's video and audio started; 0, or -1 with SDL_GetError saying why.
+// Should the display refuse a connection now and then, a later try opens
+// it. A missing audio device is left for the mixer to report, as classic
+// SDL 1.2 leaves it (SDL 2 beneath sdl12-compat would refuse to start). On
+// sdl12-compat with an X display that has no GPU, SDL 2's software
+// renderer is asked for unless the player chose one.
+int startSdl();
 
 // The real implementation over SDL, installed by default.
 Platform &realPlatform();

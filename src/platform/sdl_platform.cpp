@@ -287,15 +287,6 @@ int Platform::playChannelLooped(int channel, Mix_Chunk *chunk, int loops)
 
 void Platform::haltChannel(int channel) { Mix_HaltChannel(channel); }
 
-SDL_Surface *Platform::setVideoMode(bool fullScreen)
-{
-    Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
-    if (fullScreen) {
-        flags |= SDL_FULLSCREEN;
-    }
-    return SDL_SetVideoMode(800, 600, 32, flags);
-}
-
 Platform &realPlatform()
 {
     static SdlPlatform instance;

@@ -82,6 +82,18 @@ sed -i '/^soundvolume$/{n;s/.*/77/}' "$player/settings.dat"
 start_game again HOME="$home"
 grep -qx 77 "$player/settings.dat" || fail "again: the player's settings were replaced"
 
+# 3b. The installed game runs on sdl12-compat where Debian keeps it beside
+# classic SDL 1.2, and on the library a player's LD_LIBRARY_PATH names.
+multiarch=$(gcc -print-multiarch)
+if [ -e "/usr/lib/$multiarch/sdl12-compat/libSDL-1.2.so.0" ]; then
+  start_game compat HOME="$home" LD_LIBRARY_PATH=
+  grep -q "^SDL: sdl12-compat " "$work/compat.log" || fail "compat: not on sdl12-compat: $(grep '^SDL: ' "$work/compat.log")"
+  if [ -e "/usr/lib/$multiarch/libSDL-1.2.so.0" ] && ! LD_LIBRARY_PATH= ldd "$bin/orbitane" | grep -q "/usr/lib/$multiarch/libSDL-1.2"; then
+    start_game classic HOME="$home" LD_LIBRARY_PATH="/usr/lib/$multiarch"
+    grep -q "^SDL: classic " "$work/classic.log" || fail "classic: LD_LIBRARY_PATH did not pick classic SDL 1.2: $(grep '^SDL: ' "$work/classic.log")"
+  fi
+fi
+
 # 4. orbitane-sim from anywhere finds the player's map, and a player's file
 # named like a shipped map never takes its place.
 sim() { (cd "$work" && env -u XDG_DATA_HOME HOME="$home" "$bin/orbitane-sim" "$@" 2>"$work/sim.err"); }

@@ -16,7 +16,11 @@ deb=${debs[0]}
 
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
 dpkg-deb -f "$deb" Depends | grep -q "libsdl1.2debian" || fail "dependencies not worked out: $(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -f "$deb" Recommends | grep -q "libsdl1.2-compat" || fail "sdl12-compat not recommended: $(dpkg-deb -f "$deb" Recommends)"
 dpkg-deb -x "$deb" "$work/root"
+# Where Debian 12 keeps sdl12-compat, and nothing else, is searched first.
+runpath=$(readelf -d "$work/root/usr/games/orbitane" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+[ "$runpath" = "/usr/lib/$(gcc -print-multiarch)/sdl12-compat" ] || fail "the game's RUNPATH is '$runpath'"
 for f in usr/games/orbitane usr/games/orbitane-sim usr/share/games/orbitane/images/icon.bmp \
          usr/share/games/orbitane/sounds/menu.mp3 usr/share/games/orbitane/maps/Survival/Survival1.txt \
          usr/share/applications/orbitane.desktop usr/share/metainfo/net.orbitane.Orbitane.metainfo.xml \

@@ -51,4 +51,9 @@ n=${#lines[@]}
 [ "${lines[n-3]}" = "" ] || fail "no empty line before Closing game"
 order=$(grep -nE '^(Game started|SDL Initialized|Loading game|Game loaded)$' "$work/log.txt" | cut -d: -f2 | tr '\n' '|')
 [ "$order" = "Game started|SDL Initialized|Loading game|Game loaded|" ] || fail "start-up lines out of order: $order"
+# The library it ran on, named in the log: the one this run was meant for.
+grep -qE '^SDL: (classic|sdl12-compat) 1\.2\.[0-9]+$' "$work/log.txt" || fail "the log does not name the SDL library"
+if [ -n "${ORBITANE_EXPECT_SDL:-}" ]; then
+  grep -q "^SDL: $ORBITANE_EXPECT_SDL 1\.2\." "$work/log.txt" || fail "not on $ORBITANE_EXPECT_SDL: $(grep '^SDL: ' "$work/log.txt")"
+fi
 echo "PASS"

@@ -10,10 +10,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private Xvfb, exported as DISPLAY. The server picks a free display itself
-# and writes its number: no race with other servers started at the same time.
+# A private Xvfb, exported as DISPLAY, of the size given (1024x768 unless
+# told). The server picks a free display itself and writes its number: no
+# race with other servers started at the same time.
 start_x_server() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
   local disp

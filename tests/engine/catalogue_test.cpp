@@ -36,15 +36,13 @@ bool samePixels(SDL_Surface *a, SDL_Surface *b)
         b->format->BitsPerPixel != 32) {
         return false;
     }
-    // Run-length encoded sprites keep no plain pixels until locked, and
-    // keep no colour for their clear pixels, which never shows anyway.
-    if (SDL_LockSurface(a) != 0 || SDL_LockSurface(b) != 0) {
-        return false;
-    }
-    bool same = true;
+    // Encoded sprites keep no plain pixels, and keep no colour for their
+    // clear pixels, which never shows anyway.
+    SDL_Surface *pa = plainCopyOf(a), *pb = plainCopyOf(b);
+    bool same = pa && pb;
     for (int y = 0; y < a->h && same; y++) {
         for (int x = 0; x < a->w; x++) {
-            Uint32 p = pixel(a, x, y), q = pixel(b, x, y);
+            Uint32 p = pixel(pa, x, y), q = pixel(pb, x, y);
             bool clear = (p & a->format->Amask) == 0 && (q & b->format->Amask) == 0;
             if (p != q && !(clear && a->format->Amask != 0 && b->format->Amask != 0)) {
                 same = false;
@@ -52,8 +50,8 @@ bool samePixels(SDL_Surface *a, SDL_Surface *b)
             }
         }
     }
-    SDL_UnlockSurface(b);
-    SDL_UnlockSurface(a);
+    SDL_FreeSurface(pa);
+    SDL_FreeSurface(pb);
     return same;
 }
 
@@ -76,12 +74,13 @@ TEST(Catalogue, GeneratedSets)
     // The aiming circle of radius 0: one solid pixel in the point colour;
     // the smoothed 45-degree turn leaves only faint traces around it.
     ASSERT_NE(effectSprites.sightCircles[0], nullptr);
-    ASSERT_EQ(SDL_LockSurface(effectSprites.sightCircles[0]), 0); // encoded sprites show their pixels while locked
+    SDL_Surface *circle = plainCopyOf(effectSprites.sightCircles[0]); // encoded sprites keep no plain pixels
+    ASSERT_NE(circle, nullptr);
     int solid = 0, faint = 0;
-    for (int y = 0; y < effectSprites.sightCircles[0]->h; y++) {
-        for (int x = 0; x < effectSprites.sightCircles[0]->w; x++) {
+    for (int y = 0; y < circle->h; y++) {
+        for (int x = 0; x < circle->w; x++) {
             Uint8 r, g, b, a;
-            rgba(effectSprites.sightCircles[0], x, y, r, g, b, a);
+            rgba(circle, x, y, r, g, b, a);
             if (a == 255) {
                 solid++;
                 EXPECT_EQ(r, (Uint8)settings.sightCircleColour[0]);
@@ -93,7 +92,7 @@ TEST(Catalogue, GeneratedSets)
             }
         }
     }
-    SDL_UnlockSurface(effectSprites.sightCircles[0]);
+    SDL_FreeSurface(circle);
     EXPECT_EQ(solid, 1);
     EXPECT_LE(faint, 8);
     for (int i = 1; i < 110; i++) {
@@ -586,16 +585,17 @@ struct Checksum {
             add("null", 4);
             return;
         }
-        int head[4] = {s->w, s->h, (int)(s->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY)), s->format->alpha};
+        int head[5] = {s->w, s->h, (int)(s->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY)), s->format->alpha, isSparse(s)};
         add(head, sizeof head);
-        if (SDL_LockSurface(s) != 0) {
-            add("unlockable", 10);
+        SDL_Surface *plain = plainCopyOf(s);
+        if (!plain) {
+            add("uncopyable", 10);
             return;
         }
         for (int y = 0; y < s->h; y++) {
-            add((Uint8 *)s->pixels + y * s->pitch, (size_t)s->w * s->format->BytesPerPixel);
+            add((Uint8 *)plain->pixels + y * plain->pitch, (size_t)s->w * s->format->BytesPerPixel);
         }
-        SDL_UnlockSurface(s);
+        SDL_FreeSurface(plain);
     }
     template <class T, size_t N> void add(T (&set)[N])
     {
@@ -673,21 +673,6 @@ TEST(Catalogue, ThreadCountFollowsTheMachineUnlessSet)
 
 namespace {
 
-// A plain copy of a sprite, as it looks while locked.
-SDL_Surface *plainCopy(SDL_Surface *s)
-{
-    SDL_PixelFormat *f = s->format;
-    SDL_Surface *copy = SDL_CreateRGBSurface(SDL_SWSURFACE, s->w, s->h, 32, f->Rmask, f->Gmask, f->Bmask, f->Amask);
-    if (!copy || SDL_LockSurface(s) != 0) {
-        return copy;
-    }
-    for (int y = 0; y < s->h; y++) {
-        memcpy((Uint8 *)copy->pixels + y * copy->pitch, (Uint8 *)s->pixels + y * s->pitch, (size_t)s->w * 4);
-    }
-    SDL_UnlockSurface(s);
-    return copy;
-}
-
 SDL_Surface *noise(SDL_Surface *like)
 {
     SDL_Surface *b = SDL_DisplayFormat(like);
@@ -709,8 +694,8 @@ TEST(Catalogue, SparseSetsAreEncodedAndDrawTheSameColours)
     if (!inBuild("images/enemysplatter1.png") || !inBuild("images/enemysplatter5.png")) {
         GTEST_SKIP() << "splatters not generated";
     }
-    // The last splatter shape is also painted into the playfield and stays
-    // plain: a sprite encoded for one target is encoded afresh for another.
+    // The last splatter shape is also painted into the playfield; the
+    // shedder's strip stays plain, its frames are encoded.
     struct Sprite {
         SDL_Surface *image;
         const char *what;
@@ -721,9 +706,11 @@ TEST(Catalogue, SparseSetsAreEncodedAndDrawTheSameColours)
         {effectSprites.sightCircles[109], "sight circle 109"},
         {enemySprites.splatterImages[0][0][0][0], "splatter 0 0 0 0"},
         {enemySprites.splatterImages[2][4][3][17], "splatter 2 4 3 17"},
-        {enemySprites.splatterImages[4][2][4][29], "splatter 4 2 4 29", false},
+        {enemySprites.splatterImages[4][2][4][29], "splatter 4 2 4 29"},
         {enemySprites.fatalSplatterImages[2][11], "fatal splatter 2 11"},
-        {enemySprites.fastSplatterImages[4][3], "fast splatter 4 3", false},
+        {enemySprites.fastSplatterImages[4][3], "fast splatter 4 3"},
+        {enemySprites.deadEnemyImages[2][3][7], "dead enemy 2 3 7"},
+        {enemySprites.deadFastEnemyImages[4], "dead runner 4"},
         {enemySprites.fastSplatterImages[3][3], "fast splatter 3 3"},
         {enemySprites.enemyImages[2][4], "enemy 2 4"},
         {enemySprites.splitterEnemyImages[1][3], "splitter 1 3"},
@@ -736,17 +723,17 @@ TEST(Catalogue, SparseSetsAreEncodedAndDrawTheSameColours)
     SDL_Surface *like = SDL_CreateRGBSurface(SDL_SWSURFACE, 200, 150, 32, 0, 0, 0, 0);
     for (const Sprite &s : sprites) {
         ASSERT_NE(s.image, nullptr) << s.what;
-        EXPECT_EQ((s.image->flags & SDL_RLEACCEL) != 0, s.encoded) << s.what;
-        SDL_Surface *plain = plainCopy(s.image);
+        EXPECT_EQ(isSparse(s.image), s.encoded) << s.what;
+        SDL_Surface *plain = plainCopyOf(s.image);
         SDL_Surface *withEncoded = noise(like), *withPlain = noise(like);
         // Whole, and a band of rows as an animation frame is drawn.
         SDL_Rect band = {0, (Sint16)(s.image->h / 3), (Uint16)s.image->w, (Uint16)(s.image->h / 3 + 1)};
         for (SDL_Rect p : places) {
             SDL_Rect q = p, p2 = {(Sint16)(p.x + 23), (Sint16)(p.y + 5), 0, 0}, q2 = p2, b1 = band, b2 = band;
-            SDL_BlitSurface(s.image, nullptr, withEncoded, &p);
-            SDL_BlitSurface(plain, nullptr, withPlain, &q);
-            SDL_BlitSurface(s.image, &b1, withEncoded, &p2);
-            SDL_BlitSurface(plain, &b2, withPlain, &q2);
+            blitSurface(s.image, nullptr, withEncoded, p.x, p.y);
+            blitSurface(plain, nullptr, withPlain, q.x, q.y);
+            blitSurface(s.image, &b1, withEncoded, p2.x, p2.y);
+            blitSurface(plain, &b2, withPlain, q2.x, q2.y);
         }
         int differing = 0;
         for (int y = 0; y < like->h; y++) {

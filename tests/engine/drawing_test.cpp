@@ -1,3 +1,4 @@
+#include "classic_blit.h"
 #include "draw.h"
 #include "harness.h"
 #include "settings.h"
@@ -25,6 +26,8 @@ SDL_Surface *surface(int w, int h, Uint8 r = 0, Uint8 g = 0, Uint8 b = 0)
 Uint32 pixel(SDL_Surface *s, int x, int y) { return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x]; }
 
 void setPixel(SDL_Surface *s, int x, int y, Uint32 v) { ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x] = v; }
+
+Uint32 &at(SDL_Surface *s, int x, int y) { return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x]; }
 
 struct Box {
     int x0, y0, x1, y1; // inclusive; x0 > x1 when empty
@@ -192,11 +195,11 @@ TEST(DrawImage, OpaqueCopiesMatchSdlBlitsWhereverTheyLand)
             SDL_Rect position = {(Sint16)place.x, (Sint16)place.y, 0, 0};
             if (place.frame < 0) {
                 drawImageTopLeft(p, (float)place.x, (float)place.y);
-                SDL_BlitSurface(p, nullptr, sdls, &position);
+                classicBlit(p, nullptr, sdls, &position);
             } else {
                 drawAnimationFrame(p, (float)place.x + 18, (float)place.y + 5, 37, 10, place.frame);
                 SDL_Rect source = {0, (Sint16)(place.frame * 10), 37, 10};
-                SDL_BlitSurface(p, &source, sdls, &position);
+                classicBlit(p, &source, sdls, &position);
             }
             int differing = 0;
             for (int y = 0; y < 100; y++) {
@@ -212,6 +215,189 @@ TEST(DrawImage, OpaqueCopiesMatchSdlBlitsWhereverTheyLand)
     for (SDL_Surface *p : pictures) {
         SDL_FreeSurface(p);
     }
+}
+
+namespace {
+
+// Noise in every byte, the top one too.
+void fillNoise(SDL_Surface *s, Uint32 seed, bool clearAndOpaqueToo)
+{
+    for (int y = 0; y < s->h; y++) {
+        for (int x = 0; x < s->w; x++) {
+            seed = seed * 1103515245u + 12345u;
+            Uint32 v = seed ^ (seed << 13);
+            if (clearAndOpaqueToo && (seed >> 28) < 4) {
+                v = (seed >> 28) < 2 ? v & 0x00FFFFFF : v | 0xFF000000; // many pixels fully clear or opaque
+            }
+            at(s, x, y) = v;
+        }
+    }
+}
+
+using BlitFunction = void (*)(SDL_Surface *, const SDL_Rect *, SDL_Surface *, SDL_Rect *);
+
+void gamesBlit(SDL_Surface *image, const SDL_Rect *source, SDL_Surface *target, SDL_Rect *position)
+{
+    blitSurface(image, source, target, position->x, position->y);
+}
+
+void librarysBlit(SDL_Surface *image, const SDL_Rect *source, SDL_Surface *target, SDL_Rect *position)
+{
+    SDL_Rect from = source ? *source : SDL_Rect{};
+    SDL_BlitSurface(image, source ? &from : nullptr, target, position);
+}
+
+// Every kind of blit the game draws, onto targets with and without alpha,
+// clipped at every edge and from source rectangles that leave the picture:
+// one blit against another. Returns the first case that differs.
+std::string firstDifferentBlit(BlitFunction one, BlitFunction other)
+{
+    startHeadlessSdl();
+    struct Kind {
+        const char *name;
+        Uint32 amask, flags;
+        Uint8 alpha;
+        bool keyed;
+    } kinds[] = {
+        {"pixel alpha", 0xFF000000, SDL_SRCALPHA, 255, false},
+        {"pixel alpha with an unused key", 0xFF000000, SDL_SRCALPHA, 255, true},
+        {"surface alpha 0", 0, SDL_SRCALPHA, 0, false},
+        {"surface alpha 1", 0, SDL_SRCALPHA, 1, false},
+        {"surface alpha 64", 0, SDL_SRCALPHA, 64, false},
+        {"surface alpha 127", 0, SDL_SRCALPHA, 127, false},
+        {"surface alpha 128", 0, SDL_SRCALPHA, 128, false},
+        {"surface alpha 129", 0, SDL_SRCALPHA, 129, false},
+        {"surface alpha 254", 0, SDL_SRCALPHA, 254, false},
+        {"surface alpha 255", 0, SDL_SRCALPHA, 255, false},
+        {"key", 0, 0, 255, true},
+        {"key and alpha 0", 0, SDL_SRCALPHA, 0, true},
+        {"key and alpha 128", 0, SDL_SRCALPHA, 128, true},
+        {"key and alpha 200", 0, SDL_SRCALPHA, 200, true},
+        {"plain", 0, 0, 255, false},
+    };
+    const SDL_Rect places[] = {{3, 4, 0, 0}, {-9, -7, 0, 0}, {50, 38, 0, 0}, {-40, 10, 0, 0}, {10, 45, 0, 0}};
+    const SDL_Rect sources[] = {{0, 0, 0, 0}, {5, 3, 9, 7}, {-4, -2, 12, 30}, {20, 10, 40, 40}};
+    const SDL_Rect clips[] = {{0, 0, 64, 48}, {7, 5, 30, 20}};
+    Uint32 seed = 99;
+    for (const Kind &k : kinds) {
+        for (Uint32 targetAlpha : {0u, 0xFF000000u}) {
+            if (k.keyed && !(k.flags & SDL_SRCALPHA) && targetAlpha) {
+                continue; // the game keys only onto surfaces without alpha
+            }
+            SDL_Surface *image = SDL_CreateRGBSurface(SDL_SWSURFACE, 24, 20, 32, 0xFF0000, 0xFF00, 0xFF, k.amask);
+            fillNoise(image, seed++, k.amask != 0);
+            SDL_SetAlpha(image, k.flags, k.alpha);
+            if (k.keyed) {
+                Uint32 key = at(image, 5, 5) & (k.amask ? 0xFFFFFFFF : 0x00FFFFFF);
+                for (int y = 0; y < 20; y += 3) {
+                    at(image, (y * 7) % 24, y) = key; // the key colour in several places
+                }
+                SDL_SetColorKey(image, SDL_SRCCOLORKEY, key);
+            }
+            for (const SDL_Rect &place : places) {
+                for (const SDL_Rect &source : sources) {
+                    for (const SDL_Rect &clip : clips) {
+                        SDL_Surface *ours = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 48, 32, 0xFF0000, 0xFF00, 0xFF, targetAlpha);
+                        SDL_Surface *theirs = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 48, 32, 0xFF0000, 0xFF00, 0xFF, targetAlpha);
+                        fillNoise(ours, seed, false);
+                        fillNoise(theirs, seed++, false);
+                        SDL_Rect c = clip, position = place, position2 = place;
+                        SDL_SetClipRect(ours, &c);
+                        SDL_SetClipRect(theirs, &c);
+                        const SDL_Rect *from = source.w ? &source : nullptr;
+                        one(image, from, ours, &position);
+                        other(image, from, theirs, &position2);
+                        int differing = 0;
+                        for (int y = 0; y < 48; y++) {
+                            for (int x = 0; x < 64; x++) {
+                                // The unused byte counts too: classic keeps or sets it as it does.
+                                differing += at(ours, x, y) != at(theirs, x, y);
+                            }
+                        }
+                        SDL_FreeSurface(ours);
+                        SDL_FreeSurface(theirs);
+                        if (differing) {
+                            return std::string(k.name) + (targetAlpha ? " onto alpha" : "") + " at " +
+                                   std::to_string(place.x) + "," + std::to_string(place.y) + " from " +
+                                   std::to_string(source.x) + "," + std::to_string(source.y) + ": " +
+                                   std::to_string(differing) + " pixels";
+                        }
+                    }
+                }
+            }
+            SDL_FreeSurface(image);
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(Blits, EveryKindGivesClassicSdlsPixels)
+{
+    EXPECT_EQ(firstDifferentBlit(gamesBlit, classicBlit), "");
+}
+
+// Every alpha over every pair of colour values, by the picture's own alpha
+// and by one for the whole picture: d + (s - d) * a / 256 rounded down
+// (classic SDL 1.2's blend), the colour itself at the picture's alpha 255
+// and the target untouched at 0, whichever loop the game takes.
+TEST(Blits, EveryAlphaOverEveryColourBlendsAsClassicSdl)
+{
+    startHeadlessSdl();
+    auto expected = [](int s, int d, int a) { return d + (int)std::floor((s - d) * a / 256.0); };
+    // Row a of the picture has alpha a; column s has s in every colour byte.
+    SDL_Surface *picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 256, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+    for (int a = 0; a < 256; a++) {
+        for (int v = 0; v < 256; v++) {
+            at(picture, v, a) = (Uint32)a << 24 | (Uint32)v * 0x010101u;
+        }
+    }
+    SDL_Surface *row = SDL_CreateRGBSurface(SDL_SWSURFACE, 256, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    for (int v = 0; v < 256; v++) {
+        at(row, v, 0) = (Uint32)v * 0x010101u;
+    }
+    SDL_Surface *target = surface(256, 256);
+    int wrong = 0;
+    std::string first;
+    auto check = [&](const char *how, int s, int d, int a, Uint32 got, int want) {
+        for (int k = 0; k < 3; k++) {
+            if ((int)(got >> (8 * k) & 0xFF) != want && wrong++ == 0) {
+                first = std::string(how) + ": s " + std::to_string(s) + " d " + std::to_string(d) + " a " + std::to_string(a);
+            }
+        }
+    };
+    for (int d = 0; d < 256; d++) {
+        SDL_FillRect(target, nullptr, (Uint32)d * 0x010101u);
+        blitSurface(picture, nullptr, target, 0, 0);
+        for (int a = 0; a < 256; a++) {
+            for (int v = 0; v < 256; v++) {
+                check("pixel alpha", v, d, a, at(target, v, a), a == 255 ? v : a == 0 ? d : expected(v, d, a));
+            }
+        }
+        SDL_FillRect(target, nullptr, (Uint32)d * 0x010101u);
+        for (int a = 0; a < 255; a++) {
+            SDL_SetAlpha(row, SDL_SRCALPHA, (Uint8)a);
+            blitSurface(row, nullptr, target, 0, a);
+            for (int v = 0; v < 256; v++) {
+                check("surface alpha", v, d, a, at(target, v, a), expected(v, d, a));
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first at " << first;
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(row);
+    SDL_FreeSurface(target);
+}
+
+// The written-out blits the test above holds the game to on sdl12-compat
+// are classic SDL 1.2's own: checked where classic is the library.
+TEST(Blits, WrittenOutBlitsAreClassicSdls)
+{
+    if (onSdl12Compat()) {
+        GTEST_SKIP() << "needs classic SDL 1.2";
+    }
+    EXPECT_EQ(firstDifferentBlit(classicBlitWrittenOut, librarysBlit), "");
 }
 
 TEST(DrawAnimationFrame, CopiesTheRowsOfTheFrame)

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 TEST(Startup, MissingIconShowsOneBoxAndStartUpGoesOn)
 {
@@ -23,12 +25,27 @@ TEST(Startup, MissingIconShowsOneBoxAndStartUpGoesOn)
     // The icon's report comes right after the first line, and loading finishes.
     EXPECT_EQ(out.rfind("Game started\n ERROR: ", 0), 0u) << out;
     EXPECT_NE(out.find("\nSDL Initialized\n"), std::string::npos);
+    // The dummy driver's desktop has room for the picture once.
+    EXPECT_NE(out.find("\nWindow scale: 1\n"), std::string::npos) << out;
+    // The log names the library it runs on, just before.
+    EXPECT_NE(out.find("\nSDL: " + sdlLibraryName() + "\nSDL Initialized\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\nLoading game\n"), std::string::npos);
     EXPECT_NE(out.find("\nGame loaded\n"), std::string::npos);
     EXPECT_NE(program.display, nullptr);
     EXPECT_NE(program.screenshot, nullptr);
     EXPECT_EQ(program.playfieldScreenshot->w, 500);
     EXPECT_EQ(program.playfieldScreenshot->h, 550);
+}
+
+// ./test.sh runs the suite once on each SDL 1.2 and says which it loaded:
+// a run meant for sdl12-compat must not quietly test classic again.
+TEST(Startup, RunsOnTheLibraryTheSuiteWasStartedFor)
+{
+    const char *wanted = getenv("ORBITANE_EXPECT_SDL");
+    if (!wanted) {
+        GTEST_SKIP() << "ORBITANE_EXPECT_SDL not set";
+    }
+    EXPECT_EQ(sdlLibraryName().rfind(std::string(wanted) + " 1.2.", 0), 0u) << sdlLibraryName();
 }
 
 TEST(Sounds, FailuresAreReported)
@@ -48,4 +65,71 @@ TEST(Sounds, FailuresAreReported)
     ASSERT_EQ(scope.fake.boxes.size(), 1u);
     EXPECT_EQ(scope.fake.boxes[0].text.rfind("Mix_PlayMusic: ", 0), 0u);
     EXPECT_EQ(out.rfind(" ERROR: Mix_PlayMusic: ", 0), 0u) << out;
+}
+
+TEST(WindowScale, LargestThatFitsTheArea)
+{
+    struct Case {
+        int width, height, scale;
+    } cases[] = {
+        {0, 0, 1},       {-5, 100, 1},     {800, 600, 1},     {1599, 1199, 1}, {1920, 1080, 1}, // 1200 rows do not fit
+        {1920, 1200, 2}, {1600, 1200, 2},  {2560, 1400, 2},   {2560, 1440, 2}, {3840, 2120, 3},
+        {3840, 2160, 3}, {2399, 2160, 2},  {7680, 4320, 7},   {20000, 20000, 8},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(largestFittingScale(c.width, c.height), c.scale) << c.width << " x " << c.height;
+    }
+}
+
+TEST(WindowScale, CommandLineOption)
+{
+    startHeadlessSdl();
+    struct Case {
+        std::vector<const char *> args;
+        bool accepted;
+        int scale; // 0: none asked for
+    } cases[] = {
+        {{}, true, 0},
+        {{"--scale", "2"}, true, 2},
+        {{"--scale=5"}, true, 5},
+        {{"--scale", "8"}, true, 8},
+        {{"--replay", "x.txt", "--scale", "3"}, true, 3}, // others are not its business
+        {{"--scale", "2", "--scale=4"}, true, 4},
+        {{"--scale", "0"}, false, 0},
+        {{"--scale", "9"}, false, 0},
+        {{"--scale", "12"}, false, 0},
+        {{"--scale", " 2"}, false, 0},
+        {{"--scale=2x"}, false, 0},
+        {{"--scale="}, false, 0},
+        {{"--scale"}, false, 0},
+    };
+    for (const Case &c : cases) {
+        requestWindowScale(0);
+        std::vector<char *> argv = {(char *)"orbitane"};
+        std::string shown = "orbitane";
+        for (const char *a : c.args) {
+            argv.push_back((char *)a);
+            shown += std::string(" ") + a;
+        }
+        testing::internal::CaptureStderr();
+        bool accepted = readWindowScaleOption((int)argv.size(), argv.data());
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(accepted, c.accepted) << shown;
+        EXPECT_EQ(err.find("--scale takes a whole number from 1 to 8") != std::string::npos, !c.accepted) << shown;
+        if (!c.accepted || c.scale == 0) {
+            continue;
+        }
+        // sdl12-compat scales the window as asked; classic stays at 1 and says so.
+        std::string unmet;
+        int settled = settleWindowScale(&unmet);
+        if (onSdl12Compat()) {
+            EXPECT_EQ(settled, c.scale) << shown;
+            EXPECT_EQ(unmet, "") << shown;
+        } else {
+            EXPECT_EQ(settled, 1) << shown;
+            EXPECT_EQ(unmet.find("Window scale " + std::to_string(c.scale) + " needs sdl12-compat"), 0u) << shown;
+        }
+    }
+    requestWindowScale(0);
+    settleWindowScale();
 }

@@ -270,6 +270,12 @@ void startHeadlessSdl()
     }
     Mix_AllocateChannels(16);
     createWorkSurfaces();
+    // The mixer's thread must stop before the process takes its libraries
+    // apart: sdl12-compat's would otherwise call into one already gone.
+    atexit([] {
+        Mix_CloseAudio();
+        SDL_Quit();
+    });
 }
 
 void loadCatalogueOnce()
