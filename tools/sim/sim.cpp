@@ -227,6 +227,12 @@ void gamefolder()
     }
 }
 
+void stopHeadless()
+{
+    Mix_CloseAudio();
+    SDL_Quit();
+}
+
 // SDL without a window or sound device, and everything the game loads.
 bool startHeadless()
 {
@@ -236,6 +242,9 @@ bool startHeadless()
         fprintf(stderr, "orbitane-sim: SDL: %s\n", SDL_GetError());
         return false;
     }
+    // Whatever way the program leaves: sdl12-compat's audio thread would
+    // otherwise still call the mixer while the libraries are unloaded.
+    atexit(stopHeadless);
     program.display = SDL_SetVideoMode(800, 600, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (!program.display) {
         fprintf(stderr, "orbitane-sim: video: %s\n", SDL_GetError());
@@ -295,8 +304,6 @@ int checkReplay(const char *path, const char *shown)
                 resultFields(run.replay.header.map, run.replay.result).c_str());
         status = 3;
     }
-    Mix_CloseAudio();
-    SDL_Quit();
     return status;
 }
 
@@ -439,7 +446,5 @@ int main(int argc, char *argv[])
             m.game.skill(SkillId::Damage).level, m.game.skill(SkillId::Accuracy).level,
             m.game.skill(SkillId::Speed).level, m.game.skill(SkillId::Homing).level, m.game.commonLevel, speed);
     fflush(resultFile);
-    Mix_CloseAudio();
-    SDL_Quit();
     return 0;
 }
