@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 // Made in the display's format at once: converting a blank surface would
 // touch all of its pixels (some 6 MB for the four) before any is needed.
@@ -83,6 +84,10 @@ int startUp()
         return 1;
     }
     atexit(SDL_Quit);
+    // SDL 1.2 starts without a sound device and says why only now: the
+    // mixer's open then fails without a word of its own.
+    char audioDriver[32] = "";
+    std::string noAudioReason = SDL_AudioDriverName(audioDriver, sizeof audioDriver) ? "" : SDL_GetError();
 
     // The icon is read through a stream like every BMP of the program.
     SDL_Surface *icon = SDL_LoadBMP_RW(SDL_RWFromFile(readPath("images/icon.bmp").c_str(), "rb"), 1);
@@ -103,7 +108,12 @@ int startUp()
     SDL_WM_SetCaption("Orbitane", "Orbitane");
 
     if (platform().openAudio(22050, AUDIO_S16LSB, 1, 1024) < 0) {
-        reportSdlError("Couldn't initialize SDL_Mixer: %s\n");
+        const char *reason = Mix_GetError();
+        if (!reason[0]) {
+            reason = !noAudioReason.empty() ? noAudioReason.c_str() : "no sound device could be opened";
+        }
+        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't initialize SDL_Mixer: %s\n", reason);
+        showError(program.messageBuffer);
         return 1;
     }
     int frequency = 0, channels = 0;
