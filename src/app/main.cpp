@@ -143,6 +143,26 @@ int startUp()
     return 0;
 }
 
+// The custom map browser and the game it starts. A map that passed the
+// browser's first-line check but that the game then refused (its error box
+// already shown) brings the player back to the browser, not to the main
+// menu, so that another map can be picked at once.
+static Screen customMapsAndTheirGame(const StartOptions &options)
+{
+    const ScreenTable &screens = options.screens;
+    Screen next = screens.customMap(screens.showHiscores);
+    while (next == Screen::Game) {
+        currentMatch().game.mapRefused = false; // only this game's refusal counts
+        next = screens.gameLoop(options.game);
+        bool refused = currentMatch().game.mapRefused && next == Screen::MainMenuIntro;
+        if (!refused || program.quitRequested) {
+            break;
+        }
+        next = screens.customMap(screens.showHiscores);
+    }
+    return next;
+}
+
 Screen runDispatcher(const StartOptions &options, Screen next)
 {
     const ScreenTable &screens = options.screens;
@@ -162,7 +182,7 @@ Screen runDispatcher(const StartOptions &options, Screen next)
         if (next == Screen::Credits) next = screens.credits();
         if (next == Screen::StageSelect) next = screens.stageSelect();
         if (next == Screen::SurvivalSelect) next = screens.survival(screens.showHiscores);
-        if (next == Screen::CustomMaps) next = screens.customMap(screens.showHiscores);
+        if (next == Screen::CustomMaps) next = customMapsAndTheirGame(options);
         if (next == Screen::Game) next = screens.gameLoop(options.game);
         if (next == Screen::GameOverSurvival) next = screens.gameOverScreen(true);
         if (next == Screen::StatsSurvival) next = screens.stats(true);
