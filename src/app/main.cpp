@@ -138,6 +138,7 @@ int startUp()
     loadGraphicSettings();
     loadAllAssets();
     useGameMessageBoxLook();
+    setBoxBackdropMender(takePointerOut);
     endAssetReports();
     log("Game loaded");
     return 0;

@@ -53,7 +53,9 @@ static void copyCell(SDL_Surface *source, int lx, int ly, int width, int height,
     position.x = toCoordinate(x);
     position.y = toCoordinate(y);
     position.w = position.h = 0;
+    SDL_Rect drawn = r;
     SDL_BlitSurface(source, &r, target, &position);
+    noteDrawing(source, &drawn, target, toCoordinate(x), toCoordinate(y));
 }
 
 void drawText(const char *text, float x, float y, FontSize fontSize, TextAlign alignment)

@@ -135,6 +135,12 @@ private:
 // Without a video surface it writes the message to standard error.
 bool windowMessageBox(const char *title, const char *text, bool yesNo);
 
+// The box keeps the display's picture behind it, as the frame left it but
+// without the frame's pointer (the box draws the live one): the drawing
+// layer installs what puts back the pixels under its pointer. Called once
+// per box on the copy the box keeps; null: the copy as it is.
+void setBoxBackdropMender(void (*mend)(SDL_Surface *backdrop));
+
 // One frame of a message box, laid out for the look in use.
 struct MessageBoxView {
     enum Mark { NoMark, ErrorMark, QuestionMark };

@@ -193,6 +193,7 @@ public:
 
 PlainLook plainLook;
 MessageBoxLook *currentLook = nullptr;
+void (*backdropMender)(SDL_Surface *) = nullptr;
 
 // Before the game's window exists (or when it could not be made) a box
 // drawn in a small X window of its own, so that a player who started the
@@ -341,6 +342,11 @@ void setPlatform(Platform *p)
     currentPlatform = p;
 }
 
+void setBoxBackdropMender(void (*mend)(SDL_Surface *backdrop))
+{
+    backdropMender = mend;
+}
+
 void setMessageBoxLook(MessageBoxLook *look)
 {
     currentLook = look;
@@ -478,8 +484,12 @@ bool windowMessageBox(const char *title, const char *text, bool yesNo)
     // its release went to the box.
     queuedPresses.clear();
 
-    // Keep what was on screen so the box leaves no trace.
+    // Keep what was on screen so the box leaves no trace, less the pointer
+    // drawn into it: the box draws the pointer where it is now.
     SDL_Surface *savedScreen = SDL_ConvertSurface(display, display->format, SDL_SWSURFACE);
+    if (savedScreen && backdropMender) {
+        backdropMender(savedScreen);
+    }
     SDLKey heldKey = SDLK_UNKNOWN;
     bool answer = !yesNo;
     bool done = false;
