@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 // Made in the display's format at once: converting a blank surface would
 // touch all of its pixels (some 6 MB for the four) before any is needed.
@@ -78,6 +79,10 @@ int startUp()
         return 1;
     }
     atexit(SDL_Quit);
+    // SDL 1.2 starts without a sound device and says why only now: the
+    // mixer's open then fails without a word of its own.
+    char audioDriver[32] = "";
+    std::string noAudioReason = SDL_AudioDriverName(audioDriver, sizeof audioDriver) ? "" : SDL_GetError();
 
     // The icon is read through a stream like every BMP of the program; a
     // missing file is reported with the stream's reason (sdl12-compat's
@@ -107,7 +112,12 @@ int startUp()
     SDL_WM_SetCaption("Orbitane", "Orbitane");
 
     if (platform().openAudio(22050, AUDIO_S16LSB, 1, 1024) < 0) {
-        reportSdlError("Couldn't initialize SDL_Mixer: %s\n");
+        const char *reason = Mix_GetError();
+        if (!reason[0]) {
+            reason = !noAudioReason.empty() ? noAudioReason.c_str() : "no sound device could be opened";
+        }
+        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't initialize SDL_Mixer: %s\n", reason);
+        showError(program.messageBuffer);
         return 1;
     }
     int frequency = 0, channels = 0;
@@ -133,9 +143,30 @@ int startUp()
     loadGraphicSettings();
     loadAllAssets();
     useGameMessageBoxLook();
+    setBoxBackdropMender(takePointerOut);
     endAssetReports();
     log("Game loaded");
     return 0;
+}
+
+// The custom map browser and the game it starts. A map that passed the
+// browser's first-line check but that the game then refused (its error box
+// already shown) brings the player back to the browser, not to the main
+// menu, so that another map can be picked at once.
+static Screen customMapsAndTheirGame(const StartOptions &options)
+{
+    const ScreenTable &screens = options.screens;
+    Screen next = screens.customMap(screens.showHiscores);
+    while (next == Screen::Game) {
+        currentMatch().game.mapRefused = false; // only this game's refusal counts
+        next = screens.gameLoop(options.game);
+        bool refused = currentMatch().game.mapRefused && next == Screen::MainMenuIntro;
+        if (!refused || program.quitRequested) {
+            break;
+        }
+        next = screens.customMap(screens.showHiscores);
+    }
+    return next;
 }
 
 Screen runDispatcher(const StartOptions &options, Screen next)
@@ -157,7 +188,7 @@ Screen runDispatcher(const StartOptions &options, Screen next)
         if (next == Screen::Credits) next = screens.credits();
         if (next == Screen::StageSelect) next = screens.stageSelect();
         if (next == Screen::SurvivalSelect) next = screens.survival(screens.showHiscores);
-        if (next == Screen::CustomMaps) next = screens.customMap(screens.showHiscores);
+        if (next == Screen::CustomMaps) next = customMapsAndTheirGame(options);
         if (next == Screen::Game) next = screens.gameLoop(options.game);
         if (next == Screen::GameOverSurvival) next = screens.gameOverScreen(true);
         if (next == Screen::StatsSurvival) next = screens.stats(true);

@@ -43,6 +43,7 @@ struct Program {
     // copy, and the frame behind the esc menu.
     SDL_Surface *screenshot = nullptr, *composedScreenshot = nullptr, *escMenuScreenshot = nullptr;
     SDL_Surface *playfieldScreenshot = nullptr; // 500 x 550: the last playfield
+    unsigned displayFlips = 0;                  // frames shown through flipDisplay
 };
 extern Program program;
 

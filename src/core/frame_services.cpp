@@ -65,6 +65,7 @@ void flipDisplay()
         tape->beforeFlip(program.display);
     }
     SDL_Flip(program.display);
+    program.displayFlips++;
     if (tape) {
         tape->afterFlip(program.display);
     }

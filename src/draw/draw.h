@@ -65,6 +65,20 @@ Sint16 toCoordinate(double value);
 
 void drawImage(SDL_Surface *image, float x, float y);
 void drawImageTopLeft(SDL_Surface *image, float x, float y);
+// The pointer, drawn as drawImage (centred) or drawImageTopLeft draws. Drawn
+// into the display, the pixels it covers are kept, and whatever the frame
+// draws over that spot afterwards goes over them too, so that a message box
+// opened over the frame can show it without this pointer: the box draws
+// the live one, and a second would stand where the pointer was.
+void drawPointer(SDL_Surface *image, float x, float y, bool centred);
+// Puts the kept pixels back into a copy of the display's picture, while the
+// display still holds the pointer's frame (nothing drawn into it since);
+// once per pointer. The message box's backdrop mender (platform.h).
+void takePointerOut(SDL_Surface *copyOfDisplay);
+// Every drawing primitive tells it what it drew where: drawn into the
+// display in the pointer's frame, the same goes over the kept pixels; in a
+// later frame they are given up.
+void noteDrawing(SDL_Surface *image, const SDL_Rect *source, SDL_Surface *target, int x, int y);
 // Painted into the playfield picture (500 wide, its left edge at x 150 of the screen).
 void paintImageOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y);
 void drawAnimationFrame(SDL_Surface *image, float x, float y, short width, short height, short frameIndex);

@@ -10,6 +10,15 @@
 namespace {
 SDL_Surface *scopedTarget = nullptr;
 bool scoped = false;
+
+// The display's pixels under the pointer of the frame it holds, as the
+// frame would look without it.
+struct UnderPointer {
+    SDL_Surface *pixels = nullptr; // display format; as large as the largest pointer yet
+    SDL_Rect area = {0, 0, 0, 0};  // where on the display
+    unsigned frame = 0;            // program.displayFlips while that frame was drawn
+    bool kept = false;
+} underPointer;
 } // namespace
 
 SDL_Surface *drawTarget()
@@ -55,7 +64,93 @@ static void blitAt(SDL_Surface *image, SDL_Rect *source, SDL_Surface *target, do
     if (!image || !target || !(x == x) || !(y == y)) {
         return;
     }
-    blitSurface(image, source, target, toCoordinate(x), toCoordinate(y));
+    Sint16 px = toCoordinate(x), py = toCoordinate(y);
+    blitSurface(image, source, target, px, py);
+    noteDrawing(image, source, target, px, py);
+}
+
+void noteDrawing(SDL_Surface *image, const SDL_Rect *source, SDL_Surface *target, int x, int y)
+{
+    UnderPointer &u = underPointer;
+    if (!u.kept || target != program.display || !image) {
+        return;
+    }
+    if (program.displayFlips != u.frame) {
+        u.kept = false; // a later frame is being drawn
+        return;
+    }
+    int w = source ? source->w : image->w, h = source ? source->h : image->h;
+    if (x >= u.area.x + u.area.w || y >= u.area.y + u.area.h || x + w <= u.area.x || y + h <= u.area.y) {
+        return;
+    }
+    blitSurface(image, source, u.pixels, x - u.area.x, y - u.area.y);
+}
+
+// The display's pixels where the pointer is about to be drawn.
+static void keepUnderPointer(SDL_Surface *image, double left, double top)
+{
+    UnderPointer &u = underPointer;
+    SDL_Surface *d = program.display;
+    u.kept = false;
+    if (!(left == left) || !(top == top)) {
+        return;
+    }
+    int x = toCoordinate(left), y = toCoordinate(top);
+    int x1 = x > 0 ? x : 0, y1 = y > 0 ? y : 0;
+    int x2 = x + image->w < d->w ? x + image->w : d->w, y2 = y + image->h < d->h ? y + image->h : d->h;
+    if (x2 <= x1 || y2 <= y1) {
+        return;
+    }
+    const SDL_PixelFormat *f = d->format;
+    if (!u.pixels || u.pixels->w < x2 - x1 || u.pixels->h < y2 - y1 ||
+        u.pixels->format->BitsPerPixel != f->BitsPerPixel || u.pixels->format->Rmask != f->Rmask ||
+        u.pixels->format->Gmask != f->Gmask || u.pixels->format->Bmask != f->Bmask) {
+        int w = u.pixels && u.pixels->w > x2 - x1 ? u.pixels->w : x2 - x1;
+        int h = u.pixels && u.pixels->h > y2 - y1 ? u.pixels->h : y2 - y1;
+        SDL_FreeSurface(u.pixels);
+        u.pixels = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+        if (!u.pixels) {
+            return;
+        }
+    }
+    u.area = {(Sint16)x1, (Sint16)y1, (Uint16)(x2 - x1), (Uint16)(y2 - y1)};
+    SDL_Rect within = {0, 0, u.area.w, u.area.h};
+    SDL_SetClipRect(u.pixels, &within);
+    SDL_Rect from = u.area;
+    blitSurface(d, &from, u.pixels, 0, 0);
+    u.frame = program.displayFlips;
+    u.kept = true;
+}
+
+void drawPointer(SDL_Surface *image, float x, float y, bool centred)
+{
+    if (!image) {
+        return;
+    }
+    float left = centred ? x - (float)(image->w / 2) : x;
+    float top = centred ? y - (float)(image->h / 2) : y;
+    SDL_Surface *target = drawTarget();
+    if (!target) {
+        return;
+    }
+    if (target == program.display) {
+        keepUnderPointer(image, left, top);
+    }
+    if (left == left && top == top) {
+        // Not noted: the kept pixels are the frame without it.
+        blitSurface(image, nullptr, target, toCoordinate(left), toCoordinate(top));
+    }
+}
+
+void takePointerOut(SDL_Surface *copyOfDisplay)
+{
+    UnderPointer &u = underPointer;
+    if (!u.kept || !copyOfDisplay) {
+        return;
+    }
+    u.kept = false;
+    SDL_Rect from = {0, 0, u.area.w, u.area.h};
+    blitSurface(u.pixels, &from, copyOfDisplay, u.area.x, u.area.y);
 }
 
 void drawImage(SDL_Surface *image, float x, float y)

@@ -50,6 +50,7 @@ static void copyCell(SDL_Surface *source, int lx, int ly, int width, int height,
     r.w = (Uint16)width;
     r.h = (Uint16)height;
     blitSurface(source, &r, target, toCoordinate(x), toCoordinate(y));
+    noteDrawing(source, &r, target, toCoordinate(x), toCoordinate(y));
 }
 
 void drawText(const char *text, float x, float y, FontSize fontSize, TextAlign alignment)

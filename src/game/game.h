@@ -181,6 +181,7 @@ SDL_Surface *pictureSurface(PictureTarget target);
 // fresh value, so nothing of the previous game can leak into the next.
 struct Game {
     bool leaveGame = false;      // the loop ends after this frame
+    bool mapRefused = false;     // the map failed to load (its error box shown): no frame was played
     bool gameOver = false;       // lost
     bool gameWon = false;        // won, the closing fade done
     bool mapCompleted = false;   // the closing sequence runs

@@ -435,7 +435,7 @@ static void drawFrameContents(Match &m)
 
     drawMessages(m);
     drawPanels(m);
-    drawImage(gameImages.gameCursor, (float)input.mouseX, (float)input.mouseY);
+    drawPointer(gameImages.gameCursor, (float)input.mouseX, (float)input.mouseY, true);
 }
 
 void drawGame(Match &m, const GameHooks &hooks)

@@ -76,6 +76,7 @@ bool startGameSeeded(Match &m, unsigned seed)
 
     if (!loadMap(m.world, m.game)) {
         m.game.leaveGame = true;
+        m.game.mapRefused = true;
         return false;
     }
     chooseOpeningMessage(m);
@@ -271,7 +272,8 @@ Screen gameLoop(const GameOptions &options)
     }
     unsigned seed = options.seed >= 0 ? (unsigned)options.seed : (unsigned)time(nullptr);
     if (!startGameSeeded(m, seed)) {
-        // Never the same broken map again: back to the main menu.
+        // Never the same broken map again: back to the main menu (the
+        // custom map browser takes its own maps back, see runDispatcher).
         return Screen::MainMenuIntro;
     }
     if (!options.recordReplay) {

@@ -169,7 +169,7 @@ private:
         if (fpsDisplay() != FpsDisplay::Never) {
             drawSlotNumber(frameClock.fps, FpsSlot);
         }
-        drawImageTopLeft(menuImages.menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1));
+        drawPointer(menuImages.menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1), false);
     }
 
     void quit() override

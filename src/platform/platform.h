@@ -21,12 +21,15 @@ public:
 
     // Input, sampled once at the top of every frame of every screen.
     // keys points at an array indexed by SDL key code (SDLK_LAST entries).
+    // A press of the left button or of a key that came and went since the
+    // previous sample reads as held (a PressLatch), so a tap is never lost.
     virtual void sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys) = 0;
     // SDL_GetAppState bits (SDL_APPINPUTFOCUS = 2 is the one the game reads).
     virtual Uint8 appState() = 0;
 
     // Takes every pending window event off the queue and returns how many
-    // of them were requests to close the window.
+    // of them were requests to close the window. Presses among them are
+    // latched for the next sample.
     virtual int takeQuitRequests() = 0;
 
     // Modal boxes. yesNo false: an OK box, the result is true.
@@ -116,6 +119,31 @@ std::string sdlLibraryName();
 // renderer is asked for unless the player chose one.
 int startSdl();
 
+// Presses seen in the event queue between two samples. The frame samples
+// the held state once; a press let go before that sample would be missed, so
+// it is latched and reads as held in the next sample (and, being up by then,
+// as let go in the one after).
+class PressLatch {
+public:
+    void buttonPressed() { button_ = true; }
+    void keyPressed(int key)
+    {
+        if (key > 0 && key < SDLK_LAST) {
+            keys_[key] = 1;
+        }
+    }
+    // The sample: the held button and keys (heldKeys may be null) with the
+    // latched presses added, into keys (SDLK_LAST entries); the latches are
+    // spent.
+    void apply(bool *leftButton, const Uint8 *heldKeys, Uint8 *keys);
+    // Forgets every latched press (a message box took the input).
+    void clear();
+
+private:
+    bool button_ = false;
+    Uint8 keys_[SDLK_LAST] = {};
+};
+
 // The real implementation over SDL, installed by default.
 Platform &realPlatform();
 
@@ -148,6 +176,12 @@ private:
 // Message box drawn inside the game window (SDL 1.2 has none of its own).
 // Without a video surface it writes the message to standard error.
 bool windowMessageBox(const char *title, const char *text, bool yesNo);
+
+// The box keeps the display's picture behind it, as the frame left it but
+// without the frame's pointer (the box draws the live one): the drawing
+// layer installs what puts back the pixels under its pointer. Called once
+// per box on the copy the box keeps; null: the copy as it is.
+void setBoxBackdropMender(void (*mend)(SDL_Surface *backdrop));
 
 // One frame of a message box, laid out for the look in use.
 struct MessageBoxView {

@@ -17,16 +17,23 @@
 
 namespace {
 
+// Presses taken off the queue at the end of a frame, for the next sample;
+// a message box empties it, as it takes the input while it is open.
+PressLatch queuedPresses;
+
 class SdlPlatform : public Platform {
 public:
     Uint32 ticks() override { return SDL_GetTicks(); }
     void delay(Uint32 ms) override { SDL_Delay(ms); }
 
+    // The state as of the last pump of the queue (the end of the previous
+    // frame), with the presses that queue held.
     void sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys) override
     {
         SDL_GetMouseState(x, y);
-        *keys = SDL_GetKeyState(nullptr);
         *leftButton = (SDL_GetMouseState(nullptr, nullptr) & 1) != 0;
+        queuedPresses.apply(leftButton, SDL_GetKeyState(nullptr), sampledKeys);
+        *keys = sampledKeys;
     }
 
     Uint8 appState() override { return SDL_GetAppState(); }
@@ -38,6 +45,10 @@ public:
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) {
                 quitRequests++;
+            } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+                queuedPresses.buttonPressed();
+            } else if (event.type == SDL_KEYDOWN) {
+                queuedPresses.keyPressed(event.key.keysym.sym);
             }
         }
         return quitRequests;
@@ -69,6 +80,9 @@ public:
 
     int playChannel(Mix_Chunk *chunk) override { return Mix_PlayChannel(-1, chunk, 0); }
     int playMusic(Mix_Music *music, int loops) override { return Mix_PlayMusic(music, loops); }
+
+private:
+    Uint8 sampledKeys[SDLK_LAST] = {};
 };
 
 Platform *currentPlatform = nullptr;
@@ -179,6 +193,7 @@ public:
 
 PlainLook plainLook;
 MessageBoxLook *currentLook = nullptr;
+void (*backdropMender)(SDL_Surface *) = nullptr;
 
 // Before the game's window exists (or when it could not be made) a box
 // drawn in a small X window of its own, so that a player who started the
@@ -280,6 +295,21 @@ bool ownWindowMessageBox(const char *title, const char *text, bool yesNo, bool *
 
 } // namespace
 
+void PressLatch::apply(bool *leftButton, const Uint8 *heldKeys, Uint8 *keys)
+{
+    *leftButton = *leftButton || button_;
+    for (int k = 0; k < SDLK_LAST; k++) {
+        keys[k] = (heldKeys && heldKeys[k]) || keys_[k] ? 1 : 0;
+    }
+    clear();
+}
+
+void PressLatch::clear()
+{
+    button_ = false;
+    memset(keys_, 0, sizeof keys_);
+}
+
 int Platform::playChannelLooped(int channel, Mix_Chunk *chunk, int loops)
 {
     return Mix_PlayChannelTimed(channel, chunk, loops, -1);
@@ -301,6 +331,11 @@ Platform &platform()
 void setPlatform(Platform *p)
 {
     currentPlatform = p;
+}
+
+void setBoxBackdropMender(void (*mend)(SDL_Surface *backdrop))
+{
+    backdropMender = mend;
 }
 
 void setMessageBoxLook(MessageBoxLook *look)
@@ -436,8 +471,16 @@ bool windowMessageBox(const char *title, const char *text, bool yesNo)
     SDL_GetMouseState(&mx, &my);
     MessageBoxView view = layoutMessageBox(title, text, yesNo, display->w, display->h, mx, my);
 
-    // Keep what was on screen so the box leaves no trace.
+    // A press from before the box belongs to the screen it covered, and
+    // its release went to the box.
+    queuedPresses.clear();
+
+    // Keep what was on screen so the box leaves no trace, less the pointer
+    // drawn into it: the box draws the pointer where it is now.
     SDL_Surface *savedScreen = SDL_ConvertSurface(display, display->format, SDL_SWSURFACE);
+    if (savedScreen && backdropMender) {
+        backdropMender(savedScreen);
+    }
     SDLKey heldKey = SDLK_UNKNOWN;
     bool answer = !yesNo;
     bool done = false;

@@ -102,7 +102,7 @@ void drawFpsAndCursor()
     if (fpsDisplay() == FpsDisplay::Everywhere) {
         drawSlotNumber(frameClock.fps, FpsSlot);
     }
-    drawImageTopLeft(menuImages.menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1));
+    drawPointer(menuImages.menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1), false);
 }
 
 bool flipAndPace(ScreenState &r)

@@ -21,6 +21,9 @@ check() { # name, expected status, expected log text, env...
 
 check "SDL initialisation" 1 " ERROR: Couldn't initialize SDL: " SDL_VIDEODRIVER=bogus SDL_AUDIODRIVER=dummy
 check "audio device" 1 " ERROR: Couldn't initialize SDL_Mixer: " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=bogus
+# The box says why: the library's reason follows the colon.
+grep -qE "^ ERROR: Couldn't initialize SDL_Mixer: [^ ]" "$work/out.txt" || {
+  echo "FAIL audio device: no reason after the colon"; cat "$work/out.txt"; status=1; }
 
 [ $status -eq 0 ] && echo PASS
 exit $status

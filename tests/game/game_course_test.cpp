@@ -424,3 +424,28 @@ TEST_F(Course, SurvivalMapIsPlayedUntilLost)
 }
 
 } // namespace
+
+// In the game frame too a tap counts: a click fires one shot, Esc and P
+// open the esc menu.
+TEST_F(Course, TapsBetweenTwoFramesAct)
+{
+    ASSERT_TRUE(startQuiet(h));
+    h.script([](int frame, InputFrame &in) {
+        in.x = 400;
+        in.y = 200;
+        in.tapLeft = frame == 70; // after the first reload
+        if (frame == 80) in.tapKeys = {SDLK_ESCAPE};
+        if (frame == 90) in.tapKeys = {SDLK_p};
+    });
+    h.frames(70);
+    EXPECT_EQ(countUsed(currentMatch().world.bullets), 0);
+    h.frames(1);
+    EXPECT_EQ(countUsed(currentMatch().world.bullets), 1);
+    h.frames(9);
+    EXPECT_EQ(GameHarness::escVisits, 0);
+    h.frames(1);
+    EXPECT_EQ(GameHarness::escVisits, 1);
+    h.frames(10);
+    EXPECT_EQ(GameHarness::escVisits, 2);
+    EXPECT_EQ(countUsed(currentMatch().world.bullets), 1); // one shot in all
+}

@@ -120,6 +120,7 @@ TEST_F(MapReader, MissingMapIsReportedAndTheGameGoesBackToTheMainMenu)
     EXPECT_EQ(h.fake.boxes[0].text, "Couldn't find map file 'Nowhere.txt'");
     EXPECT_EQ(next, Screen::MainMenuIntro);
     EXPECT_EQ(h.fake.frameNo, -1); // not one frame was played
+    EXPECT_TRUE(currentMatch().game.mapRefused);
 }
 
 TEST_F(MapReader, RefusedMapLeavesForTheMainMenu)
@@ -128,6 +129,11 @@ TEST_F(MapReader, RefusedMapLeavesForTheMainMenu)
     Screen next = h.play("Broken");
     EXPECT_EQ(next, Screen::MainMenuIntro);
     EXPECT_EQ(h.fake.boxes.size(), 1u);
+    EXPECT_TRUE(currentMatch().game.mapRefused);
+    // The next start is a fresh one.
+    h.writeMap("Fine", MapText().str());
+    EXPECT_TRUE(h.start("Fine"));
+    EXPECT_FALSE(currentMatch().game.mapRefused);
 }
 
 TEST_F(MapReader, CanonicalMapSetsTheGameAndItsSpawner)

@@ -42,6 +42,16 @@ Screen onNewHiscore() { enter("newhiscore"); return newHiscore(); }
 Screen onHiscores(bool s) { enter(s ? "hiscores(true)" : "hiscores(false)"); return showHiscores(s); }
 Screen onStageEnd() { enter("stageend"); return Screen::MainMenuIntro; }
 Screen unused() { enter("unexpected"); program.quitRequested = true; return Screen::MainMenuIntro; }
+Screen onCustomMaps(Screen (*popup)(bool)) { enter("custom"); return customMap(popup); }
+// The first visit opens the custom map browser, the next one ends the run.
+Screen onNewGame(float) {
+    enter("newgame");
+    if (calls.size() == 1) {
+        return Screen::CustomMaps;
+    }
+    program.quitRequested = true;
+    return Screen::MainMenuIntro;
+}
 Screen unusedFloat(float) { return unused(); }
 Screen unusedMapScreen(Screen (*)(bool)) { return unused(); }
 
@@ -185,6 +195,38 @@ TEST_F(AfterGame, LostGamesOfOtherMapsEndAtTheMainMenu)
         EXPECT_EQ(calls, c.screens);
         EXPECT_FALSE(h.sandbox.exists(std::string(c.folder) + "/" + c.map + "_hiscores.dat"));
     }
+}
+
+// A custom map whose first line passes the browser's check but which the
+// game refuses: one box, and the browser again, where Esc goes back.
+TEST_F(AfterGame, ARefusedCustomMapReturnsToTheBrowser)
+{
+    MapText broken;
+    broken.spawners[0].health = "0";
+    h.writeMap("Broken", broken.str());
+    h.script([](int f, InputFrame &in) {
+        in = InputFrame();
+        int k = f - phaseStart;
+        if (phase == "custom" && calls.size() == 2) {
+            in.x = k < 40 ? 200 : 212; // the first row, then Play
+            in.y = k < 40 ? 165 : 525;
+            in.left = k == 25 || k == 45;
+        } else if (phase == "custom" && k == 30) {
+            in.keys = {SDLK_ESCAPE};
+        }
+        if (f > 20000) {
+            in.quitRequests = 1; // lost its way
+        }
+    });
+    program.quitRequested = false;
+    StartOptions options{{onMenu, onNewGame, unused, unused, unused, unusedMapScreen, onCustomMaps, onGame, onGameOver,
+                          onStats, onNewHiscore, onHiscores, onStageEnd},
+                         h.options};
+    runDispatcher(options, Screen::NewGameMenu);
+    EXPECT_EQ(calls, (std::vector<std::string>{"newgame", "custom", "game", "custom", "newgame"}));
+    ASSERT_EQ(h.fake.boxes.size(), 1u);
+    EXPECT_EQ(h.fake.boxes[0].title, "Error");
+    EXPECT_NE(h.fake.boxes[0].text.find("'health'"), std::string::npos) << h.fake.boxes[0].text;
 }
 
 } // namespace

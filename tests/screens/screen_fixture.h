@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 class ScreenTest : public ::testing::Test {
 protected:
@@ -92,6 +95,51 @@ protected:
                 in.quitRequests = 1;
             }
         };
+    }
+
+    // A press and release that fall between two samples (a touchpad's tap,
+    // a quick key) must act as a press held for that one frame does: the
+    // screen is run both ways, from the same start, and must leave the
+    // same way after the same frames with the same sounds. Without a key
+    // it is the left button at (x, y); the pointer stays there throughout.
+    struct Tap {
+        const char *what;
+        std::function<void()> prepare; // the screen's start, before each run (may be null)
+        std::function<short()> run;    // runs the screen, returns where it left to
+        std::vector<int> frames;       // the frames with a tap
+        int x, y;
+        SDLKey key;
+        short expected;
+    };
+    void expectTapActs(const Tap &c)
+    {
+        int framesRun[2] = {0, 0};
+        std::vector<Mix_Chunk *> soundsPlayed[2];
+        for (int tapped = 0; tapped < 2; tapped++) {
+            SCOPED_TRACE(std::string(c.what) + (tapped ? ", tapped" : ", held for one frame"));
+            reset();
+            if (c.prepare) {
+                c.prepare();
+            }
+            script([&c, tapped](int f, InputFrame &in) {
+                in.x = c.x;
+                in.y = c.y;
+                if (std::find(c.frames.begin(), c.frames.end(), f) == c.frames.end()) {
+                    return;
+                }
+                if (c.key == SDLK_UNKNOWN) {
+                    (tapped ? in.tapLeft : in.left) = true;
+                } else {
+                    (tapped ? in.tapKeys : in.keys) = {c.key};
+                }
+            });
+            EXPECT_EQ(c.run(), c.expected);
+            framesRun[tapped] = frames();
+            soundsPlayed[tapped] = fake.sounds;
+            EXPECT_LT(frames(), kGuardFrame); // it acted, and did not run on until the guard
+        }
+        EXPECT_EQ(framesRun[1], framesRun[0]) << c.what;
+        EXPECT_EQ(soundsPlayed[1], soundsPlayed[0]) << c.what;
     }
 
     int frames() const { return fake.frameNo + 1; }

@@ -229,3 +229,62 @@ TEST_F(Dispatcher, AMapThatFailsShowsItsBoxAndTheMainMenuFollows)
         EXPECT_EQ(h.fake.frameNo, -1) << "a frame was played";
     }
 }
+
+namespace {
+// A game whose map is refused at its start whenever its exit is -1 and
+// refusals are still left; otherwise as recGame.
+int refusalsLeft = 0;
+Screen recRefusingGame(const GameOptions &options)
+{
+    Screen next = recGame(options);
+    if (next == Screen::MainMenuIntro && refusalsLeft > 0 && !program.quitRequested) {
+        refusalsLeft--;
+        currentMatch().game.mapRefused = true;
+    }
+    return next;
+}
+} // namespace
+
+// A custom map that the browser passed but the game refused brings the
+// browser back (its box was shown); any other refusal, and any other way
+// out of a game, leads to the main menu as before.
+TEST_F(Dispatcher, ARefusedCustomMapReturnsToTheBrowser)
+{
+    struct Case {
+        const char *name;
+        int refusals;
+        std::map<std::string, std::vector<short>> exits;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"refused, then back to the new-game menu", 1,
+         {{"newgame(100)", {12}}, {"custom", {100, 1}}, {"game", {-1}}},
+         {"newgame(100)", "custom", "game", "custom", "newgame(100)"}},
+        {"refused twice, then another map played and lost", 2,
+         {{"newgame(100)", {12}}, {"custom", {100, 100, 100}}, {"game", {-1, -1, 105}}, {"gameover(false)", {106}},
+          {"stats(false)", {0}}},
+         {"newgame(100)", "custom", "game", "custom", "game", "custom", "game", "gameover(false)", "stats(false)",
+          "menu(1000)"}},
+        {"a custom game left through the esc menu", 0,
+         {{"newgame(100)", {12}}, {"custom", {100}}, {"game", {-1}}},
+         {"newgame(100)", "custom", "game", "menu(0)"}},
+        {"a refused stage map still leads to the main menu", 1,
+         {{"newgame(100)", {10}}, {"stages", {100}}, {"game", {-1}}},
+         {"newgame(100)", "stages", "game", "menu(0)"}},
+        {"a refused survival map too", 1,
+         {{"newgame(100)", {11}}, {"survival", {100}}, {"game", {-1}}},
+         {"newgame(100)", "survival", "game", "menu(0)"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        exits = c.exits;
+        refusalsLeft = c.refusals;
+        program.quitRequested = false;
+        StartOptions options = recorded();
+        options.screens.gameLoop = recRefusingGame;
+        runDispatcher(options, Screen::NewGameMenu); // back from a mode screen
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_EQ(refusalsLeft, 0);
+    }
+    currentMatch().game = Game();
+}

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cmath>
+#include <vector>
 
 TEST(AngleBetween, TableOfDirections)
 {
@@ -183,5 +184,75 @@ TEST(HandleEvents, TerminationSignalQuitsWithoutTheQuestion)
             return r;
         });
         EXPECT_EQ(result, "quit 0 boxes quits") << signal;
+    }
+}
+
+// The real platform over SDL's queue: events pushed the way the window
+// system would queue a tap (SDL's held state never sees it down).
+TEST(SdlInput, PressesReleasedBetweenSamplesReadAsHeldForOneSample)
+{
+    startHeadlessSdl();
+    Platform &real = realPlatform();
+    real.takeQuitRequests(); // an empty queue to start from
+    struct Case {
+        const char *what;
+        std::vector<SDL_Event> events;
+        bool button;
+        SDLKey key; // SDLK_UNKNOWN: none expected
+        int quits;
+    };
+    auto button = [](Uint8 type, Uint8 which) {
+        SDL_Event e = {};
+        e.type = type;
+        e.button.type = type;
+        e.button.button = which;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        return e;
+    };
+    auto key = [](Uint8 type, SDLKey sym) {
+        SDL_Event e = {};
+        e.type = type;
+        e.key.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        return e;
+    };
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    const Case cases[] = {
+        {"left click", {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT)},
+         true, SDLK_UNKNOWN, 0},
+        {"right click is no press", {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT)},
+         false, SDLK_UNKNOWN, 0},
+        {"Esc tapped", {key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_ESCAPE)}, false, SDLK_ESCAPE, 0},
+        {"Enter tapped", {key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN)}, false, SDLK_RETURN, 0},
+        {"a letter tapped", {key(SDL_KEYDOWN, SDLK_k), key(SDL_KEYUP, SDLK_k)}, false, SDLK_k, 0},
+        {"a click beside a close request, which still counts",
+         {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), quit, button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT)}, true,
+         SDLK_UNKNOWN, 1},
+    };
+    for (const Case &c : cases) {
+        for (SDL_Event e : c.events) {
+            ASSERT_EQ(SDL_PushEvent(&e), 0) << c.what;
+        }
+        EXPECT_EQ(real.takeQuitRequests(), c.quits) << c.what; // the end of the frame
+        for (int sample = 0; sample < 2; sample++) {
+            int x = 0, y = 0;
+            bool left = false;
+            Uint8 *keys = nullptr;
+            real.sampleInput(&x, &y, &left, &keys);
+            ASSERT_NE(keys, nullptr);
+            bool first = sample == 0;
+            EXPECT_EQ(left, c.button && first) << c.what << ", sample " << sample;
+            int held = 0;
+            for (int k = 0; k < SDLK_LAST; k++) {
+                held += keys[k];
+            }
+            EXPECT_EQ(held, c.key != SDLK_UNKNOWN && first ? 1 : 0) << c.what << ", sample " << sample;
+            if (c.key != SDLK_UNKNOWN) {
+                EXPECT_EQ(keys[c.key], first ? 1 : 0) << c.what << ", sample " << sample;
+            }
+            EXPECT_EQ(real.takeQuitRequests(), 0) << c.what;
+        }
     }
 }

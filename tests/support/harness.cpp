@@ -34,15 +34,24 @@ void FakePlatform::sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys)
     if (script) {
         script(frameNo, input);
     }
-    memset(keystate, 0, sizeof keystate);
+    Uint8 held[SDLK_LAST] = {};
     for (SDLKey k : input.keys) {
         if (k > 0 && k < SDLK_LAST) {
-            keystate[k] = 1;
+            held[k] = 1;
         }
     }
+    if (input.tapLeft) {
+        presses.buttonPressed();
+    }
+    for (SDLKey k : input.tapKeys) {
+        presses.keyPressed(k);
+    }
+    input.tapLeft = false;
+    input.tapKeys.clear();
     *x = input.x;
     *y = input.y;
     *leftButton = input.left;
+    presses.apply(leftButton, held, keystate);
     *keys = keystate;
 }
 
@@ -69,6 +78,7 @@ bool FakePlatform::messageBox(const char *title, const char *text, bool yesNo)
             answer = defaultAnswer;
         }
     }
+    presses.clear(); // as the real box: it takes the input while it is open
     boxes.push_back({title, text, yesNo, answer});
     return answer;
 }

@@ -15,6 +15,10 @@ struct InputFrame {
     int x = 400, y = 300;
     bool left = false;
     std::vector<SDLKey> keys; // keys held in this frame
+    // Pressed and let go again since the previous sample (a tap that fell
+    // between two samples); spent by the sample that reads it.
+    bool tapLeft = false;
+    std::vector<SDLKey> tapKeys;
     bool focus = true;        // the window has the keyboard
     int quitRequests = 0;     // window close requests queued in this frame
 };
@@ -57,6 +61,7 @@ public:
     int musicVolume = -1, soundVolume = -1;
     std::vector<bool> videoModes;
     Uint8 keystate[SDLK_LAST] = {};
+    PressLatch presses; // the taps, as the real platform latches them
 
     Uint32 ticks() override { return now; }
     void delay(Uint32 ms) override;
