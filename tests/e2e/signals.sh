@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGHUP (alone and after SIGTERM, as a logout sends them) and
 # SIGINT end the game at once and cleanly: no quit question, the closing log
-# lines, exit status 0; also while the question is open.
+# lines, exit status 0; also while the question is open. The window's class
+# is the one the menu entry names, so a desktop shows one icon for both.
 set -u
 game_dir=$1
 wmclose=$2
@@ -30,6 +31,12 @@ run_case() { # signals (TERM+HUP: one after the other), "question" to send them 
     [ -n "$win" ] || fail "no window named Orbitane"
     "$wmclose" "$win"; sleep 2
     kill -0 "$game_pid" 2>/dev/null || fail "$sig: the close request ended the game without its question"
+  fi
+  if [ "$when" = menu ] && [ "$sig" = TERM ]; then
+    win=$(xdotool search --name '^Orbitane$' | head -n 1)
+    class=$(xprop -id "$win" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
+    wanted=$(sed -n 's/^StartupWMClass=//p' "$here/../../dist/orbitane.desktop.in")
+    [ -n "$class" ] && [ "$class" = "$wanted" ] || fail "the window's class '$class' is not the menu entry's '$wanted'"
   fi
   for s in ${sig//+/ }; do kill -s "$s" "$game_pid"; done
   for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
