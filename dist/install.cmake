@@ -52,7 +52,7 @@ install(CODE "
 # Manual pages and the package's changelog, compressed the Debian way
 # (gzip -n: no time stamp, so the same sources give the same bytes).
 set(GZIPPED)
-foreach(page orbitane.6 orbitane-sim.6 changelog)
+foreach(page orbitane-sim.6 changelog)
   if(page STREQUAL "changelog")
     set(source ${CMAKE_CURRENT_LIST_DIR}/changelog.in)
   else()
@@ -65,7 +65,18 @@ foreach(page orbitane.6 orbitane-sim.6 changelog)
     DEPENDS ${DIST_OUT}/${page} VERBATIM)
   list(APPEND GZIPPED ${DIST_OUT}/${page}.gz)
 endforeach()
-install(FILES ${DIST_OUT}/orbitane.6.gz ${DIST_OUT}/orbitane-sim.6.gz DESTINATION share/man/man6)
+install(FILES ${DIST_OUT}/orbitane-sim.6.gz DESTINATION share/man/man6)
+# orbitane.6 names the data folder, known only at install time, as the menu entry's program is.
+install(CODE "
+  set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+  set(ORBITANE_DATA_DIR \"\${CMAKE_INSTALL_PREFIX}/${ORBITANE_DATA_SUBDIR}/\")
+  configure_file(\"${CMAKE_CURRENT_LIST_DIR}/orbitane.6\" \"${DIST_OUT}/orbitane.6\" @ONLY)
+  execute_process(COMMAND gzip -9nf -k \"${DIST_OUT}/orbitane.6\" RESULT_VARIABLE gzipped)
+  if(NOT gzipped EQUAL 0)
+    message(FATAL_ERROR \"gzip of orbitane.6 failed\")
+  endif()
+  file(INSTALL \"${DIST_OUT}/orbitane.6.gz\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/man/man6\")
+")
 install(FILES ${DIST_OUT}/changelog.gz ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION share/doc/orbitane)
 
 # The desktop's icons, drawn by the asset generator.

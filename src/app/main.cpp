@@ -68,6 +68,12 @@ int startUp()
     if (findGameFolders(&where)) {
         log(where.c_str());
     }
+    // A kill in the middle of a save leaves the writer's temporary file behind.
+    if (int removed = removeStaleTemporaryFiles()) {
+        char line[80];
+        snprintf(line, sizeof line, "Removed %i stale temporary files", removed);
+        log(line);
+    }
 
     int started;
     {

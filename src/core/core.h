@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <string>
 
 // ---------------------------------------------------------------- program
 
@@ -59,6 +60,8 @@ extern Input input;
 void log(const char *text);
 // Logs " ERROR: " + text and shows the modal "Error" box.
 void showError(const char *text);
+// The same for a text that names a full path: the log line is not cut.
+void showFullError(const std::string &text);
 
 
 // Samples the mouse, the left button and the key state into the input

@@ -22,6 +22,12 @@ void showError(const char *text)
     platform().messageBox("Error", text, false);
 }
 
+void showFullError(const std::string &text)
+{
+    log((" ERROR: " + text).c_str());
+    platform().messageBox("Error", text.c_str(), false);
+}
+
 void readInput()
 {
     bool button = false;

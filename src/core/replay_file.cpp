@@ -565,7 +565,7 @@ ReplayError readReplayFile(const char *path, Replay *out, std::string *reason)
 
 bool fileCrc(const char *path, uint32_t *crc, uint32_t *size)
 {
-    FILE *f = fopen(path, "rb");
+    FILE *f = openPlainFile(path, "rb");
     if (!f) {
         return false;
     }

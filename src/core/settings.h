@@ -23,6 +23,15 @@ FpsDisplay fpsDisplay();
 // later write failures in the same run are only logged.
 extern bool settingsWriteErrorShown;
 
+// Said once a run each: a settings file that cannot be read (kept, the
+// game runs on defaults), and a read-only settings.dat left unsaved.
+struct SettingsNotices {
+    bool settingsUnreadable = false;
+    bool graphicSettingsUnreadable = false;
+    bool settingsReadOnly = false;
+};
+extern SettingsNotices settingsNotices;
+
 void loadFullScreenSetting();
 void loadSettings();
 void loadGraphicSettings();

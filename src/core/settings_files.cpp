@@ -8,6 +8,7 @@
 #include "core.h"
 #include "line_reader.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -29,9 +30,21 @@ FpsDisplay fpsDisplay()
 }
 
 bool settingsWriteErrorShown = false;
+SettingsNotices settingsNotices;
 
 static const char *const settingsFileName = "settings.dat";
 static const char *const graphicSettingsFileName = "images/graphic_settings.dat";
+
+// A file the player made read-only is theirs to keep: refused as opening
+// it for writing would be.
+static bool refuseReadOnly(const char *name, char *error, size_t errorSize)
+{
+    if (!isReadOnlyFile(writePath(name))) {
+        return false;
+    }
+    snprintf(error, errorSize, "could not write '%s': %s", name, strerror(EACCES));
+    return true;
+}
 
 // The twelve values in file order.
 struct SettingValues {
@@ -66,6 +79,9 @@ static bool writeSettingsFile(const SettingValues &a, char *error, size_t errorS
             return false;
         }
         used += (size_t)k;
+    }
+    if (refuseReadOnly(settingsFileName, error, errorSize)) {
+        return false;
     }
     return replaceGameFile(settingsFileName, text, used, error, errorSize);
 }
@@ -108,7 +124,8 @@ static bool writeDefaultGraphicSettings()
 {
     static const char text[] = "sight line color RGB\n255 0 0\n\nsight circle color RGB\n255 0 0\n";
     char error[160];
-    if (!replaceGameFile(graphicSettingsFileName, text, sizeof text - 1, error, sizeof error)) {
+    if (refuseReadOnly(graphicSettingsFileName, error, sizeof error) ||
+        !replaceGameFile(graphicSettingsFileName, text, sizeof text - 1, error, sizeof error)) {
         reportWriteError(graphicSettingsFileName, error);
         return false;
     }
@@ -124,6 +141,14 @@ void saveSettings()
     SettingValues a = {{settings.fasterLoading, settings.noSplash, settings.showLoadingTime, settings.showFpsEverywhere,
                         settings.mapDebug, settings.mapDebugKeys, settings.showExpGoals, settings.fullScreen,
                         settings.showParticles, settings.sightSetting, settings.soundVolume, settings.musicVolume}};
+    std::string path = writePath(settingsFileName);
+    if (isReadOnlyFile(path)) {
+        if (!settingsNotices.settingsReadOnly) {
+            settingsNotices.settingsReadOnly = true;
+            log(("Settings not saved: " + fullPath(path) + " is read-only").c_str());
+        }
+        return;
+    }
     char error[160];
     if (!writeSettingsFile(a, error, sizeof error)) {
         reportWriteError(settingsFileName, error);
@@ -135,11 +160,23 @@ void showGraphicSettingsError() { showError("Error while loading graphic setting
 
 // Opens the file for reading, creating it with its defaults when missing.
 // An empty file counts as missing: it is what a creation that failed on a
-// full disk used to leave. False when it can be neither read nor created:
-// the caller then runs on what it has in memory.
-static bool openOrCreate(LineReader &file, const char *name, bool (*create)())
+// full disk used to leave. One that is there but cannot be read (no
+// permission, a FIFO, a folder) is the player's: kept, and said once.
+// False when it can be neither read nor created: the caller then runs on
+// what it has in memory.
+static bool openOrCreate(LineReader &file, const char *name, bool (*create)(), bool &unreadableShown)
 {
-    file.reset(openGameFile(name, "r"));
+    FILE *stream = openGameFile(name, "r");
+    int err = errno;
+    file.reset(stream);
+    if (!file.isOpen() && err != ENOENT) {
+        if (!unreadableShown) {
+            unreadableShown = true;
+            showFullError(std::string("Couldn't read ") + fullPath(readPath(name)) + ": " + fileErrorText(err) +
+                          ". The game runs on default settings and leaves the file as it is.");
+        }
+        return false;
+    }
     if (file.isOpen()) {
         int c = fgetc(file.stream());
         if (c != EOF) {
@@ -189,7 +226,7 @@ static void readValue(LineReader &file, int lineReads, short &setting)
 void loadFullScreenSetting()
 {
     LineReader file;
-    if (!openOrCreate(file, settingsFileName, writeDefaultSettings)) {
+    if (!openOrCreate(file, settingsFileName, writeDefaultSettings, settingsNotices.settingsUnreadable)) {
         return;
     }
     readValue(file, 24, settings.fullScreen);
@@ -201,7 +238,7 @@ void loadSettings()
     // the question: the new file is valid.
     for (int attempt = 0; attempt < 2; attempt++) {
         LineReader file;
-        if (!openOrCreate(file, settingsFileName, writeDefaultSettings)) {
+        if (!openOrCreate(file, settingsFileName, writeDefaultSettings, settingsNotices.settingsUnreadable)) {
             return;
         }
         readValue(file, 2, settings.fasterLoading);
@@ -254,7 +291,8 @@ void loadGraphicSettings()
 {
     for (int attempt = 0; attempt < 2; attempt++) {
         LineReader file;
-        if (!openOrCreate(file, graphicSettingsFileName, writeDefaultGraphicSettings)) {
+        if (!openOrCreate(file, graphicSettingsFileName, writeDefaultGraphicSettings,
+                          settingsNotices.graphicSettingsUnreadable)) {
             // Nothing to read: the sight gets the colours the file would have had.
             for (int i = 0; i < 3; i++) {
                 settings.sightLineColour[i] = settings.sightCircleColour[i] = i == 0 ? 255 : 0;

@@ -4,6 +4,8 @@
 #include "platform.h"
 #include "safe_file.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -198,15 +200,127 @@ std::string writePath(const char *path)
     return under(playerRoot, p);
 }
 
+FILE *openPlainFile(const char *realPath, const char *mode)
+{
+    int fd = open(realPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat st;
+    int err = 0;
+    if (fstat(fd, &st) != 0) {
+        err = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        err = S_ISDIR(st.st_mode) ? EISDIR : notPlainFileError;
+    } else {
+        // Reads of a regular file never wait; the flag goes all the same.
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    FILE *stream = err ? nullptr : fdopen(fd, mode);
+    if (!stream) {
+        err = err ? err : errno;
+        close(fd);
+        errno = err;
+    }
+    return stream;
+}
+
+const char *fileErrorText(int err)
+{
+    return err == notPlainFileError ? "not a plain file" : strerror(err);
+}
+
+std::string fullPath(const std::string &realPath)
+{
+    if (realPath.empty() || realPath[0] == '/') {
+        return realPath;
+    }
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) {
+        return realPath;
+    }
+    std::string p = realPath;
+    while (p.compare(0, 2, "./") == 0) {
+        p.erase(0, 2);
+    }
+    return std::string(cwd) + (cwd[1] ? "/" : "") + p;
+}
+
+bool isReadOnlyFile(const std::string &realPath)
+{
+    struct stat st;
+    if (stat(realPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    return (st.st_mode & S_IWUSR) == 0 || access(realPath.c_str(), W_OK) != 0;
+}
+
+namespace {
+
+// A temporary name of one of the player's files: the target ends in .dat
+// or .replay, or was cut to fit the suffix.
+bool isStaleTemporaryName(const char *name)
+{
+    if (!isTemporaryFileName(name)) {
+        return false;
+    }
+    std::string target(name, strlen(name) - strlen(".tmp-XXXXXX"));
+    auto endsWith = [&target](const char *end) {
+        size_t n = strlen(end);
+        return target.size() > n && target.compare(target.size() - n, n, end) == 0;
+    };
+    return endsWith(".dat") || endsWith(".replay") || target.size() == NAME_MAX - strlen(".tmp-XXXXXX");
+}
+
+std::vector<std::string> entriesOf(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *dir = opendir(folder.empty() ? "." : folder.c_str())) {
+        while (dirent *entry = readdir(dir)) {
+            names.push_back(entry->d_name);
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+} // namespace
+
+int removeStaleTemporaryFiles()
+{
+    std::vector<std::string> folders;
+    for (const char *sub : {"", "images/", "maps/", "maps/Stages/", "maps/Survival/", "replays/"}) {
+        folders.push_back(playerRoot + sub);
+    }
+    std::string kept = playerRoot + "replays/hiscores/";
+    for (const std::string &name : entriesOf(kept)) {
+        if (name != "." && name != ".." && isFolder(kept + name)) {
+            folders.push_back(kept + name + "/");
+        }
+    }
+    int removed = 0;
+    for (const std::string &folder : folders) {
+        for (const std::string &name : entriesOf(folder)) {
+            std::string path = folder + name;
+            struct stat st;
+            if (isStaleTemporaryName(name.c_str()) && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                unlink(path.c_str()) == 0) {
+                removed++;
+            }
+        }
+    }
+    return removed;
+}
+
 FILE *openGameFile(const char *path, const char *mode)
 {
     bool reading = strcmp(mode, "r") == 0 || strcmp(mode, "rb") == 0;
-    return fopen((reading ? readPath(path) : writePath(path)).c_str(), mode);
+    return reading ? openPlainFile(readPath(path).c_str(), mode) : fopen(writePath(path).c_str(), mode);
 }
 
 bool replaceGameFile(const char *path, const char *data, size_t length, char *error, size_t errorSize)
 {
-    return replaceFile(writePath(path).c_str(), data, length, error, errorSize);
+    return replaceFile(fullPath(writePath(path)).c_str(), data, length, error, errorSize);
 }
 
 bool replaceGameFile(const char *path, const std::string &data, char *error, size_t errorSize)

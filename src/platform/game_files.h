@@ -10,6 +10,7 @@
 // same layout, and every write goes there.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -40,11 +41,35 @@ std::string readPath(const char *path);
 // The real path to write, in the player's folder, its folders created.
 std::string writePath(const char *path);
 
-// fopen on the resolved path: "r" and "rb" read as readPath; any other mode
-// ("w", "a", "r+") opens the player's copy only.
+// fopen on the resolved path: "r" and "rb" read as readPath, through
+// openPlainFile; any other mode ("w", "a", "r+") opens the player's copy
+// only.
 FILE *openGameFile(const char *path, const char *mode);
 
-// replaceFile of safe_file.h on the player's copy.
+// Opens a real path for reading without waiting (a FIFO would block the
+// open until something writes into it) and refuses anything but a regular
+// file: null with errno set, EISDIR for a folder, notPlainFileError for
+// a FIFO, a device or a socket. mode is "r" or "rb".
+FILE *openPlainFile(const char *realPath, const char *mode);
+const int notPlainFileError = EMEDIUMTYPE;
+// strerror, and "not a plain file" for notPlainFileError.
+const char *fileErrorText(int err);
+
+// The real path made absolute, for messages that name a file.
+std::string fullPath(const std::string &realPath);
+
+// A regular file the player has made read-only: its owner may not write
+// it, or this process may not. Judged by the bits as well, so that it
+// holds when the game runs as root. False for a missing file.
+bool isReadOnlyFile(const std::string &realPath);
+
+// Removes the temporary files of the safe writer that a kill left beside
+// the player's files (settings, progress, hiscore tables, replays), in the
+// folders of the player's files only; returns how many went.
+int removeStaleTemporaryFiles();
+
+// replaceFile of safe_file.h on the player's copy; its error names the
+// full path.
 bool replaceGameFile(const char *path, const char *data, size_t length, char *error, size_t errorSize);
 bool replaceGameFile(const char *path, const std::string &data, char *error, size_t errorSize);
 

@@ -151,8 +151,8 @@ Platform &realPlatform();
 Platform &platform();
 void setPlatform(Platform *p); // null restores the real one
 
-// SIGTERM and SIGINT end the game at once and cleanly, without the quit
-// question (a logout, a service manager, Ctrl-C). The handler only notes
+// SIGTERM, SIGHUP and SIGINT end the game at once and cleanly, without the
+// quit question (a logout, a closed terminal, a service manager, Ctrl-C). The handler only notes
 // the signal; the frame services act on it.
 void installTerminationHandlers();
 bool terminationRequested();

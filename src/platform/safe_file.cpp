@@ -127,6 +127,23 @@ bool replaceFile(const char *path, const char *data, size_t length, char *error,
     return true;
 }
 
+bool isTemporaryFileName(const char *name)
+{
+    static const char marker[] = ".tmp-";
+    size_t length = name ? strlen(name) : 0;
+    size_t tail = sizeof marker - 1 + 6;
+    if (length <= tail || strncmp(name + length - tail, marker, sizeof marker - 1) != 0) {
+        return false;
+    }
+    for (size_t i = length - 6; i < length; i++) {
+        unsigned char c = (unsigned char)name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool replaceFile(const char *path, const std::string &data, char *error, size_t errorSize) {
     return replaceFile(path, data.data(), data.size(), error, errorSize);
 }

@@ -18,6 +18,11 @@
 bool replaceFile(const char *path, const char *data, size_t length, char *error, size_t errorSize);
 bool replaceFile(const char *path, const std::string &data, char *error, size_t errorSize);
 
+// A name replaceFile gives its temporary files: the target's name (cut
+// to fit) and ".tmp-" with six letters or digits. Left behind only when
+// the game was killed between creating one and the rename.
+bool isTemporaryFileName(const char *name);
+
 // The system calls replaceFile goes through, so tests can make any step fail
 // with a chosen errno or write in short pieces. A null member uses the real
 // call. Not for the game's own use.

@@ -441,6 +441,8 @@ void installTerminationHandlers()
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // A desktop session that ends sends HUP, often after TERM: the same clean end.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 bool terminationRequested()

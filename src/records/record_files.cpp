@@ -28,22 +28,9 @@ namespace {
 // Where openHiscores found the table it opened.
 char openedHiscorePath[128] = "";
 
-bool isRegularFile(FILE *stream)
-{
-    struct stat st;
-    return fstat(fileno(stream), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Opens a table for reading; a folder or device with the table's name is no table.
-FILE *openTable(const char *path)
-{
-    FILE *stream = openGameFile(path, "r");
-    if (stream && !isRegularFile(stream)) {
-        fclose(stream);
-        stream = nullptr;
-    }
-    return stream;
-}
+// Opens a table for reading; a folder or device with the table's name is
+// no table (openGameFile refuses it without waiting on a FIFO).
+FILE *openTable(const char *path) { return openGameFile(path, "r"); }
 
 bool fileExists(const char *path)
 {
@@ -153,9 +140,17 @@ bool createHiscoreFile(const char *contents, size_t length)
         }
         snprintf(tablePath, sizeof tablePath, folder[1], currentMap);
         // Something the game cannot read is still the player's: never
-        // replace it with a fresh table.
+        // replace it with a fresh table; say which file and why.
         if (pathExists(tablePath)) {
-            break;
+            std::string real = readPath(tablePath);
+            FILE *stream = openPlainFile(real.c_str(), "r");
+            int err = stream ? 0 : errno;
+            if (stream) {
+                fclose(stream);
+            }
+            showFullError("Couldn't read " + fullPath(real) + ": " +
+                          (err ? fileErrorText(err) : "it changed while it was read"));
+            return false;
         }
         char reason[160];
         if (!replaceGameFile(tablePath, contents, length, reason, sizeof reason)) {
@@ -239,7 +234,18 @@ bool hiscoreQualifies(int score)
     if (!loadHiscores(table)) {
         return false;
     }
-    return lowestHiscore(table) < score;
+    if (lowestHiscore(table) >= score) {
+        return false;
+    }
+    // A score that cannot be stored does not ask for a name.
+    std::string real = readPath(openedHiscorePath);
+    if (isReadOnlyFile(real)) {
+        char line[60];
+        snprintf(line, sizeof line, "%i not entered", score);
+        log(("Hiscore table " + fullPath(real) + " is read-only: " + line).c_str());
+        return false;
+    }
+    return true;
 }
 
 size_t composeHiscores(const HiscoreTable &old, const char *name, int score, char *out, size_t outSize)
@@ -284,20 +290,26 @@ bool saveHiscore(const char *name, int score)
 
     char contents[512];
     size_t length = composeHiscores(table, name, score, contents, sizeof contents);
-    char reason[160] = "";
-    bool saved = false;
+    char reason[400] = "";
+    bool saved = false, readOnly = false;
+    std::string real = readPath(path);
     if (length == 0) {
         snprintf(reason, sizeof reason, "the table does not fit");
-    } else if (access(readPath(path).c_str(), W_OK) != 0) {
+    } else if (isReadOnlyFile(real)) {
         // A table the player made read-only stays as it is.
-        snprintf(reason, sizeof reason, "could not write '%s': %s", path, strerror(errno));
+        readOnly = true;
+        snprintf(reason, sizeof reason, "could not write '%s': the file is read-only", fullPath(real).c_str());
     } else {
         saved = replaceGameFile(path, contents, length, reason, sizeof reason);
     }
     if (!saved) {
-        char line[240];
-        snprintf(line, sizeof line, " ERROR: New hiscore for %s not saved: %s", currentMap, reason);
-        log(line);
+        char line[480];
+        snprintf(line, sizeof line, "New hiscore for %s not saved: %s", currentMap, reason);
+        if (readOnly) {
+            log((std::string(" ERROR: ") + line).c_str());
+        } else {
+            reportRecordSaveError(line);
+        }
         return false;
     }
     snprintf(program.messageBuffer, sizeof program.messageBuffer, "New hiscore for %s saved: %s - %i", currentMap, name,
@@ -342,7 +354,7 @@ bool isFile(const std::string &path)
 // The whole file, at most limit bytes; false when it cannot be read or is larger.
 bool readWhole(const std::string &path, size_t limit, std::string *out)
 {
-    FILE *f = fopen(path.c_str(), "rb");
+    FILE *f = openPlainFile(path.c_str(), "rb");
     if (!f) {
         return false;
     }

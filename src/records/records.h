@@ -8,6 +8,16 @@
 
 class LineReader;
 
+// A record save that failed (a full disk, a folder the game may not write)
+// shows one box a run; later failures only go to the log. Files the
+// player made read-only are left without a box.
+struct RecordNotices {
+    bool saveErrorShown = false;
+    bool progressReadOnly = false; // logged once a run
+};
+extern RecordNotices recordNotices;
+void reportRecordSaveError(const std::string &text);
+
 // ------------------------------------------------------- stage progress
 //
 // maps/Stages/progress.dat: ten characters, "1" for a completed stage and
@@ -16,7 +26,8 @@ extern const char progressFilePath[];
 
 // Replaces the progress file with the first completedStages (0 to 10)
 // marked completed, and logs it. False when it could not be written (the
-// old file stays; the log says why).
+// old file stays; the log says why, and the box of a failed record save).
+// A read-only file is left as it is, logged once a run.
 bool writeProgressFile(short completedStages);
 // The ten flags by the reading rule: the first ten characters, each one
 // other than "0" counting as completed, and so does a read past the end of
@@ -74,7 +85,8 @@ int hiscoreScoreValue(const char *text);
 // The score a new entry has to beat: the value of the last line read,
 // which for a whole table is the tenth score; 0 for an empty file.
 int lowestHiscore(const HiscoreTable &table);
-// The score beats the lowest score of the current map's table.
+// The score beats the lowest score of the current map's table, and the
+// table can take it: a read-only table is logged and never entered.
 bool hiscoreQualifies(int score);
 // The file text of the table with the new entry before the first entry
 // whose score it reaches; the old tenth drops out. Returns the length, 0

@@ -13,6 +13,18 @@
 
 const char progressFilePath[] = "maps/Stages/progress.dat";
 
+RecordNotices recordNotices;
+
+void reportRecordSaveError(const std::string &text)
+{
+    if (recordNotices.saveErrorShown) {
+        log((" ERROR: " + text).c_str());
+        return;
+    }
+    recordNotices.saveErrorShown = true;
+    showFullError(text);
+}
+
 namespace {
 
 enum class ReadResult { Read, Missing, Unreadable };
@@ -28,7 +40,7 @@ ReadResult readFlags(bool stageCompleted[10])
             return ReadResult::Missing;
         }
         snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't read 'progress.dat': %s",
-                 strerror(errno));
+                 fileErrorText(errno));
         log(program.messageBuffer);
         return ReadResult::Unreadable;
     }
@@ -52,11 +64,18 @@ bool replaceProgress(const bool stageCompleted[10])
     for (int i = 0; i < 10; i++) {
         text[i] = stageCompleted[i] ? '1' : '0';
     }
-    char error[160];
+    std::string path = writePath(progressFilePath);
+    if (isReadOnlyFile(path)) {
+        // The player's choice: the file stays as it is.
+        if (!recordNotices.progressReadOnly) {
+            recordNotices.progressReadOnly = true;
+            log(("Progress not saved: " + fullPath(path) + " is read-only").c_str());
+        }
+        return false;
+    }
+    char error[400];
     if (!replaceGameFile(progressFilePath, text, sizeof text, error, sizeof error)) {
-        char line[sizeof error + 40];
-        snprintf(line, sizeof line, "Couldn't save 'progress.dat': %s", error);
-        log(line);
+        reportRecordSaveError(std::string("Couldn't save 'progress.dat': ") + error);
         return false;
     }
     return true;

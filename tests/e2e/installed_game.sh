@@ -27,6 +27,11 @@ for f in settings.dat images/graphic_settings.dat images/.assets-stamp maps/Stag
   [ -e "$root$prefix/share/games/orbitane/$f" ] && fail "a player's file was installed: $f"
 done
 grep -qx "Exec=$prefix/games/orbitane" "$root$prefix/share/applications/orbitane.desktop" || fail "menu entry's Exec"
+# The manual names the data folder of this install, and no file it does not ship.
+man_text=$(zcat "$root$prefix/share/man/man6/orbitane.6.gz")
+grep -q "$prefix/share/games/orbitane/" <<<"$man_text" || fail "the man page does not name $prefix/share/games/orbitane/"
+grep -q "/usr/share/games" <<<"$man_text" && fail "the man page names /usr/share/games in a $prefix install"
+grep -qi "readme" <<<"$man_text" && fail "the man page refers to a README that is not installed"
 
 # Read-only, and a listing to prove it stays so even for root.
 chmod -R a-w "$root"

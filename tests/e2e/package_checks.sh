@@ -34,6 +34,17 @@ appstreamcli validate --no-net --explain "$work/root/usr/share/metainfo/net.orbi
   >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log"; fail "appstreamcli validate"; }
 man -l "$work/root/usr/share/man/man6/orbitane.6.gz" 2>&1 >/dev/null | grep . && fail "man page warnings"
 
+# The programs carry the hardening that dpkg-buildflags gives a package.
+hardening() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+flags="$(hardening CPPFLAGS) $(hardening CXXFLAGS) $(hardening LDFLAGS)"
+for prog in usr/games/orbitane usr/games/orbitane-sim; do
+  elf=$work/root/$prog
+  case $flags in *-z,now*) readelf -dW "$elf" | grep -Eq "BIND_NOW|FLAGS.*NOW" || fail "$prog: not bound at start (-z now)";; esac
+  case $flags in *-z,relro*) readelf -lW "$elf" | grep -q GNU_RELRO || fail "$prog: no read-only relocations";; esac
+  case $flags in *-fstack-protector*) readelf -sW --dyn-syms "$elf" | grep -q " __stack_chk_fail" || fail "$prog: no stack protector";; esac
+  case $flags in *_FORTIFY_SOURCE*) readelf -sW --dyn-syms "$elf" | grep -Eq " __[a-z_]+_chk(@|$)" || fail "$prog: not fortified";; esac
+done
+
 # lintian, as root too; errors fail, the rest is shown.
 lintian --allow-root "$deb" >"$work/lintian.log" 2>&1
 cat "$work/lintian.log"

@@ -63,6 +63,7 @@ void resetSettings()
         settings.sightLineColour[i] = settings.sightCircleColour[i] = 0;
     }
     settingsWriteErrorShown = false;
+    settingsNotices = SettingsNotices{};
 }
 
 void loadAll()

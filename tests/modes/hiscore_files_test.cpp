@@ -54,7 +54,11 @@ protected:
     FakePlatformScope scope;
     FakePlatform &fake = scope.fake;
 
-    void SetUp() override { setCurrentMap("Survival1"); }
+    void SetUp() override
+    {
+        setCurrentMap("Survival1");
+        recordNotices = RecordNotices{};
+    }
     void TearDown() override
     {
         setSafeFileOpsForTests(nullptr);
@@ -340,10 +344,11 @@ TEST_F(HiscoreFiles, AFailedSaveLeavesTheOldTableByteForByte)
         std::string log = captured([] { EXPECT_FALSE(saveHiscore("Ann", 95000)); });
         setSafeFileOpsForTests(nullptr);
         EXPECT_EQ(sandbox.readFile(survivalTable), old);
-        // Reported once, and never as saved.
+        // Reported once, and never as saved; one box for the run.
         EXPECT_EQ(log.rfind(" ERROR: New hiscore for Survival1 not saved: ", 0), 0u) << log;
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-        EXPECT_TRUE(boxes().empty());
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].rfind("New hiscore for Survival1 not saved: ", 0), 0u) << boxes()[0];
         // No temporary file is left behind.
         std::string listing;
         for (const std::string &n : realPlatform().listDirectory("maps/Survival")) {

@@ -49,6 +49,7 @@ protected:
     void resetMode()
     {
         reset();
+        recordNotices = RecordNotices{};
         popups.clear();
         setCurrentMap("");
         currentMatch().game.gameWon = false;

@@ -10,6 +10,7 @@
 #include "assets.h"
 #include "core.h"
 #include "line_reader.h"
+#include "safe_file.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -346,3 +349,72 @@ TEST_F(InstalledFiles, HiscoreTablesAreThePlayers)
 }
 
 } // namespace
+
+// A kill between the temporary file and the rename leaves NAME.tmp-XXXXXX
+// beside the player's file. Start-up removes those of the game's own
+// naming, beside the player's files only; everything else stays.
+TEST_F(InstalledFiles, StaleTemporaryFilesGoFromThePlayersFoldersOnly)
+{
+    const char *const stale[] = {
+        "settings.dat.tmp-AbC123",
+        "images/graphic_settings.dat.tmp-x1Y2z3",
+        "maps/Stages/progress.dat.tmp-000000",
+        "maps/Survival/Survival1_hiscores.dat.tmp-QwErTy",
+        "maps/Mine_hiscores.dat.tmp-a1b2c3",
+        "replays/2026-12-15_18-32-05_Survival1.replay.tmp-zzzzzz",
+        "replays/hiscores/Survival1/120000_Ann.replay.tmp-A1B2C3",
+    };
+    const char *const kept[] = {
+        "notes.txt.tmp-AbC123",              // not a name the game writes
+        "settings.dat.tmp-AbC12",            // not the writer's suffix
+        "settings.dat.tmp-AbC12!",
+        "settings.dat.tmp-AbC1234",
+        "maps/Tutorial/x.dat.tmp-AbC123",    // not a folder of the player's files
+        "sounds/x.dat.tmp-AbC123",
+        "replays/hiscores/x.dat.tmp-AbC123", // the folders of the runs are one level deeper
+    };
+    for (const char *name : stale) {
+        put(player + name, "half a save");
+    }
+    for (const char *name : kept) {
+        put(player + name, "someone's");
+    }
+    put(data + "maps/Survival/Survival1_hiscores.dat.tmp-QwErTy", "shipped tree");
+    mkdir((player + "maps/Folder.dat.tmp-AbC123").c_str(), 0755);
+    put(root + "/target.dat", "elsewhere");
+    ASSERT_EQ(symlink((root + "/target.dat").c_str(), (player + "maps/Link.dat.tmp-AbC123").c_str()), 0);
+
+    EXPECT_EQ(removeStaleTemporaryFiles(), (int)(sizeof stale / sizeof stale[0]));
+    for (const char *name : stale) {
+        EXPECT_FALSE(exists(player + name)) << name;
+    }
+    for (const char *name : kept) {
+        EXPECT_EQ(slurp(player + name), "someone's") << name;
+    }
+    EXPECT_EQ(slurp(data + "maps/Survival/Survival1_hiscores.dat.tmp-QwErTy"), "shipped tree");
+    EXPECT_TRUE(exists(player + "maps/Folder.dat.tmp-AbC123"));
+    EXPECT_TRUE(exists(player + "maps/Link.dat.tmp-AbC123"));
+    EXPECT_EQ(slurp(root + "/target.dat"), "elsewhere");
+    EXPECT_EQ(slurp(player + "settings.dat"), "player's settings");
+    EXPECT_EQ(removeStaleTemporaryFiles(), 0);
+}
+
+// What the safe writer names its temporary files, and nothing else.
+TEST(SafeFileNames, TemporaryNamesAreTheWritersOwn)
+{
+    char path[] = "/tmp/orbitane-tempname-XXXXXX";
+    ASSERT_NE(mkdtemp(path), nullptr);
+    std::string target = std::string(path) + "/progress.dat";
+    // Every temporary file the writer makes is named so: one killed at the write keeps its.
+    SafeFileOps ops = {};
+    ops.renameFn = [](const char *from, const char *) {
+        std::string name = strrchr(from, '/') + 1;
+        return isTemporaryFileName(name.c_str()) ? (errno = EIO, -1) : (errno = EINVAL, -1);
+    };
+    setSafeFileOpsForTests(&ops);
+    char error[300];
+    EXPECT_FALSE(replaceFile(target.c_str(), "x", 1, error, sizeof error));
+    setSafeFileOpsForTests(nullptr);
+    EXPECT_NE(std::string(error).find(strerror(EIO)), std::string::npos) << error;
+    rmdir(path);
+}

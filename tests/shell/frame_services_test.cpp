@@ -170,20 +170,24 @@ TEST(ShowError, LongTextIsCutInTheLogOnly)
 TEST(HandleEvents, TerminationSignalQuitsWithoutTheQuestion)
 {
     // In a child: the noted signal lasts for the rest of the process.
-    for (int signal : {SIGTERM, SIGINT}) {
-        std::string result = runInChild([signal] {
+    // SIGHUP alone and after SIGTERM, as a desktop session sends them on logout.
+    const std::vector<int> cases[] = {{SIGTERM}, {SIGINT}, {SIGHUP}, {SIGTERM, SIGHUP}};
+    for (const std::vector<int> &signals : cases) {
+        std::string result = runInChild([signals] {
             FakePlatformScope scope;
             program.quitRequested = false;
             installTerminationHandlers();
             std::string r = terminationRequested() ? "early " : "";
             scope.fake.input.quitRequests = 2; // the window's close button as well
-            raise(signal);                    // the default action would end the process here
+            for (int signal : signals) {
+                raise(signal); // the default action would end the process here
+            }
             bool quit = handleEvents();
             r += (quit ? "quit " : "stay ") + std::to_string(scope.fake.boxes.size()) + " boxes " +
                  (program.quitRequested ? "quits" : "stays");
             return r;
         });
-        EXPECT_EQ(result, "quit 0 boxes quits") << signal;
+        EXPECT_EQ(result, "quit 0 boxes quits") << signals.size() << " signals, the first " << signals[0];
     }
 }
 
