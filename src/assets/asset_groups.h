@@ -228,7 +228,7 @@ extern StatsImages statsImages;
 
 // Stage, survival and custom map screens, and the stage end banners.
 struct MapImages {
-    SDL_Surface *mapButtons[5];
+    SDL_Surface *mapButtons[10]; // one picture per stage; the survival maps show the first three
     SDL_Surface *mapLockedButton = nullptr;
     SDL_Surface *mapCompletedMark = nullptr;
     SDL_Surface *mapSelectionFrame = nullptr;

@@ -488,7 +488,7 @@ static void loadMapAndResultImages()
     mapImages.mapSelectionFrame = loadAlpha("images/button_map0.png");
     mapImages.mapLockedButton = loadOpaque("images/button_maplock.png");
     mapImages.mapCompletedMark = loadAlpha("images/ok.png");
-    for (int k = 0; k < 5; k++) {
+    for (int k = 0; k < 10; k++) {
         snprintf(name, sizeof name, "images/button_map%i.png", k + 1);
         mapImages.mapButtons[k] = loadOpaque(name);
     }
