@@ -218,7 +218,7 @@ struct StatsImages {
     SDL_Surface *statsScoreLabel = nullptr;
     SDL_Surface *statsMasterpieceButton = nullptr;
     SDL_Surface *statsMasterpieceButtonActive = nullptr;
-    SDL_Surface *statsBars[225];
+    SDL_Surface *statsBars[4][225]; // per skill: damage, accuracy, speed, homing
     SDL_Surface *newHiscorePanel = nullptr;
     SDL_Surface *newHiscoreBarImage = nullptr;
     SDL_Surface *newHiscoreTitle = nullptr;
