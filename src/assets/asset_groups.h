@@ -218,7 +218,7 @@ struct StatsImages {
     SDL_Surface *statsScoreLabel = nullptr;
     SDL_Surface *statsMasterpieceButton = nullptr;
     SDL_Surface *statsMasterpieceButtonActive = nullptr;
-    SDL_Surface *statsBars[225];
+    SDL_Surface *statsBars[4][225]; // per skill: damage, accuracy, speed, homing
     SDL_Surface *newHiscorePanel = nullptr;
     SDL_Surface *newHiscoreBarImage = nullptr;
     SDL_Surface *newHiscoreTitle = nullptr;
@@ -228,7 +228,7 @@ extern StatsImages statsImages;
 
 // Stage, survival and custom map screens, and the stage end banners.
 struct MapImages {
-    SDL_Surface *mapButtons[5];
+    SDL_Surface *mapButtons[10]; // one picture per stage; the survival maps show the first three
     SDL_Surface *mapLockedButton = nullptr;
     SDL_Surface *mapCompletedMark = nullptr;
     SDL_Surface *mapSelectionFrame = nullptr;

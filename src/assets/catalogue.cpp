@@ -450,7 +450,7 @@ static void loadMapAndResultImages()
     mapImages.mapSelectionFrame = loadAlpha("images/button_map0.png");
     mapImages.mapLockedButton = loadOpaque("images/button_maplock.png");
     mapImages.mapCompletedMark = loadAlpha("images/ok.png");
-    for (int k = 0; k < 5; k++) {
+    for (int k = 0; k < 10; k++) {
         snprintf(name, sizeof name, "images/button_map%i.png", k + 1);
         mapImages.mapButtons[k] = loadOpaque(name);
     }
@@ -620,25 +620,53 @@ static void makeSightCircle(int i)
     }
 }
 
-static void makeStatsBar(int i)
+// The statistics bars, one style per skill in the colour of the skill's
+// label (damage, accuracy, speed, homing): lit from above, darker toward the
+// bottom, inside the black frame.
+static const Uint8 statsBarColours[4][3] = {{255, 106, 90}, {106, 224, 255}, {255, 210, 74}, {184, 138, 255}};
+
+// The shade of bar row y (2 to 27) of a skill: a bright rim under the frame,
+// the lit top third, then darker down to the bottom edge.
+static void statsBarShade(int skill, int y, Uint8 rgb[3])
+{
+    double t = (y - 2) / 25.0;
+    for (int c = 0; c < 3; c++) {
+        double base = statsBarColours[skill][c], v;
+        if (y <= 3) {
+            v = base + (255 - base) * 0.6;
+        } else if (t < 0.35) {
+            v = base + (255 - base) * 0.3 * (1 - t / 0.35);
+        } else {
+            v = base * (1 - 0.55 * (t - 0.35) / 0.65);
+        }
+        rgb[c] = (Uint8)roundHalfAway(v);
+    }
+}
+
+static void makeStatsBar(int skill, int i)
 {
     int w = 2 * i + 2;
     SDL_Surface *bar = newSurface(w, 30, false);
     if (bar) {
-        Uint8 rg = (Uint8)roundHalfAway(0.8 * (i + 1)), b = (Uint8)roundHalfAway(0.2 * (i + 1) + 210);
-        fillRect(bar, 0, 0, w, 30, rg, rg, b);
+        for (int y = 2; y < 28; y++) {
+            Uint8 rgb[3];
+            statsBarShade(skill, y, rgb);
+            fillRect(bar, 0, y, w, 1, rgb[0], rgb[1], rgb[2]);
+        }
         fillRect(bar, 0, 0, w, 2, 0, 0, 0);
         fillRect(bar, 0, 28, w, 2, 0, 0, 0);
         fillRect(bar, 0, 0, 2, 30, 0, 0, 0);
         fillRect(bar, 2 * i, 0, 2, 30, 0, 0, 0);
     }
-    statsImages.statsBars[i] = toDisplayFormat(bar);
+    statsImages.statsBars[skill][i] = toDisplayFormat(bar);
 }
 
 static void makeStatsBars(int)
 {
-    for (int i = 0; i < 225; i++) {
-        makeStatsBar(i);
+    for (int skill = 0; skill < 4; skill++) {
+        for (int i = 0; i < 225; i++) {
+            makeStatsBar(skill, i);
+        }
     }
 }
 

@@ -51,7 +51,8 @@ private:
         for (int k = 0; k < 10; k++) {
             int row = k / 5, column = k % 5;
             float x = 150 + 125 * column + slide, y = (float)(200 + 100 * row);
-            drawImage(count >= k ? mapImages.mapButtons[column] : mapImages.mapLockedButton, x, y);
+            // each stage its own world, numbered, so that no two look alike
+            drawImage(count >= k ? mapImages.mapButtons[k] : mapImages.mapLockedButton, x, y);
             if (stageCompleted[k]) {
                 drawImageTopLeft(mapImages.mapCompletedMark, x + 7, y - 16);
             }

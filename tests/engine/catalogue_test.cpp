@@ -6,6 +6,7 @@
 #include "assets.h"
 #include "core.h"
 
+#include <array>
 #include <SDL_image.h>
 #include <SDL_rotozoom.h>
 #include <gtest/gtest.h>
@@ -103,32 +104,55 @@ TEST(Catalogue, GeneratedSets)
     // a ring of radius 163.5 turned 45 degrees: the 331-pixel square's diagonal
     EXPECT_NEAR(effectSprites.sightCircles[109]->w, 331 * std::sqrt(2.0), 3);
 
-    // Statistics bars: width 2 i + 2, the colour ramp, a black frame.
-    struct Bar {
-        int i;
-        Uint8 rg, b;
-    } bars[] = {{2, 2, 211}, {10, 9, 212}, {100, 81, 230}, {224, 180, 255}};
-    for (const Bar &c : bars) {
-        SDL_Surface *s = statsImages.statsBars[c.i];
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->w, 2 * c.i + 2);
-        EXPECT_EQ(s->h, 30);
+    // Statistics bars: for each skill, width 2 i + 2 and a black frame around
+    // one style in the colour family of the skill's label, lit from above.
+    auto rgbAt = [](SDL_Surface *s, int x, int y) {
         Uint8 r, g, b;
-        SDL_GetRGB(pixel(s, 2, 15), s->format, &r, &g, &b);
-        EXPECT_EQ(r, c.rg) << c.i;
-        EXPECT_EQ(g, c.rg) << c.i;
-        EXPECT_EQ(b, c.b) << c.i;
-        for (int x : {0, 1, s->w - 2, s->w - 1}) {
-            EXPECT_EQ(pixel(s, x, 15) & 0xFFFFFF, 0u) << c.i << " x " << x;
+        SDL_GetRGB(pixel(s, x, y), s->format, &r, &g, &b);
+        return std::array<int, 3>{r, g, b};
+    };
+    auto brightness = [](const std::array<int, 3> &c) { return c[0] + c[1] + c[2]; };
+    std::array<int, 3> body[4];
+    for (int k = 0; k < 4; k++) {
+        for (int i : {2, 10, 100, 224}) {
+            SDL_Surface *s = statsImages.statsBars[k][i];
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(s->w, 2 * i + 2);
+            EXPECT_EQ(s->h, 30);
+            for (int x : {0, 1, s->w - 2, s->w - 1}) {
+                EXPECT_EQ(pixel(s, x, 15) & 0xFFFFFF, 0u) << k << " " << i << " x " << x;
+            }
+            EXPECT_EQ(pixel(s, 5, 0) & 0xFFFFFF, 0u);
+            EXPECT_EQ(pixel(s, 5, 1) & 0xFFFFFF, 0u);
+            EXPECT_EQ(pixel(s, 5, 28) & 0xFFFFFF, 0u);
+            EXPECT_EQ(pixel(s, 5, 29) & 0xFFFFFF, 0u);
+            if (i == 2) {
+                body[k] = rgbAt(s, 2, 15);
+            }
+            // one style whatever the length, the same down every column
+            for (int y = 2; y < 28; y++) {
+                EXPECT_EQ(rgbAt(s, 2, y), rgbAt(statsImages.statsBars[k][2], 2, y)) << k << " " << i << " y " << y;
+                EXPECT_EQ(rgbAt(s, s->w - 3, y), rgbAt(s, 2, y)) << k << " " << i << " y " << y;
+            }
+            // depth: bright under the top edge, darker toward the bottom
+            EXPECT_GT(brightness(rgbAt(s, 2, 3)), brightness(rgbAt(s, 2, 15))) << k;
+            EXPECT_GT(brightness(rgbAt(s, 2, 15)), brightness(rgbAt(s, 2, 26))) << k;
         }
-        EXPECT_EQ(pixel(s, 5, 0) & 0xFFFFFF, 0u);
-        EXPECT_EQ(pixel(s, 5, 29) & 0xFFFFFF, 0u);
+        EXPECT_EQ(statsImages.statsBars[k][0]->w, 2);
+        for (int y = 0; y < 30; y++) {
+            EXPECT_EQ(pixel(statsImages.statsBars[k][0], 0, y) & 0xFFFFFF, 0u);
+            EXPECT_EQ(pixel(statsImages.statsBars[k][0], 1, y) & 0xFFFFFF, 0u);
+        }
     }
-    EXPECT_EQ(statsImages.statsBars[0]->w, 2);
-    for (int y = 0; y < 30; y++) {
-        EXPECT_EQ(pixel(statsImages.statsBars[0], 0, y) & 0xFFFFFF, 0u);
-        EXPECT_EQ(pixel(statsImages.statsBars[0], 1, y) & 0xFFFFFF, 0u);
-    }
+    // the label colours: red damage, cyan accuracy, yellow speed, violet homing
+    EXPECT_GT(body[0][0], body[0][1] + 60);
+    EXPECT_GT(body[0][0], body[0][2] + 60);
+    EXPECT_GT(body[1][2], body[1][0] + 60);
+    EXPECT_GT(body[1][1], body[1][0] + 60);
+    EXPECT_GT(body[2][0], body[2][2] + 60);
+    EXPECT_GT(body[2][1], body[2][2] + 60);
+    EXPECT_GT(body[3][2], body[3][1] + 60);
+    EXPECT_GT(body[3][0], body[3][1] + 20);
 
     for (int i = 0; i < 130; i++) {
         ASSERT_NE(gameImages.levelBarFills[i], nullptr);

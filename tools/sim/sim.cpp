@@ -73,11 +73,25 @@ public:
         if (recordingGameCourse() && bot_.gameFrames() != framesBefore) {
             noteGameFrame(bot_.gameFrames(), currentMatch());
         }
+        if (bot_.gameFrames() != framesBefore) {
+            savePictureIfAsked(bot_.gameFrames());
+        }
         // A game that has run its course is ended like a player would end
         // it: by closing the window. So is one stuck in an overlay.
         if (!timedOut && (bot_.gameFrames() >= maxFrames || bot_.samples() > bot_.gameFrames() + 20000)) {
             timedOut = true;
             quitPending_ = true;
+        }
+    }
+
+    // ORBITANE_SIM_PICTURE=FRAME:FILE.bmp saves the picture shown before game
+    // frame FRAME, for screenshots of a game far along.
+    void savePictureIfAsked(long frame)
+    {
+        const char *ask = getenv("ORBITANE_SIM_PICTURE");
+        const char *colon = ask ? strchr(ask, ':') : nullptr;
+        if (colon && atol(ask) == frame && program.display) {
+            SDL_SaveBMP(program.display, colon + 1);
         }
     }
 

@@ -450,7 +450,7 @@ Image lcd_digits(RGBA colour) {
 Image common_digits() {
     Image img(110, 13, true);
     for (int d = 0; d < 10; ++d)
-        glyph_in_cell(img, std::string(1, static_cast<char>('0' + d)), d * 11, 0, 11, 13, Font::Mono, 12.6, {1, 1, 1, 1},
+        glyph_in_cell(img, std::string(1, static_cast<char>('0' + d)), d * 11, 0, 11, 13, Font::Sans, 12.2, {1, 1, 1, 1},
                       1.3, pal::ink, 0);
     return img;
 }
@@ -459,9 +459,9 @@ Image plus_digits() {
     Image img(121, 12, true);
     RGBA gold = hex(0xffe27a);
     for (int d = 0; d < 10; ++d)
-        glyph_in_cell(img, std::string(1, static_cast<char>('0' + d)), d * 11, 0, 11, 12, Font::Mono, 11.8, gold, 1.3,
+        glyph_in_cell(img, std::string(1, static_cast<char>('0' + d)), d * 11, 0, 11, 12, Font::Sans, 11.4, gold, 1.3,
                       pal::ink, 0);
-    glyph_in_cell(img, "+", 110, 0, 11, 12, Font::Mono, 12.5, gold, 1.3, pal::ink, 0);
+    glyph_in_cell(img, "+", 110, 0, 11, 12, Font::Sans, 12, gold, 1.3, pal::ink, 0);
     return img;
 }
 
@@ -501,15 +501,16 @@ const char *kRow1[29] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", 
 const char *kRow2[20] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0",
                          ".", ",", ":", "!", "?", "\"", "'", "-", "(", ")"};
 
-// The bitmap font is fixed-width, so every glyph is drawn to fill its cell:
-// bold sans letterforms, each narrowed or widened to one common ink width,
-// so that words read as words rather than as letters spaced apart.
+// The bitmap font is fixed-width. Its letters are the buttons' bold sans:
+// wide letters are narrowed into the cell, the others keep nearly their own
+// width and sit centred, so that a word reads as set text rather than as
+// typewriter letters stretched to one width.
 Image font_sheet() {
     Image img(841, 144, true);
     cairo_t *cr = img.cr();
-    const double outline = 2.4;
+    const double outline = 2.2;
     const double top = 1 + outline + 0.5, bottom = kFontCellH - 1 - outline - 0.5;
-    const double ink_w = kFontCellW - 2 - 2 * outline - 1.2;
+    const double ink_w = kFontCellW - 2 * outline - 2.4;
     set_font(cr, Font::Sans, 100);
     auto extents = [&](const char *s) {
         cairo_text_extents_t e;
@@ -530,37 +531,102 @@ Image font_sheet() {
     const double baseline = top + up * size / 100;
     set_font(cr, Font::Sans, size);
 
-    auto put = [&](const char *s, int col, int row) {
-        // The stems alone would be bars: these take their serifed forms.
-        bool serifed = std::string("Iijl1").find(s) != std::string::npos;
-        set_font(cr, serifed ? Font::Mono : Font::Sans, size);
+    // The stems of the sans would leave their cells nearly empty, and the
+    // slab serifs of a typewriter face do not belong to the buttons'
+    // lettering: i, j, l and I keep the sans letter and gain a flag, a rounded
+    // tail or bars, the way a monospaced sans fills its cells.
+    const double stem = extents("l").width;
+    const double x_height = -extents("x").y_bearing, ascender = -extents("l").y_bearing;
+    const double cap = -extents("H").y_bearing;
+    // A part of a glyph is filled on its own, so parts may overlap whatever
+    // the direction of their outlines.
+    std::vector<cairo_path_t *> parts;
+    auto keep = [&] {
+        parts.push_back(cairo_copy_path(cr));
+        cairo_new_path(cr);
+    };
+    auto letter = [&](const char *s, double cx, double by, double sx, double sy) {
         cairo_text_extents_t e = extents(s);
-        if (e.width <= 0) return;
-        // punctuation keeps its own width and sits centred
-        bool punctuation = row == 2 && col >= 10;
-        double sx = std::clamp(ink_w / e.width, 0.3, punctuation ? 1.0 : 1.3);
-        double rise = -e.y_bearing, room = baseline - top;
-        double sy = rise > room ? room / rise : 1.0;
-        double cx = col * kFontCellW + kFontCellW / 2.0, by = row * kFontCellH + baseline;
         cairo_save(cr);
         cairo_translate(cr, cx, by);
         cairo_scale(cr, sx, sy);
         cairo_move_to(cr, -(e.x_bearing + e.width / 2), 0);
         cairo_text_path(cr, s);
         cairo_restore(cr);
-        cairo_path_t *path = cairo_copy_path(cr);
-        set_rgba(cr, pal::ink);
+        keep();
+    };
+    auto bar = [&](double x0, double y0, double x1, double y1) {
+        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+        keep();
+    };
+    // the stem letters stand this far left of the cell's centre; their flag
+    // and tail reach to 12.8 pixels either side of it, outline included,
+    // keeping the cell's border clear
+    const double shift = -1.5, reach = 12.8, r_tail = 6.5;
+    const double flag = reach - outline + shift - stem / 2;
+    const double tail_len = reach - outline - shift - stem / 2 - r_tail;
+    auto tail = [&](double x, double by) {  // a rounded foot from the stem centred on x, to the right
+        double half = stem / 2, r = r_tail, len = tail_len;
+        cairo_move_to(cr, x - half, by - r - stem);
+        cairo_arc_negative(cr, x + half + r, by - r - stem, r + stem, M_PI, M_PI / 2);
+        cairo_line_to(cr, x + half + r + len, by);
+        cairo_line_to(cr, x + half + r + len, by - stem);
+        cairo_line_to(cr, x + half + r, by - stem);
+        cairo_arc(cr, x + half + r, by - r - stem, r, M_PI / 2, M_PI);
+        cairo_close_path(cr);
+        keep();
+    };
+
+    auto put = [&](const char *s, int col, int row) {
+        double cx = col * kFontCellW + kFontCellW / 2.0, by = row * kFontCellH + baseline;
+        double room = baseline - top, half = stem / 2;
+        if (row == 1 && (s[0] == 'i' || s[0] == 'l')) {
+            double x = cx + shift;
+            letter(s, x, by, 1, 1);
+            double t = by - (s[0] == 'l' ? ascender : x_height);
+            bar(x - half - flag, t, x + half, t + stem * 0.8);
+            tail(x, by);
+        } else if (row == 1 && s[0] == 'j') {
+            // the stem at the right, the flag reaching as far left as the hook
+            cairo_text_extents_t e = extents(s);
+            double sx = 1.35, right = cx + reach - outline - 2, x = right - e.width * sx / 2;
+            letter(s, x, by, sx, 1);
+            double t = by - x_height;
+            bar(cx - reach + outline + 2, t, right, t + stem * 0.8);
+        } else if (row == 0 && s[0] == 'I') {
+            letter(s, cx, by, 1, 1);
+            bar(cx - half - 7.5, by - cap, cx + half + 7.5, by - cap + stem * 0.8);
+            bar(cx - half - 7.5, by - stem * 0.8, cx + half + 7.5, by);
+        } else {
+            cairo_text_extents_t e = extents(s);
+            if (e.width <= 0) return;
+            // wide letters are narrowed into the cell; the others widen a
+            // little toward the common width, never so much that their stems
+            // grow heavier than the rest; punctuation keeps its own width
+            bool punctuation = row == 2 && col >= 10;
+            double sx = std::min(ink_w / e.width, punctuation ? 1.0 : 1.3);
+            double rise = -e.y_bearing;
+            double sy = rise > room ? room / rise : 1.0;
+            letter(s, cx, by, sx, sy);
+        }
         cairo_set_line_width(cr, 2 * outline);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke(cr);
-        cairo_append_path(cr, path);
+        for (cairo_path_t *path : parts) {
+            cairo_append_path(cr, path);
+            set_rgba(cr, pal::ink);
+            cairo_stroke(cr);
+        }
         cairo_pattern_t *g = cairo_pattern_create_linear(0, by - room, 0, by);
         add_stop(g, 0, hex(0xffffff));
-        add_stop(g, 1, hex(0xbfeaff));
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
+        add_stop(g, 1, hex(0xd6ecff));
+        for (cairo_path_t *path : parts) {
+            cairo_append_path(cr, path);
+            cairo_set_source(cr, g);
+            cairo_fill(cr);
+            cairo_path_destroy(path);
+        }
         cairo_pattern_destroy(g);
-        cairo_path_destroy(path);
+        parts.clear();
     };
     for (int c = 0; c < 29; ++c) put(kRow0[c], c, 0);
     for (int c = 0; c < 29; ++c) put(kRow1[c], c, 1);
@@ -684,6 +750,8 @@ Image level_badge(int n, Badge kind) {
 
 // ------------------------------------------------------------------ small status pictures
 
+// The tab pauses the game (it opens the esc menu), so it says so: a pause
+// sign and the word.
 Image exit_tab(bool hot) {  // at (750, 0), hovered when x > 750 and y <= 21
     Image img(50, 21, true);
     cairo_t *cr = img.cr();
@@ -702,11 +770,20 @@ Image exit_tab(bool hot) {  // at (750, 0), hovered when x > 750 and y <= 21
     set_rgba(cr, hot ? hex(0xffe0c0) : hex(0xd87070));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
+    for (double x : {11.5, 15.5}) {
+        cairo_rectangle(cr, x, 5.5, 2.5, 9);
+        set_rgba(cr, pal::ink);
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke_preserve(cr);
+        set_rgba(cr, {1, 1, 1, 1});
+        cairo_fill(cr);
+    }
     TextStyle t;
     t.font = Font::SansCond;
-    t.size = 11.5;
+    t.size = 10.5;
     t.outline = 1.2;
-    draw_text(img, "EXIT", 27, 10, 1, t);
+    t = fit_text(cr, "PAUSE", t, 29);
+    draw_text(img, "PAUSE", 34.5, 10, 1, t);
     return img;
 }
 

@@ -39,7 +39,7 @@ Skin skin(Look l) {
 // Draws a button body filling the rectangle, with its label; an optional
 // symbol sits in a round emblem on the left.
 void button_body(Image &img, double x, double y, double w, double h, const std::string &label, Look look,
-                 double font_size, const std::string &symbol = "") {
+                 double font_size, const std::string &symbol = "", double text_room = 0, Font face = Font::Sans) {
     cairo_t *cr = img.cr();
     Skin s = skin(look);
     double r = std::min(h * 0.38, 16.0);
@@ -73,7 +73,7 @@ void button_body(Image &img, double x, double y, double w, double h, const std::
     cairo_stroke(cr);
 
     double text_x = x + w / 2;
-    double avail = w - 2 * r;
+    double avail = text_room > 0 ? text_room : w - 2 * r;
     if (!symbol.empty()) {
         double er = (h - 3) * 0.34;
         double ex = x + r + er * 0.6, ey = y + (h - 2) / 2;
@@ -99,7 +99,7 @@ void button_body(Image &img, double x, double y, double w, double h, const std::
         avail = w - (ex + er - x) - r;
     }
     TextStyle t;
-    t.font = Font::Sans;
+    t.font = face;
     t.size = font_size;
     t.top = s.text_top;
     t.bottom = s.text_bottom;
@@ -392,18 +392,25 @@ Image buy_button(Look look) {  // body at (17, 17), 79 x 42: the hover rectangle
 
 // ------------------------------------------------------------------ map buttons
 
+// Ten worlds, one for each stage (the survival maps show the first three).
 Image map_tile(int n) {
     Image img(100, 75, false);
     cairo_t *cr = img.cr();
     struct World {
         uint32_t sky0, sky1, p0, p1, rim;
         bool ring;
-    } worlds[5] = {
-        {0x0c1a30, 0x1c3a4a, 0x9cf07a, 0x2e8a3c, 0x8fffc0, false},
-        {0x0a1430, 0x16306a, 0xe0f8ff, 0x4aa8e0, 0xc0f0ff, false},
-        {0x1c1020, 0x4a2a30, 0xffd08a, 0xc0622a, 0xffc080, true},
-        {0x1a0810, 0x401020, 0xff8a5a, 0x8a1a1a, 0xff6040, false},
-        {0x120a28, 0x2a1a50, 0xe2b0ff, 0x6a3ab0, 0xe0c0ff, true},
+        double x, y, r;
+    } worlds[10] = {
+        {0x0c1a30, 0x1c3a4a, 0x9cf07a, 0x2e8a3c, 0x8fffc0, false, 52, 40, 24},
+        {0x0a1430, 0x16306a, 0xe0f8ff, 0x4aa8e0, 0xc0f0ff, false, 54, 41, 23},
+        {0x1c1020, 0x4a2a30, 0xffd08a, 0xc0622a, 0xffc080, true, 52, 40, 22},
+        {0x1a0810, 0x401020, 0xff8a5a, 0x8a1a1a, 0xff6040, false, 55, 42, 25},
+        {0x120a28, 0x2a1a50, 0xe2b0ff, 0x6a3ab0, 0xe0c0ff, true, 52, 40, 21},
+        {0x06181e, 0x124048, 0x86f4e2, 0x167a7e, 0xa0fff0, true, 56, 42, 20},
+        {0x181206, 0x3a2a0e, 0xfff0a0, 0xb08a20, 0xfff0b0, false, 54, 44, 27},
+        {0x18061c, 0x3e0e46, 0xff9ae6, 0x8a1a80, 0xffb0f0, true, 52, 39, 21},
+        {0x0e1216, 0x262e38, 0xd0d8e4, 0x4c5666, 0xe0e8ff, false, 56, 41, 24},
+        {0x120404, 0x360a08, 0xff6a3a, 0x5a1008, 0xffb050, true, 53, 41, 24},
     };
     const World &w = worlds[n];
     cairo_pattern_t *g = cairo_pattern_create_linear(0, 0, 0, 75);
@@ -413,18 +420,39 @@ Image map_tile(int n) {
     cairo_paint(cr);
     cairo_pattern_destroy(g);
     stars(img, "tile" + std::to_string(n), 40, 0, 0, 100, 75);
-    planet(img, 50, 40, 24, hex(w.p0), hex(w.p1), hex(w.rim), "tile" + std::to_string(n));
+    if (n >= 5) {  // the later worlds have a small moon
+        double mx = n % 2 ? 84 : 80, my = n % 2 ? 62 : 15;
+        planet(img, mx, my, 5, lighter(hex(w.p1), 0.5), darker(hex(w.p1), 0.3), hex(w.rim), "moon" + std::to_string(n));
+    }
+    planet(img, w.x, w.y, w.r, hex(w.p0), hex(w.p1), hex(w.rim), "tile" + std::to_string(n));
     if (w.ring) {
         cairo_save(cr);
-        cairo_translate(cr, 50, 40);
-        cairo_rotate(cr, -0.3);
+        cairo_translate(cr, w.x, w.y);
+        cairo_rotate(cr, n % 2 ? 0.25 : -0.3);
         cairo_scale(cr, 1, 0.25);
-        cairo_arc(cr, 0, 0, 38, -0.15, M_PI + 0.15);
+        cairo_arc(cr, 0, 0, w.r * 1.6, -0.15, M_PI + 0.15);
         cairo_restore(cr);
         set_rgba(cr, with_alpha(hex(w.rim), 0.8));
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
     }
+    // the stage's number on a plate in the top left corner (the completed
+    // mark sits on the right)
+    std::string num = std::to_string(n + 1);
+    double pw = n + 1 >= 10 ? 30 : 22;
+    rounded_rect(cr, 5, 5, pw, 22, 6);
+    set_rgba(cr, with_alpha(hex(0x070a19), 0.78));
+    cairo_fill_preserve(cr);
+    set_rgba(cr, with_alpha(hex(0x8fc3ff), 0.9));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    TextStyle t;
+    t.font = Font::Sans;
+    t.size = 16;
+    t.top = {1, 1, 1, 1};
+    t.bottom = hex(0xd6ecff);
+    t.outline = 1.5;
+    draw_text(img, num, 5 + pw / 2, 16, 1, t);
     // bevelled frame
     cairo_rectangle(cr, 1, 1, 98, 73);
     set_rgba(cr, hex(0x8fc3ff));
@@ -453,16 +481,17 @@ Image map_locked() {
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
     }
-    // padlock
-    cairo_arc(cr, 50, 32, 10, M_PI, 0);
-    cairo_line_to(cr, 60, 38);
-    cairo_move_to(cr, 40, 38);
-    cairo_line_to(cr, 40, 32);
+    // padlock, raised to leave room for the word under it
+    const double dy = -6;
+    cairo_arc(cr, 50, 30 + dy, 9, M_PI, 0);
+    cairo_line_to(cr, 59, 36 + dy);
+    cairo_move_to(cr, 41, 36 + dy);
+    cairo_line_to(cr, 41, 30 + dy);
     set_rgba(cr, hex(0x9aa3b5));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    rounded_rect(cr, 36, 36, 28, 22, 3);
-    cairo_pattern_t *b = cairo_pattern_create_linear(0, 36, 0, 58);
+    rounded_rect(cr, 37, 34 + dy, 26, 20, 3);
+    cairo_pattern_t *b = cairo_pattern_create_linear(0, 34 + dy, 0, 54 + dy);
     add_stop(b, 0, hex(0xc2cad8));
     add_stop(b, 1, hex(0x5a6275));
     cairo_set_source(cr, b);
@@ -471,12 +500,19 @@ Image map_locked() {
     set_rgba(cr, pal::ink);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    cairo_arc(cr, 50, 45, 2.8, 0, kTau);
-    cairo_move_to(cr, 50, 45);
-    cairo_line_to(cr, 50, 52);
+    cairo_arc(cr, 50, 42 + dy, 2.6, 0, kTau);
+    cairo_move_to(cr, 50, 42 + dy);
+    cairo_line_to(cr, 50, 49 + dy);
     set_rgba(cr, pal::ink);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
+    TextStyle t;
+    t.font = Font::SansCond;
+    t.size = 11;
+    t.top = t.bottom = hex(0x9aa3b5);
+    t.outline = 1.2;
+    t.tracking = 1.5;
+    draw_text(img, "LOCKED", 50, 60, 1, t);
     cairo_rectangle(cr, 1, 1, 98, 73);
     set_rgba(cr, hex(0x4a5060));
     cairo_set_line_width(cr, 2);
@@ -752,9 +788,38 @@ Image slider_knob() {
     return img;
 }
 
-Image choice(int w, const char *label, bool selected) {
-    Image img(w, 50, true);
-    button_body(img, 2, 4, w - 4, 42, label, selected ? Look::Selected : Look::Disabled, 21);
+// The choices of one screen share one text size, the largest at which every
+// label fits its button; a button may be drawn narrower than its picture so
+// that the sight choices end in the column of the volume figures (x 750).
+struct ChoiceLook {
+    const char *label;
+    int w;      // the picture, as wide as the choice's click area
+    int body;   // the button drawn in it, from the left
+};
+constexpr ChoiceLook kChoices[] = {
+    {"On", 75, 71}, {"Off", 94, 90}, {"Circle only", 167, 163}, {"Line only", 109, 105}, {"Both", 128, 100}};
+constexpr double kChoiceTextPad = 18;
+
+double choice_text_size() {
+    Image probe(8, 8, true);
+    TextStyle t;
+    t.font = Font::SansCond;
+    t.size = 21;
+    double size = t.size;
+    for (const ChoiceLook &c : kChoices) {
+        TextStyle f = t;
+        f.outline = std::max(1.5, f.size * 0.09);
+        f = fit_text(probe.cr(), c.label, f, c.body - kChoiceTextPad);
+        size = std::min(size, f.size);
+    }
+    return size;
+}
+
+Image choice(const ChoiceLook &c, bool selected) {
+    static const double size = choice_text_size();
+    Image img(c.w, 50, true);
+    button_body(img, 2, 4, c.body, 42, c.label, selected ? Look::Selected : Look::Disabled, size, "",
+                c.body - kChoiceTextPad, Font::SansCond);
     return img;
 }
 
@@ -788,46 +853,86 @@ Image tutorial_arrow() {  // points left, at the panel
     return img;
 }
 
-Image loading_title() {  // on the white loading screen, centred at (400, 200)
-    Image img(600, 200, false);
-    img.fill({1, 1, 1, 1});
-    logo_into(img, 300, 80, 76, true);
+// The loading screen is one night-sky picture in two parts: the game fills
+// the screen white and draws the title part centred at (400, 200) and the bar
+// part centred at (400, 375), so at 800 x 400 and 800 x 450 they cover it all;
+// the bar part repeats the rows 150 to 399 of the title part. The bar area
+// (153, 353) to (646, 396), where the game lays its faint yellow layers, is a
+// glass channel whose colour and shine show through them.
+Image loading_scene() {
+    Image img(800, 600, false);
+    cairo_t *cr = img.cr();
+    cairo_pattern_t *g = cairo_pattern_create_linear(0, 0, 0, 600);
+    add_stop(g, 0, hex(0x070a1c));
+    add_stop(g, 0.6, hex(0x121440));
+    add_stop(g, 1, hex(0x24174a));
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    nebula(img, "loading", 0.16);
+    stars(img, "loading", 600, 0, 0, 800, 600);
+    planet(img, 400, 1180, 720, hex(0x7d6cff), hex(0x2a2372), pal::cyan, "loading-limb");
+    logo_into(img, 400, 190, 84, false);
+    // the bar: a steel socket around a dark glass channel
+    const double x0 = 150, y0 = 350, bw = 500, bh = 50;
+    glow(img, 6, {0, 0, 0, 0.6}, [&](cairo_t *t) { rounded_rect(t, x0 - 4, y0 - 2, bw + 8, bh + 8, 9); });
+    rounded_rect(cr, x0 - 4, y0 - 4, bw + 8, bh + 8, 9);
+    cairo_pattern_t *steel = cairo_pattern_create_linear(0, y0 - 4, 0, y0 + bh + 4);
+    add_stop(steel, 0, hex(0x4a5a7a));
+    add_stop(steel, 0.5, hex(0x242d45));
+    add_stop(steel, 1, hex(0x151b2e));
+    cairo_set_source(cr, steel);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(steel);
+    set_rgba(cr, pal::ink);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 153, 353, 494, 44);
+    cairo_pattern_t *glass = cairo_pattern_create_linear(0, 353, 0, 397);
+    // nebula magenta: under the game's faint yellow layers (about 70 % where
+    // they overlap most) it turns into the amber of the interface
+    add_stop(glass, 0, hex(0xb82090));
+    add_stop(glass, 0.45, hex(0x8c1070));
+    add_stop(glass, 1, hex(0x5a0848));
+    cairo_set_source(cr, glass);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glass);
+    // the shine along the top of the channel
+    rounded_rect(cr, 157, 356, 486, 11, 5);
+    set_rgba(cr, {1, 1, 1, 0.16});
+    cairo_fill(cr);
+    // a scale of fine ticks along the bottom
+    for (int i = 1; i < 26; ++i) {
+        double x = 153 + 494.0 * i / 26;
+        cairo_rectangle(cr, std::round(x), i % 5 ? 390 : 386, 1, i % 5 ? 4 : 8);
+        set_rgba(cr, with_alpha(pal::cyan, 0.35));
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, 152.5, 352.5, 495, 45);
+    set_rgba(cr, with_alpha(pal::cyan, 0.55));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
     TextStyle t;
     t.font = Font::Sans;
-    t.size = 22;
-    t.top = t.bottom = hex(0x24325c);
-    t.tracking = 4;
-    draw_text(img, "LOADING", 300, 165, 1, t);
+    t.size = 20;
+    t.top = {1, 1, 1, 1};
+    t.bottom = hex(0xbfe6ff);
+    t.outline = 1.8;
+    t.tracking = 5;
+    draw_text(img, "LOADING", 400, 326, 1, t);
     return img;
 }
 
-Image loading_bar() {  // centred at (400, 375); the bar area inside is (3, 3) to (496, 46)
-    Image img(500, 50, false);
-    cairo_t *cr = img.cr();
-    img.fill({1, 1, 1, 1});
-    cairo_rectangle(cr, 0, 0, 500, 50);
-    set_rgba(cr, hex(0x24325c));
-    cairo_fill(cr);
-    cairo_rectangle(cr, 3, 3, 494, 44);
-    cairo_pattern_t *g = cairo_pattern_create_linear(0, 3, 0, 47);
-    add_stop(g, 0, hex(0xf4f7fc));
-    add_stop(g, 1, hex(0xd8e0ee));
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    for (int x = 3; x < 497; x += 19) {
-        cairo_move_to(cr, x, 47);
-        cairo_line_to(cr, x + 12, 3);
-        set_rgba(cr, {0.2, 0.3, 0.5, 0.06});
-        cairo_set_line_width(cr, 6);
-        cairo_stroke(cr);
-    }
-    cairo_rectangle(cr, 1.5, 1.5, 497, 47);
-    set_rgba(cr, hex(0x4fa8e8));
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+Image loading_part(int top, int h) {
+    const Image scene = loading_scene();
+    Image img(800, h, false);
+    paint_surface(img.cr(), scene.surface(), 0, -top);
     return img;
 }
+
+Image loading_title() { return loading_part(0, 400); }  // centred at (400, 200)
+
+Image loading_bar() { return loading_part(150, 450); }  // centred at (400, 375)
 
 void mouse_shape(cairo_t *cr, double x, double y, double w, double h) {
     cairo_move_to(cr, x + w / 2, y);
@@ -996,6 +1101,14 @@ void add_menus(Registry &r) {
         m[std::string("images/") + b.file + "1.png"] = [b] { return button(b.w, b.h, b.label, Look::Normal, b.size, b.symbol); };
         m[std::string("images/") + b.file + "2.png"] = [b] { return button(b.w, b.h, b.label, Look::Hot, b.size, b.symbol); };
     }
+    // The back button sits in the screen's corner at (75, 575) and its hover
+    // look is this picture grown by a tenth and tilted: drawn inset, it stays
+    // whole on the screen.
+    m["images/button_back2.png"] = [] {
+        Image img(150, 50, true);
+        button_body(img, 11, 4, 128, 40, "Back", Look::Hot, 21, "◀");
+        return img;
+    };
     m["images/button_hiscores3.png"] = [] { return button(286, 50, "Hiscores", Look::Disabled, 22, "★"); };
     m["images/button_moreu.png"] = [] { return button(140, 44, "Page up", Look::Normal, 18, "▲"); };
     m["images/button_moreu2.png"] = [] { return button(140, 44, "Page up", Look::Hot, 18, "▲"); };
@@ -1020,7 +1133,7 @@ void add_menus(Registry &r) {
     m["images/buy3.png"] = [] { return buy_button(Look::Hot); };
     m["images/1000freexp.png"] = [] { return title(560, 80, "+1000 free experience!", 44, hex(0xfff6d0), hex(0xffb43a), with_alpha(pal::amber, 0.6)); };
 
-    for (int n = 1; n <= 5; ++n) m["images/button_map" + std::to_string(n) + ".png"] = [n] { return map_tile(n - 1); };
+    for (int n = 1; n <= 10; ++n) m["images/button_map" + std::to_string(n) + ".png"] = [n] { return map_tile(n - 1); };
     m["images/button_maplock.png"] = map_locked;
     m["images/ok.png"] = check_badge;
     m["images/button_map0.png"] = map_selection;
@@ -1042,17 +1155,12 @@ void add_menus(Registry &r) {
     m["images/settings.png"] = settings_labels;
     m["images/settingsbar.png"] = slider_track;
     m["images/settingsbar2.png"] = slider_knob;
-    const struct {
-        const char *word;
-        int w;
-        const char *label;
-    } choices[] = {{"on", 75, "On"}, {"off", 94, "Off"}, {"circle", 167, "Circle only"}, {"line", 109, "Line only"}, {"both", 128, "Both"}};
-    for (auto &c : choices) {
-        std::string base = std::string("images/settings_") + c.word;
-        int w = c.w;
-        const char *label = c.label;
-        m[base + "1.png"] = [w, label] { return choice(w, label, false); };
-        m[base + "2.png"] = [w, label] { return choice(w, label, true); };
+    const char *choice_words[] = {"on", "off", "circle", "line", "both"};
+    for (int k = 0; k < 5; ++k) {
+        std::string base = std::string("images/settings_") + choice_words[k];
+        const ChoiceLook *c = &kChoices[k];
+        m[base + "1.png"] = [c] { return choice(*c, false); };
+        m[base + "2.png"] = [c] { return choice(*c, true); };
     }
 
     m["images/tutorialarrow.png"] = tutorial_arrow;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "generators.h"
+#include "parts.h"
 
 namespace assetgen {
 
@@ -1270,21 +1271,33 @@ RGBA enemy_colour(int type) {
     }
 }
 
+constexpr RGBA kRimLight = {0.9, 0.97, 1.0, 0.92};
+
 void add_sprites(Registry &r) {
     auto &m = r.images;
-    m["images/enemy1.png"] = enemy_drone;
-    m["images/enemy2.png"] = enemy_skitter;
-    m["images/enemy3.png"] = enemy_brute;
-    m["images/enemy4.png"] = enemy_splitter;
-    m["images/enemy5.png"] = enemy_void;
-    m["images/enemy6.png"] = enemy_comet;
-    m["images/enemy7.png"] = enemy_drifter;
-    m["images/enemy8.png"] = enemy_boss;
+    // Live enemies fall through splatter painted in their own colours: a
+    // light rim around the ink outline keeps every one readable over it.
+    Image (*const live[8])() = {enemy_drone, enemy_skitter, enemy_brute,  enemy_splitter,
+                                enemy_void,  enemy_comet,   enemy_drifter, enemy_boss};
+    for (int n = 1; n <= 8; ++n) {
+        m["images/enemy" + std::to_string(n) + ".png"] = [n, make = live[n - 1]] {
+            Image img = make();
+            rim_outline(img, kRimLight, 2.2, n == 8 ? 120 : 0);
+            return img;
+        };
+    }
     for (int n = 1; n <= 7; ++n) m["images/enemysplatter" + std::to_string(n) + ".png"] = [n] { return splatter(n - 1); };
-    for (int n : {1, 2, 3, 4, 7}) m["images/deadenemy" + std::to_string(n) + ".png"] = [n] { return dead_body(n - 1); };
-    m["images/deadenemy5.png"] = dead_void_chunk;
-    m["images/deadenemy6.png"] = dead_comet;
-    m["images/deadenemy8.png"] = dead_boss;
+    // The bodies are painted into the playfield among the living: darker,
+    // greyer and flatter, they read as dead at a glance.
+    auto dead = [](Image img) {
+        deaden(img, 0.0, 0.0, 0.6);
+        return img;
+    };
+    for (int n : {1, 2, 3, 4, 7})
+        m["images/deadenemy" + std::to_string(n) + ".png"] = [n, dead] { return dead(dead_body(n - 1)); };
+    m["images/deadenemy5.png"] = [dead] { return dead(dead_void_chunk()); };
+    m["images/deadenemy6.png"] = [dead] { return dead(dead_comet()); };
+    m["images/deadenemy8.png"] = [dead] { return dead(dead_boss()); };
     m["images/cannon.png"] = cannon;
     m["images/cannonbase.png"] = cannon_base;
     for (int f = 0; f < 3; ++f) m["images/flame" + std::to_string(f + 1) + ".png"] = [f] { return flame(f); };

@@ -187,6 +187,11 @@ inline constexpr Asset kManifest[] = {
     {"images/button_map3.png", Kind::Opaque, 100, 75},
     {"images/button_map4.png", Kind::Opaque, 100, 75},
     {"images/button_map5.png", Kind::Opaque, 100, 75},
+    {"images/button_map6.png", Kind::Opaque, 100, 75},
+    {"images/button_map7.png", Kind::Opaque, 100, 75},
+    {"images/button_map8.png", Kind::Opaque, 100, 75},
+    {"images/button_map9.png", Kind::Opaque, 100, 75},
+    {"images/button_map10.png", Kind::Opaque, 100, 75},
     {"images/buttonmapfade.png", Kind::Alpha, 250, 32},
 
     // Statistics
@@ -222,8 +227,8 @@ inline constexpr Asset kManifest[] = {
 
     // Tutorial and loading screen
     {"images/tutorialarrow.png", Kind::Alpha, 40, 26},
-    {"images/loading.png", Kind::Opaque, 600, 200},
-    {"images/loadingbar.png", Kind::Opaque, 500, 50},
+    {"images/loading.png", Kind::Opaque, 800, 400},
+    {"images/loadingbar.png", Kind::Opaque, 800, 450},
 
     // Music
     {"sounds/Delight Progression.mp3", Kind::Mp3, 0, 0},

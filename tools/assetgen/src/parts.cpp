@@ -1,6 +1,8 @@
 #include "parts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "generators.h"
 
@@ -207,6 +209,96 @@ void glyph_at_baseline(Image &img, const std::string &s, double cx, double basel
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     cairo_restore(cr);
+}
+
+}  // namespace assetgen
+
+namespace assetgen {
+
+void rim_outline(Image &img, RGBA light, double width, int frame_h) {
+    const int w = img.w(), h = img.h(), fh = frame_h > 0 ? frame_h : h;
+    const int reach = static_cast<int>(std::ceil(width + 0.5));
+    std::vector<double> alpha(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t *p = img.row(y);
+        for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(y) * w + x] = (p[x] >> 24) / 255.0;
+    }
+    for (int y = 0; y < h; ++y) {
+        uint32_t *p = img.row(y);
+        const int y0 = y / fh * fh, y1 = std::min(h, y0 + fh);
+        // the frames of a strip keep their top and bottom rows clear
+        if (frame_h > 0 && (y == y0 || y == y1 - 1)) continue;
+        for (int x = 0; x < w; ++x) {
+            double a = alpha[static_cast<size_t>(y) * w + x];
+            if (a >= 1) continue;
+            double d = 0;
+            for (int dy = -reach; dy <= reach; ++dy) {
+                int ny = y + dy;
+                if (ny < y0 || ny >= y1) continue;
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    int nx = x + dx;
+                    if (nx < 0 || nx >= w) continue;
+                    double cover = std::clamp(width + 0.5 - std::sqrt(double(dx * dx + dy * dy)), 0.0, 1.0);
+                    d = std::max(d, alpha[static_cast<size_t>(ny) * w + nx] * cover);
+                }
+            }
+            double ha = d * light.a * (1 - a);  // the halo shows only where the sprite does not cover
+            if (ha <= 0) continue;
+            uint32_t px = p[x];
+            double oa = (px >> 24) / 255.0 + ha;
+            auto ch = [&](int shift, double c) {
+                double v = ((px >> shift) & 0xff) / 255.0 + c * ha;
+                return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)) << shift;
+            };
+            p[x] = (static_cast<uint32_t>(std::lround(std::clamp(oa, 0.0, 1.0) * 255)) << 24) | ch(16, light.r) |
+                   ch(8, light.g) | ch(0, light.b);
+        }
+    }
+    img.mark_dirty();
+}
+
+void deaden(Image &img, double grey, double dark, double flatten) {
+    const int w = img.w(), h = img.h();
+    auto luma = [](const double c[3]) { return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2]; };
+    auto body_weight = [&](const double c[3]) {  // the body, not its ink outline
+        return std::clamp((luma(c) - 0.1) / 0.15, 0.0, 1.0);
+    };
+    auto read = [](uint32_t px, double c[3]) {
+        double a = (px >> 24) / 255.0;
+        for (int k = 0; k < 3; ++k) c[k] = a > 0 ? ((px >> (16 - 8 * k)) & 0xff) / 255.0 / a : 0;
+        return a;
+    };
+    // the mean colour of the body, to flatten its shading and gloss toward
+    double sum[3] = {0, 0, 0}, weight = 0;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t *p = img.row(y);
+        for (int x = 0; x < w; ++x) {
+            double c[3], a = read(p[x], c);
+            if (a < 0.5) continue;
+            double bw = body_weight(c) * a;
+            for (int k = 0; k < 3; ++k) sum[k] += c[k] * bw;
+            weight += bw;
+        }
+    }
+    if (weight <= 0) return;
+    const double mean[3] = {sum[0] / weight, sum[1] / weight, sum[2] / weight};
+    for (int y = 0; y < h; ++y) {
+        uint32_t *p = img.row(y);
+        for (int x = 0; x < w; ++x) {
+            double c[3], a = read(p[x], c);
+            if (a <= 0) continue;
+            double f = flatten * body_weight(c);
+            for (int k = 0; k < 3; ++k) c[k] += (mean[k] - c[k]) * f;
+            double l = luma(c);
+            uint32_t out = p[x] & 0xff000000u;
+            for (int k = 0; k < 3; ++k) {
+                double v = (c[k] + (l - c[k]) * grey) * (1 - dark);
+                out |= static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * a * 255)) << (16 - 8 * k);
+            }
+            p[x] = out;
+        }
+    }
+    img.mark_dirty();
 }
 
 }  // namespace assetgen

@@ -25,3 +25,15 @@ void glyph_in_cell(Image &img, const std::string &s, double x, double y, double 
 void glyph_at_baseline(Image &img, const std::string &s, double cx, double baseline, const TextStyle &st);
 
 }  // namespace assetgen
+
+namespace assetgen {
+
+// A thin light line around the outside of a sprite's silhouette, behind it:
+// with the ink outline inside it, the sprite stands out from dark and light
+// ground alike. Rows are handled in blocks of frame_h, so the frames of a
+// strip keep apart.
+void rim_outline(Image &img, RGBA light, double width, int frame_h = 0);
+// Darker, greyer and flatter: what is left of a creature.
+void deaden(Image &img, double grey, double dark, double flatten);
+
+}  // namespace assetgen
