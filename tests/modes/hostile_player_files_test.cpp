@@ -278,8 +278,14 @@ TEST_F(HostilePlayerFiles, AnUnreadableHiscoreTableIsNamedWithTheReason)
         {"folder", "Is a directory", false},
         {"dangling link", "No such file or directory", false},
         {"mode 000", "Permission denied", true},
-        {"link to /etc/shadow", "Permission denied", true},
+        {"link to an unreadable file outside", "Permission denied", true},
     };
+    char secretName[] = "/tmp/orbitane-secret-XXXXXX";
+    int secretFd = mkstemp(secretName);
+    ASSERT_GE(secretFd, 0);
+    close(secretFd);
+    chmod(secretName, 0);
+    const std::string secret = secretName;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
         fake.boxes.clear();
@@ -292,7 +298,9 @@ TEST_F(HostilePlayerFiles, AnUnreadableHiscoreTableIsNamedWithTheReason)
             sandbox.writeFile(survivalTable, "a\n5\n");
             chmod(survivalTable, 0);
         } else {
-            ASSERT_EQ(symlink("/etc/shadow", survivalTable), 0);
+            // Like /etc/shadow, whose mode differs between systems: a file
+            // outside the player's folder that the player may not read.
+            ASSERT_EQ(symlink(secret.c_str(), survivalTable), 0);
         }
         std::string before = fileType(survivalTable);
         std::string r = inChild([] { return std::string(hiscoreQualifies(1) ? "qualifies" : "refused"); },
@@ -304,6 +312,7 @@ TEST_F(HostilePlayerFiles, AnUnreadableHiscoreTableIsNamedWithTheReason)
         rmdir(survivalTable);
         unlink(survivalTable);
     }
+    unlink(secretName);
 }
 
 // Read-only by its bits, whoever runs the game (the tests run as root): the
