@@ -218,7 +218,10 @@ struct StatsImages {
     SDL_Surface *statsScoreLabel = nullptr;
     SDL_Surface *statsMasterpieceButton = nullptr;
     SDL_Surface *statsMasterpieceButtonActive = nullptr;
-    SDL_Surface *statsBars[4][225]; // per skill: damage, accuracy, speed, homing
+    // Per skill (damage, accuracy, speed, homing), the longest of its 225
+    // bars, 450 wide: bar i is its first 2 i columns and then its last two,
+    // the frame's right edge (drawStatsBar), one picture instead of 225.
+    SDL_Surface *statsBars[4] = {};
     SDL_Surface *newHiscorePanel = nullptr;
     SDL_Surface *newHiscoreBarImage = nullptr;
     SDL_Surface *newHiscoreTitle = nullptr;

@@ -51,3 +51,6 @@ void setRotationLoop(RotationLoop loop); // Vectorised (the default) falls back 
 // One sight circle's pixels, of radius c on a blank square surface; with
 // everyPixel false only the pixels near the radius are looked at.
 void paintSightCircle(SDL_Surface *circle, float c, bool everyPixel);
+// Statistics bar `length` (0 to 224, 2 length + 2 wide) of a skill, its top
+// left corner at (x, y), cut from the skill's longest bar.
+void drawStatsBar(int skill, int length, float x, float y);

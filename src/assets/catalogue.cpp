@@ -643,9 +643,9 @@ static void statsBarShade(int skill, int y, Uint8 rgb[3])
     }
 }
 
-static void makeStatsBar(int skill, int i)
+static void makeStatsBar(int skill)
 {
-    int w = 2 * i + 2;
+    const int i = 224, w = 2 * i + 2;
     SDL_Surface *bar = newSurface(w, 30, false);
     if (bar) {
         for (int y = 2; y < 28; y++) {
@@ -658,15 +658,26 @@ static void makeStatsBar(int skill, int i)
         fillRect(bar, 0, 0, 2, 30, 0, 0, 0);
         fillRect(bar, 2 * i, 0, 2, 30, 0, 0, 0);
     }
-    statsImages.statsBars[skill][i] = toDisplayFormat(bar);
+    statsImages.statsBars[skill] = toDisplayFormat(bar);
+}
+
+void drawStatsBar(int skill, int length, float x, float y)
+{
+    SDL_Surface *longest = statsImages.statsBars[skill];
+    if (!longest || length < 0 || 2 * length + 2 > longest->w) {
+        return;
+    }
+    if (length > 0) {
+        drawImagePartTopLeft(longest, SDL_Rect{0, 0, (Uint16)(2 * length), (Uint16)longest->h}, x, y);
+    }
+    drawImagePartTopLeft(longest, SDL_Rect{(Sint16)(longest->w - 2), 0, 2, (Uint16)longest->h},
+                         x + (float)(2 * length), y);
 }
 
 static void makeStatsBars(int)
 {
     for (int skill = 0; skill < 4; skill++) {
-        for (int i = 0; i < 225; i++) {
-            makeStatsBar(skill, i);
-        }
+        makeStatsBar(skill);
     }
 }
 

@@ -65,6 +65,8 @@ Sint16 toCoordinate(double value);
 
 void drawImage(SDL_Surface *image, float x, float y);
 void drawImageTopLeft(SDL_Surface *image, float x, float y);
+// The part of image in the rectangle, its top left corner at (x, y).
+void drawImagePartTopLeft(SDL_Surface *image, const SDL_Rect &part, float x, float y);
 // The pointer, drawn as drawImage (centred) or drawImageTopLeft draws. Drawn
 // into the display, the pixels it covers are kept, and whatever the frame
 // draws over that spot afterwards goes over them too, so that a message box

@@ -162,6 +162,12 @@ void drawImage(SDL_Surface *image, float x, float y)
 
 void drawImageTopLeft(SDL_Surface *image, float x, float y) { blitAt(image, nullptr, drawTarget(), x, y); }
 
+void drawImagePartTopLeft(SDL_Surface *image, const SDL_Rect &part, float x, float y)
+{
+    SDL_Rect from = part;
+    blitAt(image, &from, drawTarget(), x, y);
+}
+
 void paintImageOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y)
 {
     if (image) {

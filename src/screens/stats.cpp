@@ -224,7 +224,7 @@ private:
             float y = (float)(210 + 50 * k);
             int image = roundHalfAway(v * 224 / bars.scale);
             if (image >= 0 && image < 225) {
-                drawImageTopLeft(statsImages.statsBars[k][image], 200, y);
+                drawStatsBar(k, image, 200, y);
             }
             drawNumber((int)v, 213 + v * 450 / bars.scale, y + 7, true);
         }

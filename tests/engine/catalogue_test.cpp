@@ -112,11 +112,33 @@ TEST(Catalogue, GeneratedSets)
         return std::array<int, 3>{r, g, b};
     };
     auto brightness = [](const std::array<int, 3> &c) { return c[0] + c[1] + c[2]; };
+    // Bar i of skill k as the statistics screen draws it, over magenta, so
+    // a pixel it leaves out shows.
+    std::vector<SDL_Surface *> drawn;
+    auto bar = [&drawn](int k, int i) {
+        SDL_Surface *longest = statsImages.statsBars[k];
+        const SDL_PixelFormat *f = longest->format;
+        SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 2 * i + 2, longest->h, f->BitsPerPixel, f->Rmask,
+                                              f->Gmask, f->Bmask, f->Amask);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 0, 255));
+        {
+            DrawingInto into(s);
+            drawStatsBar(k, i, 0, 0);
+        }
+        drawn.push_back(s);
+        return s;
+    };
     std::array<int, 3> body[4];
     for (int k = 0; k < 4; k++) {
+        ASSERT_NE(statsImages.statsBars[k], nullptr);
+        SDL_Surface *shortest = bar(k, 2);
         for (int i : {2, 10, 100, 224}) {
-            SDL_Surface *s = statsImages.statsBars[k][i];
-            ASSERT_NE(s, nullptr);
+            SDL_Surface *s = bar(k, i);
+            for (int y = 0; y < s->h; y++) {
+                for (int x = 0; x < s->w; x++) {
+                    ASSERT_NE(rgbAt(s, x, y), (std::array<int, 3>{255, 0, 255})) << k << " " << i << " at " << x << "," << y;
+                }
+            }
             EXPECT_EQ(s->w, 2 * i + 2);
             EXPECT_EQ(s->h, 30);
             for (int x : {0, 1, s->w - 2, s->w - 1}) {
@@ -131,18 +153,22 @@ TEST(Catalogue, GeneratedSets)
             }
             // one style whatever the length, the same down every column
             for (int y = 2; y < 28; y++) {
-                EXPECT_EQ(rgbAt(s, 2, y), rgbAt(statsImages.statsBars[k][2], 2, y)) << k << " " << i << " y " << y;
+                EXPECT_EQ(rgbAt(s, 2, y), rgbAt(shortest, 2, y)) << k << " " << i << " y " << y;
                 EXPECT_EQ(rgbAt(s, s->w - 3, y), rgbAt(s, 2, y)) << k << " " << i << " y " << y;
             }
             // depth: bright under the top edge, darker toward the bottom
             EXPECT_GT(brightness(rgbAt(s, 2, 3)), brightness(rgbAt(s, 2, 15))) << k;
             EXPECT_GT(brightness(rgbAt(s, 2, 15)), brightness(rgbAt(s, 2, 26))) << k;
         }
-        EXPECT_EQ(statsImages.statsBars[k][0]->w, 2);
+        SDL_Surface *empty = bar(k, 0);
+        EXPECT_EQ(empty->w, 2);
         for (int y = 0; y < 30; y++) {
-            EXPECT_EQ(pixel(statsImages.statsBars[k][0], 0, y) & 0xFFFFFF, 0u);
-            EXPECT_EQ(pixel(statsImages.statsBars[k][0], 1, y) & 0xFFFFFF, 0u);
+            EXPECT_EQ(pixel(empty, 0, y) & 0xFFFFFF, 0u);
+            EXPECT_EQ(pixel(empty, 1, y) & 0xFFFFFF, 0u);
         }
+    }
+    for (SDL_Surface *s : drawn) {
+        SDL_FreeSurface(s);
     }
     // the label colours: red damage, cyan accuracy, yellow speed, violet homing
     EXPECT_GT(body[0][0], body[0][1] + 60);
