@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     checkCounts(stageCompleted);
     std::string log = w.takeLog();
-    const char *unreadable = "Couldn't read 'progress.dat': not a plain file\n";
+    const char *unreadable = "Couldn't read 'progress.dat': Is a directory\n";
     FUZZ_CHECK(log == (kind == Kind::Folder ? unreadable : ""), "the read logged: %s", log.c_str());
 
     w.startLog();
