@@ -99,8 +99,9 @@ wait_end
 grep -qx "Replay ended: $ended (as recorded)" "$work/watch.txt" || fail "the watched game ended otherwise"
 
 # 4. A game ended by SIGTERM is saved.
-start_game "$work/term.txt"
-to_stage1
+start_game "$work/term.txt" --map Stage1
+for _ in $(seq 100); do grep -q 'Stage1 loaded' "$work/term.txt" && break; sleep 0.1; done
+sleep 1
 kill -TERM "$game_pid"
 wait_end
 [ "$status" -eq 0 ] || fail "SIGTERM in a game: exit status $status"
