@@ -1,6 +1,6 @@
 // The replay of a hiscore row: kept beside the table for as long as the
 // row stays, marked in the table, and played from it.
-#include "../screens/screen_fixture.h"
+#include "screen_fixture.h"
 
 #include "game.h"
 #include "game_files.h"

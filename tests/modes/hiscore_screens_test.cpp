@@ -1,5 +1,5 @@
 // The hiscore table display and the new hiscore entry, run frame by frame.
-#include "../screens/screen_fixture.h"
+#include "screen_fixture.h"
 
 #include "game.h"
 #include "modes.h"

@@ -4,7 +4,7 @@
 // the file stays as it was, and the player is told once which file and why.
 #include "harness.h"
 
-#include "../engine/forked.h"
+#include "forked.h"
 
 #include "game.h"
 #include "game_files.h"

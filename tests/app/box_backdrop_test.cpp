@@ -1,10 +1,10 @@
 // What a message box keeps behind itself: the frame as it was shown, less
 // the pointer drawn into it (the box draws the live pointer itself).
-#include "../screens/screen_fixture.h"
+#include "screen_fixture.h"
 
 #include "game_harness.h"
 
-#include "../game/world_builder.h"
+#include "world_builder.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../engine/forked.h"
+#include "forked.h"
 #include "platform.h"
 
 #include <csignal>

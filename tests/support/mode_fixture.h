@@ -3,7 +3,7 @@
 // pop-up replaced by a recorder that closes at once.
 #pragma once
 
-#include "../screens/screen_fixture.h"
+#include "screen_fixture.h"
 
 #include "game.h"
 #include "modes.h"
