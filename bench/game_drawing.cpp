@@ -17,7 +17,8 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Enemies spread over the field in rows, every type and size in turn.
 void fillEnemies(int count)
@@ -180,10 +181,22 @@ void BM_Flip(benchmark::State &state)
     }
 }
 
-void BM_GameFrameFull(benchmark::State &state) { runFrames(state, fillToCapacity, false); }
-void BM_GameFrameTypical(benchmark::State &state) { runFrames(state, typicalMoment, false); }
-void BM_DrawFull(benchmark::State &state) { runFrames(state, fillToCapacity, true); }
-void BM_DrawTypical(benchmark::State &state) { runFrames(state, typicalMoment, true); }
+void BM_GameFrameFull(benchmark::State &state)
+{
+    runFrames(state, fillToCapacity, false);
+}
+void BM_GameFrameTypical(benchmark::State &state)
+{
+    runFrames(state, typicalMoment, false);
+}
+void BM_DrawFull(benchmark::State &state)
+{
+    runFrames(state, fillToCapacity, true);
+}
+void BM_DrawTypical(benchmark::State &state)
+{
+    runFrames(state, typicalMoment, true);
+}
 
 } // namespace
 

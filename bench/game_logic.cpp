@@ -16,7 +16,8 @@
 #include <cstring>
 #include <memory>
 
-namespace {
+namespace
+{
 
 void buildHeaviestWorld(GameHarness &h)
 {
@@ -62,13 +63,13 @@ void buildHeaviestWorld(GameHarness &h)
     }
     for (int i = 0; i < maxSplatters; i++) {
         currentMatch().world.splatters[i] = {SlotState::Live,
-                              0,
-                              (EnemyType)(i % 7 == 6 ? 6 : i % 6),
-                              1.0f,
-                              (float)(1 + i % 5),
-                              300.0f + i,
-                              200.0f + i,
-                              (float)(i * 5 % 360)};
+                                             0,
+                                             (EnemyType)(i % 7 == 6 ? 6 : i % 6),
+                                             1.0f,
+                                             (float)(1 + i % 5),
+                                             300.0f + i,
+                                             200.0f + i,
+                                             (float)(i * 5 % 360)};
     }
     for (int i = 0; i < maxEmitters; i++) {
         currentMatch().world.emitters[i] = {
@@ -77,7 +78,7 @@ void buildHeaviestWorld(GameHarness &h)
     }
     for (int i = 0; i < maxParticles; i++) {
         currentMatch().world.particles[i] = {SlotState::Live, ParticleKind::CritTrail, 0.1f, 0.95f, 200.0f + 3 * i,
-                              300.0f,          (float)(i * 3 % 360)};
+                                             300.0f,          (float)(i * 3 % 360)};
     }
     for (int i = 0; i < maxExpPopups; i++) {
         currentMatch().world.expPopups[i] = {SlotState::Live, 100, 155, 125, -1};

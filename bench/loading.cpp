@@ -44,12 +44,18 @@ static double processCpuMs()
 }
 
 // Heap bytes in use, and what the allocator holds beyond them.
-static double heapInUseMB() { return (double)mallinfo2().uordblks / (1 << 20); }
+static double heapInUseMB()
+{
+    return (double)mallinfo2().uordblks / (1 << 20);
+}
 
 // Pixel bytes of each pre-rendered set; a run-length encoded surface keeps
 // no plain pixels, so it counts as nothing here and shows in the heap figure.
 template <class T, size_t N> static double setMB(T (&set)[N]);
-static double setMB(SDL_Surface *s) { return s && s->pixels ? (double)s->pitch * s->h / (1 << 20) : 0; }
+static double setMB(SDL_Surface *s)
+{
+    return s && s->pixels ? (double)s->pitch * s->h / (1 << 20) : 0;
+}
 template <class T, size_t N> static double setMB(T (&set)[N])
 {
     double mb = 0;
@@ -79,11 +85,15 @@ static void BM_LoadAllAssets(benchmark::State &state)
     state.counters["process_cpu_ms"] = processCpuMs(); // every thread's, set-up included
     state.counters["threads"] = preRenderThreadCount();
     if (getenv("ORBITANE_BENCH_SETS")) {
-        state.counters["splatters_MB"] = setMB(enemySprites.splatterImages) + setMB(enemySprites.fatalSplatterImages) + setMB(enemySprites.fastSplatterImages);
-        state.counters["dead_MB"] = setMB(enemySprites.deadEnemyImages) + setMB(enemySprites.deadFatalEnemyImages) + setMB(enemySprites.deadFastEnemyImages);
+        state.counters["splatters_MB"] = setMB(enemySprites.splatterImages) + setMB(enemySprites.fatalSplatterImages) +
+                                         setMB(enemySprites.fastSplatterImages);
+        state.counters["dead_MB"] = setMB(enemySprites.deadEnemyImages) + setMB(enemySprites.deadFatalEnemyImages) +
+                                    setMB(enemySprites.deadFastEnemyImages);
         state.counters["circles_MB"] = setMB(effectSprites.sightCircles);
-        state.counters["cannon_MB"] = setMB(cannonSprites.cannonImages) + setMB(cannonSprites.muzzleFlashImages) + setMB(cannonSprites.bulletImages) + setMB(cannonSprites.critBulletImages);
-        state.counters["enemies_MB"] = setMB(enemySprites.enemyImages) + setMB(enemySprites.splitterEnemyImages) + setMB(enemySprites.fastEnemyImages);
+        state.counters["cannon_MB"] = setMB(cannonSprites.cannonImages) + setMB(cannonSprites.muzzleFlashImages) +
+                                      setMB(cannonSprites.bulletImages) + setMB(cannonSprites.critBulletImages);
+        state.counters["enemies_MB"] = setMB(enemySprites.enemyImages) + setMB(enemySprites.splitterEnemyImages) +
+                                       setMB(enemySprites.fastEnemyImages);
         state.counters["bars_MB"] = setMB(statsImages.statsBars) + setMB(gameImages.levelBarFills);
     }
     state.counters["bar_steps"] = barSteps;
@@ -97,12 +107,14 @@ BENCHMARK(BM_LoadAllAssets)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond
 static void BM_RotateSprite(benchmark::State &state)
 {
     startHeadlessSdl();
-    SDL_Surface *sprite = SDL_CreateRGBSurface(SDL_SWSURFACE, 96, 96, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    SDL_Surface *sprite =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 96, 96, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
     for (int y = 0; y < 96; y++) {
         for (int x = 0; x < 96; x++) {
             int dx = x - 48, dy = y - 48;
             Uint32 alpha = dx * dx + dy * dy < 40 * 40 ? 0xFF000000u : 0;
-            ((Uint32 *)((Uint8 *)sprite->pixels + y * sprite->pitch))[x] = alpha | (Uint32)(x * 2) << 16 | (Uint32)(y * 2) << 8;
+            ((Uint32 *)((Uint8 *)sprite->pixels + y * sprite->pitch))[x] =
+                alpha | (Uint32)(x * 2) << 16 | (Uint32)(y * 2) << 8;
         }
     }
     setRotationLoop((RotationLoop)state.range(0));

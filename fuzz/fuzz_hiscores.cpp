@@ -30,7 +30,8 @@ static FuzzWorld &fuzzWorld()
     return w;
 }
 
-namespace {
+namespace
+{
 
 // The longest name or score a line can hold and still come back in one
 // read of the 20-character buffer, line feed included.
@@ -170,10 +171,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int at = (mode >> 3) % hiscoreRows;
     int score = 0;
     switch ((mode >> 1) & 3) {
-    case 0: score = old[at].score; break;
-    case 1: score = old[at].score == INT_MAX ? INT_MAX : old[at].score + 1; break;
-    case 2: score = INT_MAX; break;
-    default: score = tenth == INT_MAX ? INT_MAX : tenth + 1; break;
+    case 0:
+        score = old[at].score;
+        break;
+    case 1:
+        score = old[at].score == INT_MAX ? INT_MAX : old[at].score + 1;
+        break;
+    case 2:
+        score = INT_MAX;
+        break;
+    default:
+        score = tenth == INT_MAX ? INT_MAX : tenth + 1;
+        break;
     }
     std::string name = nameFor(namePick);
     FUZZ_CHECK(saveHiscore(name.c_str(), score), "the save failed");
@@ -220,8 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = 0; i < place; i++) {
         FUZZ_CHECK(back.scores[i] > score, "row %d (%d) above a new %d", i, back.scores[i], score);
     }
-    bool wasSorted = std::is_sorted(old.begin(), old.end(),
-                                    [](const Entry &a, const Entry &b) { return a.score > b.score; });
+    bool wasSorted =
+        std::is_sorted(old.begin(), old.end(), [](const Entry &a, const Entry &b) { return a.score > b.score; });
     if (wasSorted) {
         FUZZ_CHECK(std::is_sorted(back.scores, back.scores + hiscoreRows, [](int a, int b) { return a > b; }),
                    "a table in order came back out of order");
@@ -237,8 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(files == expectedFiles, "%zu files in the Survival folder", files.size());
     } else {
         for (const std::string &f : files) {
-            FUZZ_CHECK(f == "Survival" || f == "Fuzz.txt" || f == "Fuzz_hiscores.dat", "left in maps/: %s",
-                       f.c_str());
+            FUZZ_CHECK(f == "Survival" || f == "Fuzz.txt" || f == "Fuzz_hiscores.dat", "left in maps/: %s", f.c_str());
         }
     }
     FUZZ_CHECK(w.fake.boxes.empty(), "a box for a readable table: %s", w.fake.boxes[0].text.c_str());

@@ -23,7 +23,8 @@ static FuzzWorld &fuzzWorld()
     return w;
 }
 
-namespace {
+namespace
+{
 
 enum class Kind { File, Missing, Folder };
 
@@ -54,8 +55,8 @@ void checkCounts(const bool stageCompleted[10])
     short stages = stageCount(stageCompleted);
     FUZZ_CHECK(n >= 0 && n <= 10 && n == std::count(flags.begin(), flags.end(), '1'), "%d completed for %s", n,
                flags.c_str());
-    FUZZ_CHECK(stages >= 0 && stages <= 11 && stages == n + (stageCompleted[4] ? 1 : 0), "stage count %d for %s", stages,
-               flags.c_str());
+    FUZZ_CHECK(stages >= 0 && stages <= 11 && stages == n + (stageCompleted[4] ? 1 : 0), "stage count %d for %s",
+               stages, flags.c_str());
 }
 
 bool isFolder(const char *path)

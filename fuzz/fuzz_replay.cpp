@@ -35,12 +35,13 @@ static bool sameReplay(const Replay &a, const Replay &b)
 {
     const ReplayHeader &x = a.header, &y = b.header;
     bool header = strcmp(x.gameVersion, y.gameVersion) == 0 && strcmp(x.map, y.map) == 0 && x.mapCrc == y.mapCrc &&
-                  x.mapSize == y.mapSize && x.seed == y.seed && x.mapDebugKeys == y.mapDebugKeys &&
-                  x.date == y.date && x.previousLeftButton == y.previousLeftButton && x.levelText == y.levelText &&
+                  x.mapSize == y.mapSize && x.seed == y.seed && x.mapDebugKeys == y.mapDebugKeys && x.date == y.date &&
+                  x.previousLeftButton == y.previousLeftButton && x.levelText == y.levelText &&
                   x.levelTextCounter == y.levelTextCounter && x.frameBudgetMs == y.frameBudgetMs;
     bool checkpoints = a.checkpoints.size() == b.checkpoints.size();
     for (size_t i = 0; checkpoints && i < a.checkpoints.size(); i++) {
-        checkpoints = a.checkpoints[i].frame == b.checkpoints[i].frame && a.checkpoints[i].hash == b.checkpoints[i].hash;
+        checkpoints =
+            a.checkpoints[i].frame == b.checkpoints[i].frame && a.checkpoints[i].hash == b.checkpoints[i].hash;
     }
     return header && checkpoints && a.frameCount == b.frameCount && a.result == b.result;
 }

@@ -28,8 +28,8 @@ static SDL_Surface *createWorkSurface(int width, int height)
             return surface;
         }
     }
-    SDL_Surface *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32,
-                                              0xFF000000, 0x00FF0000, 0x0000FF00, 0);
+    SDL_Surface *surface =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0);
     return surface ? toDisplayFormat(surface) : nullptr;
 }
 
@@ -51,8 +51,8 @@ static void reportSdlError(const char *format)
 StartOptions defaultStartOptions()
 {
     StartOptions options;
-    options.screens = {menu,     newGame,  settingsScreen, credits,    stageSelect,  survival, customMap,
-                       gameLoop, gameOverScreen, stats,    newHiscore, showHiscores, stageEnd};
+    options.screens = {menu,     newGame,        settingsScreen, credits,    stageSelect,  survival, customMap,
+                       gameLoop, gameOverScreen, stats,          newHiscore, showHiscores, stageEnd};
     options.game.hooks.shop = shop;
     options.game.hooks.escMenu = escMenu;
     options.game.hooks.tutorial = tutorial;
@@ -189,20 +189,34 @@ Screen runDispatcher(const StartOptions &options, Screen next)
         }
         // Tested in this fixed order: a screen that leaves with a code tested
         // later is entered in the same pass.
-        if (next == Screen::NewGameMenu) next = screens.newGame((float)newGameClockStart);
-        if (next == Screen::Settings) next = screens.settingsScreen();
-        if (next == Screen::Credits) next = screens.credits();
-        if (next == Screen::StageSelect) next = screens.stageSelect();
-        if (next == Screen::SurvivalSelect) next = screens.survival(screens.showHiscores);
-        if (next == Screen::CustomMaps) next = customMapsAndTheirGame(options);
-        if (next == Screen::Game) next = screens.gameLoop(options.game);
-        if (next == Screen::GameOverSurvival) next = screens.gameOverScreen(true);
-        if (next == Screen::StatsSurvival) next = screens.stats(true);
-        if (next == Screen::NewHiscore) next = screens.newHiscore();
-        if (next == Screen::HiscoreTable) next = screens.showHiscores(true);
-        if (next == Screen::GameOver) next = screens.gameOverScreen(false);
-        if (next == Screen::Stats) next = screens.stats(false);
-        if (next == Screen::StageEnd) next = screens.stageEnd();
+        if (next == Screen::NewGameMenu)
+            next = screens.newGame((float)newGameClockStart);
+        if (next == Screen::Settings)
+            next = screens.settingsScreen();
+        if (next == Screen::Credits)
+            next = screens.credits();
+        if (next == Screen::StageSelect)
+            next = screens.stageSelect();
+        if (next == Screen::SurvivalSelect)
+            next = screens.survival(screens.showHiscores);
+        if (next == Screen::CustomMaps)
+            next = customMapsAndTheirGame(options);
+        if (next == Screen::Game)
+            next = screens.gameLoop(options.game);
+        if (next == Screen::GameOverSurvival)
+            next = screens.gameOverScreen(true);
+        if (next == Screen::StatsSurvival)
+            next = screens.stats(true);
+        if (next == Screen::NewHiscore)
+            next = screens.newHiscore();
+        if (next == Screen::HiscoreTable)
+            next = screens.showHiscores(true);
+        if (next == Screen::GameOver)
+            next = screens.gameOverScreen(false);
+        if (next == Screen::Stats)
+            next = screens.stats(false);
+        if (next == Screen::StageEnd)
+            next = screens.stageEnd();
     }
     return next;
 }

@@ -15,7 +15,8 @@ extern SDL_Surface *loadingTitleImage, *loadingBarImage;
 // The loading screen's bar: every step lays a faint yellow strip a little
 // further right over the display; a whole load takes some 125 steps. With
 // fasterloading on it neither draws nor counts.
-class LoadingBar {
+class LoadingBar
+{
 public:
     explicit LoadingBar(int stepsTaken = 0) : step_(stepsTaken) {}
     void advance(short steps);

@@ -50,7 +50,10 @@ SettingsImages settingsImages;
 // ------------------------------------------------------------------ helpers
 
 // Enemy size index s as a zoom: 0.3, 0.4, 0.5, 0.6 or 0.7.
-static float sizeZoom(int s) { return minEnemySize / 100 + s * enemySizeStep / 100; }
+static float sizeZoom(int s)
+{
+    return minEnemySize / 100 + s * enemySizeStep / 100;
+}
 
 // Rotated and zoomed copies; an empty source gives an empty result.
 static SDL_Surface *rotate(SDL_Surface *source, double angle, double zoom)
@@ -71,8 +74,14 @@ static void freeSurface(SDL_Surface *&image)
     }
 }
 
-static SDL_Surface *loadOpaque(const char *fileName) { return loadPng(fileName); }
-static SDL_Surface *loadAlpha(const char *fileName) { return loadPngAlpha(fileName); }
+static SDL_Surface *loadOpaque(const char *fileName)
+{
+    return loadPng(fileName);
+}
+static SDL_Surface *loadAlpha(const char *fileName)
+{
+    return loadPngAlpha(fileName);
+}
 
 static SDL_Surface *newSurface(int width, int height, bool withAlpha, Uint32 flags = SDL_SWSURFACE)
 {
@@ -551,7 +560,10 @@ static void probeSightColours()
     }
 }
 
-static int sightCircleSize(int i) { return 3 * i + 4; }
+static int sightCircleSize(int i)
+{
+    return 3 * i + 4;
+}
 
 // The circle of size s around c + 2: its alpha grows toward the radius c,
 // and only pixels that come out brighter than half are drawn. Those lie
@@ -670,8 +682,8 @@ void drawStatsBar(int skill, int length, float x, float y)
     if (length > 0) {
         drawImagePartTopLeft(longest, SDL_Rect{0, 0, (Uint16)(2 * length), (Uint16)longest->h}, x, y);
     }
-    drawImagePartTopLeft(longest, SDL_Rect{(Sint16)(longest->w - 2), 0, 2, (Uint16)longest->h},
-                         x + (float)(2 * length), y);
+    drawImagePartTopLeft(longest, SDL_Rect{(Sint16)(longest->w - 2), 0, 2, (Uint16)longest->h}, x + (float)(2 * length),
+                         y);
 }
 
 static void makeStatsBars(int)
@@ -709,7 +721,8 @@ static void makeCannonImages(int i)
     cannonSprites.cannonImages[i] = encodeSparse(rotate(spriteSources.cannonSource, 4 * i - 90, 1));
     for (int f = 0; f < 3; f++) {
         for (int m = 0; m < 2; m++) {
-            cannonSprites.muzzleFlashImages[f][m][i] = encodeSparse(rotate(spriteSources.flameSources[f][m], 4 * i - 90, 1));
+            cannonSprites.muzzleFlashImages[f][m][i] =
+                encodeSparse(rotate(spriteSources.flameSources[f][m], 4 * i - 90, 1));
         }
     }
 }
@@ -734,8 +747,8 @@ static void makeEnemyImages(int s)
 {
     if (s == 5) {
         for (int k = 0; k < 5; k++) {
-            enemySprites.fastEnemyImages[k] =
-                encodeSparse(scale(spriteSources.fastEnemySource, (1 - 0.04 * k) * sizeZoom(3), (1 + 0.04 * k) * sizeZoom(3)));
+            enemySprites.fastEnemyImages[k] = encodeSparse(
+                scale(spriteSources.fastEnemySource, (1 - 0.04 * k) * sizeZoom(3), (1 + 0.04 * k) * sizeZoom(3)));
         }
         return;
     }
@@ -743,7 +756,8 @@ static void makeEnemyImages(int s)
         enemySprites.enemyImages[t][s] = encodeSparse(scale(spriteSources.enemySources[t], sizeZoom(s), sizeZoom(s)));
     }
     for (int r = 0; r < 10; r++) {
-        enemySprites.splitterEnemyImages[s][r] = encodeSparse(rotate(spriteSources.splitterEnemySource, 36 * r, sizeZoom(s)));
+        enemySprites.splitterEnemyImages[s][r] =
+            encodeSparse(rotate(spriteSources.splitterEnemySource, 36 * r, sizeZoom(s)));
     }
 }
 
@@ -752,7 +766,8 @@ static void makeDeadEnemyImages(int k)
 {
     if (k == 25) {
         for (int r = 0; r < 10; r++) {
-            enemySprites.deadFatalEnemyImages[r] = encodeSparse(rotate(spriteSources.deadFatalEnemySource, 36 * r - 110, 1));
+            enemySprites.deadFatalEnemyImages[r] =
+                encodeSparse(rotate(spriteSources.deadFatalEnemySource, 36 * r - 110, 1));
             enemySprites.deadFastEnemyImages[r] =
                 encodeSparse(rotate(spriteSources.deadFastEnemySource, 36 * r - 110, sizeZoom(3)));
         }
@@ -760,7 +775,8 @@ static void makeDeadEnemyImages(int k)
     }
     int t = k / 5, s = k % 5;
     for (int r = 0; r < 10; r++) {
-        enemySprites.deadEnemyImages[t][s][r] = encodeSparse(rotate(spriteSources.deadEnemySources[t], 36 * r, sizeZoom(s)));
+        enemySprites.deadEnemyImages[t][s][r] =
+            encodeSparse(rotate(spriteSources.deadEnemySources[t], 36 * r, sizeZoom(s)));
     }
 }
 
@@ -804,13 +820,16 @@ static void makeSplatterJob(int k)
 struct RenderJob {
     void (*run)(int);
     int index;
-    short barSteps;    // steps once this job and all before it are done
-    int circleSize;    // a sight circle steps by the pixels it examined
+    short barSteps; // steps once this job and all before it are done
+    int circleSize; // a sight circle steps by the pixels it examined
 };
 
 static int preRenderThreads = 0;
 
-void setPreRenderThreads(int threads) { preRenderThreads = threads; }
+void setPreRenderThreads(int threads)
+{
+    preRenderThreads = threads;
+}
 
 int preRenderThreadCount()
 {
@@ -853,7 +872,7 @@ static std::vector<RenderJob> preRenderJobs()
 // has taken, and steps the bar after each one is done.
 class PreRenderRun
 {
-  public:
+public:
     PreRenderRun(std::vector<RenderJob> jobs, LoadingBar &bar)
         : jobs_(std::move(jobs)), done_(new std::atomic<bool>[jobs_.size()]), bar_(bar)
     {
@@ -923,7 +942,7 @@ class PreRenderRun
         }
     }
 
-  private:
+private:
     // The next job to run, or the job count when none is left; a worker
     // waits while the next job is not released yet.
     size_t take(bool wait)

@@ -68,8 +68,8 @@ static SDL_Surface *cutToSize(SDL_Surface *converted, int width, int height)
         return converted;
     }
     const SDL_PixelFormat *f = converted->format;
-    SDL_Surface *cut = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, f->BitsPerPixel, f->Rmask, f->Gmask,
-                                            f->Bmask, f->Amask);
+    SDL_Surface *cut =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
     if (!cut || SDL_MUSTLOCK(converted) || width > converted->w || height > converted->h) {
         if (cut) {
             SDL_FreeSurface(cut);
@@ -77,8 +77,8 @@ static SDL_Surface *cutToSize(SDL_Surface *converted, int width, int height)
         return converted;
     }
     for (int y = 0; y < height; y++) {
-        memcpy((Uint8 *)cut->pixels + (long)y * cut->pitch, (const Uint8 *)converted->pixels + (long)y * converted->pitch,
-               (size_t)width * f->BytesPerPixel);
+        memcpy((Uint8 *)cut->pixels + (long)y * cut->pitch,
+               (const Uint8 *)converted->pixels + (long)y * converted->pitch, (size_t)width * f->BytesPerPixel);
     }
     if (converted->flags & SDL_SRCALPHA) {
         SDL_SetAlpha(cut, SDL_SRCALPHA, f->alpha);
@@ -109,8 +109,14 @@ static SDL_Surface *convertToDisplay(SDL_Surface *image, bool withAlpha)
     return converted;
 }
 
-SDL_Surface *toDisplayFormat(SDL_Surface *image) { return convertToDisplay(image, false); }
-SDL_Surface *toDisplayFormatAlpha(SDL_Surface *image) { return convertToDisplay(image, true); }
+SDL_Surface *toDisplayFormat(SDL_Surface *image)
+{
+    return convertToDisplay(image, false);
+}
+SDL_Surface *toDisplayFormatAlpha(SDL_Surface *image)
+{
+    return convertToDisplay(image, true);
+}
 
 static SDL_Surface *loadImage(const char *fileName, bool withAlpha)
 {
@@ -122,8 +128,14 @@ static SDL_Surface *loadImage(const char *fileName, bool withAlpha)
     return convertToDisplay(image, withAlpha);
 }
 
-SDL_Surface *loadPng(const char *fileName) { return loadImage(fileName, false); }
-SDL_Surface *loadPngAlpha(const char *fileName) { return loadImage(fileName, true); }
+SDL_Surface *loadPng(const char *fileName)
+{
+    return loadImage(fileName, false);
+}
+SDL_Surface *loadPngAlpha(const char *fileName)
+{
+    return loadImage(fileName, true);
+}
 
 Mix_Music *loadMusic(const char *fileName)
 {
@@ -162,8 +174,8 @@ void LoadingBar::advance(short steps)
             b = 646;
         }
         if (b >= a) {
-            SDL_Surface *strip = SDL_CreateRGBSurface(SDL_SWSURFACE, b - a + 1, 44, 32, 0x00FF0000, 0x0000FF00,
-                                                       0x000000FF, 0xFF000000);
+            SDL_Surface *strip =
+                SDL_CreateRGBSurface(SDL_SWSURFACE, b - a + 1, 44, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
             if (strip) {
                 SDL_FillRect(strip, nullptr, SDL_MapRGB(strip->format, 255, 255, 0));
                 strip = toDisplayFormat(strip);

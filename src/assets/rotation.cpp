@@ -16,7 +16,8 @@
 #define ORBITANE_AVX2_ROTATION 1
 #endif
 
-namespace {
+namespace
+{
 
 struct Transform {
     const Uint8 *source;
@@ -103,8 +104,7 @@ __attribute__((target("avx2"))) void transformAvx2(const Transform &t)
             __m256i across = _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(right, left), ex), 16);
             across = _mm256_and_si256(_mm256_add_epi32(across, left), byteMask);
             __m128i t1 = _mm256_castsi256_si128(across), t2 = _mm256_extracti128_si256(across, 1);
-            __m128i down = _mm_srai_epi32(
-                _mm_mullo_epi32(_mm_sub_epi32(t2, t1), _mm_set1_epi32(w.sdy & 0xffff)), 16);
+            __m128i down = _mm_srai_epi32(_mm_mullo_epi32(_mm_sub_epi32(t2, t1), _mm_set1_epi32(w.sdy & 0xffff)), 16);
             __m128i out = _mm_shuffle_epi8(_mm_add_epi32(down, t1), lowBytes);
             Uint32 packed = (Uint32)_mm_cvtsi128_si32(out);
             memcpy(pc, &packed, 4);
@@ -131,7 +131,10 @@ Loop innerLoop()
 
 } // namespace
 
-void setRotationLoop(RotationLoop loop) { chosenLoop = loop; }
+void setRotationLoop(RotationLoop loop)
+{
+    chosenLoop = loop;
+}
 
 SDL_Surface *rotateSmooth(SDL_Surface *source, double angle, double zoom)
 {
@@ -140,8 +143,8 @@ SDL_Surface *rotateSmooth(SDL_Surface *source, double angle, double zoom)
     }
     // Our loop covers the 32-bit turn; the library keeps every other case.
     const double limit = 0.001;
-    if (chosenLoop == RotationLoop::Library || source->format->BitsPerPixel != 32 || !(zoom >= limit) || !(fabs(angle) > limit) || SDL_MUSTLOCK(source) ||
-        !source->pixels) {
+    if (chosenLoop == RotationLoop::Library || source->format->BitsPerPixel != 32 || !(zoom >= limit) ||
+        !(fabs(angle) > limit) || SDL_MUSTLOCK(source) || !source->pixels) {
         return rotozoomSurface(source, angle, zoom, SMOOTHING_ON);
     }
     // The size and the turn as the library works them out.

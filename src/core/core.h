@@ -36,10 +36,10 @@ enum class Screen : short {
 // The program's shared state: whether it quits, the display,
 // the work surfaces and the buffers every screen shares.
 struct Program {
-    bool quitRequested = false;                // the dispatcher stops
-    SDL_Surface *display = nullptr;            // the display surface
-    Uint32 whitePixel = 0;                     // white in the display format
-    char messageBuffer[100] = "";              // shared message buffer (formatted with bounds)
+    bool quitRequested = false;     // the dispatcher stops
+    SDL_Surface *display = nullptr; // the display surface
+    Uint32 whitePixel = 0;          // white in the display format
+    char messageBuffer[100] = "";   // shared message buffer (formatted with bounds)
     // 800 x 600 work surfaces: the still behind an overlay, its composed
     // copy, and the frame behind the esc menu.
     SDL_Surface *screenshot = nullptr, *composedScreenshot = nullptr, *escMenuScreenshot = nullptr;
@@ -62,7 +62,6 @@ void log(const char *text);
 void showError(const char *text);
 // The same for a text that names a full path: the log line is not cut.
 void showFullError(const std::string &text);
-
 
 // Samples the mouse, the left button and the key state into the input
 // globals. While a replay is recorded or played, the frame's input goes

@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-class LineReader {
+class LineReader
+{
 public:
     static const int bufferSize = 128;
     static const int longestRead = bufferSize - 1; // characters one read can take
@@ -42,7 +43,7 @@ private:
     FILE *stream_ = nullptr;
     char buffer_[bufferSize] = "";
     int length_ = 0;
-    int lineFeeds_ = 0;       // line feeds read so far
-    bool midLine_ = false;    // the last read ended inside a line
+    int lineFeeds_ = 0;    // line feeds read so far
+    bool midLine_ = false; // the last read ended inside a line
     int lineNumber_ = 0;
 };

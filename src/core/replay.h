@@ -81,7 +81,7 @@ struct ReplayCheckpoint {
 
 struct Replay {
     ReplayHeader header;
-    std::string frames;     // the frames, packed (FramePacker)
+    std::string frames;      // the frames, packed (FramePacker)
     uint32_t frameCount = 0; // frames of every screen, overlays included
     std::vector<ReplayCheckpoint> checkpoints;
     ReplayResult result;
@@ -95,7 +95,7 @@ struct Replay {
 // coded, so a minute of play takes a few kilobytes.
 
 const int replayFormatVersion = 1;
-const size_t maxReplayBody = 16u << 20;        // bytes, unpacked
+const size_t maxReplayBody = 16u << 20;               // bytes, unpacked
 const uint32_t maxReplayFrames = 40u * 3600 * 24 * 7; // a week of frames at 40 a second, pauses included
 
 enum class ReplayError { None, Unreadable, NotAReplay, Truncated, Corrupt, UnknownVersion, TooLarge };
@@ -111,7 +111,8 @@ ReplayError readReplayFile(const char *path, Replay *out, std::string *reason);
 
 // Packs frames: a frame like the one before is counted into a run, any
 // other is written as what changed.
-class FramePacker {
+class FramePacker
+{
 public:
     void add(const FrameInput &frame);
     void finish(); // writes a pending run
@@ -124,7 +125,8 @@ private:
     uint32_t run_ = 0, count_ = 0;
 };
 
-class FrameUnpacker {
+class FrameUnpacker
+{
 public:
     FrameUnpacker(const std::string &packed, uint32_t count) : data_(packed), count_(count) {}
     // The next frame; false at the end or at a fault (failed() then).
@@ -147,7 +149,8 @@ private:
 
 // While a replay is recorded or played, the frame's input goes through its
 // tape: readInput, the game frame's focus and handleEvents ask it.
-class FrameTape {
+class FrameTape
+{
 public:
     virtual ~FrameTape() = default;
     // After readInput took the platform's sample into input.
@@ -167,7 +170,8 @@ public:
 void setFrameTape(FrameTape *tape); // null: none
 FrameTape *frameTape();
 
-class ReplayRecorder : public FrameTape {
+class ReplayRecorder : public FrameTape
+{
 public:
     void sampled() override;
     Uint8 focus(Uint8 platformFocus) override;
@@ -186,7 +190,8 @@ private:
 // Feeds a replay's frames to the game. Watching, the viewer's own keys
 // pause it (Space), change its speed (1, 2, 4, 8) and leave it (Esc), and a
 // thin line along the bottom shows how far it has come.
-class ReplayPlayer : public FrameTape {
+class ReplayPlayer : public FrameTape
+{
 public:
     ReplayPlayer(const Replay &replay, bool watching);
 
@@ -203,8 +208,8 @@ public:
     int outOfSyncFrame() const { return outOfSyncFrame_; } // the first that differed, -1 none
     bool ranOut() const { return ranOut_; }                // the game wanted more frames than recorded
     bool framesLeft() const { return frames_.taken() < replay_.frameCount; }
-    bool viewerLeft() const { return left_; }  // Esc
-    bool viewerQuit() const { return quit_; }  // a closed window answered Yes, a termination signal
+    bool viewerLeft() const { return left_; } // Esc
+    bool viewerQuit() const { return quit_; } // a closed window answered Yes, a termination signal
     int speed() const { return speed_; }
     bool paused() const { return paused_; }
 

@@ -46,7 +46,8 @@ std::string resultFields(const char *map, const ReplayResult &r)
 
 // ------------------------------------------------------------ bytes
 
-namespace {
+namespace
+{
 
 const char magic[8] = {'O', 'R', 'B', 'R', 'E', 'P', 'L', 'Y'};
 const size_t fileHeaderSize = 8 + 2 + 4 + 4 + 4;
@@ -363,7 +364,8 @@ std::string encodeReplay(const Replay &replay)
     return file;
 }
 
-namespace {
+namespace
+{
 
 ReplayError decodeBody(const std::string &body, Replay *out)
 {
@@ -586,7 +588,8 @@ bool fileCrc(const char *path, uint32_t *crc, uint32_t *size)
 
 // ------------------------------------------------------------ the folder
 
-namespace {
+namespace
+{
 
 SavedReplay savedLast;
 

@@ -14,7 +14,8 @@ const SDLKey tapedKeys[tapedKeyCount] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_p, SDLK_
 
 // ------------------------------------------------------------ the tape
 
-namespace {
+namespace
+{
 FrameTape *activeTape = nullptr;
 }
 

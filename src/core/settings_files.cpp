@@ -17,14 +17,14 @@ Settings settings;
 
 SightStyle sightStyle()
 {
-    return settings.sightSetting == 1 ? SightStyle::LineOnly
+    return settings.sightSetting == 1   ? SightStyle::LineOnly
            : settings.sightSetting == 2 ? SightStyle::CircleOnly
                                         : SightStyle::Both;
 }
 
 FpsDisplay fpsDisplay()
 {
-    return settings.showFpsEverywhere == 1 ? FpsDisplay::InGame
+    return settings.showFpsEverywhere == 1   ? FpsDisplay::InGame
            : settings.showFpsEverywhere == 2 ? FpsDisplay::Everywhere
                                              : FpsDisplay::Never;
 }
@@ -72,8 +72,8 @@ static bool writeSettingsFile(const SettingValues &a, char *error, size_t errorS
     char text[1024];
     size_t used = 0;
     for (int n = 0; n < 12; n++) {
-        int k = snprintf(text + used, sizeof text - used, "%s%s\n%i\n", n > 0 ? "\n" : "", explanations[n],
-                         a.values[n]);
+        int k =
+            snprintf(text + used, sizeof text - used, "%s%s\n%i\n", n > 0 ? "\n" : "", explanations[n], a.values[n]);
         if (k < 0 || (size_t)k >= sizeof text - used) {
             snprintf(error, errorSize, "could not write '%s': %s", settingsFileName, "too long");
             return false;
@@ -133,8 +133,14 @@ static bool writeDefaultGraphicSettings()
     return true;
 }
 
-void createSettingsFile() { writeDefaultSettings(); }
-void createGraphicSettingsFile() { writeDefaultGraphicSettings(); }
+void createSettingsFile()
+{
+    writeDefaultSettings();
+}
+void createGraphicSettingsFile()
+{
+    writeDefaultGraphicSettings();
+}
 
 void saveSettings()
 {
@@ -155,8 +161,14 @@ void saveSettings()
     }
 }
 
-void showSettingsError() { showError("Error while loading settings"); }
-void showGraphicSettingsError() { showError("Error while loading graphic settings"); }
+void showSettingsError()
+{
+    showError("Error while loading settings");
+}
+void showGraphicSettingsError()
+{
+    showError("Error while loading graphic settings");
+}
 
 // Opens the file for reading, creating it with its defaults when missing.
 // An empty file counts as missing: it is what a creation that failed on a

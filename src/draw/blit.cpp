@@ -18,7 +18,8 @@
 #include <emmintrin.h>
 #endif
 
-namespace {
+namespace
+{
 
 // The part of a blit left after clipping: from (sx, sy) in the picture to
 // (dx, dy) in the target, w x h pixels.
@@ -67,7 +68,10 @@ bool clipBlit(const SDL_Surface *image, const SDL_Rect *source, const SDL_Surfac
     return s->w > 0 && s->h > 0;
 }
 
-Uint32 *rowOf(SDL_Surface *s, int y) { return (Uint32 *)((Uint8 *)s->pixels + (long)y * s->pitch); }
+Uint32 *rowOf(SDL_Surface *s, int y)
+{
+    return (Uint32 *)((Uint8 *)s->pixels + (long)y * s->pitch);
+}
 const Uint32 *rowOf(const SDL_Surface *s, int y)
 {
     return (const Uint32 *)((const Uint8 *)s->pixels + (long)y * s->pitch);
@@ -80,8 +84,7 @@ bool colourLayoutsMatch(const SDL_Surface *image, const SDL_Surface *target)
     const SDL_PixelFormat *a = image->format, *b = target->format;
     return a->BytesPerPixel == 4 && b->BytesPerPixel == 4 && !a->palette && !b->palette &&
            (a->Rmask | a->Gmask | a->Bmask) == 0x00FFFFFF && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
-           a->Bmask == b->Bmask && target->pixels && !SDL_MUSTLOCK(target) && !SDL_MUSTLOCK(image) &&
-           image != target;
+           a->Bmask == b->Bmask && target->pixels && !SDL_MUSTLOCK(target) && !SDL_MUSTLOCK(image) && image != target;
 }
 
 // d + (s - d) * a / 256 rounded down, in each colour byte: red and blue
@@ -173,8 +176,8 @@ void blitPixelAlpha(const SDL_Surface *image, SDL_Surface *target, const Span &c
 void blitSurfaceAlpha(const SDL_Surface *image, SDL_Surface *target, const Span &c, Uint32 alpha)
 {
 #ifdef __SSE2__
-    const __m128i alphas = _mm_set_epi16(0, (short)alpha, (short)alpha, (short)alpha, 0, (short)alpha, (short)alpha,
-                                         (short)alpha);
+    const __m128i alphas =
+        _mm_set_epi16(0, (short)alpha, (short)alpha, (short)alpha, 0, (short)alpha, (short)alpha, (short)alpha);
     const __m128i top = _mm_set1_epi32((int)0xFF000000);
 #endif
     for (int row = 0; row < c.h; row++) {
@@ -343,7 +346,10 @@ void blitSparse(const SparseSprite &sprite, SDL_Surface *target, const Span &c)
     }
 }
 
-bool opaquePixel(Uint32 p) { return (p >> 24) == 255; }
+bool opaquePixel(Uint32 p)
+{
+    return (p >> 24) == 255;
+}
 
 // The runs of one row, appended to words.
 void encodeRow(const Uint32 *row, int width, std::vector<Uint32> &words)
@@ -459,8 +465,8 @@ SDL_Surface *encodeSparse(SDL_Surface *image)
     }
     words.shrink_to_fit();
     const SDL_PixelFormat *f = image->format;
-    SDL_Surface *handle = SDL_CreateRGBSurfaceFrom(nullptr, image->w, image->h, 32, 0, f->Rmask, f->Gmask, f->Bmask,
-                                                   f->Amask);
+    SDL_Surface *handle =
+        SDL_CreateRGBSurfaceFrom(nullptr, image->w, image->h, 32, 0, f->Rmask, f->Gmask, f->Bmask, f->Amask);
     if (!handle) {
         return image;
     }

@@ -11,7 +11,8 @@ SDL_Surface *drawTarget();
 
 // Draws into another surface until the scope ends, then where it drew
 // before. A null surface takes the drawing (nothing is drawn).
-class DrawingInto {
+class DrawingInto
+{
 public:
     explicit DrawingInto(SDL_Surface *target);
     ~DrawingInto();
@@ -22,7 +23,6 @@ private:
     SDL_Surface *savedTarget;
     bool savedScoped;
 };
-
 
 // Draws the picture (or its source rectangle) with its top left at (x, y),
 // clipped as SDL_BlitSurface clips. Between 32-bit surfaces the colours are
@@ -40,7 +40,6 @@ bool isSparse(const SDL_Surface *image);
 // A plain surface with the picture's pixels (an encoded sprite's clear
 // ones 0), alpha and key: for tests and measurements.
 SDL_Surface *plainCopyOf(const SDL_Surface *image);
-
 
 // The bitmap font and digit strips text is drawn from; the catalogue
 // loads them.
@@ -84,7 +83,8 @@ void noteDrawing(SDL_Surface *image, const SDL_Rect *source, SDL_Surface *target
 // Painted into the playfield picture (500 wide, its left edge at x 150 of the screen).
 void paintImageOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y);
 void drawAnimationFrame(SDL_Surface *image, float x, float y, short width, short height, short frameIndex);
-void paintAnimationFrameOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y, short width, short height, short frameIndex);
+void paintAnimationFrameOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y, short width,
+                                    short height, short frameIndex);
 void drawSightLine(float x1, float y1, float x2, float y2);
 
 // Glyph cell sizes of the four font sizes.
@@ -104,10 +104,20 @@ void drawNumber(int value, float x, float y, bool leftAligned);
 // on the goal labels, printed onto the experience bar being drawn to (one
 // of fifteen); and the four skills' experience on the shop's panel.
 enum NumberSlot : short {
-    DamageExpSlot = 1, AccuracyExpSlot = 2, SpeedExpSlot = 3, HomingExpSlot = 4,
-    CommonExpSlot = 5, ScoreSlot = 6, FpsSlot = 7, MinutesSlot = 8, SecondsSlot = 9,
+    DamageExpSlot = 1,
+    AccuracyExpSlot = 2,
+    SpeedExpSlot = 3,
+    HomingExpSlot = 4,
+    CommonExpSlot = 5,
+    ScoreSlot = 6,
+    FpsSlot = 7,
+    MinutesSlot = 8,
+    SecondsSlot = 9,
     BarLabelSlot = 20,
-    ShopDamageExpSlot = 41, ShopAccuracyExpSlot = 42, ShopSpeedExpSlot = 43, ShopHomingExpSlot = 44,
+    ShopDamageExpSlot = 41,
+    ShopAccuracyExpSlot = 42,
+    ShopSpeedExpSlot = 43,
+    ShopHomingExpSlot = 44,
 };
 void drawSlotNumber(int value, short slot);
 void drawExpPopup(float value, float x, float y);

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
+namespace
+{
 SDL_Surface *scopedTarget = nullptr;
 bool scoped = false;
 
@@ -160,7 +161,10 @@ void drawImage(SDL_Surface *image, float x, float y)
     }
 }
 
-void drawImageTopLeft(SDL_Surface *image, float x, float y) { blitAt(image, nullptr, drawTarget(), x, y); }
+void drawImageTopLeft(SDL_Surface *image, float x, float y)
+{
+    blitAt(image, nullptr, drawTarget(), x, y);
+}
 
 void drawImagePartTopLeft(SDL_Surface *image, const SDL_Rect &part, float x, float y)
 {
@@ -171,13 +175,12 @@ void drawImagePartTopLeft(SDL_Surface *image, const SDL_Rect &part, float x, flo
 void paintImageOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y)
 {
     if (image) {
-        blitAt(image, nullptr, playfield, x - 150.0f - (float)(image->w / 2),
-                y - (float)(image->h / 2));
+        blitAt(image, nullptr, playfield, x - 150.0f - (float)(image->w / 2), y - (float)(image->h / 2));
     }
 }
 
 static void blitAnimationFrame(SDL_Surface *image, SDL_Surface *target, float x, float y, short width, short height,
-                     short frameIndex)
+                               short frameIndex)
 {
     long frameTop = (long)frameIndex * height;
     if (!image || width <= 0 || height <= 0 || frameTop > SHRT_MAX || frameTop < SHRT_MIN) {
@@ -196,8 +199,8 @@ void drawAnimationFrame(SDL_Surface *image, float x, float y, short width, short
     blitAnimationFrame(image, drawTarget(), x, y, width, height, frameIndex);
 }
 
-void paintAnimationFrameOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y, short width, short height,
-                                short frameIndex)
+void paintAnimationFrameOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y, short width,
+                                    short height, short frameIndex)
 {
     blitAnimationFrame(image, playfield, x - 150.0f, y, width, height, frameIndex);
 }

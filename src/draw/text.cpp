@@ -93,8 +93,8 @@ void drawNumber(int value, float x, float y, bool leftAligned)
 // A transparent surface to assemble a figure on, 32 bits with alpha.
 static SDL_Surface *newAssemblySurface(int width, int height)
 {
-    SDL_Surface *p = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00FF0000, 0x0000FF00, 0x000000FF,
-                                          0xFF000000);
+    SDL_Surface *p =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
     if (p) {
         SDL_FillRect(p, nullptr, 0);
     }
@@ -182,8 +182,8 @@ void drawExpPopup(float value, float x, float y)
         float placeValue = powf(10.0f, (float)(m - k));
         float d = floorf(value / placeValue);
         if (d >= 0 && d <= 9) {
-            copyCell(textImages.expPopupDigits, 11 * (int)d, 0, 11, 12, drawTarget(), roundHalfAway(x + 11.0f * (float)k),
-                     y0);
+            copyCell(textImages.expPopupDigits, 11 * (int)d, 0, 11, 12, drawTarget(),
+                     roundHalfAway(x + 11.0f * (float)k), y0);
         }
         value -= d * placeValue;
     }

@@ -181,7 +181,8 @@ void moveBullets(Match &m)
 void emitAimSparks(Match &m)
 {
     if (m.cannon.aimSpread == 0 && m.game.frameNumber % 3 == 0) {
-        addParticle(m, ParticleKind::AimSpark, (float)m.cannon.aimX, (float)m.cannon.aimY, 1.5f, 0.95f, (float)(m.random.next() % 360));
+        addParticle(m, ParticleKind::AimSpark, (float)m.cannon.aimX, (float)m.cannon.aimY, 1.5f, 0.95f,
+                    (float)(m.random.next() % 360));
     }
 }
 
@@ -209,7 +210,7 @@ void updateDerivedValues(Match &m)
     static const float reloadByLevel[6] = {60.0f, 37.8f, 23.8f, 15.0f, 9.4f, 5.8f};
     int v = m.game.skill(SkillId::Damage).level < 0   ? 0
             : m.game.skill(SkillId::Damage).level > 5 ? 5
-                                                    : m.game.skill(SkillId::Damage).level;
+                                                      : m.game.skill(SkillId::Damage).level;
     m.cannon.hitDamage = damageByLevel[v];
     if (m.game.skill(SkillId::Homing).level == 5) {
         m.cannon.hitDamage += 2;
@@ -220,6 +221,6 @@ void updateDerivedValues(Match &m)
     }
     int n = m.game.skill(SkillId::Speed).level < 0   ? 0
             : m.game.skill(SkillId::Speed).level > 5 ? 5
-                                                   : m.game.skill(SkillId::Speed).level;
+                                                     : m.game.skill(SkillId::Speed).level;
     m.cannon.reloadInterval = reloadByLevel[n];
 }

@@ -142,7 +142,8 @@ void applyLevelGains(Match &m)
         m.game.skillLimit = SkillLimit::ShopClosed;
     }
 
-    if (m.game.commonLevel >= 0 && m.game.commonLevel <= 8 && m.game.commonExp >= commonLevelThresholds[m.game.commonLevel]) {
+    if (m.game.commonLevel >= 0 && m.game.commonLevel <= 8 &&
+        m.game.commonExp >= commonLevelThresholds[m.game.commonLevel]) {
         m.game.commonLevel++;
         showExpPopup(m, 24, -1, 475);
         emitLevelUpSparks(m, 475);

@@ -142,12 +142,26 @@ bool loadMap(World &world, Game &game);
 // Where a map's declarations stand in its file, as 1-based line numbers,
 // for the authors' tools; 0 for a line not reached.
 enum class HeaderLine { Time, Lives, Damage, Accuracy, Speed, Homing, Level, Count };
-enum class BlockLine { Name, Start, End, Rate, RateRandom, MinRate, Progress, Type, Value, Speed, SpeedRandom, Size,
-                       Health, Count };
+enum class BlockLine {
+    Name,
+    Start,
+    End,
+    Rate,
+    RateRandom,
+    MinRate,
+    Progress,
+    Type,
+    Value,
+    Speed,
+    SpeedRandom,
+    Size,
+    Health,
+    Count
+};
 struct MapLines {
     std::string file; // the file found for the current map's name
     int fault = 0;    // the line being read when the map was refused
-    int endLine = 0; // the closing "end"
+    int endLine = 0;  // the closing "end"
     int header[(int)HeaderLine::Count] = {};
     int blocks[maxSpawners][(int)BlockLine::Count] = {};
     int &at(HeaderLine l) { return header[(int)l]; }
@@ -202,7 +216,7 @@ struct Game {
     int frameNumber = -1;
     bool shopPending = false, escMenuPending = false;
     PictureTarget pictureTarget = PictureTarget::Screen;
-    Screen nextScreen = Screen::Game; // where the program goes when the game ends
+    Screen nextScreen = Screen::Game;                       // where the program goes when the game ends
     short exitButtonHover = 0, previousExitButtonHover = 0; // the exit button, this and the previous frame
     Uint8 focus = 0;
     int groundBreakX = 0; // where an enemy broke through to lose the game
@@ -234,7 +248,6 @@ struct Cannon {
     float muzzleFlashAngle = 0;
     float shotOffsetDirection = 0, shotOffsetDistance = 0;
 };
-
 
 // The world tables of one game, emptied at its start.
 struct World {
@@ -373,8 +386,7 @@ void drawGame(Match &m, const GameHooks &hooks);
 void runTutorialHook(Match &m, const GameHooks &hooks);
 
 // The lowest slot that is unused or spent, or -1 when the table is full.
-template <class T, int N>
-int freeSlot(T (&table)[N])
+template <class T, int N> int freeSlot(T (&table)[N])
 {
     for (int i = 0; i < N; i++) {
         if (table[i].state == SlotState::Unused || table[i].state == SlotState::Spent) {

@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 int clamp(int value, int low, int high)
 {
@@ -196,14 +197,16 @@ void drawSight(Match &m)
         return;
     }
     if (m.cannon.aimSpread != 0) {
-        drawImage(effectSprites.sightCircles[clamp(m.cannon.sightSize, 0, 109)], (float)m.cannon.aimX, (float)m.cannon.aimY);
+        drawImage(effectSprites.sightCircles[clamp(m.cannon.sightSize, 0, 109)], (float)m.cannon.aimX,
+                  (float)m.cannon.aimY);
         return;
     }
     // Critical shot armed: the sight closes in (frames 0-3), then loops over 4-7.
     int c = m.cannon.critSightClock;
     int image = c <= 12 ? c / 3 - 1 : 4 + (c / 3) % 4;
     if (image >= 0) {
-        drawAnimationFrame(effectSprites.critSightStrip, (float)m.cannon.aimX, (float)m.cannon.aimY, 20, 20, (short)image);
+        drawAnimationFrame(effectSprites.critSightStrip, (float)m.cannon.aimX, (float)m.cannon.aimY, 20, 20,
+                           (short)image);
     }
 }
 
@@ -258,7 +261,7 @@ void drawPanels(Match &m)
         drawImageTopLeft(levelImageFor(m, levels[k]), 105, (float)(55 + 100 * k));
     }
     drawImageTopLeft(m.game.commonLevel <= 3 ? gameImages.levelImages[clamp(m.game.commonLevel, 0, 3)]
-                                           : gameImages.commonLevelImages[clamp(m.game.commonLevel - 4, 0, 5)],
+                                             : gameImages.commonLevelImages[clamp(m.game.commonLevel - 4, 0, 5)],
                      105, 455);
 
     // A skill at 5, or held at 3 by the limit, has no goal and no fill.
@@ -450,7 +453,8 @@ void drawGame(Match &m, const GameHooks &hooks)
     // The tutorial may have sent the rest of the frame elsewhere.
     DrawingInto into(pictureSurface(m.game.pictureTarget));
     if (m.game.frameNumber <= 39 && menuImages.whiteFade) {
-        SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA, (Uint8)(roundHalfAway(255 - 6.375 * m.game.frameNumber) & 0xFF));
+        SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA,
+                     (Uint8)(roundHalfAway(255 - 6.375 * m.game.frameNumber) & 0xFF));
         drawImageTopLeft(menuImages.whiteFade, 0, 0);
     }
     if (m.game.completionCounter > 160 && menuImages.whiteFade) {

@@ -128,13 +128,20 @@ void readGameInput(Match &m)
     readInput();
 
     if (settings.mapDebugKeys) {
-        if (keyHeld(SDLK_q)) frameClock.frameBudgetMs = 200;
-        if (keyHeld(SDLK_w)) frameClock.frameBudgetMs = 25;
-        if (keyHeld(SDLK_e)) frameClock.frameBudgetMs = 18;
-        if (keyHeld(SDLK_r)) frameClock.frameBudgetMs = 10;
-        if (keyHeld(SDLK_t)) frameClock.frameBudgetMs = 2;
-        if (keyHeld(SDLK_y)) m.game.debugAutoKill = true;
-        if (keyHeld(SDLK_u)) m.game.debugAutoKill = false;
+        if (keyHeld(SDLK_q))
+            frameClock.frameBudgetMs = 200;
+        if (keyHeld(SDLK_w))
+            frameClock.frameBudgetMs = 25;
+        if (keyHeld(SDLK_e))
+            frameClock.frameBudgetMs = 18;
+        if (keyHeld(SDLK_r))
+            frameClock.frameBudgetMs = 10;
+        if (keyHeld(SDLK_t))
+            frameClock.frameBudgetMs = 2;
+        if (keyHeld(SDLK_y))
+            m.game.debugAutoKill = true;
+        if (keyHeld(SDLK_u))
+            m.game.debugAutoKill = false;
     }
 
     // The exit button reacts to the press, not the release.

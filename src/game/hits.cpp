@@ -84,7 +84,8 @@ void moveParticles(Match &m)
         if (p.speed < 0.1) {
             p.state = SlotState::Spent;
             if (p.kind == ParticleKind::CritTrail) {
-                paintAnimationFrameOnPlayfield(gameImages.playfieldImage, effectSprites.critTrailStrip, p.x, p.y, 5, 5, 3);
+                paintAnimationFrameOnPlayfield(gameImages.playfieldImage, effectSprites.critTrailStrip, p.x, p.y, 5, 5,
+                                               3);
             }
         }
     }
@@ -287,7 +288,8 @@ static void showKill(Match &m, const Enemy &v)
         int setIndex = pictureSet(v.type), k = sizeIndex(v.size);
         int variant = m.random.next() % 10;
         if (setIndex >= 0 && k >= 0) {
-            paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.deadEnemyImages[setIndex][k][variant], v.x, v.y);
+            paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.deadEnemyImages[setIndex][k][variant], v.x,
+                                  v.y);
         }
     }
 }

@@ -80,7 +80,8 @@ bool openMapFile(LineReader &reader, std::string *openedPath)
 
 // ------------------------------------------------------------- reading
 
-namespace {
+namespace
+{
 
 // A declaration: the keyword with its exact tabs at the start of the line,
 // then the value (at most 19 characters) left as the reader's line. At the
@@ -410,7 +411,7 @@ static bool readMap(MapReader &l, World &into, Game &target)
         if (value == -1) {
             // The level that the skills' experience together would have.
             target.commonExp = target.skill(SkillId::Damage).exp + target.skill(SkillId::Accuracy).exp +
-                             target.skill(SkillId::Speed).exp + target.skill(SkillId::Homing).exp;
+                               target.skill(SkillId::Speed).exp + target.skill(SkillId::Homing).exp;
             target.commonLevel = 0;
             for (int level = 1; level <= 9; level++) {
                 if (target.commonExp >= commonLevelThresholds[level - 1]) {

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-class Random {
+class Random
+{
 public:
     explicit Random(unsigned seed = 1) { seed_(seed); }
 

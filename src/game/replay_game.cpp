@@ -16,7 +16,8 @@
 #define ORBITANE_VERSION "0.0"
 #endif
 
-namespace {
+namespace
+{
 
 struct Checksum {
     uint32_t h = 2166136261u;
@@ -177,8 +178,7 @@ Screen playBackGame(const GameOptions &options)
     p.result = matchResult(m, frames);
     p.viewerLeft = player.viewerLeft() || player.viewerQuit();
     p.outOfSyncFrame = player.outOfSyncFrame();
-    if (p.outOfSyncFrame < 0 && !p.viewerLeft &&
-        (player.ranOut() || player.framesLeft() || p.result != r.result)) {
+    if (p.outOfSyncFrame < 0 && !p.viewerLeft && (player.ranOut() || player.framesLeft() || p.result != r.result)) {
         // Every checkpoint agreed: the games parted after the last one, and
         // it shows where the first of them ended.
         p.outOfSyncFrame = frames < r.result.frames ? frames : r.result.frames;

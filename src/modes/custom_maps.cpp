@@ -24,7 +24,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // One map file: false with its error box when it cannot be played.
 bool checkMapFile(const char *name, bool *timed)
@@ -103,14 +104,15 @@ bool listCustomMaps(CustomMapList &list)
         list.count++;
     }
     if (leftOut > 0) {
-        snprintf(program.messageBuffer, sizeof program.messageBuffer,
-                 "Custom map list is full: %i more maps left out", leftOut);
+        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Custom map list is full: %i more maps left out",
+                 leftOut);
         log(program.messageBuffer);
     }
     return true;
 }
 
-namespace {
+namespace
+{
 
 // x of a page button: sliding in from the right over 10 frames when it
 // becomes available, out to the right when it stops being so.
@@ -135,10 +137,12 @@ const ButtonArea customMapAreas[4] = {
     {(short)PageItem::Down, 630, 441, 769, 484},
 };
 
-class CustomMapBrowser : public MapScreen {
+class CustomMapBrowser : public MapScreen
+{
 public:
     CustomMapBrowser(const CustomMapList &maps, HiscorePopup popup)
-        : MapScreen(Screen::CustomMaps, customMapAreas, 4, popup), list(maps), maxScroll(std::max(0, 32 * list.count - 288))
+        : MapScreen(Screen::CustomMaps, customMapAreas, 4, popup), list(maps),
+          maxScroll(std::max(0, 32 * list.count - 288))
     {
     }
 
@@ -265,8 +269,7 @@ private:
         drawImage(downMoving ? buttons.pageDownButton[0]
                              : otherButtonImage(r, (short)PageItem::Down, buttons.pageDownButton),
                   downX, 463);
-        drawImage(upMoving ? buttons.pageUpButton[0]
-                           : otherButtonImage(r, (short)PageItem::Up, buttons.pageUpButton),
+        drawImage(upMoving ? buttons.pageUpButton[0] : otherButtonImage(r, (short)PageItem::Up, buttons.pageUpButton),
                   upX, 125);
     }
 };

@@ -13,7 +13,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 // The main menu at rest, as the table shows it behind its veil.
 void drawMainMenuAtRest()
@@ -26,7 +27,8 @@ void drawMainMenuAtRest()
 }
 
 // A surface's pixels kept while a replay draws over them.
-class KeptPicture {
+class KeptPicture
+{
 public:
     explicit KeptPicture(SDL_Surface *s) : surface(s), copy(s ? SDL_ConvertSurface(s, s->format, s->flags) : nullptr) {}
     ~KeptPicture()
@@ -57,7 +59,8 @@ void drawReplayMark(float x, float y, bool hovered)
     aatrigonRGBA(target, x1, y1, x1, y3, x2, y2, 255, 255, 255, 255);
 }
 
-class HiscoreTableScreen : public ScreenSteps {
+class HiscoreTableScreen : public ScreenSteps
+{
 public:
     explicit HiscoreTableScreen(bool afterGame)
         : ScreenSteps(0, afterGame ? Screen::HiscoreTable : Screen::HiscorePopup), fromGame(afterGame)
@@ -172,7 +175,6 @@ private:
 };
 
 } // namespace
-
 
 Screen showHiscores(bool afterGame)
 {

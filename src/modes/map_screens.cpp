@@ -6,7 +6,8 @@
 #include "assets.h"
 #include "core.h"
 
-namespace {
+namespace
+{
 
 // The new-game menu's buttons leaving to the left, the one that opened
 // this screen in its hover picture.

@@ -13,9 +13,9 @@ Screen showHiscores(bool afterGame); // code 104, or a pop-up from the map scree
 // The hiscore pop-up the map screens open: showHiscores(false), or what a
 // test records instead.
 using HiscorePopup = Screen (*)(bool afterGame);
-Screen newHiscore();                              // code 103
-Screen stageSelect();                             // code 10
-Screen stageEnd();                                // code 107
+Screen newHiscore();                                 // code 103
+Screen stageSelect();                                // code 10
+Screen stageEnd();                                   // code 107
 Screen survival(HiscorePopup popup = showHiscores);  // code 11
 Screen customMap(HiscorePopup popup = showHiscores); // code 12
 
@@ -39,7 +39,8 @@ struct MapSelection {
 // pop-up is drawn into its backdrop instead of the screen, and the pop-up
 // opens after that frame; back from it, the screen goes on (or ends when a
 // quit was confirmed).
-class HiscorePopupRequest {
+class HiscorePopupRequest
+{
 public:
     explicit HiscorePopupRequest(HiscorePopup opens) : popup(opens) {}
     void ask(ScreenState &r);
@@ -59,7 +60,8 @@ enum class MapScreenItem : short { Play = 100, Hiscores = 2 };
 // under the list, Esc or the back button returns to the new-game menu, and
 // Play or Enter starts the game through white. Each screen gives its
 // buttons, its presses and its drawing.
-class MapScreen : public ScreenSteps {
+class MapScreen : public ScreenSteps
+{
 public:
     // screen: its own code, which also names the new-game menu's button
     // that opened it. The buttons answer by buttonAnswers(), then the back

@@ -8,7 +8,8 @@
 #include "assets.h"
 #include "core.h"
 
-namespace {
+namespace
+{
 
 const int maxNameLength = 15;
 
@@ -41,7 +42,8 @@ bool overContinueButton()
     return input.mouseX > 575 && input.mouseY > 555;
 }
 
-class NameEntry : public ScreenSteps {
+class NameEntry : public ScreenSteps
+{
 public:
     NameEntry() : ScreenSteps(0, Screen::NewHiscore) { typingKeys(typing); }
 

@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Yes plays the next stage or the retry; no, or ok after the last stage,
 // goes to the main menu.
@@ -43,7 +44,8 @@ void recordWonStage()
     saveStageCompleted(stage);
 }
 
-class StageEndScreen : public ScreenSteps {
+class StageEndScreen : public ScreenSteps
+{
 public:
     StageEndScreen() : ScreenSteps(0, Screen::StageEnd)
     {

@@ -11,13 +11,15 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 const ButtonArea stageSelectAreas[1] = {
     {(short)MapScreenItem::Play, 338, 500, 462, 549},
 };
 
-class StageSelection : public MapScreen {
+class StageSelection : public MapScreen
+{
 public:
     StageSelection() : MapScreen(Screen::StageSelect, stageSelectAreas, 1)
     {

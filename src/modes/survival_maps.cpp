@@ -10,14 +10,16 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 const ButtonArea survivalAreas[2] = {
     {(short)MapScreenItem::Play, 150, 500, 274, 549},
     {(short)MapScreenItem::Hiscores, 363, 500, 649, 549},
 };
 
-class SurvivalSelection : public MapScreen {
+class SurvivalSelection : public MapScreen
+{
 public:
     explicit SurvivalSelection(HiscorePopup popup) : MapScreen(Screen::SurvivalSelect, survivalAreas, 2, popup)
     {

@@ -13,7 +13,8 @@
 
 #include <climits>
 
-namespace {
+namespace
+{
 
 struct PageText {
     const char *text;
@@ -21,9 +22,9 @@ struct PageText {
 };
 
 struct Page {
-    TextAlign alignment;  // left at x 200, or centred on x 400
+    TextAlign alignment; // left at x 200, or centred on x 400
     short arrowCount;
-    short arrowY[2];      // arrows at x 175
+    short arrowY[2]; // arrows at x 175
     short lineCount;
     PageText lines[4];
 };
@@ -31,32 +32,50 @@ struct Page {
 // Pages 0-4 open after the practice, 6 just before the first common level;
 // 5 and 7 only end their overlay.
 const Page pages[8] = {
-    {TextAlign::Left, 2, {75, 125}, 3,
+    {TextAlign::Left,
+     2,
+     {75, 125},
+     3,
      {{"This shows your current level.", 66},
       {"This shows the amount of gained experience,", 106},
       {"the bar shows the progress to the next level.", 126}}},
-    {TextAlign::Centre, 0, {}, 4,
+    {TextAlign::Centre,
+     0,
+     {},
+     4,
      {{"The damage skill", 56},
       {"makes your bullets more deadly.", 76},
       {"You get more damage experience", 106},
       {"from critical and multikills.", 126}}},
-    {TextAlign::Centre, 0, {}, 4,
+    {TextAlign::Centre,
+     0,
+     {},
+     4,
      {{"The accuracy skill", 156},
       {"increases your accuracy.", 176},
       {"You get more accuracy experience", 206},
       {"the more accurate you are.", 226}}},
-    {TextAlign::Centre, 0, {}, 4,
+    {TextAlign::Centre,
+     0,
+     {},
+     4,
      {{"The speed skill", 256},
       {"increases your firing rate.", 276},
       {"You get more speed experience", 306},
       {"the faster you kill.", 326}}},
-    {TextAlign::Centre, 0, {}, 4,
+    {TextAlign::Centre,
+     0,
+     {},
+     4,
      {{"The homing skill", 356},
       {"makes your bullets home to the enemies.", 376},
       {"You get more homing experience", 406},
       {"by killing enemies that are far away.", 426}}},
     {TextAlign::Left, 0, {}, 0, {}},
-    {TextAlign::Left, 1, {525}, 3,
+    {TextAlign::Left,
+     1,
+     {525},
+     3,
      {{"When you get new common level", 447},
       {"you are awarded with 1000 free experience", 467},
       {"for a level you choose.", 487}}},
@@ -114,7 +133,8 @@ enum class PagesItem : short { Continue = backButtonItem };
 const ButtonArea firstPagesArea[1] = {{(short)PagesItem::Continue, 309, 455, 490, 494}};
 const ButtonArea secondPagesArea[1] = {{(short)PagesItem::Continue, 309, 355, 490, 394}};
 
-class TutorialPages : public ScreenSteps {
+class TutorialPages : public ScreenSteps
+{
 public:
     explicit TutorialPages(short first) : page(first) { ownFrameEnd = true; }
 
@@ -162,8 +182,7 @@ private:
     void draw() override
     {
         drawImageTopLeft(program.screenshot, 0, 0);
-        drawImage(otherButtonImage(r, (short)PagesItem::Continue, buttons.tutorialContinueButton), 400,
-                  (float)buttonY);
+        drawImage(otherButtonImage(r, (short)PagesItem::Continue, buttons.tutorialContinueButton), 400, (float)buttonY);
         drawPage(page);
         // The game's rule for the figure, not the menus': these pages are part of a game.
         if (fpsDisplay() != FpsDisplay::Never) {

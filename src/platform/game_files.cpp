@@ -16,7 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 std::string dataRoot, playerRoot; // "" is the working folder
 
@@ -105,9 +106,18 @@ void setGameFolders(const std::string &data, const std::string &player)
     playerRoot = withSlash(player);
 }
 
-const std::string &dataFolder() { return dataRoot; }
-const std::string &playerFolder() { return playerRoot; }
-bool installedMode() { return dataRoot != playerRoot; }
+const std::string &dataFolder()
+{
+    return dataRoot;
+}
+const std::string &playerFolder()
+{
+    return playerRoot;
+}
+bool installedMode()
+{
+    return dataRoot != playerRoot;
+}
 
 bool findGameFolders(std::string *report)
 {
@@ -255,7 +265,8 @@ bool isReadOnlyFile(const std::string &realPath)
     return (st.st_mode & S_IWUSR) == 0 || access(realPath.c_str(), W_OK) != 0;
 }
 
-namespace {
+namespace
+{
 
 // A temporary name of one of the player's files: the target ends in .dat
 // or .replay, or was cut to fit the suffix.

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-class Platform {
+class Platform
+{
 public:
     virtual ~Platform() = default;
 
@@ -123,7 +124,8 @@ int startSdl();
 // the held state once; a press let go before that sample would be missed, so
 // it is latched and reads as held in the next sample (and, being up by then,
 // as let go in the one after).
-class PressLatch {
+class PressLatch
+{
 public:
     void buttonPressed() { button_ = true; }
     void keyPressed(int key)
@@ -162,7 +164,8 @@ bool terminationRequested();
 // other client (a bare server, a kiosk, Xvfb) resets when that probe closes:
 // the real connection then waits some 85 ms for the reset, or is refused.
 // Does nothing when SDL is not to use X.
-class DisplayHold {
+class DisplayHold
+{
 public:
     DisplayHold();
     ~DisplayHold();
@@ -203,7 +206,8 @@ struct MessageBoxView {
 
 // How message boxes look. A plain built-in look serves until the game
 // installs its own, once the pictures it needs are loaded.
-class MessageBoxLook {
+class MessageBoxLook
+{
 public:
     virtual ~MessageBoxLook() = default;
     // Called first for each box: a look may choose its sizes by the text.
@@ -220,7 +224,7 @@ MessageBoxLook &messageBoxLook();             // the look in use
 
 // The box for this text centred on a screen of the given size, with the
 // pointer at (pointerX, pointerY) and the button under it hovered.
-MessageBoxView layoutMessageBox(const char *title, const char *text, bool yesNo, int screenW, int screenH,
-                                int pointerX, int pointerY);
+MessageBoxView layoutMessageBox(const char *title, const char *text, bool yesNo, int screenW, int screenH, int pointerX,
+                                int pointerY);
 // Which button, if any, lies under (x, y): its index or -1.
 int messageBoxButtonAt(const MessageBoxView &view, int x, int y);

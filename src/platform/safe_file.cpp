@@ -14,27 +14,38 @@
 #define NAME_MAX 255
 #endif
 
-namespace {
+namespace
+{
 
 SafeFileOps ops = {};
 
-ssize_t callWrite(int fd, const void *buf, size_t count) {
+ssize_t callWrite(int fd, const void *buf, size_t count)
+{
     return ops.writeFn ? ops.writeFn(fd, buf, count) : write(fd, buf, count);
 }
-int callFsync(int fd) { return ops.fsyncFn ? ops.fsyncFn(fd) : fsync(fd); }
-int callClose(int fd) { return ops.closeFn ? ops.closeFn(fd) : close(fd); }
-int callRename(const char *from, const char *to) {
+int callFsync(int fd)
+{
+    return ops.fsyncFn ? ops.fsyncFn(fd) : fsync(fd);
+}
+int callClose(int fd)
+{
+    return ops.closeFn ? ops.closeFn(fd) : close(fd);
+}
+int callRename(const char *from, const char *to)
+{
     return ops.renameFn ? ops.renameFn(from, to) : rename(from, to);
 }
 
-void report(char *error, size_t errorSize, const char *what, const char *path, int err) {
+void report(char *error, size_t errorSize, const char *what, const char *path, int err)
+{
     if (error && errorSize > 0)
         snprintf(error, errorSize, "could not %s '%s': %s", what, path, strerror(err));
 }
 
 // The mode fopen(path, "w") ends with: an existing file keeps its own,
 // a new one gets 0666 less the umask. umask can only be read by setting it.
-mode_t modeFor(const char *path) {
+mode_t modeFor(const char *path)
+{
     struct stat st;
     if (stat(path, &st) == 0 && S_ISREG(st.st_mode))
         return st.st_mode & 07777;
@@ -43,7 +54,8 @@ mode_t modeFor(const char *path) {
     return 0666 & ~mask;
 }
 
-bool writeAll(int fd, const char *data, size_t length) {
+bool writeAll(int fd, const char *data, size_t length)
+{
     while (length > 0) {
         ssize_t n = callWrite(fd, data, length);
         if (n < 0) {
@@ -62,13 +74,15 @@ bool writeAll(int fd, const char *data, size_t length) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void setSafeFileOpsForTests(const SafeFileOps *replacement) {
+void setSafeFileOpsForTests(const SafeFileOps *replacement)
+{
     ops = replacement ? *replacement : SafeFileOps{};
 }
 
-bool replaceFile(const char *path, const char *data, size_t length, char *error, size_t errorSize) {
+bool replaceFile(const char *path, const char *data, size_t length, char *error, size_t errorSize)
+{
     std::string target = path ? path : "";
     size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
@@ -144,6 +158,7 @@ bool isTemporaryFileName(const char *name)
     return true;
 }
 
-bool replaceFile(const char *path, const std::string &data, char *error, size_t errorSize) {
+bool replaceFile(const char *path, const std::string &data, char *error, size_t errorSize)
+{
     return replaceFile(path, data.data(), data.size(), error, errorSize);
 }

@@ -15,13 +15,15 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Presses taken off the queue at the end of a frame, for the next sample;
 // a message box empties it, as it takes the input while it is open.
 PressLatch queuedPresses;
 
-class SdlPlatform : public Platform {
+class SdlPlatform : public Platform
+{
 public:
     Uint32 ticks() override { return SDL_GetTicks(); }
     void delay(Uint32 ms) override { SDL_Delay(ms); }
@@ -139,7 +141,8 @@ bool contains(const SDL_Rect &r, int x, int y)
 
 // The built-in look: SDL_gfx's 8 x 8 font on a dark panel, and an arrow
 // for the pointer.
-class PlainLook : public MessageBoxLook {
+class PlainLook : public MessageBoxLook
+{
 public:
     int glyphWidth() override { return 8; }
     int lineHeight() override { return 12; }
@@ -262,7 +265,8 @@ bool ownWindowMessageBox(const char *title, const char *text, bool yesNo, bool *
             for (const XButton &b : buttons) {
                 XDrawRectangle(x, w, gc, b.x, b.y, (unsigned)b.w, (unsigned)b.h);
                 int length = (int)strlen(b.text);
-                XDrawString(x, w, gc, b.x + (b.w - length * charWidth) / 2, b.y + (b.h + ascent) / 2 - 1, b.text, length);
+                XDrawString(x, w, gc, b.x + (b.w - length * charWidth) / 2, b.y + (b.h + ascent) / 2 - 1, b.text,
+                            length);
             }
         } else if (e.type == ButtonPress) {
             for (const XButton &b : buttons) {
@@ -315,7 +319,10 @@ int Platform::playChannelLooped(int channel, Mix_Chunk *chunk, int loops)
     return Mix_PlayChannelTimed(channel, chunk, loops, -1);
 }
 
-void Platform::haltChannel(int channel) { Mix_HaltChannel(channel); }
+void Platform::haltChannel(int channel)
+{
+    Mix_HaltChannel(channel);
+}
 
 Platform &realPlatform()
 {
@@ -348,15 +355,16 @@ MessageBoxLook &messageBoxLook()
     return currentLook ? *currentLook : plainLook;
 }
 
-MessageBoxView layoutMessageBox(const char *title, const char *text, bool yesNo, int screenW, int screenH,
-                                int pointerX, int pointerY)
+MessageBoxView layoutMessageBox(const char *title, const char *text, bool yesNo, int screenW, int screenH, int pointerX,
+                                int pointerY)
 {
     MessageBoxLook &look = messageBoxLook();
     look.prepare(text);
     MessageBoxView v;
     v.title = title;
-    v.mark = yesNo ? MessageBoxView::QuestionMark
-                   : strcmp(title, "Error") == 0 ? MessageBoxView::ErrorMark : MessageBoxView::NoMark;
+    v.mark = yesNo                         ? MessageBoxView::QuestionMark
+             : strcmp(title, "Error") == 0 ? MessageBoxView::ErrorMark
+                                           : MessageBoxView::NoMark;
     bool marked = v.mark != MessageBoxView::NoMark;
 
     const char *texts[2] = {yesNo ? "Yes" : "OK", "No"};

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 int requestedScale = 0; // 0: the largest that fits
 int settledScale = 1;
@@ -76,8 +77,8 @@ bool workArea(int *width, int *height)
 void preferSoftwareRendererWithoutGpu()
 {
     const char *driver = getenv("SDL_VIDEODRIVER");
-    if (getenv("SDL_RENDER_DRIVER") || getenv("SDL_FRAMEBUFFER_ACCELERATION") || (driver && strcmp(driver, "x11") != 0) ||
-        !getenv("DISPLAY")) {
+    if (getenv("SDL_RENDER_DRIVER") || getenv("SDL_FRAMEBUFFER_ACCELERATION") ||
+        (driver && strcmp(driver, "x11") != 0) || !getenv("DISPLAY")) {
         return;
     }
     Display *x = XOpenDisplay(nullptr);
@@ -85,7 +86,8 @@ void preferSoftwareRendererWithoutGpu()
         return;
     }
     int opcode, event, error;
-    bool gpu = XQueryExtension(x, "DRI3", &opcode, &event, &error) || XQueryExtension(x, "DRI2", &opcode, &event, &error) ||
+    bool gpu = XQueryExtension(x, "DRI3", &opcode, &event, &error) ||
+               XQueryExtension(x, "DRI2", &opcode, &event, &error) ||
                XQueryExtension(x, "NV-GLX", &opcode, &event, &error);
     XCloseDisplay(x);
     if (!gpu) {

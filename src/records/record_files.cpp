@@ -23,14 +23,18 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Where openHiscores found the table it opened.
 char openedHiscorePath[128] = "";
 
 // Opens a table for reading; a folder or device with the table's name is
 // no table (openGameFile refuses it without waiting on a FIFO).
-FILE *openTable(const char *path) { return openGameFile(path, "r"); }
+FILE *openTable(const char *path)
+{
+    return openGameFile(path, "r");
+}
 
 bool fileExists(const char *path)
 {
@@ -321,7 +325,8 @@ bool saveHiscore(const char *name, int score)
 
 // ------------------------------------------------------- hiscore replays
 
-namespace {
+namespace
+{
 
 std::string fileNamePart(const char *text)
 {

@@ -25,7 +25,8 @@ void reportRecordSaveError(const std::string &text)
     showFullError(text);
 }
 
-namespace {
+namespace
+{
 
 enum class ReadResult { Read, Missing, Unreadable };
 
@@ -98,7 +99,10 @@ bool writeProgressFile(short completedStages)
     return true;
 }
 
-bool readProgressFile(bool stageCompleted[10]) { return readFlags(stageCompleted) == ReadResult::Read; }
+bool readProgressFile(bool stageCompleted[10])
+{
+    return readFlags(stageCompleted) == ReadResult::Read;
+}
 
 void loadProgress(bool stageCompleted[10])
 {
@@ -118,7 +122,10 @@ short completedCount(const bool stageCompleted[10])
     return n;
 }
 
-short stageCount(const bool stageCompleted[10]) { return (short)(completedCount(stageCompleted) + (stageCompleted[4] ? 1 : 0)); }
+short stageCount(const bool stageCompleted[10])
+{
+    return (short)(completedCount(stageCompleted) + (stageCompleted[4] ? 1 : 0));
+}
 
 bool saveStageCompleted(short stage)
 {

@@ -59,9 +59,11 @@ void drawCreditLine(const char *text, short frame, short clock, short start, sho
     drawText(text, (float)x, (float)y, size, TextAlign::Centre);
 }
 
-namespace {
+namespace
+{
 
-class Credits : public ScreenSteps {
+class Credits : public ScreenSteps
+{
 public:
     Credits() : ScreenSteps(0, Screen::Credits) { backButton = true; }
 

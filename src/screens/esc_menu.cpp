@@ -6,7 +6,8 @@
 #include "assets.h"
 #include "core.h"
 
-namespace {
+namespace
+{
 
 enum class EscMenuItem : short { Continue = 1, MainMenu = 2 };
 
@@ -17,7 +18,8 @@ const ButtonArea escMenuAreas[2] = {
 
 // Counts down from -1 while open; leaving to the main menu runs a white fade
 // from 40 down to below 1.
-class EscMenu : public ScreenSteps {
+class EscMenu : public ScreenSteps
+{
 public:
     EscMenu() : ScreenSteps(-1)
     {

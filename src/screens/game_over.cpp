@@ -15,7 +15,8 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace {
+namespace
+{
 
 // A fresh tilt every time, 7 to 12 degrees either way, never upright.
 void rebuildGameOverTitle()
@@ -36,7 +37,8 @@ void rebuildGameOverTitle()
     }
 }
 
-class GameOverScreen : public ScreenSteps {
+class GameOverScreen : public ScreenSteps
+{
 public:
     explicit GameOverScreen(bool survivalGame)
         : ScreenSteps(0, survivalGame ? Screen::GameOverSurvival : Screen::GameOver)

@@ -7,7 +7,8 @@
 #include "assets.h"
 #include "core.h"
 
-namespace {
+namespace
+{
 
 enum class MainMenuItem : short { NewGame = 1, Settings = 3, Credits = 4, Exit = 5 };
 enum class NewGameItem : short { Tutorial = 100, Stages = 10, Survival = 11, CustomMaps = 12 };
@@ -38,8 +39,7 @@ const MenuButton newGameButtons[4] = {
     {(short)NewGameItem::Tutorial, &menuButtons.menuTutorialButton, menuButtons.menuTutorialButtonHover, 175, 0},
     {(short)NewGameItem::Stages, &menuButtons.menuStagesButton, menuButtons.menuStagesButtonHover, 275, 0},
     {(short)NewGameItem::Survival, &menuButtons.menuSurvivalButton, menuButtons.menuSurvivalButtonHover, 375, 0},
-    {(short)NewGameItem::CustomMaps, &menuButtons.menuCustomMapsButton, menuButtons.menuCustomMapsButtonHover, 475,
-     0},
+    {(short)NewGameItem::CustomMaps, &menuButtons.menuCustomMapsButton, menuButtons.menuCustomMapsButtonHover, 475, 0},
 };
 
 const ButtonArea newGameAreas[4] = {
@@ -55,7 +55,8 @@ void drawMenuBackground()
     drawImage(menuImages.logoImage, 400, 50);
 }
 
-class MainMenu : public ScreenSteps {
+class MainMenu : public ScreenSteps
+{
 public:
     explicit MainMenu(float start) : ScreenSteps(start, Screen::MainMenu)
     {
@@ -154,7 +155,8 @@ private:
     }
 };
 
-class NewGameMenu : public ScreenSteps {
+class NewGameMenu : public ScreenSteps
+{
 public:
     explicit NewGameMenu(float start) : ScreenSteps(start, Screen::NewGameMenu)
     {
@@ -255,10 +257,7 @@ private:
         }
     }
 
-    SDL_Surface *fade() const override
-    {
-        return r.clock < 20 && gameStarting() ? menuImages.whiteFade : nullptr;
-    }
+    SDL_Surface *fade() const override { return r.clock < 20 && gameStarting() ? menuImages.whiteFade : nullptr; }
 };
 
 } // namespace

@@ -72,7 +72,7 @@ bool keyDown(SDLKey key)
 }
 
 SDL_Surface *buttonImage(const ScreenState &r, short code, SDL_Surface *normal, SDL_Surface *hover,
-                       SDL_Surface *pressed)
+                         SDL_Surface *pressed)
 {
     if (r.hoveredItem != code) {
         return normal;

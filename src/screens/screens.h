@@ -8,11 +8,11 @@
 #include "game.h"
 
 // Each screen returns the screen to run next.
-Screen menu(float start);    // codes -1 and 0
-Screen newGame(float start); // code 1
-Screen settingsScreen();     // code 3
-ShopResult shop(const Game &game);      // the shop overlay over the game
-bool escMenu();                         // the esc menu overlay: true = main menu
+Screen menu(float start);                 // codes -1 and 0
+Screen newGame(float start);              // code 1
+Screen settingsScreen();                  // code 3
+ShopResult shop(const Game &game);        // the shop overlay over the game
+bool escMenu();                           // the esc menu overlay: true = main menu
 Screen gameOverScreen(bool survivalGame); // codes 101 and 105
 Screen stats(bool survivalGame);          // codes 102 and 106
 // The counting bars of the statistics: the largest experience, the step per
@@ -25,8 +25,8 @@ struct StatsBars {
     float scale;
 };
 StatsBars statsBarsFor(const int experience[4]);
-void splashScreen();                    // once, after loading
-Screen credits();                         // code 4
+void splashScreen(); // once, after loading
+Screen credits();    // code 4
 
 // Message boxes take the game's look; until then (or with a picture
 // missing) they keep the plain built-in one.
@@ -103,7 +103,8 @@ const short backButtonItem = -1;
 //
 // The end flag is tested only at the top, so the frame that sets it is
 // still drawn and shown.
-class ScreenSteps {
+class ScreenSteps
+{
 public:
     ScreenState r;
     explicit ScreenSteps(float start = 0, Screen self = Screen::MainMenuIntro) : r(start, self) {}
@@ -120,8 +121,8 @@ protected:
 
     const ButtonArea *buttonAreas = nullptr;
     int buttonAreaCount = 0;
-    bool backButton = false;            // the submenus' back button follows the buttons
-    bool hoverKeptWhileClosed = false;  // else no item is hovered while input is closed
+    bool backButton = false;           // the submenus' back button follows the buttons
+    bool hoverKeptWhileClosed = false; // else no item is hovered while input is closed
     bool ownFrameEnd = false;
 
     virtual void update() {}
@@ -163,8 +164,8 @@ bool keyDown(SDLKey key);
 // Which picture of a button to draw for item code: pressed look while the
 // button was held over it in the previous frame, hover look while it is
 // hovered, else the normal picture.
-SDL_Surface *buttonImage(const ScreenState &r, short code, SDL_Surface *normal,
-                       SDL_Surface *hover, SDL_Surface *pressed);
+SDL_Surface *buttonImage(const ScreenState &r, short code, SDL_Surface *normal, SDL_Surface *hover,
+                         SDL_Surface *pressed);
 // Menu buttons: a single normal picture and a set of three (hover as
 // loaded, hover look, pressed look).
 SDL_Surface *menuButtonImage(const ScreenState &r, short code, SDL_Surface *normal, SDL_Surface *const imageSet[3]);
@@ -190,7 +191,8 @@ bool endScreenFrame(ScreenState &r, SDL_Surface *fade = nullptr);
 // up; the frame that asks is drawn into the menu's backdrop instead of the
 // screen, and the menu opens after that frame.
 enum class EscMenuOutcome { NotAsked, Continue, MainMenu, Quit };
-class EscMenuKey {
+class EscMenuKey
+{
 public:
     explicit EscMenuKey(bool armed = false) : latch(armed) {}
     // Reads Esc this frame; true (after the click sound) when it asks for the menu.

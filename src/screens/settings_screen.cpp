@@ -12,7 +12,8 @@
 
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 // A two-way or three-way choice: its rectangle and the value it sets.
 struct Switch {
@@ -58,8 +59,8 @@ SDL_Surface *choiceImage(bool selected, SDL_Surface *normal, SDL_Surface *chosen
     return selected ? chosen : normal;
 }
 
-
-class SettingsScreen : public ScreenSteps {
+class SettingsScreen : public ScreenSteps
+{
 public:
     SettingsScreen() : ScreenSteps(0, Screen::Settings) { backButton = true; }
 
@@ -154,10 +155,10 @@ private:
         SightStyle sight = sightStyle();
         drawImageTopLeft(choiceImage(sight == SightStyle::CircleOnly, im.settingsCircle, im.settingsCircleSelected),
                          350 + dx, 300);
-        drawImageTopLeft(choiceImage(sight == SightStyle::LineOnly, im.settingsLine, im.settingsLineSelected),
-                         528 + dx, 300);
-        drawImageTopLeft(choiceImage(sight == SightStyle::Both, im.settingsBoth, im.settingsBothSelected),
-                         648 + dx, 300);
+        drawImageTopLeft(choiceImage(sight == SightStyle::LineOnly, im.settingsLine, im.settingsLineSelected), 528 + dx,
+                         300);
+        drawImageTopLeft(choiceImage(sight == SightStyle::Both, im.settingsBoth, im.settingsBothSelected), 648 + dx,
+                         300);
     }
 
     void afterFrame() override

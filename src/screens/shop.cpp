@@ -8,7 +8,8 @@
 #include "assets.h"
 #include "core.h"
 
-namespace {
+namespace
+{
 
 bool canLevelUp(const Game &game, short level)
 {
@@ -42,8 +43,8 @@ void composeShopPanel(const Game &game)
     for (int k = 0; k < 4; k++) {
         short level = game.skills[k].level;
         if (canLevelUp(game, level) && level >= 0) {
-            drawImageTopLeft(gameImages.levelBarFills[barFillIndex(game.skills[k].exp, level, skillLevelThresholds, 5)], 75,
-                             62 + 100 * k);
+            drawImageTopLeft(gameImages.levelBarFills[barFillIndex(game.skills[k].exp, level, skillLevelThresholds, 5)],
+                             75, 62 + 100 * k);
         }
     }
 }
@@ -62,7 +63,8 @@ void composeShop(const Game &game)
 
 // The four buy buttons are the items 1 to 4, as the results they give;
 // the panel rises from below, and a purchase lets it fall away.
-class Shop : public ScreenSteps {
+class Shop : public ScreenSteps
+{
 public:
     explicit Shop(const Game &played) : game(played) { hoverKeptWhileClosed = true; }
 
@@ -127,8 +129,8 @@ private:
         }
         for (int k = 0; k < 4; k++) {
             SDL_Surface *image = !canLevelUp(game, game.skills[k].level) ? shopImages.buyButtonDisabled
-                                 : r.hoveredItem == k + 1                 ? shopImages.buyButtonHover
-                                                                          : shopImages.buyButton;
+                                 : r.hoveredItem == k + 1                ? shopImages.buyButtonHover
+                                                                         : shopImages.buyButton;
             drawImageTopLeft(image, 438, (float)(panelY + 10 + 100 * k));
         }
     }

@@ -13,7 +13,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const int tickChannel = 3;
 const float barReference = 50000; // the top skill threshold: a full bar below it
@@ -38,7 +39,10 @@ void composeMasterpiece()
 }
 
 // Position of a part that eases into place: q(c) rounded.
-int easeIn(double a, double b, float c) { return roundHalfAway(a * c * c + b * c); }
+int easeIn(double a, double b, float c)
+{
+    return roundHalfAway(a * c * c + b * c);
+}
 
 void startTick()
 {
@@ -71,9 +75,11 @@ StatsBars statsBarsFor(const int experience[4])
     return bars;
 }
 
-namespace {
+namespace
+{
 
-class StatsScreen : public ScreenSteps {
+class StatsScreen : public ScreenSteps
+{
 public:
     explicit StatsScreen(bool survivalGame) : ScreenSteps(0, survivalGame ? Screen::StatsSurvival : Screen::Stats)
     {
@@ -201,8 +207,8 @@ private:
             drawImage(statsImages.statsMasterpieceButton, 134, 5 * r.clock - 175);
         } else {
             drawImage(otherButtonImage(r, backButtonItem, buttons.statsContinueButton), 681, 575);
-            SDL_Surface *button = pictureShown ? statsImages.statsMasterpieceButtonActive
-                                               : statsImages.statsMasterpieceButton;
+            SDL_Surface *button =
+                pictureShown ? statsImages.statsMasterpieceButtonActive : statsImages.statsMasterpieceButton;
             drawImage(button, 134, 25);
         }
         drawBars();

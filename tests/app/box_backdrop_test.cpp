@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::vector<Uint32> pixelsOf(SDL_Surface *s)
 {
@@ -48,7 +49,8 @@ struct Pictures {
     std::vector<Uint32> shown, kept, withoutPointer;
 };
 
-class BoxBackdrop : public ScreenTest {
+class BoxBackdrop : public ScreenTest
+{
 protected:
     // Before the fixture's fake platform is installed: the loading has its own.
     static void SetUpTestSuite() { loadCatalogueOnce(); }

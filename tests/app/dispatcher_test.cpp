@@ -12,12 +12,13 @@
 
 // Each recorded screen logs its call and leaves with the next code from a
 // per-screen queue; when the queue is empty it quits.
-namespace {
+namespace
+{
 using HiscorePopupScreen = Screen (*)(bool);
 std::vector<std::string> calls;
 std::map<std::string, std::vector<short>> exits;
 std::vector<GameOptions> gamesPlayed; // the options every game got
-std::vector<std::string> mapsPlayed;   // the map of every game
+std::vector<std::string> mapsPlayed;  // the map of every game
 
 Screen leave(const std::string &name)
 {
@@ -32,26 +33,63 @@ Screen leave(const std::string &name)
     return next;
 }
 
-Screen recMenu(float a) { return leave("menu(" + std::to_string((int)a) + ")"); }
-Screen recNewgame(float a) { return leave("newgame(" + std::to_string((int)a) + ")"); }
-Screen recSettings() { return leave("settings"); }
-Screen recCredits() { return leave("credits"); }
-Screen recStages() { return leave("stages"); }
-Screen recSurvival(HiscorePopupScreen) { return leave("survival"); }
-Screen recCustom(HiscorePopupScreen) { return leave("custom"); }
+Screen recMenu(float a)
+{
+    return leave("menu(" + std::to_string((int)a) + ")");
+}
+Screen recNewgame(float a)
+{
+    return leave("newgame(" + std::to_string((int)a) + ")");
+}
+Screen recSettings()
+{
+    return leave("settings");
+}
+Screen recCredits()
+{
+    return leave("credits");
+}
+Screen recStages()
+{
+    return leave("stages");
+}
+Screen recSurvival(HiscorePopupScreen)
+{
+    return leave("survival");
+}
+Screen recCustom(HiscorePopupScreen)
+{
+    return leave("custom");
+}
 Screen recGame(const GameOptions &options)
 {
     gamesPlayed.push_back(options);
     mapsPlayed.push_back(currentMap);
     return leave("game");
 }
-Screen recGameover(bool s) { return leave(s ? "gameover(true)" : "gameover(false)"); }
-Screen recStats(bool s) { return leave(s ? "stats(true)" : "stats(false)"); }
-Screen recNewhiscore() { return leave("newhiscore"); }
-Screen recHiscores(bool s) { return leave(s ? "hiscores(true)" : "hiscores(false)"); }
-Screen recStageEnd() { return leave("stageend"); }
+Screen recGameover(bool s)
+{
+    return leave(s ? "gameover(true)" : "gameover(false)");
+}
+Screen recStats(bool s)
+{
+    return leave(s ? "stats(true)" : "stats(false)");
+}
+Screen recNewhiscore()
+{
+    return leave("newhiscore");
+}
+Screen recHiscores(bool s)
+{
+    return leave(s ? "hiscores(true)" : "hiscores(false)");
+}
+Screen recStageEnd()
+{
+    return leave("stageend");
+}
 
-class Dispatcher : public ::testing::Test {
+class Dispatcher : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -95,7 +133,10 @@ TEST_F(Dispatcher, ScreenSequences)
          {"menu(0)", "newgame(0)", "stages", "newgame(100)"}},
         {"a lost survival game runs to the chosen hiscore screen in one pass",
          100,
-         {{"game", {101}}, {"gameover(true)", {102}}, {"stats(true)", {103}}, {"newhiscore", {104}},
+         {{"game", {101}},
+          {"gameover(true)", {102}},
+          {"stats(true)", {103}},
+          {"newhiscore", {104}},
           {"hiscores(true)", {0}}},
          {"game", "gameover(true)", "stats(true)", "newhiscore", "hiscores(true)", "menu(1000)"}},
         {"a won stage: stats then stage end; playing on starts the game next pass",
@@ -123,7 +164,10 @@ TEST_F(Dispatcher, QuitStopsAtTheNextPass)
     EXPECT_TRUE(program.quitRequested);
 }
 
-ShopResult shopOfTheTest(const Game &) { return ShopResult::Quit; }
+ShopResult shopOfTheTest(const Game &)
+{
+    return ShopResult::Quit;
+}
 
 TEST_F(Dispatcher, EveryGameIsPlayedWithTheOptionsItWasGiven)
 {
@@ -230,7 +274,8 @@ TEST_F(Dispatcher, AMapThatFailsShowsItsBoxAndTheMainMenuFollows)
     }
 }
 
-namespace {
+namespace
+{
 // A game whose map is refused at its start whenever its exit is -1 and
 // refusals are still left; otherwise as recGame.
 int refusalsLeft = 0;
@@ -256,21 +301,29 @@ TEST_F(Dispatcher, ARefusedCustomMapReturnsToTheBrowser)
         std::map<std::string, std::vector<short>> exits;
         std::vector<std::string> expected;
     } cases[] = {
-        {"refused, then back to the new-game menu", 1,
+        {"refused, then back to the new-game menu",
+         1,
          {{"newgame(100)", {12}}, {"custom", {100, 1}}, {"game", {-1}}},
          {"newgame(100)", "custom", "game", "custom", "newgame(100)"}},
-        {"refused twice, then another map played and lost", 2,
-         {{"newgame(100)", {12}}, {"custom", {100, 100, 100}}, {"game", {-1, -1, 105}}, {"gameover(false)", {106}},
+        {"refused twice, then another map played and lost",
+         2,
+         {{"newgame(100)", {12}},
+          {"custom", {100, 100, 100}},
+          {"game", {-1, -1, 105}},
+          {"gameover(false)", {106}},
           {"stats(false)", {0}}},
          {"newgame(100)", "custom", "game", "custom", "game", "custom", "game", "gameover(false)", "stats(false)",
           "menu(1000)"}},
-        {"a custom game left through the esc menu", 0,
+        {"a custom game left through the esc menu",
+         0,
          {{"newgame(100)", {12}}, {"custom", {100}}, {"game", {-1}}},
          {"newgame(100)", "custom", "game", "menu(0)"}},
-        {"a refused stage map still leads to the main menu", 1,
+        {"a refused stage map still leads to the main menu",
+         1,
          {{"newgame(100)", {10}}, {"stages", {100}}, {"game", {-1}}},
          {"newgame(100)", "stages", "game", "menu(0)"}},
-        {"a refused survival map too", 1,
+        {"a refused survival map too",
+         1,
          {{"newgame(100)", {11}}, {"survival", {100}}, {"game", {-1}}},
          {"newgame(100)", "survival", "game", "menu(0)"}},
     };

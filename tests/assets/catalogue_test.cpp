@@ -21,9 +21,13 @@
 #include <cstring>
 #include <sstream>
 
-namespace {
+namespace
+{
 
-Uint32 pixel(SDL_Surface *s, int x, int y) { return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x]; }
+Uint32 pixel(SDL_Surface *s, int x, int y)
+{
+    return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x];
+}
 
 void rgba(SDL_Surface *s, int x, int y, Uint8 &r, Uint8 &g, Uint8 &b, Uint8 &a)
 {
@@ -33,8 +37,7 @@ void rgba(SDL_Surface *s, int x, int y, Uint8 &r, Uint8 &g, Uint8 &b, Uint8 &a)
 // Same size and the same pixels.
 bool samePixels(SDL_Surface *a, SDL_Surface *b)
 {
-    if (!a || !b || a->w != b->w || a->h != b->h || a->format->BitsPerPixel != 32 ||
-        b->format->BitsPerPixel != 32) {
+    if (!a || !b || a->w != b->w || a->h != b->h || a->format->BitsPerPixel != 32 || b->format->BitsPerPixel != 32) {
         return false;
     }
     // Encoded sprites keep no plain pixels, and keep no colour for their
@@ -56,7 +59,10 @@ bool samePixels(SDL_Surface *a, SDL_Surface *b)
     return same;
 }
 
-float z(int s) { return minEnemySize / 100 + s * enemySizeStep / 100; }
+float z(int s)
+{
+    return minEnemySize / 100 + s * enemySizeStep / 100;
+}
 
 bool inBuild(const std::string &relative)
 {
@@ -65,7 +71,10 @@ bool inBuild(const std::string &relative)
 }
 
 // A source image as the catalogue loaded it, straight from the built files.
-SDL_Surface *source(const char *file) { return loadPngAlpha((gameDir() + "/" + file).c_str()); }
+SDL_Surface *source(const char *file)
+{
+    return loadPngAlpha((gameDir() + "/" + file).c_str());
+}
 
 } // namespace
 
@@ -118,8 +127,8 @@ TEST(Catalogue, GeneratedSets)
     auto bar = [&drawn](int k, int i) {
         SDL_Surface *longest = statsImages.statsBars[k];
         const SDL_PixelFormat *f = longest->format;
-        SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 2 * i + 2, longest->h, f->BitsPerPixel, f->Rmask,
-                                              f->Gmask, f->Bmask, f->Amask);
+        SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 2 * i + 2, longest->h, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                              f->Bmask, f->Amask);
         SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 0, 255));
         {
             DrawingInto into(s);
@@ -136,7 +145,8 @@ TEST(Catalogue, GeneratedSets)
             SDL_Surface *s = bar(k, i);
             for (int y = 0; y < s->h; y++) {
                 for (int x = 0; x < s->w; x++) {
-                    ASSERT_NE(rgbAt(s, x, y), (std::array<int, 3>{255, 0, 255})) << k << " " << i << " at " << x << "," << y;
+                    ASSERT_NE(rgbAt(s, x, y), (std::array<int, 3>{255, 0, 255}))
+                        << k << " " << i << " at " << x << "," << y;
                 }
             }
             EXPECT_EQ(s->w, 2 * i + 2);
@@ -349,11 +359,13 @@ TEST(Catalogue, SightCircleRingPaintsWhatTheWholeSquarePaints)
         for (float c : {1.5f * (float)i, 1.5f * (float)i + 0.4f, 1.5f * (float)i + 1.1f}) {
             int size = 3 * i + 4;
             SDL_Surface *ring = SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
-            SDL_Surface *whole = SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+            SDL_Surface *whole =
+                SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
             ASSERT_TRUE(ring && whole);
             paintSightCircle(ring, c, false);
             paintSightCircle(whole, c, true);
-            EXPECT_EQ(memcmp(ring->pixels, whole->pixels, (size_t)ring->pitch * size), 0) << "size " << size << " radius " << c;
+            EXPECT_EQ(memcmp(ring->pixels, whole->pixels, (size_t)ring->pitch * size), 0)
+                << "size " << size << " radius " << c;
             bool painted = false;
             for (int k = 0; k < size * size && !painted; k++) {
                 painted = ((Uint32 *)whole->pixels)[k] != 0;
@@ -395,12 +407,12 @@ TEST(Catalogue, EverySetIsFilledAndTheSourcesAreFreed)
     for (SDL_Surface *d : cannonSprites.bulletImages)
         count(d);
     bool sourcesBuilt = true;
-    for (const char *f : {"images/enemysplatter1.png", "images/enemysplatter2.png", "images/enemysplatter3.png",
-                          "images/enemysplatter4.png", "images/enemysplatter5.png", "images/enemysplatter6.png",
-                          "images/enemysplatter7.png", "images/deadenemy1.png", "images/deadenemy2.png",
-                          "images/deadenemy3.png", "images/deadenemy4.png", "images/deadenemy7.png",
-                          "images/flame1.png", "images/flame2.png", "images/flame3.png", "images/cannon.png",
-                          "images/bullet.png"}) {
+    for (const char *f :
+         {"images/enemysplatter1.png", "images/enemysplatter2.png", "images/enemysplatter3.png",
+          "images/enemysplatter4.png", "images/enemysplatter5.png", "images/enemysplatter6.png",
+          "images/enemysplatter7.png", "images/deadenemy1.png", "images/deadenemy2.png", "images/deadenemy3.png",
+          "images/deadenemy4.png", "images/deadenemy7.png", "images/flame1.png", "images/flame2.png",
+          "images/flame3.png", "images/cannon.png", "images/bullet.png"}) {
         sourcesBuilt = sourcesBuilt && inBuild(f);
     }
     if (sourcesBuilt) {
@@ -458,7 +470,8 @@ TEST(Catalogue, EverySetIsFilledAndTheSourcesAreFreed)
 
 // ------------------------------------------------------- whole loads
 
-namespace {
+namespace
+{
 
 // Where a loader's message names a file of the game folder, that file.
 std::string fileOf(const std::string &text)
@@ -518,7 +531,8 @@ TEST(Catalogue, MissingImageAndSoundEachGiveOneReportAndLoadingFinishes)
     EXPECT_EQ(r, "steps 125 enemy6 1 tick 1 tickptr 0 fast 0");
 }
 
-namespace {
+namespace
+{
 
 void writeImage(const std::string &path, int w, int h, Uint32 seed)
 {
@@ -618,7 +632,8 @@ TEST(Catalogue, WobblesDrawTheirAnglesInOrderAndLabelsSitOnTheBars)
 
 // ------------------------------------------------------- worker pool
 
-namespace {
+namespace
+{
 
 // FNV-1a over the size, the blit flags and every visible pixel byte.
 struct Checksum {
@@ -669,7 +684,9 @@ std::string preRenderedChecksums(int threads, RotationLoop loop = RotationLoop::
         int steps = loadAllAssets();
         testing::internal::GetCapturedStdout();
         std::ostringstream o;
-        auto set = [&o](const char *name, const Checksum &c) { o << name << " " << std::hex << c.h << std::dec << "\n"; };
+        auto set = [&o](const char *name, const Checksum &c) {
+            o << name << " " << std::hex << c.h << std::dec << "\n";
+        };
         Checksum c;
         c = {}, c.add(effectSprites.sightCircles), set("sightCircles", c);
         c = {}, c.add(statsImages.statsBars), set("statsBars", c);
@@ -677,13 +694,16 @@ std::string preRenderedChecksums(int threads, RotationLoop loop = RotationLoop::
         c = {}, c.add(cannonSprites.cannonImages), set("cannonImages", c);
         c = {}, c.add(cannonSprites.muzzleFlashImages), set("muzzleFlashImages", c);
         c = {}, c.add(cannonSprites.bulletImages), c.add(cannonSprites.critBulletImages), set("bulletImages", c);
-        c = {}, c.add(effectSprites.impactMarkerImages), c.add(effectSprites.critImpactMarkerImages), set("impactMarkers", c);
+        c = {}, c.add(effectSprites.impactMarkerImages), c.add(effectSprites.critImpactMarkerImages),
+        set("impactMarkers", c);
         c = {}, c.add(enemySprites.enemyImages), c.add(enemySprites.fastEnemyImages), set("enemyImages", c);
         c = {}, c.add(enemySprites.splitterEnemyImages), set("splitterEnemyImages", c);
         c = {}, c.add(enemySprites.deadEnemyImages), set("deadEnemyImages", c);
-        c = {}, c.add(enemySprites.deadFatalEnemyImages), c.add(enemySprites.deadFastEnemyImages), set("deadFixedImages", c);
+        c = {}, c.add(enemySprites.deadFatalEnemyImages), c.add(enemySprites.deadFastEnemyImages),
+        set("deadFixedImages", c);
         c = {}, c.add(enemySprites.splatterImages), set("splatterImages", c);
-        c = {}, c.add(enemySprites.fatalSplatterImages), c.add(enemySprites.fastSplatterImages), set("fixedSplatters", c);
+        c = {}, c.add(enemySprites.fatalSplatterImages), c.add(enemySprites.fastSplatterImages),
+        set("fixedSplatters", c);
         o << "steps " << steps << " reports " << scope.fake.boxes.size() << "\n";
         return o.str();
     });
@@ -721,7 +741,8 @@ TEST(Catalogue, ThreadCountFollowsTheMachineUnlessSet)
 
 // ------------------------------------------------------- encoded sprites
 
-namespace {
+namespace
+{
 
 SDL_Surface *noise(SDL_Surface *like)
 {
@@ -730,7 +751,8 @@ SDL_Surface *noise(SDL_Surface *like)
     for (int y = 0; y < b->h; y++) {
         for (int x = 0; x < b->w; x++) {
             v = v * 1103515245u + 12345u;
-            ((Uint32 *)((Uint8 *)b->pixels + y * b->pitch))[x] = SDL_MapRGB(b->format, (Uint8)(v >> 8), (Uint8)(v >> 16), (Uint8)(v >> 24));
+            ((Uint32 *)((Uint8 *)b->pixels + y * b->pitch))[x] =
+                SDL_MapRGB(b->format, (Uint8)(v >> 8), (Uint8)(v >> 16), (Uint8)(v >> 24));
         }
     }
     return b;
@@ -837,7 +859,8 @@ TEST(Catalogue, ShedderFramesDrawAsTheStripDoes)
 
 // ------------------------------------------------------------- rotation
 
-namespace {
+namespace
+{
 
 SDL_Surface *randomSprite(int w, int h, Uint32 seed, bool keyed)
 {
@@ -868,8 +891,8 @@ std::string surfaceFacts(SDL_Surface *s)
     }
     SDL_PixelFormat *f = s->format;
     o << s->w << "x" << s->h << " pitch " << s->pitch << " flags " << std::hex << s->flags << " masks " << f->Rmask
-      << " " << f->Gmask << " " << f->Bmask << " " << f->Amask << " key " << f->colorkey << " alpha "
-      << (int)f->alpha << std::dec << " bpp " << (int)f->BitsPerPixel;
+      << " " << f->Gmask << " " << f->Bmask << " " << f->Amask << " key " << f->colorkey << " alpha " << (int)f->alpha
+      << std::dec << " bpp " << (int)f->BitsPerPixel;
     Uint32 sum = 0;
     for (int y = 0; y < s->h; y++) {
         const Uint8 *row = (const Uint8 *)s->pixels + y * s->pitch;

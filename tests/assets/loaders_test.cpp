@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
-Uint32 pixel(SDL_Surface *s, int x, int y) { return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x]; }
+Uint32 pixel(SDL_Surface *s, int x, int y)
+{
+    return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x];
+}
 
 void rgb(SDL_Surface *s, int x, int y, Uint8 &r, Uint8 &g, Uint8 &b)
 {
@@ -21,10 +25,7 @@ void rgb(SDL_Surface *s, int x, int y, Uint8 &r, Uint8 &g, Uint8 &b)
 
 struct BarScope {
     short oldFaster = settings.fasterLoading;
-    ~BarScope()
-    {
-        settings.fasterLoading = oldFaster;
-    }
+    ~BarScope() { settings.fasterLoading = oldFaster; }
 };
 
 // A 32-bit picture written as BMP under a .png name: the image library
@@ -231,8 +232,12 @@ TEST(Loaders, ManyFailuresWhileLoadingGiveThreeBoxesAndOneCount)
     } cases[] = {
         {0, {}},
         {3, {"images/a0.png", "images/a1.png", "images/a2.png"}},
-        {4, {"images/a0.png", "images/a1.png", "images/a2.png", "1 more files could not be loaded.\nThe log lists them all."}},
-        {185, {"images/a0.png", "images/a1.png", "images/a2.png", "182 more files could not be loaded.\nThe log lists them all."}},
+        {4,
+         {"images/a0.png", "images/a1.png", "images/a2.png",
+          "1 more files could not be loaded.\nThe log lists them all."}},
+        {185,
+         {"images/a0.png", "images/a1.png", "images/a2.png",
+          "182 more files could not be loaded.\nThe log lists them all."}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.failures);
@@ -276,7 +281,7 @@ TEST(ShowLoadingScreen, CompletedPictureAndEmptyBar)
     struct Probe {
         int x, y;
         bool yellow;
-    } probes[] = {{153, 353, true}, {646, 396, true}, {400, 375, true}, {152, 353, false},
+    } probes[] = {{153, 353, true},  {646, 396, true},  {400, 375, true},  {152, 353, false},
                   {647, 375, false}, {400, 352, false}, {400, 397, false}, {0, 0, false}};
     for (const Probe &p : probes) {
         Uint8 r, g, b;

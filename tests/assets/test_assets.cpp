@@ -28,11 +28,16 @@ using assetgen::Asset;
 using assetgen::Kind;
 using assetgen::kManifest;
 
-namespace {
+namespace
+{
 
-std::string game_path(const std::string &rel) { return std::string(ORBITANE_GAME_DIR) + "/" + rel; }
+std::string game_path(const std::string &rel)
+{
+    return std::string(ORBITANE_GAME_DIR) + "/" + rel;
+}
 
-std::vector<unsigned char> read_file(const std::string &path) {
+std::vector<unsigned char> read_file(const std::string &path)
+{
     std::ifstream f(path, std::ios::binary);
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
@@ -45,10 +50,12 @@ struct Pixels {
     const std::array<uint8_t, 4> &at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
 };
 
-Pixels load_pixels(const std::string &rel) {
+Pixels load_pixels(const std::string &rel)
+{
     Pixels p;
     SDL_Surface *s = IMG_Load(game_path(rel).c_str());
-    if (!s) return p;
+    if (!s)
+        return p;
     p.w = s->w;
     p.h = s->h;
     p.has_alpha = s->format->Amask != 0;
@@ -70,7 +77,8 @@ Pixels load_pixels(const std::string &rel) {
 
 // Ink: visible pixels of an alpha picture, or pixels that differ from the
 // background colour of an opaque one.
-int ink_in(const Pixels &p, int x0, int y0, int w, int h, std::array<uint8_t, 4> bg = {0, 0, 0, 0}) {
+int ink_in(const Pixels &p, int x0, int y0, int w, int h, std::array<uint8_t, 4> bg = {0, 0, 0, 0})
+{
     int n = 0;
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) {
@@ -87,10 +95,12 @@ struct Wav {
     std::vector<int16_t> s;
 };
 
-Wav read_wav(const std::string &rel) {
+Wav read_wav(const std::string &rel)
+{
     Wav w;
     std::vector<unsigned char> d = read_file(game_path(rel));
-    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0) return w;
+    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0)
+        return w;
     auto u32 = [&](size_t o) { return d[o] | d[o + 1] << 8 | d[o + 2] << 16 | static_cast<uint32_t>(d[o + 3]) << 24; };
     auto u16 = [&](size_t o) { return static_cast<unsigned>(d[o] | d[o + 1] << 8); };
     size_t o = 12;
@@ -110,7 +120,8 @@ Wav read_wav(const std::string &rel) {
 }
 
 // Duration of an MP3 by walking its frame headers.
-double mp3_seconds(const std::string &rel, int *sample_rate) {
+double mp3_seconds(const std::string &rel, int *sample_rate)
+{
     std::vector<unsigned char> d = read_file(game_path(rel));
     size_t o = 0;
     if (d.size() > 10 && std::memcmp(d.data(), "ID3", 3) == 0)
@@ -136,7 +147,8 @@ double mp3_seconds(const std::string &rel, int *sample_rate) {
         int kbps = ver == 3 ? br1[bri] : br2[bri];
         int spf = ver == 3 ? 1152 : 576;
         size_t len = static_cast<size_t>((ver == 3 ? 144 : 72) * kbps * 1000 / sr + pad);
-        if (sample_rate) *sample_rate = sr;
+        if (sample_rate)
+            *sample_rate = sr;
         secs += static_cast<double>(spf) / sr;
         ++frames;
         o += len;
@@ -144,76 +156,84 @@ double mp3_seconds(const std::string &rel, int *sample_rate) {
     return frames ? secs : 0;
 }
 
-class AssetEnv : public ::testing::Environment {
+class AssetEnv : public ::testing::Environment
+{
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         Mix_CloseAudio();
         SDL_Quit();
     }
 };
 const ::testing::Environment *const g_env = ::testing::AddGlobalTestEnvironment(new AssetEnv);
 
-std::string test_name(const ::testing::TestParamInfo<Asset> &info) {
+std::string test_name(const ::testing::TestParamInfo<Asset> &info)
+{
     std::string n = info.param.path;
     for (char &c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
     return n;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- every file
 
-class CatalogueFile : public ::testing::TestWithParam<Asset> {};
+class CatalogueFile : public ::testing::TestWithParam<Asset>
+{
+};
 
-TEST_P(CatalogueFile, LoadsWithTheGamesLoaderAtItsSizeAndFormat) {
+TEST_P(CatalogueFile, LoadsWithTheGamesLoaderAtItsSizeAndFormat)
+{
     const Asset &a = GetParam();
     const std::string path = game_path(a.path);
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
     switch (a.kind) {
-        case Kind::Alpha:
-        case Kind::Opaque: {
-            SDL_Surface *s = IMG_Load(path.c_str());
-            ASSERT_NE(s, nullptr) << IMG_GetError();
-            EXPECT_EQ(s->w, a.w);
-            EXPECT_EQ(s->h, a.h);
-            if (a.kind == Kind::Alpha)
-                EXPECT_NE(s->format->Amask, 0u) << "loaded with alpha, so it needs an alpha channel";
-            else
-                EXPECT_EQ(s->format->Amask, 0u) << "loaded opaque; an alpha channel would be thrown away";
-            SDL_FreeSurface(s);
-            break;
-        }
-        case Kind::Bmp: {
-            SDL_Surface *s = SDL_LoadBMP(path.c_str());
-            ASSERT_NE(s, nullptr) << SDL_GetError();
-            EXPECT_EQ(s->w, a.w);
-            EXPECT_EQ(s->h, a.h);
-            SDL_FreeSurface(s);
-            break;
-        }
-        case Kind::Wav: {
-            Mix_Chunk *c = Mix_LoadWAV(path.c_str());
-            ASSERT_NE(c, nullptr) << Mix_GetError();
-            Mix_FreeChunk(c);
-            Wav w = read_wav(a.path);
-            EXPECT_EQ(w.rate, 22050);
-            EXPECT_EQ(w.channels, 1);
-            EXPECT_EQ(w.bits, 16);
-            break;
-        }
-        case Kind::Mp3: {
-            Mix_Music *m = Mix_LoadMUS(path.c_str());
-            ASSERT_NE(m, nullptr) << Mix_GetError();
-            Mix_FreeMusic(m);
-            break;
-        }
+    case Kind::Alpha:
+    case Kind::Opaque: {
+        SDL_Surface *s = IMG_Load(path.c_str());
+        ASSERT_NE(s, nullptr) << IMG_GetError();
+        EXPECT_EQ(s->w, a.w);
+        EXPECT_EQ(s->h, a.h);
+        if (a.kind == Kind::Alpha)
+            EXPECT_NE(s->format->Amask, 0u) << "loaded with alpha, so it needs an alpha channel";
+        else
+            EXPECT_EQ(s->format->Amask, 0u) << "loaded opaque; an alpha channel would be thrown away";
+        SDL_FreeSurface(s);
+        break;
+    }
+    case Kind::Bmp: {
+        SDL_Surface *s = SDL_LoadBMP(path.c_str());
+        ASSERT_NE(s, nullptr) << SDL_GetError();
+        EXPECT_EQ(s->w, a.w);
+        EXPECT_EQ(s->h, a.h);
+        SDL_FreeSurface(s);
+        break;
+    }
+    case Kind::Wav: {
+        Mix_Chunk *c = Mix_LoadWAV(path.c_str());
+        ASSERT_NE(c, nullptr) << Mix_GetError();
+        Mix_FreeChunk(c);
+        Wav w = read_wav(a.path);
+        EXPECT_EQ(w.rate, 22050);
+        EXPECT_EQ(w.channels, 1);
+        EXPECT_EQ(w.bits, 16);
+        break;
+    }
+    case Kind::Mp3: {
+        Mix_Music *m = Mix_LoadMUS(path.c_str());
+        ASSERT_NE(m, nullptr) << Mix_GetError();
+        Mix_FreeMusic(m);
+        break;
+    }
     }
 }
 
@@ -222,13 +242,16 @@ INSTANTIATE_TEST_SUITE_P(Manifest, CatalogueFile, ::testing::ValuesIn(kManifest)
 // ---------------------------------------------------------------- names used by the game
 
 // Every literal asset path in the game's sources must be one the generator makes.
-TEST(Catalogue, EveryAssetNamedInTheGameSourcesIsGenerated) {
+TEST(Catalogue, EveryAssetNamedInTheGameSourcesIsGenerated)
+{
     std::set<std::string> made;
-    for (const Asset &a : kManifest) made.insert(a.path);
+    for (const Asset &a : kManifest)
+        made.insert(a.path);
     const std::regex lit("\"((images|sounds)/[^\"%]+\\.(png|bmp|wav|mp3))\"");
     int seen = 0;
     for (const auto &e : std::filesystem::recursive_directory_iterator(std::string(ORBITANE_SOURCE_DIR) + "/src")) {
-        if (!e.is_regular_file()) continue;
+        if (!e.is_regular_file())
+            continue;
         std::ifstream f(e.path());
         std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         for (std::sregex_iterator it(text.begin(), text.end(), lit), end; it != end; ++it) {
@@ -236,12 +259,14 @@ TEST(Catalogue, EveryAssetNamedInTheGameSourcesIsGenerated) {
             EXPECT_TRUE(made.count((*it)[1].str())) << (*it)[1].str() << " in " << e.path().filename().string();
         }
     }
-    if (seen == 0) GTEST_SKIP() << "the game sources name no asset files yet";
+    if (seen == 0)
+        GTEST_SKIP() << "the game sources name no asset files yet";
 }
 
 // ---------------------------------------------------------------- font and digits
 
-TEST(Font, GlyphCellsFollowTheLayoutAndStayInsideTheirCells) {
+TEST(Font, GlyphCellsFollowTheLayoutAndStayInsideTheirCells)
+{
     Pixels f = load_pixels("images/font.png");
     ASSERT_EQ(f.w, 841);
     ASSERT_EQ(f.h, 144);
@@ -261,14 +286,16 @@ TEST(Font, GlyphCellsFollowTheLayoutAndStayInsideTheirCells) {
         }
 }
 
-TEST(Font, DistinctCharactersHaveDistinctGlyphs) {
+TEST(Font, DistinctCharactersHaveDistinctGlyphs)
+{
     // A mix-up in the layout (two cells drawing the same character) shows as
     // identical cells; compare a few pairs that must differ.
     Pixels f = load_pixels("images/font.png");
     auto cell = [&](int col, int row) {
         std::vector<uint8_t> v;
         for (int y = 0; y < 48; ++y)
-            for (int x = 0; x < 29; ++x) v.push_back(f.at(col * 29 + x, row * 48 + y)[3]);
+            for (int x = 0; x < 29; ++x)
+                v.push_back(f.at(col * 29 + x, row * 48 + y)[3]);
         return v;
     };
     const int pairs[][4] = {{0, 0, 0, 1},    // A a
@@ -285,14 +312,16 @@ TEST(Font, DistinctCharactersHaveDistinctGlyphs) {
 // The font is fixed-width: a glyph that leaves most of its cell empty makes
 // "Get ready!" read as "G e t   r e a d y !". Every letter and digit spans
 // most of its cell, and the empty stretch between two neighbours is narrow.
-TEST(Font, LettersAndDigitsFillTheirCells) {
+TEST(Font, LettersAndDigitsFillTheirCells)
+{
     Pixels f = load_pixels("images/font.png");
     ASSERT_EQ(f.w, 841);
     const int cw = assetgen::kFontCellW, ch = assetgen::kFontCellH;
     auto span = [&](int col, int row, int *left, int *right) {
         *left = cw, *right = -1;
         for (int x = 0; x < cw; ++x)
-            if (ink_in(f, col * cw + x, row * ch, 1, ch) > 0) *left = std::min(*left, x), *right = x;
+            if (ink_in(f, col * cw + x, row * ch, 1, ch) > 0)
+                *left = std::min(*left, x), *right = x;
     };
     int cells = 0, gaps = 0;
     for (int row = 0; row < 3; ++row)
@@ -314,9 +343,12 @@ struct Strip {
     int cell_w, cell_h, cells;
 };
 
-TEST(Digits, EveryCellOfEveryStripHasItsDigit) {
-    const Strip strips[] = {{"images/commonnumbers.png", 11, 13, 10}, {"images/expnumbers.png", 11, 13, 10},
-                            {"images/expnumbers_red.png", 11, 13, 10}, {"images/expnumbers2.png", 11, 12, 11},
+TEST(Digits, EveryCellOfEveryStripHasItsDigit)
+{
+    const Strip strips[] = {{"images/commonnumbers.png", 11, 13, 10},
+                            {"images/expnumbers.png", 11, 13, 10},
+                            {"images/expnumbers_red.png", 11, 13, 10},
+                            {"images/expnumbers2.png", 11, 12, 11},
                             {"images/debugnumbers.png", 7, 10, 11}};
     for (const Strip &s : strips) {
         Pixels p = load_pixels(s.file);
@@ -330,7 +362,8 @@ TEST(Digits, EveryCellOfEveryStripHasItsDigit) {
     }
 }
 
-TEST(Digits, DebugStripBackgroundIsThePureWhiteColourKeyAndGlyphsAreNot) {
+TEST(Digits, DebugStripBackgroundIsThePureWhiteColourKeyAndGlyphsAreNot)
+{
     Pixels p = load_pixels("images/debugnumbers.png");
     ASSERT_EQ(p.w, 77);
     int white = 0, glyph_white = 0;
@@ -340,7 +373,8 @@ TEST(Digits, DebugStripBackgroundIsThePureWhiteColourKeyAndGlyphsAreNot) {
             bool is_white = c[0] == 255 && c[1] == 255 && c[2] == 255;
             white += is_white;
             // a near-white pixel would show as a light fringe once the key removes its neighbours
-            if (!is_white && c[0] + c[1] + c[2] > 3 * 200) ++glyph_white;
+            if (!is_white && c[0] + c[1] + c[2] > 3 * 200)
+                ++glyph_white;
         }
     EXPECT_GT(white, p.w * p.h / 2);
     EXPECT_EQ(glyph_white, 0);
@@ -348,7 +382,8 @@ TEST(Digits, DebugStripBackgroundIsThePureWhiteColourKeyAndGlyphsAreNot) {
     EXPECT_EQ(corner[0] + corner[1] + corner[2], 3 * 255);
 }
 
-TEST(Digits, OpaqueDigitBackgroundMatchesEveryWindowTheyArePrintedIn) {
+TEST(Digits, OpaqueDigitBackgroundMatchesEveryWindowTheyArePrintedIn)
+{
     // The opaque strips are copied cell by cell, background and all, onto the
     // bars and panels; a different window colour would show as boxes.
     Pixels digits = load_pixels("images/expnumbers.png");
@@ -360,18 +395,25 @@ TEST(Digits, OpaqueDigitBackgroundMatchesEveryWindowTheyArePrintedIn) {
         int x, y;
     } spots[] = {
         // experience bars: current figure from (7, 8), goal label ending at x 126 from y 9
-        {"images/expbar.png", 7, 8},     {"images/expbar.png", 60, 15},      {"images/expbar.png", 126, 21},
-        {"images/expbar_empty.png", 7, 8}, {"images/expbar_empty.png", 126, 21},
+        {"images/expbar.png", 7, 8},
+        {"images/expbar.png", 60, 15},
+        {"images/expbar.png", 126, 21},
+        {"images/expbar_empty.png", 7, 8},
+        {"images/expbar_empty.png", 126, 21},
         // right panel (at x 650): score ends at 780, y 118; time ends at 754, y 218
-        {"images/background_right.png", 780 - 650 - 1, 118}, {"images/background_right.png", 780 - 650 - 66, 130},
-        {"images/background_right.png", 724 - 650 - 22, 218}, {"images/background_right.png", 754 - 650 - 1, 230},
+        {"images/background_right.png", 780 - 650 - 1, 118},
+        {"images/background_right.png", 780 - 650 - 66, 130},
+        {"images/background_right.png", 724 - 650 - 22, 218},
+        {"images/background_right.png", 754 - 650 - 1, 230},
         // the FPS box at (655, 160), figure ending at 694, y 168
-        {"images/fps.png", 694 - 655 - 1, 168 - 160}, {"images/fps.png", 694 - 655 - 22, 168 - 160 + 12},
+        {"images/fps.png", 694 - 655 - 1, 168 - 160},
+        {"images/fps.png", 694 - 655 - 22, 168 - 160 + 12},
     };
     // up to three digits (999) of the frame rate: all of them on the window
     Pixels fps = load_pixels("images/fps.png");
     for (int y = 168 - 160; y < 168 - 160 + 13; ++y)
-        for (int x = 694 - 655 - 33; x < 694 - 655; ++x) EXPECT_EQ(fps.at(x, y), bg) << "fps.png at " << x << "," << y;
+        for (int x = 694 - 655 - 33; x < 694 - 655; ++x)
+            EXPECT_EQ(fps.at(x, y), bg) << "fps.png at " << x << "," << y;
     for (const Spot &s : spots) {
         Pixels p = load_pixels(s.file);
         ASSERT_GT(p.w, s.x) << s.file;
@@ -381,8 +423,10 @@ TEST(Digits, OpaqueDigitBackgroundMatchesEveryWindowTheyArePrintedIn) {
 
 // ---------------------------------------------------------------- strips and sprites
 
-TEST(Strips, AnimationFramesAreAllDrawnAndTheBossMoves) {
-    const Strip strips[] = {{"images/critcrosshair.png", 20, 20, 8}, {"images/enemy8.png", 120, 120, 12},
+TEST(Strips, AnimationFramesAreAllDrawnAndTheBossMoves)
+{
+    const Strip strips[] = {{"images/critcrosshair.png", 20, 20, 8},
+                            {"images/enemy8.png", 120, 120, 12},
                             {"images/particle3.png", 5, 5, 4}};
     for (const Strip &s : strips) {
         Pixels p = load_pixels(s.file);
@@ -403,31 +447,37 @@ TEST(Strips, AnimationFramesAreAllDrawnAndTheBossMoves) {
         std::vector<uint8_t> v;
         for (int y = 0; y < 120; ++y)
             for (int x = 0; x < 120; ++x)
-                for (uint8_t c : boss.at(x, f * 120 + y)) v.push_back(c);
+                for (uint8_t c : boss.at(x, f * 120 + y))
+                    v.push_back(c);
         return v;
     };
-    for (int f = 1; f < 12; ++f) EXPECT_NE(frame(f), frame(f - 1)) << "boss frames " << f - 1 << " and " << f;
+    for (int f = 1; f < 12; ++f)
+        EXPECT_NE(frame(f), frame(f - 1)) << "boss frames " << f - 1 << " and " << f;
 }
 
-namespace {
+namespace
+{
 struct Body {
     int minx = 1 << 30, miny = 1 << 30, maxx = -1, maxy = -1;
     double r = 0, g = 0, b = 0;
     int n = 0;
 };
-Body body_of(const std::string &file) {
+Body body_of(const std::string &file)
+{
     Pixels p = load_pixels(file);
     Body b;
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) {
             auto c = p.at(x, y);
-            if (c[3] < 200) continue;
+            if (c[3] < 200)
+                continue;
             b.minx = std::min(b.minx, x);
             b.maxx = std::max(b.maxx, x);
             b.miny = std::min(b.miny, y);
             b.maxy = std::max(b.maxy, y);
             // the outline and the deepest shade say little about the colour
-            if (c[0] + c[1] + c[2] < 90) continue;
+            if (c[0] + c[1] + c[2] < 90)
+                continue;
             b.r += c[0];
             b.g += c[1];
             b.b += c[2];
@@ -444,9 +494,10 @@ double colour_distance(const Body &a, const Body &b)
 {
     return std::sqrt(std::pow(a.r - b.r, 2) + std::pow(a.g - b.g, 2) + std::pow(a.b - b.b, 2));
 }
-}  // namespace
+} // namespace
 
-TEST(Enemies, SourcesFillTheCircleTheirZoomsAssume) {
+TEST(Enemies, SourcesFillTheCircleTheirZoomsAssume)
+{
     // zoom 0.3 .. 0.7 of a 100-pixel body gives the 30 .. 70 pixel enemies;
     // the black one and the boss are used as loaded at 90 and 110 pixels
     struct E {
@@ -463,32 +514,38 @@ TEST(Enemies, SourcesFillTheCircleTheirZoomsAssume) {
     int minx = 999, maxx = -1;
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 120; ++x)
-            if (boss.at(x, y)[3] > 200) minx = std::min(minx, x), maxx = std::max(maxx, x);
+            if (boss.at(x, y)[3] > 200)
+                minx = std::min(minx, x), maxx = std::max(maxx, x);
     EXPECT_GE(maxx - minx + 1, 104) << "the boss is 110 pixels across";
 }
 
-TEST(Enemies, EachTypeHasItsOwnColourAndItsRemainsShareIt) {
+TEST(Enemies, EachTypeHasItsOwnColourAndItsRemainsShareIt)
+{
     const char *living[7] = {"images/enemy1.png", "images/enemy2.png", "images/enemy3.png", "images/enemy4.png",
                              "images/enemy5.png", "images/enemy6.png", "images/enemy7.png"};
     std::vector<Body> b;
-    for (const char *f : living) b.push_back(body_of(f));
+    for (const char *f : living)
+        b.push_back(body_of(f));
     for (int i = 0; i < 7; ++i)
         for (int j = i + 1; j < 7; ++j)
             EXPECT_GT(colour_distance(b[i], b[j]), 45) << living[i] << " and " << living[j] << " look alike";
     // splatters and bodies are nearest in colour to their own type
     for (int t = 0; t < 7; ++t) {
         for (std::string kind : {"enemysplatter", "deadenemy"}) {
-            if (kind == "deadenemy" && t == 4) continue; // the black one's dead pieces are tested by shape alone
+            if (kind == "deadenemy" && t == 4)
+                continue; // the black one's dead pieces are tested by shape alone
             Body r = body_of("images/" + kind + std::to_string(t + 1) + ".png");
             int best = 0;
             for (int i = 1; i < 7; ++i)
-                if (colour_distance(r, b[i]) < colour_distance(r, b[best])) best = i;
+                if (colour_distance(r, b[i]) < colour_distance(r, b[best]))
+                    best = i;
             EXPECT_EQ(best, t) << kind << t + 1 << " is closest to " << living[best];
         }
     }
 }
 
-TEST(Cannon, PointsUpFromThePivotAtItsCentre) {
+TEST(Cannon, PointsUpFromThePivotAtItsCentre)
+{
     Pixels c = load_pixels("images/cannon.png");
     ASSERT_EQ(c.w % 2, 1);
     ASSERT_EQ(c.h % 2, 1);
@@ -498,13 +555,15 @@ TEST(Cannon, PointsUpFromThePivotAtItsCentre) {
     // flames are drawn 52 pixels out along the aim: the muzzle ends short of that
     int tip = c.h;
     for (int y = 0; y < c.h && tip == c.h; ++y)
-        if (ink_in(c, 0, y, c.w, 1) > 0) tip = y;
+        if (ink_in(c, 0, y, c.w, 1) > 0)
+            tip = y;
     EXPECT_GE(cy - tip, 38);
     EXPECT_LE(cy - tip, 52);
     EXPECT_EQ(ink_in(c, 0, cy + 16, c.w, c.h - cy - 16), 0) << "nothing below the hub";
 }
 
-TEST(GameOver, SpotlightIsAWhiteDiscOnBlack) {
+TEST(GameOver, SpotlightIsAWhiteDiscOnBlack)
+{
     Pixels p = load_pixels("images/circle.png");
     ASSERT_FALSE(p.has_alpha);
     auto white = std::array<uint8_t, 4>{255, 255, 255, 255};
@@ -516,7 +575,8 @@ TEST(GameOver, SpotlightIsAWhiteDiscOnBlack) {
     }
 }
 
-TEST(Ground, BrokenPieceMatchesTheGroundLine) {
+TEST(Ground, BrokenPieceMatchesTheGroundLine)
+{
     Pixels line = load_pixels("images/background_bottom2.png");
     Pixels broken = load_pixels("images/background_broken.png");
     EXPECT_EQ(line.w, 500);
@@ -534,12 +594,14 @@ TEST(Ground, BrokenPieceMatchesTheGroundLine) {
 // The menu background lies behind every menu screen; a band or panel with a
 // hard edge shows as a line across the screen. Between any two neighbouring
 // rows, the brightness across the middle of the screen hardly changes.
-TEST(MenuBackground, HasNoHardHorizontalEdge) {
+TEST(MenuBackground, HasNoHardHorizontalEdge)
+{
     Pixels p = load_pixels("images/menu_background.png");
     ASSERT_EQ(p.w, 800);
     auto rowBrightness = [&](int y) {
         double sum = 0;
-        for (int x = 130; x < 670; ++x) sum += p.at(x, y)[0] + p.at(x, y)[1] + p.at(x, y)[2];
+        for (int x = 130; x < 670; ++x)
+            sum += p.at(x, y)[0] + p.at(x, y)[1] + p.at(x, y)[2];
         return sum / (3 * 540);
     };
     double prev = rowBrightness(0);
@@ -550,15 +612,18 @@ TEST(MenuBackground, HasNoHardHorizontalEdge) {
     }
 }
 
-TEST(Sounds, EffectsAreAudibleUnclippedAndStartAndEndQuietly) {
+TEST(Sounds, EffectsAreAudibleUnclippedAndStartAndEndQuietly)
+{
     for (const Asset &a : kManifest) {
-        if (a.kind != Kind::Wav) continue;
+        if (a.kind != Kind::Wav)
+            continue;
         Wav w = read_wav(a.path);
         ASSERT_FALSE(w.s.empty()) << a.path;
         int peak = 0, at_rail = 0;
         for (int16_t v : w.s) {
             peak = std::max(peak, std::abs(static_cast<int>(v)));
-            if (v >= 32767 || v <= -32767) ++at_rail;
+            if (v >= 32767 || v <= -32767)
+                ++at_rail;
         }
         EXPECT_GT(peak, 32767 / 5) << a.path << " is too quiet";
         EXPECT_LT(peak, 32767 * 95 / 100) << a.path << " leaves no headroom";
@@ -569,11 +634,13 @@ TEST(Sounds, EffectsAreAudibleUnclippedAndStartAndEndQuietly) {
     }
 }
 
-TEST(Sounds, InterfaceClicksAreQuieterThanShotsAndKills) {
+TEST(Sounds, InterfaceClicksAreQuieterThanShotsAndKills)
+{
     auto peak = [](const char *f) {
         Wav w = read_wav(std::string("sounds/soundeffects/") + f);
         int p = 0;
-        for (int16_t v : w.s) p = std::max(p, std::abs(static_cast<int>(v)));
+        for (int16_t v : w.s)
+            p = std::max(p, std::abs(static_cast<int>(v)));
         return p;
     };
     for (const char *ui : {"button1.wav", "button2.wav", "buttonon.wav", "tick.wav"})
@@ -581,7 +648,8 @@ TEST(Sounds, InterfaceClicksAreQuieterThanShotsAndKills) {
             EXPECT_LT(peak(ui), peak(loud)) << ui << " vs " << loud;
 }
 
-TEST(Music, TracksAreLongEnoughAndAtTheMixersRate) {
+TEST(Music, TracksAreLongEnoughAndAtTheMixersRate)
+{
     struct M {
         const char *file;
         double min_s, max_s;
@@ -598,13 +666,16 @@ TEST(Music, TracksAreLongEnoughAndAtTheMixersRate) {
 
 // ---------------------------------------------------------------- the generator itself
 
-TEST(Generator, RunsAgainToTheSameBytes) {
+TEST(Generator, RunsAgainToTheSameBytes)
+{
     const std::string gen = std::string(ORBITANE_BINARY_DIR) + "/tools/assetgen/orbitane-assetgen";
-    if (!std::filesystem::exists(gen)) GTEST_SKIP() << "generator not built in this tree";
+    if (!std::filesystem::exists(gen))
+        GTEST_SKIP() << "generator not built in this tree";
     const std::string out = std::string(ORBITANE_BINARY_DIR) + "/assetgen-rerun";
     std::filesystem::remove_all(out);
     const std::string cmd = "\"" + gen + "\" \"" + out + "\" > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    for (const Asset &a : kManifest) EXPECT_EQ(read_file(out + "/" + a.path), read_file(game_path(a.path))) << a.path;
+    for (const Asset &a : kManifest)
+        EXPECT_EQ(read_file(out + "/" + a.path), read_file(game_path(a.path))) << a.path;
     std::filesystem::remove_all(out);
 }

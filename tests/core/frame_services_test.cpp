@@ -224,16 +224,24 @@ TEST(SdlInput, PressesReleasedBetweenSamplesReadAsHeldForOneSample)
     SDL_Event quit = {};
     quit.type = SDL_QUIT;
     const Case cases[] = {
-        {"left click", {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT)},
-         true, SDLK_UNKNOWN, 0},
-        {"right click is no press", {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT)},
-         false, SDLK_UNKNOWN, 0},
+        {"left click",
+         {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT)},
+         true,
+         SDLK_UNKNOWN,
+         0},
+        {"right click is no press",
+         {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT)},
+         false,
+         SDLK_UNKNOWN,
+         0},
         {"Esc tapped", {key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_ESCAPE)}, false, SDLK_ESCAPE, 0},
         {"Enter tapped", {key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN)}, false, SDLK_RETURN, 0},
         {"a letter tapped", {key(SDL_KEYDOWN, SDLK_k), key(SDL_KEYUP, SDLK_k)}, false, SDLK_k, 0},
         {"a click beside a close request, which still counts",
-         {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), quit, button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT)}, true,
-         SDLK_UNKNOWN, 1},
+         {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), quit, button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT)},
+         true,
+         SDLK_UNKNOWN,
+         1},
     };
     for (const Case &c : cases) {
         for (SDL_Event e : c.events) {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // A real file with exactly these bytes, read from its start.
 FILE *fileWith(const std::string &bytes)
@@ -19,7 +20,10 @@ FILE *fileWith(const std::string &bytes)
     return f;
 }
 
-std::string lineOf(const LineReader &r) { return std::string(r.line(), (size_t)r.length()); }
+std::string lineOf(const LineReader &r)
+{
+    return std::string(r.line(), (size_t)r.length());
+}
 
 // Every read of a file at one width, until the first read that fails,
 // which must leave the line empty.
@@ -43,8 +47,11 @@ TEST(LineReader, ReadsLikeFgetsWithTheWidthAsked)
         // A keyword read that takes the whole line leaves its line feed
         // for the next read, as "end" does in a map.
         {"a line of exactly the width", "end\nnext\n", 3, {"end", "\n", "nex", "t\n"}, {1, 1, 2, 2, 3}},
-        {"a line longer than the buffer", std::string(200, 'x') + "\n", 500,
-         {std::string(127, 'x'), std::string(73, 'x') + "\n"}, {1, 1, 2}},
+        {"a line longer than the buffer",
+         std::string(200, 'x') + "\n",
+         500,
+         {std::string(127, 'x'), std::string(73, 'x') + "\n"},
+         {1, 1, 2}},
         {"NUL bytes stay in the line", "a\0b\n\0\n"s, 19, {"a\0b\n"s, "\0\n"s}, {1, 2, 3}},
     };
     for (const Case &c : cases) {
@@ -70,7 +77,9 @@ TEST(LineReader, ReadsLikeFgetsWithTheWidthAsked)
 // The C string ends at the first NUL, which is what the parsers see.
 TEST(LineReader, TheLineAsAStringStopsAtANulByte)
 {
-    LineReader r(fileWith(std::string("12\0" "34\n", 6)));
+    LineReader r(fileWith(std::string("12\0"
+                                      "34\n",
+                                      6)));
     ASSERT_TRUE(r.readLine(19));
     EXPECT_STREQ(r.line(), "12");
     EXPECT_EQ(r.length(), 6);

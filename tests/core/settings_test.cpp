@@ -16,7 +16,8 @@
 #include <functional>
 #include <sstream>
 
-namespace {
+namespace
+{
 
 const char *const kExplanations[12] = {
     "faster loading - disables the loading bar",
@@ -47,7 +48,10 @@ std::string settingsText(const std::vector<std::string> &values)
     return s;
 }
 
-std::vector<std::string> defaultValues() { return {"0", "0", "0", "0", "0", "0", "0", "0", "1", "0", "128", "128"}; }
+std::vector<std::string> defaultValues()
+{
+    return {"0", "0", "0", "0", "0", "0", "0", "0", "1", "0", "128", "128"};
+}
 
 const char *const kDefaultGfx = "sight line color RGB\n255 0 0\n\nsight circle color RGB\n255 0 0\n";
 
@@ -90,7 +94,8 @@ std::string snapshot()
     return o.str();
 }
 
-class SettingsFiles : public ::testing::Test {
+class SettingsFiles : public ::testing::Test
+{
 protected:
     void SetUp() override { resetSettings(); }
     void TearDown() override { resetSettings(); }
@@ -120,8 +125,7 @@ TEST_F(SettingsFiles, MissingFilesAreCreatedByteForByte)
 
 TEST_F(SettingsFiles, EveryValueComesFromItsOwnLine)
 {
-    sandbox.writeFile("settings.dat",
-                      settingsText({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+    sandbox.writeFile("settings.dat", settingsText({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
     sandbox.writeFile("images/graphic_settings.dat", "x\n1 2 3\n\ny\n4 5 6\n");
     loadAll();
     EXPECT_EQ(snapshot(), "1 2 3 4 5 6 7 8 9 10 11 12 | 1 2 3 | 4 5 6");
@@ -343,7 +347,8 @@ TEST_F(SettingsFiles, EmptyFilesCountAsMissing)
 
 // ------------------------------------------------------- read-only folder
 
-namespace {
+namespace
+{
 
 // Runs body in a child process after restrict has run there, and returns
 // what the body printed into its result.

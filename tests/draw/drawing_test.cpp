@@ -12,7 +12,8 @@
 #include <set>
 #include <utility>
 
-namespace {
+namespace
+{
 
 // An opaque 32-bit surface in the screen's format.
 SDL_Surface *surface(int w, int h, Uint8 r = 0, Uint8 g = 0, Uint8 b = 0)
@@ -23,11 +24,20 @@ SDL_Surface *surface(int w, int h, Uint8 r = 0, Uint8 g = 0, Uint8 b = 0)
     return s;
 }
 
-Uint32 pixel(SDL_Surface *s, int x, int y) { return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x]; }
+Uint32 pixel(SDL_Surface *s, int x, int y)
+{
+    return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x];
+}
 
-void setPixel(SDL_Surface *s, int x, int y, Uint32 v) { ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x] = v; }
+void setPixel(SDL_Surface *s, int x, int y, Uint32 v)
+{
+    ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x] = v;
+}
 
-Uint32 &at(SDL_Surface *s, int x, int y) { return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x]; }
+Uint32 &at(SDL_Surface *s, int x, int y)
+{
+    return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x];
+}
 
 struct Box {
     int x0, y0, x1, y1; // inclusive; x0 > x1 when empty
@@ -66,10 +76,7 @@ std::set<std::pair<int, int>> paintedSet(SDL_Surface *s)
 // Restores the background after a test.
 struct TargetScope {
     SDL_Surface *oldPlayfieldImage = gameImages.playfieldImage;
-    ~TargetScope()
-    {
-        gameImages.playfieldImage = oldPlayfieldImage;
-    }
+    ~TargetScope() { gameImages.playfieldImage = oldPlayfieldImage; }
 };
 
 } // namespace
@@ -176,15 +183,19 @@ TEST(DrawImage, OpaqueCopiesMatchSdlBlitsWhereverTheyLand)
     };
     const SDL_Rect whole = {0, 0, 120, 100}, inner = {10, 7, 61, 50};
     const Place places[] = {
-        {5, 4, -1, whole},     {-20, -30, -1, whole}, {100, 80, -1, whole},  {-37, 0, -1, whole},
-        {120, 0, -1, whole},   {0, -90, -1, whole},   {30, 20, -1, inner},   {0, 0, -1, inner},
-        {60, 40, -1, inner},   {71, 57, -1, inner},   {40, 40, 2, whole},    {10, 10, 0, inner},
-        {110, 95, 5, whole},   {-10, 50, 1, inner},   {50, 50, 8, whole},    {65, 30, 3, inner},
+        {5, 4, -1, whole},   {-20, -30, -1, whole}, {100, 80, -1, whole}, {-37, 0, -1, whole},
+        {120, 0, -1, whole}, {0, -90, -1, whole},   {30, 20, -1, inner},  {0, 0, -1, inner},
+        {60, 40, -1, inner}, {71, 57, -1, inner},   {40, 40, 2, whole},   {10, 10, 0, inner},
+        {110, 95, 5, whole}, {-10, 50, 1, inner},   {50, 50, 8, whole},   {65, 30, 3, inner},
     };
     SDL_Surface *pictures[] = {picture, keyed, faded, narrow};
     for (SDL_Surface *p : pictures) {
         for (const Place &place : places) {
-            SCOPED_TRACE(testing::Message() << "picture " << (p == picture ? "plain" : p == keyed ? "keyed" : p == faded ? "faded" : "16-bit")
+            SCOPED_TRACE(testing::Message() << "picture "
+                                            << (p == picture ? "plain"
+                                                : p == keyed ? "keyed"
+                                                : p == faded ? "faded"
+                                                             : "16-bit")
                                             << " at " << place.x << "," << place.y << " frame " << place.frame
                                             << " clip " << place.clip.x << "," << place.clip.y);
             SDL_Surface *ours = surface(120, 100, 20, 40, 60), *sdls = surface(120, 100, 20, 40, 60);
@@ -217,7 +228,8 @@ TEST(DrawImage, OpaqueCopiesMatchSdlBlitsWhereverTheyLand)
     }
 }
 
-namespace {
+namespace
+{
 
 // Noise in every byte, the top one too.
 void fillNoise(SDL_Surface *s, Uint32 seed, bool clearAndOpaqueToo)
@@ -297,8 +309,10 @@ std::string firstDifferentBlit(BlitFunction one, BlitFunction other)
             for (const SDL_Rect &place : places) {
                 for (const SDL_Rect &source : sources) {
                     for (const SDL_Rect &clip : clips) {
-                        SDL_Surface *ours = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 48, 32, 0xFF0000, 0xFF00, 0xFF, targetAlpha);
-                        SDL_Surface *theirs = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 48, 32, 0xFF0000, 0xFF00, 0xFF, targetAlpha);
+                        SDL_Surface *ours =
+                            SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 48, 32, 0xFF0000, 0xFF00, 0xFF, targetAlpha);
+                        SDL_Surface *theirs =
+                            SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 48, 32, 0xFF0000, 0xFF00, 0xFF, targetAlpha);
                         fillNoise(ours, seed, false);
                         fillNoise(theirs, seed++, false);
                         SDL_Rect c = clip, position = place, position2 = place;
@@ -363,7 +377,8 @@ TEST(Blits, EveryAlphaOverEveryColourBlendsAsClassicSdl)
     auto check = [&](const char *how, int s, int d, int a, Uint32 got, int want) {
         for (int k = 0; k < 3; k++) {
             if ((int)(got >> (8 * k) & 0xFF) != want && wrong++ == 0) {
-                first = std::string(how) + ": s " + std::to_string(s) + " d " + std::to_string(d) + " a " + std::to_string(a);
+                first = std::string(how) + ": s " + std::to_string(s) + " d " + std::to_string(d) + " a " +
+                        std::to_string(a);
             }
         }
     };
@@ -447,7 +462,8 @@ TEST(DrawAnimationFrame, CopiesTheRowsOfTheFrame)
 
 // ------------------------------------------------------------ sight line
 
-namespace {
+namespace
+{
 
 // The sight line as plainly described: every step from n down to 1.
 std::set<std::pair<int, int>> referenceLine(float x1, float y1, float x2, float y2, int w, int h)
@@ -528,13 +544,18 @@ TEST(DrawSightLine, FarEndsDrawWhatTheFullWalkWould)
         float x1, y1, x2, y2;
         int w, h;
     } cases[] = {
-        {400, 550, 100000, -90000, 800, 600}, {400, 550, -250000, 550, 800, 600},
-        {-300000, -1000, 900, 700, 800, 600}, {400, 550, 401, -600000, 800, 600},
-        {20, 20, 5000, 3000, 300, 200},       {900, 900, 1000, 1000, 800, 600},
+        {400, 550, 100000, -90000, 800, 600},
+        {400, 550, -250000, 550, 800, 600},
+        {-300000, -1000, 900, 700, 800, 600},
+        {400, 550, 401, -600000, 800, 600},
+        {20, 20, 5000, 3000, 300, 200},
+        {900, 900, 1000, 1000, 800, 600},
         {0.5f, 0.5f, 799.4f, 599.6f, 800, 600},
         // starting off the area: the entry pixels at its edge count too
-        {-100000, 300, 900, 310, 800, 600},   {400, -200000, 410, 700, 800, 600},
-        {200000, 300, -10, 290, 800, 600},    {400.3f, 300000, 390, -10, 800, 600},
+        {-100000, 300, 900, 310, 800, 600},
+        {400, -200000, 410, 700, 800, 600},
+        {200000, 300, -10, 290, 800, 600},
+        {400.3f, 300000, 390, -10, 800, 600},
         {-5000.5f, -5000.5f, 900, 900, 800, 600},
     };
     for (const Case &c : cases) {
@@ -549,7 +570,8 @@ TEST(DrawSightLine, FarEndsDrawWhatTheFullWalkWould)
 
 // ------------------------------------------------------------------ text
 
-namespace {
+namespace
+{
 
 // Colour of cell (col, row) on the test sheets: each cell is one flat colour.
 Uint32 cellColour(SDL_Surface *s, int col, int row)
@@ -618,7 +640,10 @@ struct SheetScope : TargetScope {
     }
 };
 
-Uint32 redDigit(int d) { return SDL_MapRGB(textImages.expDigitsRed->format, 250, (Uint8)(d * 8 + 1), 3); }
+Uint32 redDigit(int d)
+{
+    return SDL_MapRGB(textImages.expDigitsRed->format, 250, (Uint8)(d * 8 + 1), 3);
+}
 
 } // namespace
 
@@ -656,9 +681,9 @@ TEST(DrawText, GlyphCellsOfTheSheet)
         const char *text;
         int col, row; // of the last character
     } cases[] = {
-        {"1 0", 9, 2},   {"1 ", 27, 2},   {"1", 0, 2},        {"\xE4", 27, 1}, {"\xC5", 26, 0}, {"\xF6", 28, 1},
-        {"\t", 28, 2},   {"#", 28, 2},    {"\xE9", 28, 2},    {"z", 25, 1},    {")", 19, 2},    {"'", 16, 2},
-        {"\n", 27, 2},   {"\r", 27, 2},   {"Q", 16, 0},       {"?", 14, 2},
+        {"1 0", 9, 2}, {"1 ", 27, 2}, {"1", 0, 2},     {"\xE4", 27, 1}, {"\xC5", 26, 0}, {"\xF6", 28, 1},
+        {"\t", 28, 2}, {"#", 28, 2},  {"\xE9", 28, 2}, {"z", 25, 1},    {")", 19, 2},    {"'", 16, 2},
+        {"\n", 27, 2}, {"\r", 27, 2}, {"Q", 16, 0},    {"?", 14, 2},
     };
     for (const Case &c : cases) {
         SDL_FillRect(target, nullptr, 0);
@@ -724,18 +749,12 @@ TEST(DrawSlotNumber, SlotPositions)
         int firstDigit;
         bool red;
     } cases[] = {
-        {7, 9, false, 732, 218, 0, false}, // two-digit seconds
-        {12, 9, false, 732, 218, 1, false},
-        {12, 7, false, 672, 168, 1, true}, // the frame rate in red
-        {39, 7, false, 672, 168, 3, true},
-        {40, 7, false, 672, 168, 4, false},
-        {123, 6, false, 747, 118, 1, false},
-        {5, 8, false, 713, 218, 5, false},
-        {4500, 1, false, 22, 118, 4, false},
-        {4500, 5, false, 22, 518, 4, false},
+        {7, 9, false, 732, 218, 0, false},                                      // two-digit seconds
+        {12, 9, false, 732, 218, 1, false},  {12, 7, false, 672, 168, 1, true}, // the frame rate in red
+        {39, 7, false, 672, 168, 3, true},   {40, 7, false, 672, 168, 4, false},  {123, 6, false, 747, 118, 1, false},
+        {5, 8, false, 713, 218, 5, false},   {4500, 1, false, 22, 118, 4, false}, {4500, 5, false, 22, 518, 4, false},
         {4500, 41, true, 82, 70, 4, false}, // the shop's slots
-        {4500, 44, true, 82, 370, 4, false},
-        {2000, 12, false, 82, 9, 2, false},
+        {4500, 44, true, 82, 370, 4, false}, {2000, 12, false, 82, 9, 2, false},
     };
     for (const Case &c : cases) {
         SDL_Surface *t = c.onShop ? shop : target;

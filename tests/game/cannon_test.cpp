@@ -11,9 +11,11 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace
+{
 
-class CannonTest : public ::testing::Test {
+class CannonTest : public ::testing::Test
+{
 protected:
     GameHarness h;
 
@@ -266,7 +268,8 @@ TEST_F(CannonTest, FiredBulletHomesInItsFirstFrameAtLevelFive)
     h.framesUntil([] { return currentMatch().world.bullets[0].state == SlotState::Live; }, 200);
     ASSERT_EQ(currentMatch().world.bullets[0].state, SlotState::Live);
     EXPECT_FLOAT_EQ(currentMatch().world.bullets[0].angle,
-                    angleBetween(currentMatch().world.bullets[0].x, currentMatch().world.bullets[0].y, currentMatch().world.enemies[1].x, currentMatch().world.enemies[1].y));
+                    angleBetween(currentMatch().world.bullets[0].x, currentMatch().world.bullets[0].y,
+                                 currentMatch().world.enemies[1].x, currentMatch().world.enemies[1].y));
 }
 
 TEST_F(CannonTest, ReloadIntervalAndDamageFollowTheLevels)

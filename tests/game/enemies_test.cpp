@@ -12,9 +12,11 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace
+{
 
-class Enemies : public ::testing::Test {
+class Enemies : public ::testing::Test
+{
 protected:
     GameHarness h;
 
@@ -79,7 +81,7 @@ TEST_F(Enemies, IntervalShrinksByProgressEveryActiveFrameDownToMinrate)
     m.spawners[0].minRate = "1";
     h.writeMap("Faster", m.str());
     ASSERT_TRUE(h.start("Faster"));
-    h.frames(41);                                      // frames 0-40: active in 40 of them
+    h.frames(41);                                                     // frames 0-40: active in 40 of them
     EXPECT_NEAR(currentMatch().world.spawners[0].rate, 76.0f, 0.01f); // 4 frames per second of activity
     h.frames(400);
     EXPECT_EQ(currentMatch().world.spawners[0].rate, 40.0f);

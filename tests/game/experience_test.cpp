@@ -13,9 +13,11 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace
+{
 
-class Experience : public ::testing::Test {
+class Experience : public ::testing::Test
+{
 protected:
     GameHarness h;
     void SetUp() override { ASSERT_TRUE(startQuiet(h)); }
@@ -288,9 +290,12 @@ TEST_F(Experience, LevelUpSoundEveryOtherFrame)
     std::vector<int> sounded;
     int before = 0;
     for (int n = 0; n < 4; n++) {
-        if (n == 0) m.game.skill(SkillId::Damage).exp = 2000;
-        if (n == 1) m.game.skill(SkillId::Accuracy).exp = 2000;
-        if (n == 2) m.game.skill(SkillId::Speed).exp = 2000;
+        if (n == 0)
+            m.game.skill(SkillId::Damage).exp = 2000;
+        if (n == 1)
+            m.game.skill(SkillId::Accuracy).exp = 2000;
+        if (n == 2)
+            m.game.skill(SkillId::Speed).exp = 2000;
         h.frames(1);
         int now = h.fake.countSound(sounds.levelUpSound);
         if (now > before) {

@@ -16,9 +16,11 @@
 #include <set>
 #include <string>
 
-namespace {
+namespace
+{
 
-class Course : public ::testing::Test {
+class Course : public ::testing::Test
+{
 protected:
     GameHarness h;
     void TearDown() override { settings.mapDebugKeys = 0; }
@@ -404,8 +406,7 @@ TEST_F(Course, ShippedMapsPlayToTheirEnd)
         h.script(aimAtLowest);
         Screen next = h.play(name, 3);
         EXPECT_TRUE(h.fake.boxes.empty());
-        EXPECT_TRUE(next == Screen::Stats || next == Screen::GameOver)
-            << (int)next;
+        EXPECT_TRUE(next == Screen::Stats || next == Screen::GameOver) << (int)next;
         EXPECT_GT(m.game.score, 0);
         EXPECT_LE(m.game.hitsCounted, m.game.shotsCounted);
         EXPECT_GE(m.game.commonExp, m.game.skill(SkillId::Damage).exp + m.game.skill(SkillId::Accuracy).exp +
@@ -434,8 +435,10 @@ TEST_F(Course, TapsBetweenTwoFramesAct)
         in.x = 400;
         in.y = 200;
         in.tapLeft = frame == 70; // after the first reload
-        if (frame == 80) in.tapKeys = {SDLK_ESCAPE};
-        if (frame == 90) in.tapKeys = {SDLK_p};
+        if (frame == 80)
+            in.tapKeys = {SDLK_ESCAPE};
+        if (frame == 90)
+            in.tapKeys = {SDLK_p};
     });
     h.frames(70);
     EXPECT_EQ(countUsed(currentMatch().world.bullets), 0);

@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const Uint8 kMark[3] = {1, 254, 3};
 
@@ -41,7 +42,8 @@ std::vector<int> markedRuns(SDL_Surface *s, int y)
 }
 
 // Swaps one picture pointer for the length of a test.
-class Swap {
+class Swap
+{
 public:
     Swap(SDL_Surface *&slot, SDL_Surface *with) : slot_(slot), old_(slot) { slot_ = with; }
     ~Swap()
@@ -57,7 +59,8 @@ private:
 
 } // namespace
 
-class GameDrawing : public ScreenTest {
+class GameDrawing : public ScreenTest
+{
 protected:
     void SetUp() override
     {
@@ -70,7 +73,8 @@ protected:
         memset(currentMatch().world.expPopups, 0, sizeof currentMatch().world.expPopups);
         currentMatch().game.frameNumber = 100;
         currentMatch().game.completionCounter = 0;
-        currentMatch().game.gameOver = currentMatch().game.isTutorial = currentMatch().game.isSurvival = currentMatch().game.isBossMap = currentMatch().game.hasLives = false;
+        currentMatch().game.gameOver = currentMatch().game.isTutorial = currentMatch().game.isSurvival =
+            currentMatch().game.isBossMap = currentMatch().game.hasLives = false;
         currentMatch().game.levelTextCounter = 1000;
         input.mouseX = input.mouseY = -200; // the cursor out of the way
         currentMatch().cannon.aimSpread = 25;
@@ -95,10 +99,10 @@ protected:
 
     static void skillsAt(short level, int experience)
     {
-        currentMatch().game.skill(SkillId::Damage).level = currentMatch().game.skill(SkillId::Accuracy).level = currentMatch().game.skill(SkillId::Speed).level =
-            currentMatch().game.skill(SkillId::Homing).level = level;
-        currentMatch().game.skill(SkillId::Damage).exp = currentMatch().game.skill(SkillId::Accuracy).exp = currentMatch().game.skill(SkillId::Speed).exp =
-            currentMatch().game.skill(SkillId::Homing).exp = experience;
+        currentMatch().game.skill(SkillId::Damage).level = currentMatch().game.skill(SkillId::Accuracy).level =
+            currentMatch().game.skill(SkillId::Speed).level = currentMatch().game.skill(SkillId::Homing).level = level;
+        currentMatch().game.skill(SkillId::Damage).exp = currentMatch().game.skill(SkillId::Accuracy).exp =
+            currentMatch().game.skill(SkillId::Speed).exp = currentMatch().game.skill(SkillId::Homing).exp = experience;
     }
 
     // The frame into a black work surface.
@@ -120,9 +124,8 @@ TEST(TimeDisplay, WholeSecondsLeftWithStartedSecondsInFull)
     struct Case {
         int timeLeft, minutes, seconds;
     } cases[] = {
-        {2400, 1, 0}, {2399, 1, 0}, {2361, 1, 0}, {2360, 0, 59}, {2321, 0, 59},
-        {41, 0, 2},   {40, 0, 1},   {1, 0, 1},    {0, 0, 0},     {-500, 0, 0},
-        {4800, 2, 0}, {4761, 2, 0}, {4760, 1, 59}, {144000, 60, 0},
+        {2400, 1, 0}, {2399, 1, 0}, {2361, 1, 0}, {2360, 0, 59}, {2321, 0, 59}, {41, 0, 2},    {40, 0, 1},
+        {1, 0, 1},    {0, 0, 0},    {-500, 0, 0}, {4800, 2, 0},  {4761, 2, 0},  {4760, 1, 59}, {144000, 60, 0},
     };
     for (const Case &c : cases) {
         int m = -1, s = -1;
@@ -142,15 +145,11 @@ TEST(BarFill, IndexWithinTheLevelsBand)
     } cases[] = {
         {4000, 1, false, 65}, // (4000 - 2000) / (6000 - 2000) x 130
         {2000, 1, false, 0},  // just risen
-        {1999, 0, false, 129},
-        {0, 0, false, 0},
-        {49999, 4, false, 129},
-        {7000, 1, false, 129}, // beyond the band for a frame: held at the end
-        {1000, 2, false, 0},   // a map's start below the band
-        {3000, 1, true, 0},
-        {8999, 1, true, 129},
-        {134999, 8, true, 129},
-        {73500, 6, true, 65}, // band 63000-84000
+        {1999, 0, false, 129},  {0, 0, false, 0},
+        {49999, 4, false, 129}, {7000, 1, false, 129}, // beyond the band for a frame: held at the end
+        {1000, 2, false, 0},                           // a map's start below the band
+        {3000, 1, true, 0},     {8999, 1, true, 129},
+        {134999, 8, true, 129}, {73500, 6, true, 65}, // band 63000-84000
     };
     for (const Case &c : cases) {
         short n = c.common ? barFillIndex(c.experience, c.level, commonLevelThresholds, 9)
@@ -297,7 +296,8 @@ TEST_F(GameDrawing, SightBySetting)
         EXPECT_EQ(marked(s, 300, 200), c.circleShown) << c.setting << c.armed;
         EXPECT_EQ(critShown(s), c.critSightShown) << c.setting << c.armed;
     }
-    for (int k = 0; k < 3; k++) settings.sightLineColour[k] = savedLine[k];
+    for (int k = 0; k < 3; k++)
+        settings.sightLineColour[k] = savedLine[k];
 }
 
 TEST_F(GameDrawing, FadesFromAndToWhite)
@@ -308,7 +308,7 @@ TEST_F(GameDrawing, FadesFromAndToWhite)
         short end;
         int alpha; // -1: not drawn, the alpha stays at its marker value
     } cases[] = {
-        {0, 0, 255}, {1, 0, 249}, {39, 0, 6}, {40, 0, -1},
+        {0, 0, 255},    {1, 0, 249},   {39, 0, 6},      {40, 0, -1},
         {500, 160, -1}, {500, 161, 3}, {500, 200, 128}, {500, 240, 255},
     };
     for (const Case &c : cases) {

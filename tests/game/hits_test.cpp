@@ -10,9 +10,11 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
-class Hits : public ::testing::Test {
+class Hits : public ::testing::Test
+{
 protected:
     GameHarness h;
 
@@ -33,13 +35,10 @@ TEST_F(Hits, LineTestRoundsTowardPlusInfinity)
         float dx, dy;
         bool hitSound;
     } cases[] = {
-        {0, 19, true},  // within r + 5 of the bullet
-        {0, 21, false}, // too far
-        {15, 0, true},
-        {16, 0, true}, // -15.99 goes up to -15
-        {17, 0, false},
-        {-15, 0, true},
-        {-16, 0, false}, // 15.99 goes up to 16
+        {0, 19, true},                                   // within r + 5 of the bullet
+        {0, 21, false},                                  // too far
+        {15, 0, true},  {16, 0, true},                   // -15.99 goes up to -15
+        {17, 0, false}, {-15, 0, true}, {-16, 0, false}, // 15.99 goes up to 16
     };
     for (const Case &c : cases) {
         putEnemy(0, 0, 1, 400 + c.dx, 300 + c.dy, 5);

@@ -16,11 +16,13 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 using namespace maptext;
 
-class MapReader : public ::testing::Test {
+class MapReader : public ::testing::Test
+{
 protected:
     GameHarness h;
 };
@@ -456,7 +458,8 @@ TEST_F(MapReader, NamesThatLeadOutOfTheMapFoldersAreRefused)
         h.fake.boxes.clear();
         EXPECT_FALSE(h.start(name));
         ASSERT_EQ(h.fake.boxes.size(), 1u);
-        EXPECT_EQ(h.fake.boxes[0].text, "Invalid map name '" + std::string(name) + "': a map name may not contain '/' or '..'");
+        EXPECT_EQ(h.fake.boxes[0].text,
+                  "Invalid map name '" + std::string(name) + "': a map name may not contain '/' or '..'");
         EXPECT_EQ(openDescriptors(), descriptors);
     }
     // Dots alone are fine.

@@ -13,7 +13,8 @@
 
 #include <sstream>
 
-namespace {
+namespace
+{
 
 // Each screen is the real one, entered through the dispatcher; the wrapper
 // notes which screen runs and from which frame, so that the input script
@@ -30,21 +31,56 @@ void enter(const std::string &name)
     phaseStart = fakeInUse->frameNo + 1;
 }
 
-Screen onMenu(float) {
+Screen onMenu(float)
+{
     enter("menu");
     program.quitRequested = true;
     return Screen::MainMenuIntro;
 }
-Screen onGame(const GameOptions &options) { enter("game"); return gameLoop(options); }
-Screen onGameOver(bool s) { enter(s ? "gameover(true)" : "gameover(false)"); return gameOverScreen(s); }
-Screen onStats(bool s) { enter(s ? "stats(true)" : "stats(false)"); return stats(s); }
-Screen onNewHiscore() { enter("newhiscore"); return newHiscore(); }
-Screen onHiscores(bool s) { enter(s ? "hiscores(true)" : "hiscores(false)"); return showHiscores(s); }
-Screen onStageEnd() { enter("stageend"); return Screen::MainMenuIntro; }
-Screen unused() { enter("unexpected"); program.quitRequested = true; return Screen::MainMenuIntro; }
-Screen onCustomMaps(Screen (*popup)(bool)) { enter("custom"); return customMap(popup); }
+Screen onGame(const GameOptions &options)
+{
+    enter("game");
+    return gameLoop(options);
+}
+Screen onGameOver(bool s)
+{
+    enter(s ? "gameover(true)" : "gameover(false)");
+    return gameOverScreen(s);
+}
+Screen onStats(bool s)
+{
+    enter(s ? "stats(true)" : "stats(false)");
+    return stats(s);
+}
+Screen onNewHiscore()
+{
+    enter("newhiscore");
+    return newHiscore();
+}
+Screen onHiscores(bool s)
+{
+    enter(s ? "hiscores(true)" : "hiscores(false)");
+    return showHiscores(s);
+}
+Screen onStageEnd()
+{
+    enter("stageend");
+    return Screen::MainMenuIntro;
+}
+Screen unused()
+{
+    enter("unexpected");
+    program.quitRequested = true;
+    return Screen::MainMenuIntro;
+}
+Screen onCustomMaps(Screen (*popup)(bool))
+{
+    enter("custom");
+    return customMap(popup);
+}
 // The first visit opens the custom map browser, the next one ends the run.
-Screen onNewGame(float) {
+Screen onNewGame(float)
+{
     enter("newgame");
     if (calls.size() == 1) {
         return Screen::CustomMaps;
@@ -52,8 +88,14 @@ Screen onNewGame(float) {
     program.quitRequested = true;
     return Screen::MainMenuIntro;
 }
-Screen unusedFloat(float) { return unused(); }
-Screen unusedMapScreen(Screen (*)(bool)) { return unused(); }
+Screen unusedFloat(float)
+{
+    return unused();
+}
+Screen unusedMapScreen(Screen (*)(bool))
+{
+    return unused();
+}
 
 // Aims at the lowest enemy and holds the button.
 void aimAtLowest(InputFrame &in)
@@ -93,7 +135,8 @@ std::string losingMap()
     return m.str();
 }
 
-class AfterGame : public ::testing::Test {
+class AfterGame : public ::testing::Test
+{
 protected:
     GameHarness h{true, true, true};
 
@@ -103,10 +146,7 @@ protected:
         calls.clear();
         h.options.seed = 4;
     }
-    void TearDown() override
-    {
-        setCurrentMap("");
-    }
+    void TearDown() override { setCurrentMap(""); }
 
     // The input of every frame, by the screen in front of the player.
     void play(const std::function<void(const std::string &, int, InputFrame &)> &rest)
@@ -137,24 +177,29 @@ TEST_F(AfterGame, LostSurvivalGameEndsWithTheNameInTheTable)
     setCurrentMap("Quick");
     testing::internal::CaptureStdout();
     play([](const std::string &screen, int f, InputFrame &in) {
-        if (screen == "stats(true)" && f == 150) in.keys = {SDLK_RETURN};
+        if (screen == "stats(true)" && f == 150)
+            in.keys = {SDLK_RETURN};
         if (screen == "newhiscore") {
-            if (f == 25) in.keys = {SDLK_LSHIFT, SDLK_a};
-            if (f == 27) in.keys = {SDLK_c};
-            if (f == 29) in.keys = {SDLK_e};
-            if (f == 40) in.keys = {SDLK_RETURN};
+            if (f == 25)
+                in.keys = {SDLK_LSHIFT, SDLK_a};
+            if (f == 27)
+                in.keys = {SDLK_c};
+            if (f == 29)
+                in.keys = {SDLK_e};
+            if (f == 40)
+                in.keys = {SDLK_RETURN};
         }
-        if (screen == "hiscores(true)" && f == 30) in.keys = {SDLK_ESCAPE};
+        if (screen == "hiscores(true)" && f == 30)
+            in.keys = {SDLK_ESCAPE};
     });
     std::string log = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(calls, (std::vector<std::string>{"game", "gameover(true)", "stats(true)", "newhiscore",
-                                               "hiscores(true)", "menu"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"game", "gameover(true)", "stats(true)", "newhiscore", "hiscores(true)",
+                                               "menu"}));
     int score = m.game.score;
     ASSERT_GT(score, 10000);
     EXPECT_NE(log.find("Created new 'hiscores.dat' file for Quick\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("New hiscore for Quick saved: Ace - " + std::to_string(score) + "\n"), std::string::npos)
-        << log;
+    EXPECT_NE(log.find("New hiscore for Quick saved: Ace - " + std::to_string(score) + "\n"), std::string::npos) << log;
 
     // The table: the default one with Ace in its place, twenty lines.
     std::vector<std::string> lines;
@@ -190,7 +235,8 @@ TEST_F(AfterGame, LostGamesOfOtherMapsEndAtTheMainMenu)
         h.writeMap(c.map, map, c.folder);
         setCurrentMap(c.map);
         play([](const std::string &screen, int f, InputFrame &in) {
-            if (screen == "stats(false)" && f == 60) in.keys = {SDLK_ESCAPE};
+            if (screen == "stats(false)" && f == 60)
+                in.keys = {SDLK_ESCAPE};
         });
         EXPECT_EQ(calls, c.screens);
         EXPECT_FALSE(h.sandbox.exists(std::string(c.folder) + "/" + c.map + "_hiscores.dat"));

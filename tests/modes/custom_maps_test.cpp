@@ -4,14 +4,18 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 const char kTimed[] = "time\t\t120\nlives\t\t3\n";
 const char kUntimed[] = "time\t\t0\nlives\t\t3\n";
 
 // Row j of the nine visible rows.
 const int kRowX = 200;
-int rowY(int j) { return 165 + 32 * j; }
+int rowY(int j)
+{
+    return 165 + 32 * j;
+}
 const int kPlayX = 212, kScoresX = 506, kButtonY = 525;
 const int kPageX = 700, kPageUpY = 125, kPageDownY = 463;
 
@@ -22,7 +26,8 @@ std::vector<std::string> listed(const CustomMapList &list)
 
 } // namespace
 
-class CustomMaps : public ModeTest {
+class CustomMaps : public ModeTest
+{
 protected:
     void writeMap(const std::string &name, const char *text = kTimed) { sandbox->writeFile("maps/" + name, text); }
 
@@ -66,8 +71,13 @@ TEST_F(CustomMaps, ListingTakesMapFilesSortedByName)
          {"alpha", "beta", "Delta", "Gamma"},
          {}},
         {"only names ending in .txt",
-         {{"notes.txt.bak", kTimed}, {"a.txt.txt", kTimed}, {"readme.md", kTimed}, {"Arena_hiscores.dat", kTimed},
-          {"Arena.txt", kUntimed}, {"upper.TXT", kTimed}, {".txt", kTimed}},
+         {{"notes.txt.bak", kTimed},
+          {"a.txt.txt", kTimed},
+          {"readme.md", kTimed},
+          {"Arena_hiscores.dat", kTimed},
+          {"Arena.txt", kUntimed},
+          {"upper.TXT", kTimed},
+          {".txt", kTimed}},
          {"a.txt", "Arena"},
          {}},
         {"names up to 19 characters",
@@ -106,7 +116,7 @@ TEST_F(CustomMaps, ListingTakesMapFilesSortedByName)
 TEST_F(CustomMaps, TimeLimitDecidesTheHiscoreTable)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"time\t\t120\n", true}, {"time\t\t1", true},   {"time\t\t0\n", false},
+        {"time\t\t120\n", true}, {"time\t\t1", true},       {"time\t\t0\n", false},
         {"time\t\t-5\n", false}, {"time\t\tsoon\n", false}, {"time\t\t\n", false},
     };
     for (const auto &c : cases) {
@@ -131,8 +141,10 @@ TEST_F(CustomMaps, MissingFolderAndAFullTable)
     // The browser still opens, with nothing in it.
     run([](int f, InputFrame &in) {
         click(f, in, 30, kRowX, rowY(0));
-        if (f >= 40) keys(in, {SDLK_RETURN});
-        if (f >= 50) keys(in, {SDLK_ESCAPE});
+        if (f >= 40)
+            keys(in, {SDLK_RETURN});
+        if (f >= 50)
+            keys(in, {SDLK_ESCAPE});
     });
     EXPECT_EQ(frames(), 51 + 20);
     EXPECT_EQ(next, Screen::NewGameMenu);
@@ -156,7 +168,8 @@ TEST_F(CustomMaps, BadFileDoesNotLockTheBrowser)
     for (int visit = 1; visit <= 2; visit++) {
         run([](int f, InputFrame &in) {
             click(f, in, 30, kRowX, rowY(1)); // the second row: Charlie
-            if (f >= 45) keys(in, {SDLK_RETURN});
+            if (f >= 45)
+                keys(in, {SDLK_RETURN});
         });
         EXPECT_EQ((int)fake.boxes.size(), visit);
         EXPECT_EQ(fake.boxes.back().text, "Declaration for 'time' missing or invalid in map Bravo");
@@ -171,8 +184,10 @@ TEST_F(CustomMaps, TenMapsScrollByOneRow)
     writeMaps(10);
     std::vector<std::string> picked;
     auto record = [&picked](int f, int at) {
-        if (f == at) setCurrentMap("");
-        if (f == at + 1) picked.push_back(currentMap);
+        if (f == at)
+            setCurrentMap("");
+        if (f == at + 1)
+            picked.push_back(currentMap);
     };
     run([&](int f, InputFrame &in) {
         click(f, in, 25, kRowX, rowY(0));
@@ -189,7 +204,8 @@ TEST_F(CustomMaps, TenMapsScrollByOneRow)
         click(f, in, 60, kPageX, kPageUpY);
         click(f, in, 75, kRowX, rowY(0));
         record(f, 75);
-        if (f >= 80) keys(in, {SDLK_ESCAPE});
+        if (f >= 80)
+            keys(in, {SDLK_ESCAPE});
     });
     EXPECT_EQ(picked, (std::vector<std::string>{"map000", "", "map001", "map009", "map000"}));
     EXPECT_EQ(next, Screen::NewGameMenu);
@@ -201,10 +217,13 @@ TEST_F(CustomMaps, NineMapsHaveNoPageButtons)
     std::string picked;
     run([&](int f, InputFrame &in) {
         click(f, in, 30, kPageX, kPageDownY);
-        if (f == 40) setCurrentMap("");
+        if (f == 40)
+            setCurrentMap("");
         click(f, in, 40, kRowX, rowY(0));
-        if (f == 42) picked = currentMap;
-        if (f >= 50) keys(in, {SDLK_ESCAPE});
+        if (f == 42)
+            picked = currentMap;
+        if (f >= 50)
+            keys(in, {SDLK_ESCAPE});
     });
     EXPECT_EQ(picked, "map000");
     EXPECT_EQ(count(sounds.buttonClickSound), 2); // the row and Esc
@@ -216,8 +235,10 @@ TEST_F(CustomMaps, PageClickClearsTheSelection)
     run([](int f, InputFrame &in) {
         click(f, in, 25, kRowX, rowY(2));
         click(f, in, 40, kPageX, kPageDownY);
-        if (f >= 45 && f < 90) keys(in, {SDLK_RETURN}); // nothing selected any more
-        if (f >= 90) keys(in, {SDLK_ESCAPE});
+        if (f >= 45 && f < 90)
+            keys(in, {SDLK_RETURN}); // nothing selected any more
+        if (f >= 90)
+            keys(in, {SDLK_ESCAPE});
     });
     EXPECT_EQ(next, Screen::NewGameMenu);
     EXPECT_EQ(frames(), 91 + 20);

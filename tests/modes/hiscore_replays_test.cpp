@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string entries(const std::vector<std::pair<std::string, int>> &rows)
 {
@@ -34,7 +35,8 @@ std::string saveGameOf(const char *map, int score)
     return saveReplay(r);
 }
 
-class HiscoreReplays : public ::testing::Test {
+class HiscoreReplays : public ::testing::Test
+{
 protected:
     GameSandbox sandbox;
     FakePlatformScope scope;
@@ -42,9 +44,16 @@ protected:
     void SetUp() override
     {
         setCurrentMap("Survival1");
-        sandbox.writeFile("maps/Survival/Survival1_hiscores.dat",
-                          entries({{"Top", 900}, {"Second", 800}, {"Third", 700}, {"Fourth", 600}, {"Fifth", 500},
-                                   {"Sixth", 400}, {"Seventh", 300}, {"Eighth", 200}, {"Ninth", 100}, {"Tenth", 50}}));
+        sandbox.writeFile("maps/Survival/Survival1_hiscores.dat", entries({{"Top", 900},
+                                                                           {"Second", 800},
+                                                                           {"Third", 700},
+                                                                           {"Fourth", 600},
+                                                                           {"Fifth", 500},
+                                                                           {"Sixth", 400},
+                                                                           {"Seventh", 300},
+                                                                           {"Eighth", 200},
+                                                                           {"Ninth", 100},
+                                                                           {"Tenth", 50}}));
     }
     void TearDown() override { setCurrentMap(""); }
 
@@ -130,9 +139,11 @@ TEST_F(HiscoreReplays, AnyNameMakesOneFileName)
 
 // ------------------------------------------------------------ the table
 
-namespace {
+namespace
+{
 
-class HiscoreTableRuns : public ScreenTest {
+class HiscoreTableRuns : public ScreenTest
+{
 protected:
     GameSandbox sandbox;
     long long musicStandIn = 0;

@@ -6,7 +6,8 @@
 
 #include <sstream>
 
-namespace {
+namespace
+{
 
 const char *const table = "maps/Survival/Survival1_hiscores.dat";
 
@@ -20,7 +21,8 @@ std::vector<std::string> lines(const std::string &text)
     return out;
 }
 
-class HiscoreScreens : public ScreenTest {
+class HiscoreScreens : public ScreenTest
+{
 protected:
     GameSandbox sandbox;
 
@@ -50,9 +52,18 @@ TEST_F(HiscoreScreens, TableKeysAndBackButton)
         int expectedFrames;
     } cases[] = {
         {"after a game keys wait 21 frames", true, [](int, InputFrame &in) { keys(in, {SDLK_ESCAPE}); }, 21 + 20},
-        {"after a game Enter too", true, [](int f, InputFrame &in) { if (f >= 10) keys(in, {SDLK_RETURN}); }, 21 + 20},
+        {"after a game Enter too", true,
+         [](int f, InputFrame &in) {
+             if (f >= 10)
+                 keys(in, {SDLK_RETURN});
+         },
+         21 + 20},
         {"a pop-up takes Esc at once", false, [](int, InputFrame &in) { keys(in, {SDLK_ESCAPE}); }, 2},
-        {"a pop-up takes Enter at frame 5", false, [](int f, InputFrame &in) { if (f == 5) keys(in, {SDLK_RETURN}); },
+        {"a pop-up takes Enter at frame 5", false,
+         [](int f, InputFrame &in) {
+             if (f == 5)
+                 keys(in, {SDLK_RETURN});
+         },
          12},
         {"back button", true,
          [](int f, InputFrame &in) {
@@ -78,7 +89,10 @@ TEST_F(HiscoreScreens, TableKeysAndBackButton)
 TEST_F(HiscoreScreens, TableOfAMapWithoutFileShowsEmptyRowsAfterOneBox)
 {
     setCurrentMap("Gone");
-    script([](int f, InputFrame &in) { if (f == 3) keys(in, {SDLK_ESCAPE}); });
+    script([](int f, InputFrame &in) {
+        if (f == 3)
+            keys(in, {SDLK_ESCAPE});
+    });
     next = showHiscores(false);
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].text, "Couldn't find Gone map or create 'hiscores.dat' file for it");
@@ -124,7 +138,8 @@ TEST_F(HiscoreScreens, TableIsDrawnAsStored)
             row0 = cells(230, 150, 26);
             row9 = cells(230 + 32 * 9, 150, 26);
         }
-        if (f == 31) keys(in, {SDLK_ESCAPE});
+        if (f == 31)
+            keys(in, {SDLK_ESCAPE});
     });
     next = showHiscores(false);
     menuImages.whiteFade = fixtureWhite;
@@ -155,9 +170,11 @@ std::function<void(int, InputFrame &)> presses(std::vector<Press> p, int enterAt
 {
     return [p, enterAt](int f, InputFrame &in) {
         for (const Press &x : p) {
-            if (x.frame == f) in.keys = x.keys;
+            if (x.frame == f)
+                in.keys = x.keys;
         }
-        if (f == enterAt) in.keys = {SDLK_RETURN};
+        if (f == enterAt)
+            in.keys = {SDLK_RETURN};
     };
 }
 
@@ -182,11 +199,17 @@ TEST_F(HiscoreScreens, TypingTheName)
         {"a held key types once", {{25, {SDLK_a}}, {26, {SDLK_a}}, {27, {SDLK_a}}, {29, {SDLK_a}}}, "aa", 2},
         {"a key held through the slide-in must be pressed again", heldFromTheStart, "q", 1},
         {"shift gives capitals, either one",
-         {{25, {SDLK_LSHIFT, SDLK_a}}, {27, {SDLK_RSHIFT, SDLK_b}}, {29, {SDLK_c}}}, "ABc", 3},
+         {{25, {SDLK_LSHIFT, SDLK_a}}, {27, {SDLK_RSHIFT, SDLK_b}}, {29, {SDLK_c}}},
+         "ABc",
+         3},
         {"space and the digit row; the keypad types nothing",
-         {{25, {SDLK_x}}, {27, {SDLK_SPACE}}, {29, {SDLK_KP1}}, {31, {SDLK_1}}, {33, {SDLK_0}}}, "x 10", 4},
+         {{25, {SDLK_x}}, {27, {SDLK_SPACE}}, {29, {SDLK_KP1}}, {31, {SDLK_1}}, {33, {SDLK_0}}},
+         "x 10",
+         4},
         {"backspace on an empty name does nothing",
-         {{25, {SDLK_BACKSPACE}}, {27, {SDLK_a}}, {29, {SDLK_b}}, {31, {SDLK_BACKSPACE}}}, "a", 3},
+         {{25, {SDLK_BACKSPACE}}, {27, {SDLK_a}}, {29, {SDLK_b}}, {31, {SDLK_BACKSPACE}}},
+         "a",
+         3},
         {"two keys in one frame type in key order", {{25, {SDLK_z, SDLK_b}}}, "bz", 1},
         {"the sixteenth character is refused", sixteen, "abcdefghijklmno", 15},
         {"punctuation types nothing", {{25, {SDLK_PERIOD}}, {27, {SDLK_MINUS}}, {29, {SDLK_k}}}, "k", 1},
@@ -218,7 +241,8 @@ TEST_F(HiscoreScreens, EveryWayOutSavesTheTypedName)
     } cases[] = {
         {"continue button",
          [](int f, InputFrame &in) {
-             if (f == 25) keys(in, {SDLK_j});
+             if (f == 25)
+                 keys(in, {SDLK_j});
              in.x = 700;
              in.y = 580;
              in.left = f == 29;
@@ -226,13 +250,18 @@ TEST_F(HiscoreScreens, EveryWayOutSavesTheTypedName)
          Screen::HiscoreTable, false, 31 + 20},
         {"the esc menu's main menu",
          [](int f, InputFrame &in) {
-             if (f == 25) keys(in, {SDLK_j});
-             if (f == 30) keys(in, {SDLK_ESCAPE});
-             if (f == 32) keys(in, {SDLK_RETURN});
+             if (f == 25)
+                 keys(in, {SDLK_j});
+             if (f == 30)
+                 keys(in, {SDLK_ESCAPE});
+             if (f == 32)
+                 keys(in, {SDLK_RETURN});
          },
          Screen::MainMenuIntro, false, 33 + 40},
-        {"window closed", [](int f, InputFrame &in) {
-             if (f == 25) keys(in, {SDLK_j});
+        {"window closed",
+         [](int f, InputFrame &in) {
+             if (f == 25)
+                 keys(in, {SDLK_j});
              in.quitRequests = f == 27 ? 1 : 0;
          },
          Screen::MainMenuIntro, true, 28},
@@ -261,8 +290,10 @@ TEST_F(HiscoreScreens, EscHeldIntoTheScreenAndEmptyNames)
     const std::string before = "x\n1\n";
     sandbox.writeFile(table, before);
     script([](int f, InputFrame &in) {
-        if (f <= 10 || f == 15 || f == 18) keys(in, {SDLK_ESCAPE});
-        if (f == 40) keys(in, {SDLK_RETURN});
+        if (f <= 10 || f == 15 || f == 18)
+            keys(in, {SDLK_ESCAPE});
+        if (f == 40)
+            keys(in, {SDLK_RETURN});
     });
     testing::internal::CaptureStdout();
     next = newHiscore();

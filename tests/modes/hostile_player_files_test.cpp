@@ -27,7 +27,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const char *const progressFile = "maps/Stages/progress.dat";
 const char *const survivalTable = "maps/Survival/Survival1_hiscores.dat";
@@ -84,7 +85,8 @@ int refuseRenameNoSpace(const char *, const char *)
     return -1;
 }
 
-class HostilePlayerFiles : public ::testing::Test {
+class HostilePlayerFiles : public ::testing::Test
+{
 protected:
     GameSandbox sandbox{false};
     FakePlatformScope scope;
@@ -153,7 +155,8 @@ TEST_F(HostilePlayerFiles, AFifoInPlaceOfAnyPlayerFileIsRefusedWithoutWaiting)
         std::string expected; // the boxes, then what the reader made of it
         const char *logged;   // a line the log must hold
     };
-    const std::string unreadableSettings = ": not a plain file. The game runs on default settings and leaves the file as it is.]";
+    const std::string unreadableSettings =
+        ": not a plain file. The game runs on default settings and leaves the file as it is.]";
     const Case cases[] = {
         {progressFile,
          [] {
@@ -303,10 +306,9 @@ TEST_F(HostilePlayerFiles, AnUnreadableHiscoreTableIsNamedWithTheReason)
             ASSERT_EQ(symlink(secret.c_str(), survivalTable), 0);
         }
         std::string before = fileType(survivalTable);
-        std::string r = inChild([] { return std::string(hiscoreQualifies(1) ? "qualifies" : "refused"); },
-                                c.ordinaryUser);
-        EXPECT_EQ(r.substr(0, r.find(" log{")),
-                  "[Couldn't read " + root + "/" + survivalTable + ": " + c.reason + "]");
+        std::string r =
+            inChild([] { return std::string(hiscoreQualifies(1) ? "qualifies" : "refused"); }, c.ordinaryUser);
+        EXPECT_EQ(r.substr(0, r.find(" log{")), "[Couldn't read " + root + "/" + survivalTable + ": " + c.reason + "]");
         EXPECT_EQ(r.substr(r.find("} ") + 2), "refused");
         EXPECT_EQ(fileType(survivalTable), before);
         rmdir(survivalTable);
@@ -387,8 +389,8 @@ TEST_F(HostilePlayerFiles, AFailedRecordSaveShowsOneBoxARun)
         "Couldn't save 'progress.dat': could not replace '" + root + "/" + progressFile + "': No space left on device";
     std::string hiscoreLine = "New hiscore for Survival1 not saved: could not replace '" + root + "/" + survivalTable +
                               "': No space left on device";
-    EXPECT_EQ(r, "[" + progressLine + "] log{ ERROR: " + progressLine + "\n ERROR: " + hiscoreLine + "\n ERROR: " +
-                     progressLine + "\n} 000");
+    EXPECT_EQ(r, "[" + progressLine + "] log{ ERROR: " + progressLine + "\n ERROR: " + hiscoreLine +
+                     "\n ERROR: " + progressLine + "\n} 000");
     EXPECT_EQ(sandbox.readFile(progressFile), "1100000000");
     EXPECT_EQ(sandbox.readFile(survivalTable), table);
 }

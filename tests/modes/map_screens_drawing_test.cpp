@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-namespace {
+namespace
+{
 
 // A checksum of a rectangle of the display as the previous frame left it.
 uint64_t regionSum(int x1, int y1, int x2, int y2)
@@ -25,7 +26,8 @@ uint64_t regionSum(int x1, int y1, int x2, int y2)
 
 } // namespace
 
-class MapScreensDrawn : public ModeTest {
+class MapScreensDrawn : public ModeTest
+{
 protected:
     void SetUp() override
     {
@@ -53,7 +55,8 @@ TEST_F(MapScreensDrawn, StageButtonsShowLockedOpenAndCompleted)
                 l.stage2 = regionSum(225, 163, 325, 237);
                 l.stage3 = regionSum(350, 163, 450, 237);
             }
-            if (f >= 30) keys(in, {SDLK_ESCAPE});
+            if (f >= 30)
+                keys(in, {SDLK_ESCAPE});
         });
         testing::internal::CaptureStdout();
         next = stageSelect();
@@ -77,11 +80,11 @@ TEST_F(MapScreensDrawn, EveryScreenDrawsItsWholeCourse)
     setProgress("1111111111");
     // Select, let the buttons rise, turn pages both ways, then start.
     auto course = [](int f, InputFrame &in) {
-        click(f, in, 5, 150, 200);   // during the opening: ignored
-        click(f, in, 25, 150, 200);  // a stage
-        click(f, in, 27, 275, 250);  // a survival map
-        click(f, in, 29, 200, 200);  // a row of the list
-        click(f, in, 40, 700, 463);  // page down where there is one
+        click(f, in, 5, 150, 200);  // during the opening: ignored
+        click(f, in, 25, 150, 200); // a stage
+        click(f, in, 27, 275, 250); // a survival map
+        click(f, in, 29, 200, 200); // a row of the list
+        click(f, in, 40, 700, 463); // page down where there is one
         click(f, in, 60, 700, 463);
         click(f, in, 80, 700, 125);  // page up
         click(f, in, 170, 200, 200); // once the list stands still
@@ -105,7 +108,8 @@ TEST_F(MapScreensDrawn, EveryScreenDrawsItsWholeCourse)
         script([](int f, InputFrame &in) {
             in.x = 400;
             in.y = 325;
-            if (f >= 40) keys(in, {SDLK_ESCAPE});
+            if (f >= 40)
+                keys(in, {SDLK_ESCAPE});
         });
         testing::internal::CaptureStdout();
         next = stageEnd();

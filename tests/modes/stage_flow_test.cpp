@@ -14,7 +14,8 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 enum class Phase { Other, Select, Game, End };
 
@@ -40,7 +41,10 @@ Screen menuStandIn(float)
     }
     return Screen::StageSelect;
 }
-Screen newGameStandIn(float) { return Screen::StageSelect; }
+Screen newGameStandIn(float)
+{
+    return Screen::StageSelect;
+}
 Screen selectWrapper()
 {
     enter(Phase::Select);
@@ -62,10 +66,17 @@ Screen endWrapper()
     return stageEnd();
 }
 // Game over and statistics route as their screens do, without frames.
-Screen gameOverStandIn(bool survivalGame) { return survivalGame ? Screen::StatsSurvival : Screen::Stats; }
-Screen statsStandIn(bool) { return Screen::StageEnd; }
+Screen gameOverStandIn(bool survivalGame)
+{
+    return survivalGame ? Screen::StatsSurvival : Screen::Stats;
+}
+Screen statsStandIn(bool)
+{
+    return Screen::StageEnd;
+}
 
-class StageFlow : public ::testing::Test {
+class StageFlow : public ::testing::Test
+{
 protected:
     GameHarness h;
 
@@ -92,11 +103,13 @@ protected:
                 in.left = local == 25;
                 in.x = 150;
                 in.y = 200;
-                if (local >= 40) in.keys = {SDLK_RETURN};
+                if (local >= 40)
+                    in.keys = {SDLK_RETURN};
             } else if (phase == Phase::End) {
                 endInput(local, in);
             }
-            if (f > 3000) in.quitRequests = 1; // lost its way
+            if (f > 3000)
+                in.quitRequests = 1; // lost its way
         });
         program.quitRequested = false;
         testing::internal::CaptureStdout();
@@ -146,9 +159,12 @@ TEST_F(StageFlow, WonStageIsSavedAndOpensTheNext)
         in.left = f == 25 || f == 30;
         in.x = f < 28 ? 275 : 400;
         in.y = 200;
-        if (f == 25) setCurrentMap("");
-        if (f == 27) picked = currentMap;
-        if (f >= 40) in.keys = {SDLK_ESCAPE};
+        if (f == 25)
+            setCurrentMap("");
+        if (f == 27)
+            picked = currentMap;
+        if (f >= 40)
+            in.keys = {SDLK_ESCAPE};
     });
     h.fake.frameNo = -1;
     program.quitRequested = false;

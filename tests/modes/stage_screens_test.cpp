@@ -4,11 +4,18 @@
 #include <cstdio>
 #include <set>
 
-namespace {
+namespace
+{
 
 // The centre of stage k's button at rest.
-int stageX(int k) { return 150 + 125 * ((k - 1) % 5); }
-int stageY(int k) { return 200 + 100 * ((k - 1) / 5); }
+int stageX(int k)
+{
+    return 150 + 125 * ((k - 1) % 5);
+}
+int stageY(int k)
+{
+    return 200 + 100 * ((k - 1) / 5);
+}
 
 const int kPlayX = 400, kPlayY = 525;
 
@@ -101,7 +108,8 @@ TEST_F(StageSelect, PlayButtonRisesThenStartsTheStage)
             click(f, in, 32, kPlayX, kPlayY);       // not up yet
             click(f, in, 35, stageX(1), stageY(1)); // the timer runs from frame 36
             if (c.byEnter) {
-                if (f >= 36) keys(in, {SDLK_RETURN});
+                if (f >= 36)
+                    keys(in, {SDLK_RETURN});
             } else {
                 click(f, in, 43, kPlayX, kPlayY); // released at a timer of 9: too soon
                 click(f, in, 46, kPlayX, kPlayY); // released at 11
@@ -126,21 +134,28 @@ TEST_F(StageSelect, BackByEscOrTheBackButton)
         int clicks;
     } cases[] = {
         // Esc works during the opening, from the clock where it is.
-        {"Esc in frame 5", [](int f, InputFrame &in) { if (f >= 5) keys(in, {SDLK_ESCAPE}); }, 12,
-         Screen::NewGameMenu, 1},
+        {"Esc in frame 5",
+         [](int f, InputFrame &in) {
+             if (f >= 5)
+                 keys(in, {SDLK_ESCAPE});
+         },
+         12, Screen::NewGameMenu, 1},
         {"back released in frame 31", [](int f, InputFrame &in) { click(f, in, 30, 60, 580); }, 31 + 20 + 1,
          Screen::NewGameMenu, 1},
         {"Esc wins over Enter",
          [](int f, InputFrame &in) {
              click(f, in, 25, stageX(1), stageY(1));
-             if (f >= 40) keys(in, {SDLK_RETURN, SDLK_ESCAPE});
+             if (f >= 40)
+                 keys(in, {SDLK_RETURN, SDLK_ESCAPE});
          },
          40 + 20 + 1, Screen::NewGameMenu, 2},
         {"Esc during a game start is too late",
          [](int f, InputFrame &in) {
              click(f, in, 25, stageX(1), stageY(1));
-             if (f >= 40) keys(in, {SDLK_RETURN});
-             if (f >= 45) keys(in, {SDLK_ESCAPE});
+             if (f >= 40)
+                 keys(in, {SDLK_RETURN});
+             if (f >= 45)
+                 keys(in, {SDLK_ESCAPE});
          },
          40 + 80 + 1, Screen::Game, 2},
     };
@@ -214,8 +229,12 @@ TEST_F(StageEnd, ButtonsAndKeys)
     } cases[] = {
         {"yes", "Stage2", [=](int f, InputFrame &in) { click(f, in, 30, kYesX, kButtonY); }, Screen::Game, 52},
         {"no", "Stage2", [=](int f, InputFrame &in) { click(f, in, 30, kNoX, kButtonY); }, Screen::MainMenuIntro, 52},
-        {"Esc", "Stage2", [](int f, InputFrame &in) { if (f >= 10) keys(in, {SDLK_ESCAPE}); }, Screen::MainMenuIntro,
-         41},
+        {"Esc", "Stage2",
+         [](int f, InputFrame &in) {
+             if (f >= 10)
+                 keys(in, {SDLK_ESCAPE});
+         },
+         Screen::MainMenuIntro, 41},
         {"clicks before the clock passes 20 are lost", "Stage2",
          [=](int f, InputFrame &in) {
              click(f, in, 18, kYesX, kButtonY);

@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <set>
 
-namespace {
+namespace
+{
 
-int mapX(int i) { return 275 + 125 * (i - 1); }
+int mapX(int i)
+{
+    return 275 + 125 * (i - 1);
+}
 const int kMapY = 250;
 const int kPlayX = 212, kScoresX = 506, kButtonY = 525;
 
@@ -28,13 +32,10 @@ TEST_F(SurvivalSelect, MapsOpenWithCompletedStages)
         const char *progress; // nullptr: no file
         std::set<int> open;
     } cases[] = {
-        {nullptr, {1}},
-        {"1111000000", {1}},
-        {"1111100000", {1, 2}},
-        {"1010101010", {1, 2}}, // five in any positions
-        {"0000100000", {1}},    // no extra count for stage 5 here
-        {"1111111110", {1, 2}},
-        {"1111111111", {1, 2, 3}},
+        {nullptr, {1}},         {"1111000000", {1}},
+        {"1111100000", {1, 2}}, {"1010101010", {1, 2}}, // five in any positions
+        {"0000100000", {1}},                            // no extra count for stage 5 here
+        {"1111111110", {1, 2}}, {"1111111111", {1, 2, 3}},
     };
     for (const Case &c : cases) {
         resetMode();
@@ -95,11 +96,13 @@ TEST_F(SurvivalSelect, PlayNeedsASelectionAndTheRisenButton)
 {
     setProgress(nullptr);
     script([](int f, InputFrame &in) {
-        if (f < 25) keys(in, {SDLK_RETURN});
+        if (f < 25)
+            keys(in, {SDLK_RETURN});
         click(f, in, 22, kPlayX, kButtonY);
         click(f, in, 25, mapX(3), kMapY); // locked
         click(f, in, 28, mapX(1), kMapY);
-        if (f >= 29 && f <= 37) keys(in, {SDLK_RETURN}); // timer 1 to 9
+        if (f >= 29 && f <= 37)
+            keys(in, {SDLK_RETURN});        // timer 1 to 9
         click(f, in, 37, kPlayX, kButtonY); // released at 10: not yet
         click(f, in, 41, kPlayX, kButtonY); // released at 14
     });

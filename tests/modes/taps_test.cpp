@@ -2,11 +2,16 @@
 // between two samples acts as one held for a frame.
 #include "mode_fixture.h"
 
-namespace {
+namespace
+{
 
-short code(Screen s) { return (short)s; }
+short code(Screen s)
+{
+    return (short)s;
+}
 
-class ModeTaps : public ModeTest {
+class ModeTaps : public ModeTest
+{
 protected:
     void TearDown() override
     {
@@ -67,10 +72,14 @@ TEST_F(ModeTaps, TappedLettersTypeTheName)
     currentMatch().game.score = 95000; // second in the fresh table
     setCurrentMap("Survival1");
     script([](int f, InputFrame &in) {
-        if (f == 25) in.tapKeys = {SDLK_t};
-        if (f == 27) in.tapKeys = {SDLK_a};
-        if (f == 29) in.tapKeys = {SDLK_p};
-        if (f == 40) in.tapKeys = {SDLK_RETURN};
+        if (f == 25)
+            in.tapKeys = {SDLK_t};
+        if (f == 27)
+            in.tapKeys = {SDLK_a};
+        if (f == 29)
+            in.tapKeys = {SDLK_p};
+        if (f == 40)
+            in.tapKeys = {SDLK_RETURN};
     });
     startLog();
     next = newHiscore();

@@ -17,7 +17,8 @@
 #include <climits>
 #include <functional>
 
-namespace {
+namespace
+{
 
 int liveEnemies()
 {
@@ -29,7 +30,8 @@ int liveEnemies()
     return n;
 }
 
-class Tutorial : public ::testing::Test {
+class Tutorial : public ::testing::Test
+{
 protected:
     GameHarness h;
 
@@ -206,7 +208,9 @@ TEST_F(Tutorial, TimeStandsStillWhateverTheTimeLimit)
         int held = currentMatch().game.timeLeft;
         gameInput = [](InputFrame &in) { in.x = 400, in.y = 300; };
         // A practice enemy never shot: a long wait at 281.
-        ASSERT_FALSE(runUntil([held] { return currentMatch().game.timeLeft != held || currentMatch().game.mapCompleted; }, 1500)) << seconds;
+        ASSERT_FALSE(
+            runUntil([held] { return currentMatch().game.timeLeft != held || currentMatch().game.mapCompleted; }, 1500))
+            << seconds;
         EXPECT_EQ(currentMatch().game.tutorialStep, 281) << seconds;
     }
 }
@@ -215,53 +219,53 @@ TEST_F(Tutorial, FiveClicksCloseTheFirstOverlayAndOneTheSecond)
 {
     Match &m = currentMatch();
     for (bool draw : {false, true}) {
-    overlayFrames = 0;
-    h.fake.sounds.clear();
-    // The script runs in the frame's drawing, and on its own when nothing is drawn.
-    h.options.drawn = draw;
-    ASSERT_TRUE(start());
-    playToFirstOverlay();
-    int heldTime = m.game.timeLeft;
-    if (draw) {
-        EXPECT_EQ(m.game.pictureTarget, PictureTarget::Still); // the next frame becomes the still
-    }
+        overlayFrames = 0;
+        h.fake.sounds.clear();
+        // The script runs in the frame's drawing, and on its own when nothing is drawn.
+        h.options.drawn = draw;
+        ASSERT_TRUE(start());
+        playToFirstOverlay();
+        int heldTime = m.game.timeLeft;
+        if (draw) {
+            EXPECT_EQ(m.game.pictureTarget, PictureTarget::Still); // the next frame becomes the still
+        }
 
-    // Step 450 opens pages 0-4 inside the frame; a click is a press and a release.
-    overlayInput = [](int k, InputFrame &in) { clickContinue(k, in, 475); };
-    frame();
-    EXPECT_EQ(overlayFrames, 10);
-    EXPECT_EQ(h.fake.countSound(sounds.buttonClickSound), 5);
-    EXPECT_EQ(m.game.tutorialStep, 450);
-    EXPECT_FALSE(m.game.leaveGame);
-    EXPECT_EQ(m.game.pictureTarget, PictureTarget::Screen);
-    EXPECT_EQ(drawTarget(), program.display);
+        // Step 450 opens pages 0-4 inside the frame; a click is a press and a release.
+        overlayInput = [](int k, InputFrame &in) { clickContinue(k, in, 475); };
+        frame();
+        EXPECT_EQ(overlayFrames, 10);
+        EXPECT_EQ(h.fake.countSound(sounds.buttonClickSound), 5);
+        EXPECT_EQ(m.game.tutorialStep, 450);
+        EXPECT_FALSE(m.game.leaveGame);
+        EXPECT_EQ(m.game.pictureTarget, PictureTarget::Screen);
+        EXPECT_EQ(drawTarget(), program.display);
 
-    // The hold ends: the time runs and the map's own spawners play.
-    frame();
-    EXPECT_EQ(m.game.tutorialStep, 451);
-    frame();
-    EXPECT_EQ(m.game.timeLeft, heldTime - 2);
-    EXPECT_TRUE(runUntil([] { return liveEnemies() > 0; }, 400));
-    EXPECT_EQ(m.game.tutorialStep, 451); // waiting for 2600 experience
+        // The hold ends: the time runs and the map's own spawners play.
+        frame();
+        EXPECT_EQ(m.game.tutorialStep, 451);
+        frame();
+        EXPECT_EQ(m.game.timeLeft, heldTime - 2);
+        EXPECT_TRUE(runUntil([] { return liveEnemies() > 0; }, 400));
+        EXPECT_EQ(m.game.tutorialStep, 451); // waiting for 2600 experience
 
-    m.game.commonExp = 2600;
-    overlayFrames = 0;
-    overlayInput = [](int k, InputFrame &in) { clickContinue(k, in, 375); };
-    ASSERT_TRUE(reachStep(452, 2));
-    frame();
-    EXPECT_EQ(m.game.tutorialStep, 453);
-    EXPECT_EQ(overlayFrames, 2);
-    EXPECT_EQ(m.game.pictureTarget, PictureTarget::Screen);
-    EXPECT_EQ(drawTarget(), program.display);
+        m.game.commonExp = 2600;
+        overlayFrames = 0;
+        overlayInput = [](int k, InputFrame &in) { clickContinue(k, in, 375); };
+        ASSERT_TRUE(reachStep(452, 2));
+        frame();
+        EXPECT_EQ(m.game.tutorialStep, 453);
+        EXPECT_EQ(overlayFrames, 2);
+        EXPECT_EQ(m.game.pictureTarget, PictureTarget::Screen);
+        EXPECT_EQ(drawTarget(), program.display);
 
-    // The map plays on to its normal end.
-    gameInput = [](InputFrame &in) { in.x = 400, in.y = 300; };
-    for (Enemy &v : m.world.enemies) {
-        v.state = v.state == SlotState::Live ? SlotState::Spent : v.state;
-    }
-    m.game.timeLeft = 1;
-    EXPECT_TRUE(runUntil([&m] { return m.game.mapCompleted; }, 400));
-    EXPECT_GT(m.game.tutorialStep, 453);
+        // The map plays on to its normal end.
+        gameInput = [](InputFrame &in) { in.x = 400, in.y = 300; };
+        for (Enemy &v : m.world.enemies) {
+            v.state = v.state == SlotState::Live ? SlotState::Spent : v.state;
+        }
+        m.game.timeLeft = 1;
+        EXPECT_TRUE(runUntil([&m] { return m.game.mapCompleted; }, 400));
+        EXPECT_GT(m.game.tutorialStep, 453);
     }
 }
 
@@ -315,21 +319,26 @@ TEST_F(Tutorial, LeavingFromAnOverlayEndsTheGame)
         // Esc must be let go first, as the key may still be down from the game.
         {"esc menu, main menu",
          [](int k, InputFrame &in) {
-             if (k == 0 || k == 1 || k == 3) in.keys = {SDLK_ESCAPE};
-             if (k == 5) in.keys = {SDLK_RETURN};
+             if (k == 0 || k == 1 || k == 3)
+                 in.keys = {SDLK_ESCAPE};
+             if (k == 5)
+                 in.keys = {SDLK_RETURN};
          },
          true, true, false},
         {"esc menu, continue",
          [](int k, InputFrame &in) {
-             if (k == 1 || k == 5) in.keys = {SDLK_ESCAPE};
-             if (k > 20) clickContinue(k, in, 475);
+             if (k == 1 || k == 5)
+                 in.keys = {SDLK_ESCAPE};
+             if (k > 20)
+                 clickContinue(k, in, 475);
          },
          true, false, false},
         {"window closed, yes", [](int k, InputFrame &in) { in.quitRequests = k == 3 ? 1 : 0; }, true, true, true},
         {"window closed, no",
          [](int k, InputFrame &in) {
              in.quitRequests = k == 3 ? 1 : 0;
-             if (k > 3) clickContinue(k, in, 475);
+             if (k > 3)
+                 clickContinue(k, in, 475);
          },
          false, false, false},
     };

@@ -26,7 +26,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string slurp(const std::string &path)
 {
@@ -54,7 +55,8 @@ bool exists(const std::string &path)
 }
 
 // Two fresh folders, installed as data and player folders for the test.
-class InstalledFiles : public ::testing::Test {
+class InstalledFiles : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -319,7 +321,8 @@ TEST(GameFilesSettings, FirstStartCreatesDefaultsInThePlayersFolderOnly)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // Hiscore tables of an installed game: made, read and replaced in the
 // player's folder, for a shipped survival map and for the player's own map.
@@ -365,11 +368,11 @@ TEST_F(InstalledFiles, StaleTemporaryFilesGoFromThePlayersFoldersOnly)
         "replays/hiscores/Survival1/120000_Ann.replay.tmp-A1B2C3",
     };
     const char *const kept[] = {
-        "notes.txt.tmp-AbC123",              // not a name the game writes
-        "settings.dat.tmp-AbC12",            // not the writer's suffix
+        "notes.txt.tmp-AbC123",   // not a name the game writes
+        "settings.dat.tmp-AbC12", // not the writer's suffix
         "settings.dat.tmp-AbC12!",
         "settings.dat.tmp-AbC1234",
-        "maps/Tutorial/x.dat.tmp-AbC123",    // not a folder of the player's files
+        "maps/Tutorial/x.dat.tmp-AbC123", // not a folder of the player's files
         "sounds/x.dat.tmp-AbC123",
         "replays/hiscores/x.dat.tmp-AbC123", // the folders of the runs are one level deeper
     };

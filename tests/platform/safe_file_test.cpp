@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
-std::string readFile(const std::string &path) {
+std::string readFile(const std::string &path)
+{
     std::string content;
     FILE *f = fopen(path.c_str(), "rb");
     if (!f)
@@ -31,14 +33,16 @@ std::string readFile(const std::string &path) {
     return content;
 }
 
-void writeFile(const std::string &path, const std::string &content) {
+void writeFile(const std::string &path, const std::string &content)
+{
     FILE *f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr) << path;
     fwrite(content.data(), 1, content.size(), f);
     fclose(f);
 }
 
-mode_t modeOf(const std::string &path) {
+mode_t modeOf(const std::string &path)
+{
     struct stat st;
     if (stat(path.c_str(), &st) != 0)
         return 0;
@@ -51,7 +55,8 @@ int injectedErrno;
 size_t writeBudget; // bytes writeThenFail lets through before failing
 bool interruptNext;
 
-ssize_t writeThenFail(int fd, const void *buf, size_t count) {
+ssize_t writeThenFail(int fd, const void *buf, size_t count)
+{
     if (writeBudget == 0) {
         errno = injectedErrno;
         return -1;
@@ -63,7 +68,8 @@ ssize_t writeThenFail(int fd, const void *buf, size_t count) {
 }
 
 // At most 7 bytes a call, and every other call interrupted by a signal.
-ssize_t choppyWrite(int fd, const void *buf, size_t count) {
+ssize_t choppyWrite(int fd, const void *buf, size_t count)
+{
     interruptNext = !interruptNext;
     if (interruptNext) {
         errno = EINTR;
@@ -72,19 +78,22 @@ ssize_t choppyWrite(int fd, const void *buf, size_t count) {
     return write(fd, buf, std::min<size_t>(count, 7));
 }
 
-int failingFsync(int) {
+int failingFsync(int)
+{
     errno = injectedErrno;
     return -1;
 }
 
 // The descriptor is gone either way, as with the real close.
-int failingClose(int fd) {
+int failingClose(int fd)
+{
     close(fd);
     errno = injectedErrno;
     return -1;
 }
 
-int failingRename(const char *, const char *) {
+int failingRename(const char *, const char *)
+{
     errno = injectedErrno;
     return -1;
 }
@@ -97,23 +106,27 @@ struct SyncRecord {
 std::vector<SyncRecord> syncs;
 std::string watchedPath;
 
-int recordingFsync(int fd) {
+int recordingFsync(int fd)
+{
     struct stat st;
     fstat(fd, &st);
     syncs.push_back({S_ISDIR(st.st_mode), st.st_ino, readFile(watchedPath)});
     return fsync(fd);
 }
 
-class ReplaceFileTest : public ::testing::Test {
+class ReplaceFileTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/safe_file_test.XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr) << strerror(errno);
         dir = pattern;
         savedMask = umask(022);
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         setSafeFileOpsForTests(nullptr);
         umask(savedMask);
         std::error_code ignored;
@@ -122,7 +135,8 @@ protected:
 
     std::string pathOf(const std::string &name) const { return dir + "/" + name; }
 
-    std::vector<std::string> entries() const {
+    std::vector<std::string> entries() const
+    {
         std::vector<std::string> names;
         for (const auto &e : std::filesystem::directory_iterator(dir))
             names.push_back(e.path().filename().string());
@@ -136,7 +150,8 @@ protected:
 
 using Names = std::vector<std::string>;
 
-TEST_F(ReplaceFileTest, CreatesNewFileWithExactBytes) {
+TEST_F(ReplaceFileTest, CreatesNewFileWithExactBytes)
+{
     static const char bytes[] = "12 340\0\xff\r\nno newline at end";
     const std::string content(bytes, sizeof bytes - 1);
     std::string path = pathOf("progress.dat");
@@ -149,7 +164,8 @@ TEST_F(ReplaceFileTest, CreatesNewFileWithExactBytes) {
     EXPECT_EQ(entries(), Names{"progress.dat"});
 }
 
-TEST_F(ReplaceFileTest, NewFileGetsTheModeFopenWouldGive) {
+TEST_F(ReplaceFileTest, NewFileGetsTheModeFopenWouldGive)
+{
     const struct {
         mode_t mask, expected;
     } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}};
@@ -162,7 +178,8 @@ TEST_F(ReplaceFileTest, NewFileGetsTheModeFopenWouldGive) {
     }
 }
 
-TEST_F(ReplaceFileTest, ExistingFileKeepsItsMode) {
+TEST_F(ReplaceFileTest, ExistingFileKeepsItsMode)
+{
     std::string path = pathOf("settings.txt");
     writeFile(path, "old\n");
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
@@ -172,7 +189,8 @@ TEST_F(ReplaceFileTest, ExistingFileKeepsItsMode) {
     EXPECT_EQ(modeOf(path), 0600u);
 }
 
-TEST_F(ReplaceFileTest, ReplacesTheWholeContent) {
+TEST_F(ReplaceFileTest, ReplacesTheWholeContent)
+{
     const struct {
         const char *name, *before, *after;
     } cases[] = {
@@ -190,7 +208,8 @@ TEST_F(ReplaceFileTest, ReplacesTheWholeContent) {
     EXPECT_EQ(entries(), (Names{"emptied", "longer", "shorter"}));
 }
 
-TEST_F(ReplaceFileTest, WritesEverythingThroughShortAndInterruptedWrites) {
+TEST_F(ReplaceFileTest, WritesEverythingThroughShortAndInterruptedWrites)
+{
     std::string content;
     for (int i = 0; i < 10000; ++i)
         content += static_cast<char>('a' + i % 26);
@@ -205,7 +224,8 @@ TEST_F(ReplaceFileTest, WritesEverythingThroughShortAndInterruptedWrites) {
     EXPECT_EQ(readFile(path), content);
 }
 
-TEST_F(ReplaceFileTest, FailedStepLeavesOldFileAndNoTemporary) {
+TEST_F(ReplaceFileTest, FailedStepLeavesOldFileAndNoTemporary)
+{
     SafeFileOps atWrite = {}, atSync = {}, atClose = {}, atRename = {};
     atWrite.writeFn = writeThenFail;
     atSync.fsyncFn = failingFsync;
@@ -236,8 +256,7 @@ TEST_F(ReplaceFileTest, FailedStepLeavesOldFileAndNoTemporary) {
 
         EXPECT_FALSE(replaceFile(path.c_str(), after, error, sizeof error));
         EXPECT_EQ(readFile(path), before);
-        EXPECT_EQ(std::string(error),
-                  std::string("could not ") + c.verb + " '" + path + "': " + strerror(c.err));
+        EXPECT_EQ(std::string(error), std::string("could not ") + c.verb + " '" + path + "': " + strerror(c.err));
 
         writeBudget = 5;
         EXPECT_FALSE(replaceFile(absent.c_str(), after, error, sizeof error));
@@ -245,7 +264,8 @@ TEST_F(ReplaceFileTest, FailedStepLeavesOldFileAndNoTemporary) {
     }
 }
 
-TEST_F(ReplaceFileTest, SyncsTheFolderAfterTheRename) {
+TEST_F(ReplaceFileTest, SyncsTheFolderAfterTheRename)
+{
     std::string path = pathOf("progress.dat");
     writeFile(path, "old");
     watchedPath = path;
@@ -266,7 +286,8 @@ TEST_F(ReplaceFileTest, SyncsTheFolderAfterTheRename) {
     EXPECT_EQ(syncs[1].targetContent, "new");
 }
 
-TEST_F(ReplaceFileTest, PathWithoutFolderIsInTheWorkingFolder) {
+TEST_F(ReplaceFileTest, PathWithoutFolderIsInTheWorkingFolder)
+{
     std::string previous = std::filesystem::current_path().string();
     ASSERT_EQ(chdir(dir.c_str()), 0);
 
@@ -278,18 +299,19 @@ TEST_F(ReplaceFileTest, PathWithoutFolderIsInTheWorkingFolder) {
     EXPECT_EQ(entries(), Names{"settings.txt"});
 }
 
-TEST_F(ReplaceFileTest, MissingFolderFailsCleanly) {
+TEST_F(ReplaceFileTest, MissingFolderFailsCleanly)
+{
     std::string path = pathOf("Stages/progress.dat");
     char error[256];
 
     EXPECT_FALSE(replaceFile(path.c_str(), "1 2 3\n", 6, error, sizeof error));
 
-    EXPECT_EQ(std::string(error),
-              "could not create a temporary file for '" + path + "': " + strerror(ENOENT));
+    EXPECT_EQ(std::string(error), "could not create a temporary file for '" + path + "': " + strerror(ENOENT));
     EXPECT_TRUE(entries().empty());
 }
 
-TEST_F(ReplaceFileTest, LongNamesAndPaths) {
+TEST_F(ReplaceFileTest, LongNamesAndPaths)
+{
     // The longest name a file can have still leaves room for the temporary one.
     std::string longest = std::string(NAME_MAX, 'n');
     EXPECT_TRUE(replaceFile(pathOf(longest).c_str(), "kept", 4, nullptr, 0));
@@ -316,7 +338,8 @@ TEST_F(ReplaceFileTest, LongNamesAndPaths) {
     EXPECT_EQ(std::string(small + 64, 16), std::string(16, 'x'));
 }
 
-TEST_F(ReplaceFileTest, ErrorBufferIsNeverOverrun) {
+TEST_F(ReplaceFileTest, ErrorBufferIsNeverOverrun)
+{
     std::string missing = pathOf("Stages/progress.dat");
     for (size_t size : {0, 1, 2, 16}) {
         SCOPED_TRACE(size);
@@ -334,4 +357,4 @@ TEST_F(ReplaceFileTest, ErrorBufferIsNeverOverrun) {
     EXPECT_TRUE(replaceFile(pathOf("ok").c_str(), "1", 1, nullptr, 0));
 }
 
-}  // namespace
+} // namespace

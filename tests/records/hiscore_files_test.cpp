@@ -26,7 +26,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const char *const survivalTable = "maps/Survival/Survival1_hiscores.dat";
 
@@ -48,7 +49,8 @@ std::string defaultTable()
     return s;
 }
 
-class HiscoreFiles : public ::testing::Test {
+class HiscoreFiles : public ::testing::Test
+{
 protected:
     GameSandbox sandbox;
     FakePlatformScope scope;
@@ -95,17 +97,28 @@ TEST_F(HiscoreFiles, WhereTablesAreFoundAndMade)
         const char *what;
         const char *map;
         std::vector<std::pair<std::string, std::string>> files; // before
-        const char *madeAt;                                      // "" none
-        bool qualifies;                                          // with 10001
+        const char *madeAt;                                     // "" none
+        bool qualifies;                                         // with 10001
         bool box;
     } cases[] = {
-        {"a custom map gets its table in maps/", "Mine", {{"maps/Mine.txt", "x"}}, "maps/Mine_hiscores.dat", true,
+        {"a custom map gets its table in maps/",
+         "Mine",
+         {{"maps/Mine.txt", "x"}},
+         "maps/Mine_hiscores.dat",
+         true,
          false},
-        {"the Survival folder comes first", "Both",
-         {{"maps/Both.txt", "x"}, {"maps/Survival/Both.txt", "x"}}, "maps/Survival/Both_hiscores.dat", true, false},
-        {"a table in maps/ serves a survival map too", "Survival2",
-         {{"maps/Survival2_hiscores.dat", entries(std::vector<std::pair<std::string, int>>(10, {"a", 20000}))}}, "",
-         false, false},
+        {"the Survival folder comes first",
+         "Both",
+         {{"maps/Both.txt", "x"}, {"maps/Survival/Both.txt", "x"}},
+         "maps/Survival/Both_hiscores.dat",
+         true,
+         false},
+        {"a table in maps/ serves a survival map too",
+         "Survival2",
+         {{"maps/Survival2_hiscores.dat", entries(std::vector<std::pair<std::string, int>>(10, {"a", 20000}))}},
+         "",
+         false,
+         false},
         {"no map file: the box, and nothing made", "Nowhere", {}, "", false, true},
         {"stages keep no table", "Stage1", {}, "", false, true},
     };
@@ -147,8 +160,8 @@ TEST_F(HiscoreFiles, SomethingUnreadableInThePlaceOfATableIsNeverReplaced)
 
 TEST_F(HiscoreFiles, QualificationReadsWhateverIsOnDisk)
 {
-    std::string nineEntries = entries({{"a", 900}, {"b", 800}, {"c", 700}, {"d", 600}, {"e", 500}, {"f", 400},
-                                       {"g", 300}, {"h", 200}, {"i", 150}});
+    std::string nineEntries = entries(
+        {{"a", 900}, {"b", 800}, {"c", 700}, {"d", 600}, {"e", 500}, {"f", 400}, {"g", 300}, {"h", 200}, {"i", 150}});
     struct Case {
         const char *what;
         std::string table;
@@ -216,34 +229,90 @@ TEST_F(HiscoreFiles, NewEntryGoesAboveEqualScoresAndTheTenthDropsOut)
         std::string after;
     } cases[] = {
         {"equal to the third", defaultTable(), "Ann", 80000,
-         entries({{"-", 100000}, {"-", 90000}, {"Ann", 80000}, {"-", 80000}, {"-", 70000}, {"-", 60000}, {"-", 50000},
-                  {"-", 40000}, {"-", 30000}, {"-", 20000}})},
+         entries({{"-", 100000},
+                  {"-", 90000},
+                  {"Ann", 80000},
+                  {"-", 80000},
+                  {"-", 70000},
+                  {"-", 60000},
+                  {"-", 50000},
+                  {"-", 40000},
+                  {"-", 30000},
+                  {"-", 20000}})},
         {"above the first", defaultTable(), "Top", 250000,
-         entries({{"Top", 250000}, {"-", 100000}, {"-", 90000}, {"-", 80000}, {"-", 70000}, {"-", 60000},
-                  {"-", 50000}, {"-", 40000}, {"-", 30000}, {"-", 20000}})},
+         entries({{"Top", 250000},
+                  {"-", 100000},
+                  {"-", 90000},
+                  {"-", 80000},
+                  {"-", 70000},
+                  {"-", 60000},
+                  {"-", 50000},
+                  {"-", 40000},
+                  {"-", 30000},
+                  {"-", 20000}})},
         {"just above the tenth", defaultTable(), "Low", 10001,
-         entries({{"-", 100000}, {"-", 90000}, {"-", 80000}, {"-", 70000}, {"-", 60000}, {"-", 50000}, {"-", 40000},
-                  {"-", 30000}, {"-", 20000}, {"Low", 10001}})},
+         entries({{"-", 100000},
+                  {"-", 90000},
+                  {"-", 80000},
+                  {"-", 70000},
+                  {"-", 60000},
+                  {"-", 50000},
+                  {"-", 40000},
+                  {"-", 30000},
+                  {"-", 20000},
+                  {"Low", 10001}})},
         {"the newest of three equal scores stands first",
-         entries({{"a", 500}, {"b", 300}, {"c", 300}, {"d", 100}, {"e", 0}, {"f", 0}, {"g", 0}, {"h", 0}, {"i", 0},
+         entries({{"a", 500},
+                  {"b", 300},
+                  {"c", 300},
+                  {"d", 100},
+                  {"e", 0},
+                  {"f", 0},
+                  {"g", 0},
+                  {"h", 0},
+                  {"i", 0},
                   {"j", 0}}),
          "New", 300,
-         entries({{"a", 500}, {"New", 300}, {"b", 300}, {"c", 300}, {"d", 100}, {"e", 0}, {"f", 0}, {"g", 0}, {"h", 0},
+         entries({{"a", 500},
+                  {"New", 300},
+                  {"b", 300},
+                  {"c", 300},
+                  {"d", 100},
+                  {"e", 0},
+                  {"f", 0},
+                  {"g", 0},
+                  {"h", 0},
                   {"i", 0}})},
         {"fifteen characters", defaultTable(), "Abcdefghij 1234", 95000,
-         entries({{"-", 100000}, {"Abcdefghij 1234", 95000}, {"-", 90000}, {"-", 80000}, {"-", 70000}, {"-", 60000},
-                  {"-", 50000}, {"-", 40000}, {"-", 30000}, {"-", 20000}})},
+         entries({{"-", 100000},
+                  {"Abcdefghij 1234", 95000},
+                  {"-", 90000},
+                  {"-", 80000},
+                  {"-", 70000},
+                  {"-", 60000},
+                  {"-", 50000},
+                  {"-", 40000},
+                  {"-", 30000},
+                  {"-", 20000}})},
         {"a short table fills up with empty rows", entries({{"a", 500}, {"b", 300}}), "New", 400,
-         entries({{"a", 500}, {"New", 400}, {"b", 300}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0},
-                  {"", 0}})},
+         entries(
+             {{"a", 500}, {"New", 400}, {"b", 300}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0}})},
         {"stale text after line twenty is cut", defaultTable() + "junk\n123\n", "Ann", 10001,
-         entries({{"-", 100000}, {"-", 90000}, {"-", 80000}, {"-", 70000}, {"-", 60000}, {"-", 50000}, {"-", 40000},
-                  {"-", 30000}, {"-", 20000}, {"Ann", 10001}})},
+         entries({{"-", 100000},
+                  {"-", 90000},
+                  {"-", 80000},
+                  {"-", 70000},
+                  {"-", 60000},
+                  {"-", 50000},
+                  {"-", 40000},
+                  {"-", 30000},
+                  {"-", 20000},
+                  {"Ann", 10001}})},
         {"windows line ends come back as plain ones", "x\r\n7\r\n", "Ann", 5,
          entries({{"x", 7}, {"Ann", 5}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0}})},
         {"an unsorted table gets the entry once", entries({{"a", 5}, {"b", 900}, {"c", 5}, {"d", 900}}), "New", 50,
-         entries({{"New", 50}, {"a", 5}, {"b", 900}, {"c", 5}, {"d", 900}, {"", 0}, {"", 0}, {"", 0}, {"", 0},
-                  {"", 0}})},
+         entries(
+             {{"New", 50}, {"a", 5}, {"b", 900}, {"c", 5}, {"d", 900}, {"", 0}, {"", 0}, {"", 0}, {"", 0}, {"", 0}})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

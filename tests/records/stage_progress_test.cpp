@@ -11,7 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 using Progress = ModeTest;
 
@@ -115,8 +116,7 @@ TEST_F(Progress, SavingAWonStage)
         {"the last", "1111111110", 10, "1111111111", "Saved progress: stage 10 completed\n"},
         {"no file: the stages up to it count as completed", nullptr, 3, "1110000000",
          "Created new 'progress.dat' file with 3 stages completed\nSaved progress: stage 3 completed\n"},
-        {"other characters are rewritten as 1", "0x0\n000000", 1, "1101000000",
-         "Saved progress: stage 1 completed\n"},
+        {"other characters are rewritten as 1", "0x0\n000000", 1, "1101000000", "Saved progress: stage 1 completed\n"},
         {"a short file is completed on rewrite", "01", 1, "1111111111", "Saved progress: stage 1 completed\n"},
     };
     for (const Case &c : cases) {
@@ -139,7 +139,8 @@ TEST_F(Progress, FolderInPlaceOfTheFileSavesNothing)
     EXPECT_EQ(countOf(log, "\n"), 1) << log; // one line says why
 }
 
-namespace {
+namespace
+{
 
 int failingRename(const char *, const char *)
 {
@@ -179,7 +180,8 @@ TEST_F(Progress, FailedWriteKeepsTheOldFileAndSaysWhyOnce)
     }
 }
 
-namespace {
+namespace
+{
 
 // The process dies at one step of the rewrite, as a kill -9 would end it.
 ssize_t dieAfterHalfAWrite(int fd, const void *buf, size_t count)
@@ -190,8 +192,16 @@ ssize_t dieAfterHalfAWrite(int fd, const void *buf, size_t count)
     raise(SIGKILL);
     return -1;
 }
-int dieAtSync(int) { raise(SIGKILL); return -1; }
-int dieAtRename(const char *, const char *) { raise(SIGKILL); return -1; }
+int dieAtSync(int)
+{
+    raise(SIGKILL);
+    return -1;
+}
+int dieAtRename(const char *, const char *)
+{
+    raise(SIGKILL);
+    return -1;
+}
 
 } // namespace
 
@@ -203,9 +213,12 @@ TEST_F(Progress, KilledDuringTheRewriteLeavesTheOldFile)
         pid_t pid = fork();
         if (pid == 0) {
             SafeFileOps ops = {};
-            if (step == 0) ops.writeFn = dieAfterHalfAWrite;
-            if (step == 1) ops.fsyncFn = dieAtSync;
-            if (step == 2) ops.renameFn = dieAtRename;
+            if (step == 0)
+                ops.writeFn = dieAfterHalfAWrite;
+            if (step == 1)
+                ops.fsyncFn = dieAtSync;
+            if (step == 2)
+                ops.renameFn = dieAtRename;
             setSafeFileOpsForTests(&ops);
             saveStageCompleted(3);
             _exit(0);

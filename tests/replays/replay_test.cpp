@@ -20,7 +20,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::vector<FrameInput> unpackAll(const std::string &packed, uint32_t count, bool *ok)
 {
@@ -143,12 +144,12 @@ TEST(ReplayFrames, BadPackedFramesAreFaults)
         std::string bytes;
         uint32_t count;
     } cases[] = {
-        {"", 1},                           // nothing where a frame should be
-        {std::string(1, '\x40'), 1},       // an unknown change bit
-        {std::string(1, '\x01'), 1},       // a pointer step missing
-        {"\x01\xFF\xFF\xFF\xFF\x7F", 1},   // a step of more than 32 bits
-        {std::string("\x08\x80\x08", 3), 1}, // keys beyond the taped ones
-        {std::string(1, '\x85'), 3},       // a run of 6 where 3 frames are left
+        {"", 1},                                 // nothing where a frame should be
+        {std::string(1, '\x40'), 1},             // an unknown change bit
+        {std::string(1, '\x01'), 1},             // a pointer step missing
+        {"\x01\xFF\xFF\xFF\xFF\x7F", 1},         // a step of more than 32 bits
+        {std::string("\x08\x80\x08", 3), 1},     // keys beyond the taped ones
+        {std::string(1, '\x85'), 3},             // a run of 6 where 3 frames are left
         {std::string("\x01\x02\x01\x02", 4), 1}, // bytes left over
     };
     for (const Case &c : cases) {
@@ -205,7 +206,8 @@ TEST(ReplayFile, EveryFieldComesBack)
     EXPECT_EQ(back.checkpoints[1].frame, 80);
     EXPECT_EQ(back.checkpoints[1].hash, 0xFFFFFFFF);
     EXPECT_TRUE(back.result == r.result);
-    EXPECT_EQ(resultFields("Stage1", back.result), "map=Stage1 outcome=lost score=-5 frames=123 lives=0 levels=5,4,3,2,9");
+    EXPECT_EQ(resultFields("Stage1", back.result),
+              "map=Stage1 outcome=lost score=-5 frames=123 lives=0 levels=5,4,3,2,9");
 }
 
 TEST(ReplayFile, DamageIsNamed)
@@ -261,7 +263,8 @@ TEST(ReplayFile, NoCutOfAGoodFileIsTakenForOne)
 
 // ------------------------------------------------------------ games
 
-namespace {
+namespace
+{
 
 // A player for the recordings: aims at the lowest live enemy with the
 // button held; in an overlay it lets the button go over (490, 250) once the
@@ -330,7 +333,8 @@ MapText survivalMap()
     return t;
 }
 
-class ReplayGames : public ::testing::Test {
+class ReplayGames : public ::testing::Test
+{
 protected:
     ReplayGames() : h(false, false, true) {}
     GameHarness h;
@@ -575,7 +579,8 @@ TEST_F(ReplayGames, TheSimulatorChecksAReplayTheGameWrote)
 
 // ------------------------------------------------------------ watching
 
-namespace {
+namespace
+{
 
 // The viewer's keys, pressed in the given platform samples (0 up).
 std::function<void(int, InputFrame &)> viewer(std::vector<std::pair<int, SDLKey>> presses)
@@ -677,9 +682,7 @@ TEST_F(ReplayGames, WatchingEndsOnEscOrAConfirmedClose)
         h.fake.frameNo = -1;
         h.fake.boxes.clear();
         h.fake.answers = {yes};
-        h.script([](int f, InputFrame &in) {
-            in.quitRequests = f == 100 ? 1 : 0;
-        });
+        h.script([](int f, InputFrame &in) { in.quitRequests = f == 100 ? 1 : 0; });
         ReplayRun closed = playReplayFile(file.c_str(), h.options, true);
         ASSERT_EQ(h.fake.boxTexts(), std::vector<std::string>{"Really quit?"});
         EXPECT_EQ(closed.verdict, yes ? ReplayRun::ViewerLeft : ReplayRun::InSync) << yes;
@@ -736,9 +739,11 @@ TEST(ReplayProgress, ALineAlongTheBottomForTheFlipOnly)
 
 // ------------------------------------------------------------ the folder
 
-namespace {
+namespace
+{
 
-class ReplayFolder : public ::testing::Test {
+class ReplayFolder : public ::testing::Test
+{
 protected:
     GameSandbox sandbox{false};
     FakePlatformScope scope;

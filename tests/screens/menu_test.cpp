@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const int kNewX = 400, kNewY = 175;
 const int kSettingsX = 400, kSettingsY = 275;
@@ -34,7 +35,8 @@ TEST_F(MainMenu, IntroIgnoresInputFor135Frames)
              in.x = kSettingsX;
              in.y = kSettingsY;
              in.left = f == 133;
-             if (f >= 150) keys(in, {SDLK_RETURN});
+             if (f >= 150)
+                 keys(in, {SDLK_RETURN});
          },
          151, 1, false},
         {"a click released in the 136th frame counts",
@@ -134,13 +136,23 @@ TEST_F(MainMenu, HoverSoundOncePerButtonEntered)
     auto path = [](int f, InputFrame &in) {
         in.x = kEmptyX;
         in.y = kEmptyY;
-        if (within(f, 1, 5)) { in.x = kNewX; in.y = kNewY; }
-        if (within(f, 6, 8)) { in.x = kSettingsX; in.y = kSettingsY; }
-        if (within(f, 10, 12)) { in.x = kNewX; in.y = kNewY; }
+        if (within(f, 1, 5)) {
+            in.x = kNewX;
+            in.y = kNewY;
+        }
+        if (within(f, 6, 8)) {
+            in.x = kSettingsX;
+            in.y = kSettingsY;
+        }
+        if (within(f, 10, 12)) {
+            in.x = kNewX;
+            in.y = kNewY;
+        }
     };
     script([&](int f, InputFrame &in) {
         path(f, in);
-        if (f == 14) keys(in, {SDLK_RETURN});
+        if (f == 14)
+            keys(in, {SDLK_RETURN});
     });
     next = menu(1000);
     EXPECT_EQ(count(sounds.buttonHoverSound), 3);
@@ -156,7 +168,8 @@ TEST_F(MainMenu, HoverSoundOncePerButtonEntered)
             in.x = kEmptyX;
             in.y = kEmptyY;
         }
-        if (f == 16) keys(in, {SDLK_RETURN});
+        if (f == 16)
+            keys(in, {SDLK_RETURN});
     });
     next = menu(1000);
     EXPECT_EQ(count(sounds.buttonHoverSound), 0);
@@ -175,7 +188,8 @@ TEST_F(MainMenu, WindowCloseEndsAtOnceButNotDuringTheExitFade)
     // A close confirmed during the exit fade does not cut the fade short.
     reset();
     script([](int f, InputFrame &in) {
-        if (f == 0) keys(in, {SDLK_ESCAPE});
+        if (f == 0)
+            keys(in, {SDLK_ESCAPE});
         in.quitRequests = f == 5 ? 1 : 0;
     });
     fake.answers = {true};
@@ -188,8 +202,10 @@ TEST_F(MainMenu, DrawsOnTheScreenWhateverTheLastGameLeftAsTarget)
 {
     // A lost game ends with its pictures going to the still.
     script([](int f, InputFrame &in) {
-        if (f == 2) keys(in, {SDLK_RETURN});
-        if (f >= 4) keys(in, {SDLK_ESCAPE});
+        if (f == 2)
+            keys(in, {SDLK_RETURN});
+        if (f >= 4)
+            keys(in, {SDLK_ESCAPE});
     });
     currentMatch().game.pictureTarget = PictureTarget::Still;
     next = menu(1000);
@@ -222,7 +238,8 @@ TEST_F(NewGameMenu, EscDuringTheSlideInClosesFromWhereItIs)
 {
     // Esc from the 5th frame (clock 5): the clock runs back 4, 3, 2, 1, 0.
     script([](int f, InputFrame &in) {
-        if (f >= 4) keys(in, {SDLK_ESCAPE});
+        if (f >= 4)
+            keys(in, {SDLK_ESCAPE});
     });
     next = newGame(0);
     EXPECT_EQ(next, Screen::MainMenu);
@@ -239,9 +256,7 @@ TEST_F(NewGameMenu, BackButtonAndModeButtons)
     } cases[] = {
         {75, 580, 0, 3 + 20}, // back from clock 101: set to 20, then down to 0
         {400, 275, 10, 3},    // stages ends at once
-        {400, 375, 11, 3},
-        {400, 475, 12, 3},
-        {149, 551, 0, 3 + 20}, // the back button's inclusive corner
+        {400, 375, 11, 3},    {400, 475, 12, 3}, {149, 551, 0, 3 + 20}, // the back button's inclusive corner
     };
     for (const Case &c : cases) {
         reset();

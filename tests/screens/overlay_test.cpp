@@ -4,11 +4,18 @@
 
 #include "game.h"
 
-namespace {
+namespace
+{
 
 // A point on the buy button of skill row k (1-4) with the panel at rest.
-int buyX() { return 490; }
-int buyY(int k) { return 150 + 100 * (k - 1); }
+int buyX()
+{
+    return 490;
+}
+int buyY(int k)
+{
+    return 150 + 100 * (k - 1);
+}
 
 void skills(short d, short a, short s, short h, short limit = 0)
 {
@@ -27,7 +34,8 @@ const int kShopClosing = 34;
 
 } // namespace
 
-class Shop : public ScreenTest {
+class Shop : public ScreenTest
+{
 protected:
     void SetUp() override
     {
@@ -87,7 +95,8 @@ TEST_F(Shop, EscHeldIntoTheShopOpensTheEscMenuOnce)
     // let it go, and continues on the Esc of frame 6. Back in the shop the
     // still-held Esc (7-9) must not reopen it.
     script([](int f, InputFrame &in) {
-        if (f <= 3 || within(f, 6, 9)) keys(in, {SDLK_ESCAPE});
+        if (f <= 3 || within(f, 6, 9))
+            keys(in, {SDLK_ESCAPE});
         in.x = buyX();
         in.y = buyY(4);
         in.left = f == 69;
@@ -107,17 +116,19 @@ TEST_F(Shop, QuitAndMainMenuResults)
         int expectedFrames;
         bool quits;
     } cases[] = {
-        {"window closed in the shop", [](int f, InputFrame &in) { in.quitRequests = f == 10 ? 1 : 0; }, 5, 11,
-         true},
+        {"window closed in the shop", [](int f, InputFrame &in) { in.quitRequests = f == 10 ? 1 : 0; }, 5, 11, true},
         {"main menu from the esc menu",
          [](int f, InputFrame &in) {
-             if (f == 2) keys(in, {SDLK_ESCAPE});
-             if (f == 4) keys(in, {SDLK_RETURN});
+             if (f == 2)
+                 keys(in, {SDLK_ESCAPE});
+             if (f == 4)
+                 keys(in, {SDLK_RETURN});
          },
          6, 5 + 40, false},
         {"window closed in the esc menu",
          [](int f, InputFrame &in) {
-             if (f == 2) keys(in, {SDLK_ESCAPE});
+             if (f == 2)
+                 keys(in, {SDLK_ESCAPE});
              in.quitRequests = f == 6 ? 1 : 0;
          },
          5, 7, true},
@@ -132,7 +143,8 @@ TEST_F(Shop, QuitAndMainMenuResults)
     }
 }
 
-class EscMenu : public ScreenTest {
+class EscMenu : public ScreenTest
+{
 protected:
     bool run()
     {
@@ -152,20 +164,26 @@ TEST_F(EscMenu, TheOpeningKeyMustBeLetGoOfFirst)
     } cases[] = {
         {"Esc held, let go, pressed again: continue",
          [](int f, InputFrame &in) {
-             if (f <= 5 || f == 8) keys(in, {SDLK_ESCAPE});
+             if (f <= 5 || f == 8)
+                 keys(in, {SDLK_ESCAPE});
          },
          false, 9},
         {"Enter held at first delays Esc as well",
          [](int f, InputFrame &in) {
-             if (f <= 5) keys(in, {SDLK_RETURN});
-             if (within(f, 3, 4)) keys(in, {SDLK_RETURN, SDLK_ESCAPE});
-             if (f == 7) keys(in, {SDLK_ESCAPE});
+             if (f <= 5)
+                 keys(in, {SDLK_RETURN});
+             if (within(f, 3, 4))
+                 keys(in, {SDLK_RETURN, SDLK_ESCAPE});
+             if (f == 7)
+                 keys(in, {SDLK_ESCAPE});
          },
          false, 8},
         {"Enter after both were up: main menu through a 40-frame fade",
          [](int f, InputFrame &in) {
-             if (f <= 1) keys(in, {SDLK_ESCAPE});
-             if (f == 3) keys(in, {SDLK_RETURN});
+             if (f <= 1)
+                 keys(in, {SDLK_ESCAPE});
+             if (f == 3)
+                 keys(in, {SDLK_RETURN});
          },
          true, 4 + 40},
     };
@@ -199,7 +217,8 @@ TEST_F(EscMenu, DuringTheFadeNothingReacts)
         in.x = 400;
         in.y = f <= 1 ? 339 : 261;
         in.left = f == 0 || f == 5;
-        if (f == 10) keys(in, {SDLK_ESCAPE});
+        if (f == 10)
+            keys(in, {SDLK_ESCAPE});
     });
     EXPECT_TRUE(run());
     EXPECT_EQ(frames(), 2 + 40);

@@ -5,9 +5,11 @@
 #include "game.h"
 #include "modes.h"
 
-namespace {
+namespace
+{
 
-class Results : public ScreenTest {
+class Results : public ScreenTest
+{
 protected:
     GameSandbox sandbox;
     Mix_Chunk bass_ = {}, hit_ = {}, tick_ = {};
@@ -124,8 +126,10 @@ TEST_F(Results, GameOverAndStatisticsStopTheGameMusic)
         bool playingAtFirstFrame = true;
         int volumeAtSecondFrame = -2;
         script([&](int f, InputFrame &in) {
-            if (f == 0) playingAtFirstFrame = fake.musicPlaying();
-            if (f == 1) volumeAtSecondFrame = fake.soundVolume;
+            if (f == 0)
+                playingAtFirstFrame = fake.musicPlaying();
+            if (f == 1)
+                volumeAtSecondFrame = fake.soundVolume;
             in.quitRequests = f == 1 ? 1 : 0;
         });
         if (c.gameOver) {
@@ -167,24 +171,28 @@ TEST_F(Results, GameOverEscMenuAndWindowClose)
         int expectedFrames;
         int clicks;
     } cases[] = {
-        {"Esc held from the start never opens the menu",
-         [](int, InputFrame &in) { keys(in, {SDLK_ESCAPE}); }, Screen::StatsSurvival, 201, 0},
+        {"Esc held from the start never opens the menu", [](int, InputFrame &in) { keys(in, {SDLK_ESCAPE}); },
+         Screen::StatsSurvival, 201, 0},
         {"Esc, then continue: the sequence goes on where it was",
          [](int f, InputFrame &in) {
-             if (f == 30 || f == 33) keys(in, {SDLK_ESCAPE});
+             if (f == 30 || f == 33)
+                 keys(in, {SDLK_ESCAPE});
          },
          Screen::StatsSurvival, 201 + 3, 2},
         {"Esc, then the main menu",
          [](int f, InputFrame &in) {
-             if (f == 30) keys(in, {SDLK_ESCAPE});
-             if (f == 32) keys(in, {SDLK_RETURN});
+             if (f == 30)
+                 keys(in, {SDLK_ESCAPE});
+             if (f == 32)
+                 keys(in, {SDLK_RETURN});
          },
          Screen::MainMenuIntro, 33 + 40, 2},
         {"window closed", [](int f, InputFrame &in) { in.quitRequests = f == 50 ? 1 : 0; }, Screen::MainMenuIntro, 51,
          0},
         {"window closed inside the esc menu",
          [](int f, InputFrame &in) {
-             if (f == 30) keys(in, {SDLK_ESCAPE});
+             if (f == 30)
+                 keys(in, {SDLK_ESCAPE});
              in.quitRequests = f == 35 ? 1 : 0;
          },
          Screen::MainMenuIntro, 36, 1},
@@ -206,7 +214,8 @@ TEST_F(Results, GameOverEscMenuAndWindowClose)
 // Leaves with Esc at frame 50: 51 frames, then 40 closing ones.
 void leaveAt50(int f, InputFrame &in)
 {
-    if (f == 50) in.keys = {SDLK_ESCAPE};
+    if (f == 50)
+        in.keys = {SDLK_ESCAPE};
 }
 
 TEST_F(Results, StatisticsDecideTheNextScreenAtEntry)
@@ -251,7 +260,7 @@ TEST_F(Results, BarsCountTogetherAndScaleToTheLargest)
         float scale;
     } cases[] = {
         {{0, 0, 0, 0}, 0, 50000},
-        {{30, 0, 0, 0}, 1, 50000},         // would be 0: never counting, never stopping the tick
+        {{30, 0, 0, 0}, 1, 50000}, // would be 0: never counting, never stopping the tick
         {{100, 20, 0, 0}, 2, 50000},
         {{50000, 1, 2, 3}, 312, 50000},
         {{10, 120000, 0, 5}, 365, 120000}, // one skill above 50000 sets the scale
@@ -282,7 +291,8 @@ TEST_F(Results, TheTickRunsOnceWhileTheBarsCount)
         fake.channelEvents.clear();
         experience(c.exp[0], c.exp[1], c.exp[2], c.exp[3]);
         script([](int f, InputFrame &in) {
-            if (f == 400) keys(in, {SDLK_ESCAPE});
+            if (f == 400)
+                keys(in, {SDLK_ESCAPE});
         });
         next = stats(false);
         auto events = tickEvents();
@@ -321,8 +331,10 @@ TEST_F(Results, MasterpieceFollowsThePointerAndKeysHideItFirst)
         bool overButton = within(f, 45, 49) || within(f, 55, 59) || f >= 65;
         in.x = overButton ? 100 : f >= 60 ? 600 : 400;
         in.y = overButton ? 20 : 300;
-        if (f >= 66) in.x = 400, in.y = 300; // shown until a key hides it
-        if (f == 70 || f == 74) keys(in, {SDLK_ESCAPE});
+        if (f >= 66)
+            in.x = 400, in.y = 300; // shown until a key hides it
+        if (f == 70 || f == 74)
+            keys(in, {SDLK_ESCAPE});
     });
     next = stats(false);
     EXPECT_EQ(count(sounds.buttonClickSound), 3); // shown twice, hidden by Esc once

@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Frame f has clock f + 1; the screen takes input from clock 21 on.
 const int kOpen = 20;
 
-bool fullScreenMode() { return (SDL_GetVideoSurface()->flags & SDL_FULLSCREEN) != 0; }
+bool fullScreenMode()
+{
+    return (SDL_GetVideoSurface()->flags & SDL_FULLSCREEN) != 0;
+}
 
 Uint32 pixelAt(int x, int y)
 {
@@ -41,7 +45,8 @@ std::vector<std::string> fileLines(const std::string &text)
     return lines;
 }
 
-class SettingsScreen : public ScreenTest {
+class SettingsScreen : public ScreenTest
+{
 protected:
     GameSandbox sandbox{false};
     Settings saved = settings;
@@ -62,10 +67,7 @@ protected:
         ScreenTest::TearDown();
     }
 
-    void run()
-    {
-        next = settingsScreen();
-    }
+    void run() { next = settingsScreen(); }
 };
 
 TEST_F(SettingsScreen, SwitchesActOnThePressOncePerPress)
@@ -75,12 +77,12 @@ TEST_F(SettingsScreen, SwitchesActOnThePressOncePerPress)
         short *setting;
         short before, after;
     } cases[] = {
-        {380, 120, &settings.fullScreen, 0, 1},      {480, 120, &settings.fullScreen, 5, 0},
-        {380, 220, &settings.showParticles, 0, 1},   {480, 220, &settings.showParticles, 1, 0},
-        {400, 320, &settings.sightSetting, 0, 2},    {600, 320, &settings.sightSetting, 0, 1},
-        {700, 320, &settings.sightSetting, 7, 0},    {776, 350, &settings.sightSetting, 1, 0},
+        {380, 120, &settings.fullScreen, 0, 1},    {480, 120, &settings.fullScreen, 5, 0},
+        {380, 220, &settings.showParticles, 0, 1}, {480, 220, &settings.showParticles, 1, 0},
+        {400, 320, &settings.sightSetting, 0, 2},  {600, 320, &settings.sightSetting, 0, 1},
+        {700, 320, &settings.sightSetting, 7, 0},  {776, 350, &settings.sightSetting, 1, 0},
         {350, 120, &settings.fullScreen, 0, 0}, // left edges belong to nothing
-        {517, 301, &settings.sightSetting, 1, 2},    {380, 251, &settings.showParticles, 0, 0},
+        {517, 301, &settings.sightSetting, 1, 2},  {380, 251, &settings.showParticles, 0, 0},
     };
     for (const Case &c : cases) {
         reset();
@@ -93,12 +95,14 @@ TEST_F(SettingsScreen, SwitchesActOnThePressOncePerPress)
             in.x = f < kOpen + 5 ? c.x : 380;
             in.y = f < kOpen + 5 ? c.y : 220 + 100 * ((f / 3) % 2);
             in.left = f >= kOpen && f < kOpen + 30;
-            if (f == kOpen + 40) keys(in, {SDLK_ESCAPE});
+            if (f == kOpen + 40)
+                keys(in, {SDLK_ESCAPE});
         });
         int clicksAtPress = -1;
         fake.script = [inner = fake.script, &clicksAtPress, this](int f, InputFrame &in) {
             // after the press frame, before any release
-            if (f == kOpen + 1) clicksAtPress = count(sounds.buttonClickSound);
+            if (f == kOpen + 1)
+                clicksAtPress = count(sounds.buttonClickSound);
             inner(f, in);
         };
         run();
@@ -127,7 +131,8 @@ TEST_F(SettingsScreen, PressesDuringTheSlideInAreIgnored)
             in.x = 600;
             in.y = 320;
             in.left = f == c.pressFrame;
-            if (f == kOpen + 10) keys(in, {SDLK_RETURN});
+            if (f == kOpen + 10)
+                keys(in, {SDLK_RETURN});
         });
         run();
         EXPECT_EQ(settings.sightSetting, c.sight) << c.pressFrame;
@@ -154,7 +159,8 @@ TEST_F(SettingsScreen, FullScreenOnIsSetAgainWhenAlreadyOn)
             if (f == kOpen + 3) {
                 seen = pixelAt(10, 590);
             }
-            if (f == kOpen + 10) keys(in, {SDLK_ESCAPE});
+            if (f == kOpen + 10)
+                keys(in, {SDLK_ESCAPE});
         });
         run();
         EXPECT_TRUE(fullScreenMode());
@@ -229,7 +235,8 @@ TEST_F(SettingsScreen, MusicSliderFollowsTheDrag)
         in.left = t >= 0 && t < 60;
         in.x = t < 0 ? 300 : 300 + 10 * (t < 38 ? t : 38);
         in.y = 475;
-        if (f == kOpen + 70) keys(in, {SDLK_ESCAPE});
+        if (f == kOpen + 70)
+            keys(in, {SDLK_ESCAPE});
     });
     settings.musicVolume = 64;
     Mix_VolumeMusic(64);
@@ -245,7 +252,7 @@ TEST_F(SettingsScreen, MusicSliderFollowsTheDrag)
     }
     EXPECT_EQ(changes, 35); // every step of 10 pixels up to x 650 changes it
     EXPECT_EQ(heard[kOpen + 40], 128);
-    EXPECT_EQ(fake.musicVolume, 128); // set through the platform
+    EXPECT_EQ(fake.musicVolume, 128);             // set through the platform
     EXPECT_EQ(count(sounds.buttonClickSound), 1); // only Esc: the music slider is silent
 }
 
@@ -255,10 +262,9 @@ TEST_F(SettingsScreen, SliderValuesAcrossTheTrack)
         int x, y;
         short music, sound;
     } cases[] = {
-        {286, 475, 0, 77},   {300, 475, 0, 77},   {301, 475, 0, 77},  {475, 475, 64, 77},
-        {650, 475, 128, 77}, {664, 475, 128, 77}, {665, 475, 77, 77}, {475, 490, 77, 77}, // outside
-        {475, 460, 77, 77},  {475, 461, 64, 77},  {580, 525, 77, 102}, {475, 539, 77, 64},
-        {475, 540, 77, 77},
+        {286, 475, 0, 77},   {300, 475, 0, 77},  {301, 475, 0, 77},   {475, 475, 64, 77}, {650, 475, 128, 77},
+        {664, 475, 128, 77}, {665, 475, 77, 77}, {475, 490, 77, 77}, // outside
+        {475, 460, 77, 77},  {475, 461, 64, 77}, {580, 525, 77, 102}, {475, 539, 77, 64}, {475, 540, 77, 77},
     };
     for (const Case &c : cases) {
         reset();
@@ -267,7 +273,8 @@ TEST_F(SettingsScreen, SliderValuesAcrossTheTrack)
             in.x = c.x;
             in.y = c.y;
             in.left = f == kOpen + 1;
-            if (f == kOpen + 5) keys(in, {SDLK_ESCAPE});
+            if (f == kOpen + 5)
+                keys(in, {SDLK_ESCAPE});
         });
         run();
         EXPECT_EQ(settings.musicVolume, c.music) << c.x << "," << c.y;
@@ -290,13 +297,14 @@ TEST_F(SettingsScreen, SoundSliderClicksAtEachNewVolumeOnly)
     });
     fake.script = [inner = fake.script](int f, InputFrame &in) {
         inner(f, in);
-        if (f == kOpen + 60) in.quitRequests = 1;
+        if (f == kOpen + 60)
+            in.quitRequests = 1;
     };
     run();
     // From x 400 to 420: volumes 37 .. 44.
     EXPECT_EQ(settings.soundVolume, volumeForTest(420));
     int pressFrameClicks = clicks[kOpen + 1] - clicks[kOpen];
-    EXPECT_EQ(pressFrameClicks, 1); // 77 -> the volume at x 400
+    EXPECT_EQ(pressFrameClicks, 1);                   // 77 -> the volume at x 400
     EXPECT_EQ(clicks[kOpen + 11], clicks[kOpen + 1]); // held still: silent
     EXPECT_EQ(clicks[kOpen + 31] - clicks[kOpen + 11], volumeForTest(420) - volumeForTest(400));
     EXPECT_EQ(clicks[kOpen + 51], clicks[kOpen + 31]);

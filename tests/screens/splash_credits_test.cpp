@@ -239,7 +239,10 @@ TEST_F(Splash, ConfirmedCloseEndsItAndAnsweredNoCarriesOn)
 class SolidMediumFont
 {
 public:
-    SolidMediumFont() : saved_(textImages.fontSheets[1]) { textImages.fontSheets[1] = solidSurface(29 * 19, 3 * 31, 255, 0, 0); }
+    SolidMediumFont() : saved_(textImages.fontSheets[1])
+    {
+        textImages.fontSheets[1] = solidSurface(29 * 19, 3 * 31, 255, 0, 0);
+    }
     ~SolidMediumFont()
     {
         SDL_FreeSurface(textImages.fontSheets[1]);

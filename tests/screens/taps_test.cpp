@@ -4,9 +4,11 @@
 
 #include "game.h"
 
-namespace {
+namespace
+{
 
-class Taps : public ScreenTest {
+class Taps : public ScreenTest
+{
 protected:
     GameSandbox sandbox{false}; // the settings screen writes its files
     Settings saved = settings;
@@ -20,7 +22,10 @@ protected:
     }
 };
 
-short code(Screen s) { return (short)s; }
+short code(Screen s)
+{
+    return (short)s;
+}
 
 } // namespace
 

@@ -29,7 +29,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const int W = 800, H = 600;
 
@@ -177,15 +178,33 @@ struct Step {
     const char *name = nullptr; // a picture to compare: the display, or the quit question for CloseWindow
 };
 
-Step shot(const char *name, int frame) { return {Step::Shot, frame, 0, 0, SDLK_UNKNOWN, name}; }
+Step shot(const char *name, int frame)
+{
+    return {Step::Shot, frame, 0, 0, SDLK_UNKNOWN, name};
+}
 // Press at the frame, let go in the next one.
-Step click(int frame, int x, int y) { return {Step::Click, frame, x, y}; }
+Step click(int frame, int x, int y)
+{
+    return {Step::Click, frame, x, y};
+}
 // Held for this one frame.
-Step key(int frame, SDLKey k) { return {Step::Key, frame, 0, 0, k}; }
-Step move(int frame, int x, int y) { return {Step::Move, frame, x, y}; }
+Step key(int frame, SDLKey k)
+{
+    return {Step::Key, frame, 0, 0, k};
+}
+Step move(int frame, int x, int y)
+{
+    return {Step::Move, frame, x, y};
+}
 // The button held down from this frame on, at (x, y).
-Step hold(int frame, int x, int y) { return {Step::Hold, frame, x, y}; }
-Step release(int frame) { return {Step::Release, frame}; }
+Step hold(int frame, int x, int y)
+{
+    return {Step::Hold, frame, x, y};
+}
+Step release(int frame)
+{
+    return {Step::Release, frame};
+}
 // A window close request; the quit question is answered Yes (and saved
 // as a picture when named).
 Step closeWindow(int frame, const char *name = nullptr)
@@ -201,7 +220,8 @@ struct Journey {
 
 // The fake platform, with the message box drawn on the display the way the
 // window box draws its first frame, so that it can be compared too.
-class CapturingPlatform : public FakePlatform {
+class CapturingPlatform : public FakePlatform
+{
 public:
     const char *boxPicture = nullptr;
     std::vector<std::pair<std::string, Picture>> pictures;
@@ -222,7 +242,8 @@ public:
     }
 };
 
-class PlatformInUse {
+class PlatformInUse
+{
 public:
     explicit PlatformInUse(Platform *p) { setPlatform(p); }
     ~PlatformInUse() { setPlatform(nullptr); }
@@ -231,7 +252,8 @@ public:
 // A lost script ends here instead of hanging.
 const int guardFrames = 3000;
 
-class Screens : public ::testing::Test {
+class Screens : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -324,8 +346,8 @@ protected:
         }
         for (const Step &s : j.steps) {
             if (s.name) {
-                EXPECT_EQ(taken[s.name], 1) << journeyName << ": picture " << s.name << " taken "
-                                            << taken[s.name] << " times";
+                EXPECT_EQ(taken[s.name], 1)
+                    << journeyName << ": picture " << s.name << " taken " << taken[s.name] << " times";
             }
         }
     }
@@ -340,22 +362,16 @@ TEST_F(Screens, Menus)
     Journey j;
     j.withSplash = true;
     j.steps = {
-        shot("splash_fading_in", 800),
-        shot("splash", 2100),
+        shot("splash_fading_in", 800), shot("splash", 2100),
         key(2110, SDLK_ESCAPE), // skips the rest
-        shot("main_menu_intro", 2170),
-        shot("main_menu", 2300),
-        click(2310, 400, 275), // Settings
-        shot("settings", 2360),
-        click(2370, 75, 575), // back
-        click(2420, 400, 375), // Credits
-        shot("credits", 2600),
-        key(2610, SDLK_ESCAPE),
+        shot("main_menu_intro", 2170), shot("main_menu", 2300),
+        click(2310, 400, 275),                               // Settings
+        shot("settings", 2360),        click(2370, 75, 575), // back
+        click(2420, 400, 375),                               // Credits
+        shot("credits", 2600),         key(2610, SDLK_ESCAPE),
         click(2660, 400, 175), // New game
-        shot("new_game_menu", 2700),
-        key(2710, SDLK_ESCAPE),
-        move(2750, 300, 320),
-        closeWindow(2760, "quit_question"),
+        shot("new_game_menu", 2700),   key(2710, SDLK_ESCAPE),
+        move(2750, 300, 320),          closeWindow(2760, "quit_question"),
     };
     play("menus", j);
 }
@@ -395,13 +411,11 @@ TEST_F(Screens, Survival)
 {
     Journey j;
     j.steps = {
-        click(150, 400, 175), // New game
-        click(180, 400, 375), // Survival
-        click(210, 275, 250), // Survival 1
-        shot("survival_select", 240),
-        click(250, 506, 525), // Hiscores
-        shot("hiscore_popup", 300),
-        closeWindow(320),
+        click(150, 400, 175),                               // New game
+        click(180, 400, 375),                               // Survival
+        click(210, 275, 250),                               // Survival 1
+        shot("survival_select", 240), click(250, 506, 525), // Hiscores
+        shot("hiscore_popup", 300),   closeWindow(320),
     };
     play("survival", j);
 }
@@ -413,7 +427,7 @@ MapText arenaMap()
     MapText m;
     m.time = "0";
     m.lives = "1";
-    m.homing = "4"; // homing bullets: a few kills whatever the aim
+    m.homing = "4";  // homing bullets: a few kills whatever the aim
     MapSpawner prey; // easy kills
     prey.start = "0";
     prey.rate = "0.6";
@@ -459,9 +473,8 @@ std::vector<std::pair<std::string, std::string>> customMaps()
         table += row;
     }
     // A table low enough for a short game to enter it.
-    return {{"maps/Arena.txt", arenaMap().str()},
-            {"maps/Arena_hiscores.dat", table},
-            {"maps/Shop.txt", shopMap().str()}};
+    return {
+        {"maps/Arena.txt", arenaMap().str()}, {"maps/Arena_hiscores.dat", table}, {"maps/Shop.txt", shopMap().str()}};
 }
 
 // The custom map browser, a lost game without a time limit, a name typed
@@ -471,22 +484,14 @@ TEST_F(Screens, CustomMapToNewHiscore)
     Journey j;
     j.files = customMaps();
     j.steps = {
-        click(150, 400, 175), // New game
-        click(180, 400, 475), // Custom maps
-        click(210, 250, 165), // Arena
-        shot("custom_maps", 240),
-        click(250, 212, 525), // Play
-        hold(340, 400, 200),
-        release(730),
-        key(986, SDLK_RETURN), // past the statistics
-        key(1060, SDLK_a),
-        key(1063, SDLK_c),
-        key(1066, SDLK_e),
-        shot("new_hiscore", 1080),
-        key(1090, SDLK_RETURN),
-        shot("hiscore_table", 1160),
-        key(1170, SDLK_ESCAPE),
-        closeWindow(1220),
+        click(150, 400, 175),                                                     // New game
+        click(180, 400, 475),                                                     // Custom maps
+        click(210, 250, 165),                                                     // Arena
+        shot("custom_maps", 240),  click(250, 212, 525),                          // Play
+        hold(340, 400, 200),       release(730),           key(986, SDLK_RETURN), // past the statistics
+        key(1060, SDLK_a),         key(1063, SDLK_c),      key(1066, SDLK_e),
+        shot("new_hiscore", 1080), key(1090, SDLK_RETURN), shot("hiscore_table", 1160),
+        key(1170, SDLK_ESCAPE),    closeWindow(1220),
     };
     play("custom", j);
 }
@@ -497,13 +502,11 @@ TEST_F(Screens, Shop)
     Journey j;
     j.files = customMaps();
     j.steps = {
-        click(150, 400, 175), // New game
-        click(180, 400, 475), // Custom maps
-        click(210, 250, 197), // Shop
-        click(250, 212, 525), // Play
-        hold(340, 400, 200),
-        shot("shop", 662),
-        click(670, 495, 148), // damage
+        click(150, 400, 175),                                          // New game
+        click(180, 400, 475),                                          // Custom maps
+        click(210, 250, 197),                                          // Shop
+        click(250, 212, 525),                                          // Play
+        hold(340, 400, 200),  shot("shop", 662), click(670, 495, 148), // damage
         closeWindow(750),
     };
     play("shop", j);
@@ -514,12 +517,10 @@ TEST_F(Screens, Tutorial)
 {
     Journey j;
     j.steps = {
-        click(150, 400, 175), // New game
-        move(175, 400, 175),
-        click(180, 400, 175), // Tutorial
-        move(270, 400, 300), // still: the hints stay
-        shot("tutorial_hint", 700),
-        closeWindow(720),
+        click(150, 400, 175),                             // New game
+        move(175, 400, 175),        click(180, 400, 175), // Tutorial
+        move(270, 400, 300),                              // still: the hints stay
+        shot("tutorial_hint", 700), closeWindow(720),
     };
     play("tutorial", j);
 }

@@ -14,7 +14,8 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 // A lost game's course and the enemy that broke through, as a game's
 // process writes them, read back by the run.

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 struct Shipped {
     const char *name;
@@ -17,10 +18,10 @@ struct Shipped {
 };
 
 const Shipped shipped[] = {
-    {"Tutorial", Shipped::Tutorial}, {"Stage1", Shipped::Stage},     {"Stage2", Shipped::Stage},
-    {"Stage3", Shipped::Stage},      {"Stage4", Shipped::Stage},     {"Stage5", Shipped::Stage},
-    {"Stage6", Shipped::Stage},      {"Stage7", Shipped::Stage},     {"Stage8", Shipped::Stage},
-    {"Stage9", Shipped::Stage},      {"Stage10", Shipped::Stage},    {"Survival1", Shipped::Survival},
+    {"Tutorial", Shipped::Tutorial},  {"Stage1", Shipped::Stage},       {"Stage2", Shipped::Stage},
+    {"Stage3", Shipped::Stage},       {"Stage4", Shipped::Stage},       {"Stage5", Shipped::Stage},
+    {"Stage6", Shipped::Stage},       {"Stage7", Shipped::Stage},       {"Stage8", Shipped::Stage},
+    {"Stage9", Shipped::Stage},       {"Stage10", Shipped::Stage},      {"Survival1", Shipped::Survival},
     {"Survival2", Shipped::Survival}, {"Survival3", Shipped::Survival},
 };
 

@@ -4,11 +4,18 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
-Uint32 &at(SDL_Surface *s, int x, int y) { return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x]; }
+Uint32 &at(SDL_Surface *s, int x, int y)
+{
+    return ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x];
+}
 
-int channel(Uint32 p, int k) { return (int)(p >> (8 * k) & 0xFF); }
+int channel(Uint32 p, int k)
+{
+    return (int)(p >> (8 * k) & 0xFF);
+}
 
 // d + (s - d) * a / 256 rounded toward minus infinity, per colour byte.
 Uint32 mix(Uint32 s, Uint32 d, int a, int roundUp)

@@ -12,7 +12,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Distinct stand-ins for sounds that were not loaded: only their addresses
 // matter, the fake platform never plays them.
@@ -37,8 +38,7 @@ short GameHarness::shopResult = 1;
 bool GameHarness::escResult = false;
 int GameHarness::shopVisits = 0, GameHarness::escVisits = 0;
 
-GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays)
-    : sandbox(true), fake(scope.fake)
+GameHarness::GameHarness(bool withCatalogue, bool draw, bool realOverlays) : sandbox(true), fake(scope.fake)
 {
     shopResult = 1;
     escResult = false;

@@ -23,7 +23,8 @@
 #include <string>
 #include <vector>
 
-class GameHarness {
+class GameHarness
+{
 public:
     // withCatalogue: load every image and sound (slow; for drawing tests).
     // Without it each missing sound gets a distinct stand-in so that tests
@@ -88,7 +89,8 @@ struct MapText {
 
 // Everything a frame changes: the world tables and the game's counters.
 // Benchmarks put it back before every timed frame so each does the same work.
-class WorldSnapshot {
+class WorldSnapshot
+{
 public:
     WorldSnapshot(); // takes the world as it is now
     void restore() const;

@@ -131,7 +131,10 @@ int FakePlatform::playChannelLooped(int channel, Mix_Chunk *chunk, int)
     return chunk ? channelResult : -1;
 }
 
-void FakePlatform::haltChannel(int channel) { channelEvents.push_back({frameNo, channel, nullptr}); }
+void FakePlatform::haltChannel(int channel)
+{
+    channelEvents.push_back({frameNo, channel, nullptr});
+}
 
 void FakePlatform::haltMusic()
 {
@@ -158,12 +161,21 @@ std::vector<std::string> FakePlatform::boxTexts() const
     return t;
 }
 
-FakePlatformScope::FakePlatformScope() { setPlatform(&fake); }
-FakePlatformScope::~FakePlatformScope() { setPlatform(nullptr); }
+FakePlatformScope::FakePlatformScope()
+{
+    setPlatform(&fake);
+}
+FakePlatformScope::~FakePlatformScope()
+{
+    setPlatform(nullptr);
+}
 
 // ------------------------------------------------------------- GameSandbox
 
-std::string gameDir() { return ORBITANE_GAME_DIR; }
+std::string gameDir()
+{
+    return ORBITANE_GAME_DIR;
+}
 
 static void linkTree(const std::string &from, const std::string &to)
 {
@@ -255,7 +267,10 @@ bool GameSandbox::exists(const std::string &relative) const
     return lstat((dir_ + "/" + relative).c_str(), &st) == 0;
 }
 
-void GameSandbox::remove(const std::string &relative) { unlink((dir_ + "/" + relative).c_str()); }
+void GameSandbox::remove(const std::string &relative)
+{
+    unlink((dir_ + "/" + relative).c_str());
+}
 
 // -------------------------------------------------------------- headless SDL
 

@@ -19,11 +19,12 @@ struct InputFrame {
     // between two samples); spent by the sample that reads it.
     bool tapLeft = false;
     std::vector<SDLKey> tapKeys;
-    bool focus = true;        // the window has the keyboard
-    int quitRequests = 0;     // window close requests queued in this frame
+    bool focus = true;    // the window has the keyboard
+    int quitRequests = 0; // window close requests queued in this frame
 };
 
-class FakePlatform : public Platform {
+class FakePlatform : public Platform
+{
 public:
     struct Box {
         std::string title, text;
@@ -86,7 +87,8 @@ public:
 };
 
 // Installs a FakePlatform for the lifetime of the object.
-class FakePlatformScope {
+class FakePlatformScope
+{
 public:
     FakePlatformScope();
     ~FakePlatformScope();
@@ -97,7 +99,8 @@ public:
 // folders of links to the built assets (so files written there stay in the
 // sandbox), maps/ with links to the shipped maps. The working folder is
 // changed to it and restored afterwards.
-class GameSandbox {
+class GameSandbox
+{
 public:
     explicit GameSandbox(bool withAssets = true);
     ~GameSandbox();

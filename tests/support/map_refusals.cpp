@@ -1,6 +1,7 @@
 #include "map_refusals.h"
 
-namespace maptext {
+namespace maptext
+{
 
 const std::string E = "Error while loading map.\n";
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 // Short ways to write map texts in tables of cases.
-namespace maptext {
+namespace maptext
+{
 extern const std::string E;              // the first line of every refusal's message
 MapText with(void (*change)(MapText &)); // the canonical map, changed
 std::string replaced(std::string text, const std::string &from, const std::string &to); // its first from

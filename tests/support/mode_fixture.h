@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-class ModeTest : public ScreenTest {
+class ModeTest : public ScreenTest
+{
 protected:
     struct Popup {
         bool afterGame;
@@ -100,8 +101,8 @@ protected:
     // The map screens' pop-up, recorded instead of shown.
     static Screen recordPopup(bool afterGame)
     {
-        popups.push_back({afterGame, currentMap, drawTarget() == program.screenshot,
-                          fakeForPopup ? fakeForPopup->frameNo : -1});
+        popups.push_back(
+            {afterGame, currentMap, drawTarget() == program.screenshot, fakeForPopup ? fakeForPopup->frameNo : -1});
         return Screen::MainMenu;
     }
 

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public ::testing::Test
+{
 protected:
     FakePlatform &fake = scope_.fake;
     Screen next = Screen::MainMenuIntro; // where the last screen run left to

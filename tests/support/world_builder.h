@@ -52,8 +52,7 @@ inline Bullet &putBullet(int slot, float x, float y, float angle, bool crit)
     return a;
 }
 
-template <class T, int N>
-int countLive(T (&table)[N])
+template <class T, int N> int countLive(T (&table)[N])
 {
     int n = 0;
     for (const T &t : table) {
@@ -62,8 +61,7 @@ int countLive(T (&table)[N])
     return n;
 }
 
-template <class T, int N>
-int countUsed(T (&table)[N])
+template <class T, int N> int countUsed(T (&table)[N])
 {
     int n = 0;
     for (const T &t : table) {

@@ -24,7 +24,8 @@ extern char **environ;
 
 // ------------------------------------------------- inside a game of a run
 
-namespace {
+namespace
+{
 
 std::vector<PlayedGame::Second> recordedCourse;
 
@@ -93,7 +94,8 @@ void writeGameCourse(FILE *out, long gameFrames, const Match &m)
 
 // --------------------------------------------------------------- reading
 
-namespace {
+namespace
+{
 
 bool field(const std::string &line, const char *name, long *value)
 {
@@ -157,7 +159,8 @@ bool readPlayedGame(const std::string &output, PlayedGame &game)
 
 // ---------------------------------------------------------------- report
 
-namespace {
+namespace
+{
 
 std::string clock(double frames)
 {
@@ -271,7 +274,8 @@ std::string balanceReport(const std::string &map, const std::vector<std::string>
 
 // --------------------------------------------------------------- the run
 
-namespace {
+namespace
+{
 
 struct Job {
     PlayedGame *game;

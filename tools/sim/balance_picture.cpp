@@ -10,7 +10,8 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 const int width = 1000, height = 820;
 const double left = 80, right = 970; // the plots' horizontal extent

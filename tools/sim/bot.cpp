@@ -13,7 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const float pivotx = 400, pivoty = 550;
 const float muzzle = 30, bulletspeed = 15;
@@ -29,16 +30,22 @@ int framesToGround[maxEnemies]; // frames until it reaches the ground (a large n
 float healthLeft[maxEnemies];   // hit points left once the bullets in flight have landed
 int slotsInUse = 0;             // slots in use: 0 .. slotsInUse - 1
 
-bool isAlive(int i) { return currentMatch().world.enemies[i].state == SlotState::Live && !currentMatch().world.enemies[i].passedGround; }
+bool isAlive(int i)
+{
+    return currentMatch().world.enemies[i].state == SlotState::Live && !currentMatch().world.enemies[i].passedGround;
+}
 
 // One frame of an enemy's motion without the random parts (crowding,
 // wandering): walls, ceiling, damping, cruising, move.
 void stepMotion(const Enemy &v, float &x, float &y, float &vx, float &vy)
 {
     float r = enemyRadius(v.size);
-    if (x < r + 150) vx += 0.1f;
-    if (x > 650 - r) vx -= 0.1f;
-    if (y < -5 - r) vy += 0.1f;
+    if (x < r + 150)
+        vx += 0.1f;
+    if (x > 650 - r)
+        vx -= 0.1f;
+    if (y < -5 - r)
+        vy += 0.1f;
     vx *= 0.95f;
     if (vy < v.speed) {
         vy += 0.02f;
@@ -54,8 +61,10 @@ void stepMotion(const Enemy &v, float &x, float &y, float &vx, float &vy)
 float discShare(float R, float a, float b)
 {
     auto F = [R](float z) {
-        if (z <= -R) return 0.0f;
-        if (z >= R) return 1.0f;
+        if (z <= -R)
+            return 0.0f;
+        if (z >= R)
+            return 1.0f;
         float u = z / R;
         return 0.5f + (std::asin(u) + u * std::sqrt(1 - u * u)) / 3.14159265f;
     };
@@ -85,11 +94,15 @@ int framesToArm()
     float cap =
         m.game.skill(SkillId::Accuracy).level == 4 ? 14.0f : 25.0f - 2.5f * m.game.skill(SkillId::Accuracy).level;
     float s = m.cannon.aimSpread > cap ? cap : m.cannon.aimSpread;
-    if (s < 1.5f) return 1;
+    if (s < 1.5f)
+        return 1;
     return (int)std::ceil(std::log(1.5f / s) / std::log(f)) + 1;
 }
 
-bool canLevelUp(short level) { return level != 5 && !(level == 3 && currentMatch().game.skillLimit != SkillLimit::Open); }
+bool canLevelUp(short level)
+{
+    return level != 5 && !(level == 3 && currentMatch().game.skillLimit != SkillLimit::Open);
+}
 
 // ORBITANE_SIM_TRACE=1 tells on standard error what the bot does in overlays.
 const bool trace = getenv("ORBITANE_SIM_TRACE") != nullptr;
@@ -120,7 +133,10 @@ void Bot::moveToward(float tx, float ty)
     }
 }
 
-bool Bot::at(float tx, float ty) const { return std::fabs(px_ - tx) < 0.5f && std::fabs(py_ - ty) < 0.5f; }
+bool Bot::at(float tx, float ty) const
+{
+    return std::fabs(px_ - tx) < 0.5f && std::fabs(py_ - ty) < 0.5f;
+}
 
 void Bot::sample(int *x, int *y, bool *left)
 {
@@ -196,7 +212,8 @@ void Bot::overlayFrame()
         if (at(buttonX_, buttonY_)) {
             if (button_) {
                 button_ = false;
-                if (trace) fprintf(stderr, "bot: frame %ld: continue clicked on a tutorial page\n", gameFrames_);
+                if (trace)
+                    fprintf(stderr, "bot: frame %ld: continue clicked on a tutorial page\n", gameFrames_);
                 if (++clicksDone_ >= clicksWanted_) {
                     current_++;
                     overlayFrame_ = 0;
@@ -243,8 +260,8 @@ short Bot::chooseSkill() const
     short level[5] = {0, m.game.skill(SkillId::Damage).level, m.game.skill(SkillId::Accuracy).level,
                       m.game.skill(SkillId::Speed).level, m.game.skill(SkillId::Homing).level};
     if (kind_ == BotKind::Good) {
-        static const short buyPlan[][2] = {{3, 1}, {2, 1}, {3, 2}, {2, 2}, {1, 1}, {3, 3}, {2, 3}, {1, 2},
-                                               {4, 1}, {1, 3}, {2, 4}, {2, 5}, {4, 2}, {4, 3}, {1, 5}, {3, 5}, {4, 5}};
+        static const short buyPlan[][2] = {{3, 1}, {2, 1}, {3, 2}, {2, 2}, {1, 1}, {3, 3}, {2, 3}, {1, 2}, {4, 1},
+                                           {1, 3}, {2, 4}, {2, 5}, {4, 2}, {4, 3}, {1, 5}, {3, 5}, {4, 5}};
         for (auto &s : buyPlan) {
             short k = s[0];
             if (level[k] < s[1] && canLevelUp(level[k])) {
@@ -301,7 +318,8 @@ void Bot::forecast()
     for (int i = 0; i < maxEnemies && m.world.enemies[i].state != SlotState::Unused; i++) {
         slotsInUse = i + 1;
         const Enemy &v = m.world.enemies[i];
-        if (v.state != SlotState::Live) continue;
+        if (v.state != SlotState::Live)
+            continue;
         float x = v.x, y = v.y, vx = v.velocityX, vy = v.velocityY;
         float r = enemyRadius(v.size);
         framesToGround[i] = 100000;
@@ -309,7 +327,8 @@ void Bot::forecast()
         for (int t = 1; t <= horizon; t++) {
             stepMotion(v, x, y, vx, vy);
             forecastPath[i][t] = {x, y};
-            if (framesToGround[i] == 100000 && y > 555 - r) framesToGround[i] = t;
+            if (framesToGround[i] == 100000 && y > 555 - r)
+                framesToGround[i] = t;
         }
         if (framesToGround[i] == 100000) {
             float vy0 = vy > 0.05f ? vy : 0.05f;
@@ -326,15 +345,18 @@ void Bot::reserveInFlight()
     Match &m = currentMatch();
     for (int b = 0; b < maxBullets && m.world.bullets[b].state != SlotState::Unused; b++) {
         const Bullet &a = m.world.bullets[b];
-        if (a.state != SlotState::Live) continue;
+        if (a.state != SlotState::Live)
+            continue;
         float c = std::cos(a.angle), s = std::sin(a.angle);
         int bulletDamage = a.crit ? 2 * m.cannon.hitDamage : m.cannon.hitDamage;
         bool end = false;
         for (int k = 1; k <= horizon && !end; k++) {
             float bx = a.x + bulletspeed * k * c, by = a.y - bulletspeed * k * s;
-            if (bx < 140 || bx > 660 || by < -10 || by > 600) break;
+            if (bx < 140 || bx > 660 || by < -10 || by > 600)
+                break;
             for (int i = 0; i < slotsInUse; i++) {
-                if (!isAlive(i) || healthLeft[i] <= 0) continue;
+                if (!isAlive(i) || healthLeft[i] <= 0)
+                    continue;
                 // The game's own test: near enough, and the line of flight
                 // within the radius.
                 float r = enemyRadius(m.world.enemies[i].size);
@@ -357,7 +379,8 @@ float Bot::hitChance(int i, float aimx, float aimy, int delay, int *frame) const
 {
     float ux = aimx - pivotx, uy = aimy - pivoty;
     float da = std::sqrt(ux * ux + uy * uy);
-    if (da < 1) return 0;
+    if (da < 1)
+        return 0;
     ux /= da;
     uy /= da;
     float r = enemyRadius(currentMatch().world.enemies[i].size);
@@ -366,10 +389,13 @@ float Bot::hitChance(int i, float aimx, float aimy, int delay, int *frame) const
         float ex = e.x - pivotx, ey = e.y - pivoty;
         float along = ex * ux + ey * uy;
         float dist = muzzle + bulletspeed * k;
-        if (along > dist + bulletspeed * 0.5f) continue; // the bullet has not got there yet
-        if (along < dist - bulletspeed * 1.5f) return 0; // passed by
+        if (along > dist + bulletspeed * 0.5f)
+            continue; // the bullet has not got there yet
+        if (along < dist - bulletspeed * 1.5f)
+            return 0; // passed by
         float across = ex * uy - ey * ux;
-        if (frame) *frame = delay + k;
+        if (frame)
+            *frame = delay + k;
         float m = r * 0.85f;
         if (currentMatch().cannon.critArmed) {
             return std::fabs(across) <= m ? 1.0f : 0.0f;
@@ -386,13 +412,15 @@ float Bot::hitChance(int i, float aimx, float aimy, int delay, int *frame) const
 // Where to point so that a bullet fired `delay` frames from now meets enemy i.
 bool Bot::leadPoint(int i, int delay, float *ax, float *ay) const
 {
-    if (delay > horizon - 1) delay = horizon - 1;
+    if (delay > horizon - 1)
+        delay = horizon - 1;
     Point e = forecastPath[i][delay];
     if (kind_ == BotKind::Good) {
         for (int k = 1; delay + k <= horizon; k++) {
             e = forecastPath[i][delay + k];
             float d = std::sqrt((e.x - pivotx) * (e.x - pivotx) + (e.y - pivoty) * (e.y - pivoty));
-            if (muzzle + bulletspeed * k >= d) break;
+            if (muzzle + bulletspeed * k >= d)
+                break;
         }
     } else {
         e = forecastPath[i][0]; // the easy player shoots where the enemy is
@@ -404,9 +432,12 @@ bool Bot::leadPoint(int i, int delay, float *ax, float *ay) const
         x = pivotx + (x - pivotx) * t;
         y = 5;
     }
-    if (x < 151) x = 151;
-    if (x > 649) x = 649;
-    if (y > 549) y = 549;
+    if (x < 151)
+        x = 151;
+    if (x > 649)
+        x = 649;
+    if (y > 549)
+        y = 549;
     *ax = x;
     *ay = y;
     return true;
@@ -419,12 +450,15 @@ int Bot::chooseTarget()
     float bestKey = 1e9f;
     float currentTargetKey = 1e9f;
     for (int i = 0; i < slotsInUse; i++) {
-        if (!isAlive(i) || healthLeft[i] <= 0) continue;
+        if (!isAlive(i) || healthLeft[i] <= 0)
+            continue;
         const Enemy &v = m.world.enemies[i];
         float r = enemyRadius(v.size);
-        if (v.y < -r - 20) continue; // not in sight yet
+        if (v.y < -r - 20)
+            continue; // not in sight yet
         float key = (float)framesToGround[i];
-        if (v.type == EnemyType::Fatal) key *= 0.5f; // one of these through and the game is lost
+        if (v.type == EnemyType::Fatal)
+            key *= 0.5f; // one of these through and the game is lost
         // Turning the cannon widens the sight: among enemies about as urgent,
         // the one nearer the present aim comes first.
         key += 60 * std::fabs(angleBetween(pivotx, pivoty, v.x, v.y) - m.cannon.aimAngle);
@@ -435,7 +469,8 @@ int Bot::chooseTarget()
             bestKey = key;
             best = i;
         }
-        if (i == target_) currentTargetKey = key;
+        if (i == target_)
+            currentTargetKey = key;
     }
     // Stay on the current target unless another one is clearly more urgent.
     if (target_ >= 0 && target_ < slotsInUse && isAlive(target_) && healthLeft[target_] > 0 &&
@@ -457,10 +492,12 @@ void Bot::gameFrame()
     int live = 0;
     othersGroundFrames_ = 100000;
     for (int i = 0; i < slotsInUse; i++) {
-        if (!isAlive(i) || healthLeft[i] <= 0) continue;
+        if (!isAlive(i) || healthLeft[i] <= 0)
+            continue;
         live++;
         int t = m.world.enemies[i].type == EnemyType::Fatal ? framesToGround[i] / 2 : framesToGround[i];
-        if (t < urgent) urgent = t;
+        if (t < urgent)
+            urgent = t;
         if (!(m.game.isBossMap && i == 0) && t < othersGroundFrames_)
             othersGroundFrames_ = t;
     }
@@ -481,7 +518,8 @@ void Bot::gameFrame()
             float best = 0;
             int bestI = -1;
             for (int i = 0; i < slotsInUse; i++) {
-                if (!isAlive(i) || healthLeft[i] <= 0) continue;
+                if (!isAlive(i) || healthLeft[i] <= 0)
+                    continue;
                 float p = hitChance(i, (float)m.cannon.aimX, (float)m.cannon.aimY, 0, nullptr);
                 if (p > best) {
                     best = p;
@@ -489,15 +527,18 @@ void Bot::gameFrame()
                 }
             }
             float need = 0.45f;
-            if (urgent < 200) need = 0.25f;
-            if (urgent < 80) need = 0.05f;
+            if (urgent < 200)
+                need = 0.25f;
+            if (urgent < 80)
+                need = 0.05f;
             if (m.cannon.critArmed || holdForCrit || (cheapCrit && urgent >= 120))
                 need = 0.95f;
             if (bestI >= 0 && best >= need) {
                 fire = true;
                 if (best > 0.6f) {
                     healthLeft[bestI] -= m.cannon.critArmed ? 2 * m.cannon.hitDamage : m.cannon.hitDamage;
-                    if (bestI == target_ && healthLeft[bestI] <= 0) target_ = chooseTarget();
+                    if (bestI == target_ && healthLeft[bestI] <= 0)
+                        target_ = chooseTarget();
                 }
             }
         } else if (target_ >= 0) {

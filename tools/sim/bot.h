@@ -8,7 +8,8 @@
 
 enum class BotKind { Easy, Good };
 
-class Bot {
+class Bot
+{
 public:
     explicit Bot(BotKind kind);
 
@@ -21,7 +22,6 @@ public:
     int purchases(int skill) const { return bought_[skill]; } // skill 1..4
 
 private:
-
     enum class Overlay { None, Tutorial, Shop };
 
     void gameFrame();

@@ -17,7 +17,8 @@
 #include <cstring>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // The reader's boxes are collected, not shown; the music it starts is not played.
 class CheckPlatform : public Platform
@@ -230,7 +231,8 @@ std::vector<MapWarning> mapWarnings(const Game &game, const World &world, MapLin
 
 // ------------------------------------------------------------------ the run
 
-namespace {
+namespace
+{
 
 struct MapToCheck {
     std::string shown; // as the output names it

@@ -43,12 +43,14 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace
+{
 
 // The machine as the autoplayer sees it: a clock that jumps over every wait,
 // the bot's hand on the mouse, boxes answered at once and written to
 // standard error, no sound.
-class SimPlatform : public Platform {
+class SimPlatform : public Platform
+{
 public:
     explicit SimPlatform(Bot &bot) : bot_(bot) {}
 
@@ -159,7 +161,8 @@ private:
 
 // The machine while a replay plays: a clock that jumps over every wait, no
 // sound; the input comes from the replay.
-class ReplayCheckPlatform : public Platform {
+class ReplayCheckPlatform : public Platform
+{
 public:
     Uint32 ticks() override { return now_; }
     void delay(Uint32 ms) override { now_ += ms; }

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
-namespace assetgen {
+namespace assetgen
+{
 
 // ---------------------------------------------------------------- oscillators
 
-static double poly_blep(double t, double dt) {
+static double poly_blep(double t, double dt)
+{
     if (t < dt) {
         t /= dt;
         return t + t - t * t - 1.0;
@@ -22,14 +24,16 @@ static double poly_blep(double t, double dt) {
     return 0.0;
 }
 
-double Osc::sine(double hz) {
+double Osc::sine(double hz)
+{
     double v = std::sin(2 * kPi * phase);
     phase += hz / kSr;
     phase -= std::floor(phase);
     return v;
 }
 
-double Osc::saw(double hz) {
+double Osc::saw(double hz)
+{
     double dt = hz / kSr;
     double v = 2.0 * phase - 1.0 - poly_blep(phase, dt);
     phase += dt;
@@ -37,7 +41,8 @@ double Osc::saw(double hz) {
     return v;
 }
 
-double Osc::square(double hz, double width) {
+double Osc::square(double hz, double width)
+{
     double dt = hz / kSr;
     double v = phase < width ? 1.0 : -1.0;
     v += poly_blep(phase, dt);
@@ -49,7 +54,8 @@ double Osc::square(double hz, double width) {
     return v;
 }
 
-double Osc::tri(double hz) {
+double Osc::tri(double hz)
+{
     double v = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
     phase += hz / kSr;
     phase -= std::floor(phase);
@@ -58,7 +64,8 @@ double Osc::tri(double hz) {
 
 // ---------------------------------------------------------------- filters
 
-void Svf::step(double in, double cutoff_hz, double q, double &lp, double &bp, double &hp) {
+void Svf::step(double in, double cutoff_hz, double q, double &lp, double &bp, double &hp)
+{
     // run at twice the sample rate: two passes per sample keep it stable up
     // to about a third of the sample rate
     double f = 2.0 * std::sin(kPi * std::min(cutoff_hz, kSr * 0.3) / (2.0 * kSr));
@@ -73,17 +80,20 @@ void Svf::step(double in, double cutoff_hz, double q, double &lp, double &bp, do
     bp = band;
 }
 
-double Svf::lp(double in, double hz, double q) {
+double Svf::lp(double in, double hz, double q)
+{
     double l, b, h;
     step(in, hz, q, l, b, h);
     return l;
 }
-double Svf::bp(double in, double hz, double q) {
+double Svf::bp(double in, double hz, double q)
+{
     double l, b, h;
     step(in, hz, q, l, b, h);
     return b;
 }
-double Svf::hp(double in, double hz, double q) {
+double Svf::hp(double in, double hz, double q)
+{
     double l, b, h;
     step(in, hz, q, l, b, h);
     return h;
@@ -91,21 +101,26 @@ double Svf::hp(double in, double hz, double q) {
 
 // ---------------------------------------------------------------- reverb
 
-Reverb::Reverb(double room, double damp) : feedback_(static_cast<float>(room)), damp_(static_cast<float>(damp)) {
+Reverb::Reverb(double room, double damp) : feedback_(static_cast<float>(room)), damp_(static_cast<float>(damp))
+{
     // delay lengths (at 22050 Hz) chosen mutually prime
     const int comb_len[6] = {557, 617, 683, 739, 797, 859};
     const int ap_len[3] = {241, 173, 113};
-    for (int i = 0; i < 6; ++i) combs_[i].buf.assign(comb_len[i], 0.0f);
-    for (int i = 0; i < 3; ++i) aps_[i].buf.assign(ap_len[i], 0.0f);
+    for (int i = 0; i < 6; ++i)
+        combs_[i].buf.assign(comb_len[i], 0.0f);
+    for (int i = 0; i < 3; ++i)
+        aps_[i].buf.assign(ap_len[i], 0.0f);
 }
 
-float Reverb::process(float in) {
+float Reverb::process(float in)
+{
     float out = 0;
     for (auto &c : combs_) {
         float y = c.buf[c.i];
         c.store = y * (1 - damp_) + c.store * damp_;
         c.buf[c.i] = in + c.store * feedback_;
-        if (++c.i == c.buf.size()) c.i = 0;
+        if (++c.i == c.buf.size())
+            c.i = 0;
         out += y;
     }
     out *= 0.18f;
@@ -113,7 +128,8 @@ float Reverb::process(float in) {
         float b = a.buf[a.i];
         float y = -out + b;
         a.buf[a.i] = out + b * 0.5f;
-        if (++a.i == a.buf.size()) a.i = 0;
+        if (++a.i == a.buf.size())
+            a.i = 0;
         out = y;
     }
     return out;
@@ -121,12 +137,16 @@ float Reverb::process(float in) {
 
 // ---------------------------------------------------------------- buffers
 
-void mix_into(Pcm &dst, const Pcm &src, size_t at, float gain) {
-    if (dst.size() < at + src.size()) dst.resize(at + src.size(), 0.0f);
-    for (size_t i = 0; i < src.size(); ++i) dst[at + i] += src[i] * gain;
+void mix_into(Pcm &dst, const Pcm &src, size_t at, float gain)
+{
+    if (dst.size() < at + src.size())
+        dst.resize(at + src.size(), 0.0f);
+    for (size_t i = 0; i < src.size(); ++i)
+        dst[at + i] += src[i] * gain;
 }
 
-void fade_edges(Pcm &p, double in_ms, double out_ms) {
+void fade_edges(Pcm &p, double in_ms, double out_ms)
+{
     size_t nin = std::min(p.size(), samples(in_ms / 1000.0));
     size_t nout = std::min(p.size(), samples(out_ms / 1000.0));
     for (size_t i = 0; i < nin; ++i) {
@@ -139,34 +159,45 @@ void fade_edges(Pcm &p, double in_ms, double out_ms) {
     }
 }
 
-double peak_of(const Pcm &p) {
+double peak_of(const Pcm &p)
+{
     double m = 0;
-    for (float v : p) m = std::max(m, static_cast<double>(std::fabs(v)));
+    for (float v : p)
+        m = std::max(m, static_cast<double>(std::fabs(v)));
     return m;
 }
 
-double rms_of(const Pcm &p) {
-    if (p.empty()) return 0;
+double rms_of(const Pcm &p)
+{
+    if (p.empty())
+        return 0;
     double s = 0;
-    for (float v : p) s += static_cast<double>(v) * v;
+    for (float v : p)
+        s += static_cast<double>(v) * v;
     return std::sqrt(s / p.size());
 }
 
-void normalise_peak(Pcm &p, double peak) {
+void normalise_peak(Pcm &p, double peak)
+{
     double m = peak_of(p);
-    if (m <= 0) return;
+    if (m <= 0)
+        return;
     float g = static_cast<float>(peak / m);
-    for (float &v : p) v *= g;
+    for (float &v : p)
+        v *= g;
 }
 
-void soft_clip(Pcm &p, double drive) {
+void soft_clip(Pcm &p, double drive)
+{
     double norm = std::tanh(drive);
-    for (float &v : p) v = static_cast<float>(std::tanh(v * drive) / norm);
+    for (float &v : p)
+        v = static_cast<float>(std::tanh(v * drive) / norm);
 }
 
 // ---------------------------------------------------------------- files
 
-static std::vector<int16_t> to_pcm16(const Pcm &p) {
+static std::vector<int16_t> to_pcm16(const Pcm &p)
+{
     std::vector<int16_t> out(p.size());
     for (size_t i = 0; i < p.size(); ++i) {
         double v = std::max(-1.0, std::min(1.0, static_cast<double>(p[i])));
@@ -175,12 +206,14 @@ static std::vector<int16_t> to_pcm16(const Pcm &p) {
     return out;
 }
 
-bool write_wav(const Pcm &p, const std::string &path) {
+bool write_wav(const Pcm &p, const std::string &path)
+{
     std::vector<int16_t> s = to_pcm16(p);
     uint32_t data = static_cast<uint32_t>(s.size() * 2);
     unsigned char h[44];
     auto put32 = [&](int o, uint32_t v) {
-        for (int i = 0; i < 4; ++i) h[o + i] = static_cast<unsigned char>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            h[o + i] = static_cast<unsigned char>(v >> (8 * i));
     };
     auto put16 = [&](int o, uint16_t v) {
         h[o] = static_cast<unsigned char>(v);
@@ -190,8 +223,8 @@ bool write_wav(const Pcm &p, const std::string &path) {
     put32(4, 36 + data);
     std::memcpy(h + 8, "WAVEfmt ", 8);
     put32(16, 16);
-    put16(20, 1);  // PCM
-    put16(22, 1);  // mono
+    put16(20, 1); // PCM
+    put16(22, 1); // mono
     put32(24, kSampleRate);
     put32(28, kSampleRate * 2);
     put16(32, 2);
@@ -199,7 +232,8 @@ bool write_wav(const Pcm &p, const std::string &path) {
     std::memcpy(h + 36, "data", 4);
     put32(40, data);
     FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     std::fwrite(h, 1, sizeof h, f);
     for (int16_t v : s) {
         unsigned char b[2] = {static_cast<unsigned char>(v & 255), static_cast<unsigned char>((v >> 8) & 255)};
@@ -208,10 +242,12 @@ bool write_wav(const Pcm &p, const std::string &path) {
     return std::fclose(f) == 0;
 }
 
-bool write_mp3(const Pcm &p, const std::string &path) {
+bool write_mp3(const Pcm &p, const std::string &path)
+{
     std::vector<int16_t> s = to_pcm16(p);
     lame_global_flags *gf = lame_init();
-    if (!gf) return false;
+    if (!gf)
+        return false;
     lame_set_in_samplerate(gf, kSampleRate);
     lame_set_out_samplerate(gf, kSampleRate);
     lame_set_num_channels(gf, 1);
@@ -237,12 +273,14 @@ bool write_mp3(const Pcm &p, const std::string &path) {
         out.insert(out.end(), buf.begin(), buf.begin() + got);
     }
     int got = lame_encode_flush(gf, buf.data(), static_cast<int>(buf.size()));
-    if (got > 0) out.insert(out.end(), buf.begin(), buf.begin() + got);
+    if (got > 0)
+        out.insert(out.end(), buf.begin(), buf.begin() + got);
     lame_close(gf);
     FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     std::fwrite(out.data(), 1, out.size(), f);
     return std::fclose(f) == 0;
 }
 
-}  // namespace assetgen
+} // namespace assetgen

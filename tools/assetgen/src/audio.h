@@ -9,21 +9,30 @@
 
 #include "manifest.h"
 
-namespace assetgen {
+namespace assetgen
+{
 
 using Pcm = std::vector<float>;
 
 constexpr double kSr = kSampleRate;
 constexpr double kPi = 3.14159265358979323846;
 
-inline size_t samples(double seconds) { return static_cast<size_t>(seconds * kSr + 0.5); }
-inline double midi_hz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+inline size_t samples(double seconds)
+{
+    return static_cast<size_t>(seconds * kSr + 0.5);
+}
+inline double midi_hz(double note)
+{
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // Deterministic white noise.
-class Noise {
+class Noise
+{
 public:
     explicit Noise(uint32_t seed) : s_(seed ? seed : 1) {}
-    float next() {
+    float next()
+    {
         s_ ^= s_ << 13;
         s_ ^= s_ >> 17;
         s_ ^= s_ << 5;
@@ -38,7 +47,7 @@ private:
 struct Osc {
     double phase = 0;
     double sine(double hz);
-    double saw(double hz);     // polyBLEP
+    double saw(double hz); // polyBLEP
     double square(double hz, double width = 0.5);
     double tri(double hz);
 };
@@ -55,7 +64,8 @@ struct Svf {
 
 struct OnePole {
     double z = 0;
-    double lp(double in, double hz) {
+    double lp(double in, double hz)
+    {
         double a = 1.0 - std::exp(-2.0 * kPi * hz / kSr);
         z += a * (in - z);
         return z;
@@ -64,7 +74,8 @@ struct OnePole {
 };
 
 // Schroeder/Moorer style reverb on a mono bus.
-class Reverb {
+class Reverb
+{
 public:
     Reverb(double room = 0.82, double damp = 0.3);
     float process(float in);
@@ -85,10 +96,16 @@ private:
 };
 
 // Envelopes
-inline double env_exp(double t, double decay) { return t < 0 ? 0 : std::exp(-t / decay); }
-inline double env_ad(double t, double attack, double decay) {
-    if (t < 0) return 0;
-    if (t < attack) return t / attack;
+inline double env_exp(double t, double decay)
+{
+    return t < 0 ? 0 : std::exp(-t / decay);
+}
+inline double env_ad(double t, double attack, double decay)
+{
+    if (t < 0)
+        return 0;
+    if (t < attack)
+        return t / attack;
     return std::exp(-(t - attack) / decay);
 }
 
@@ -103,4 +120,4 @@ void soft_clip(Pcm &p, double drive);
 bool write_wav(const Pcm &p, const std::string &path);
 bool write_mp3(const Pcm &p, const std::string &path);
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -14,25 +14,38 @@
 #define ORBITANE_FONT_DIR "/usr/share/fonts/truetype/dejavu"
 #endif
 
-namespace assetgen {
+namespace assetgen
+{
 
-RGBA hex(uint32_t rgb, double a) {
+RGBA hex(uint32_t rgb, double a)
+{
     return {((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, a};
 }
 
-RGBA mix(RGBA a, RGBA b, double t) {
+RGBA mix(RGBA a, RGBA b, double t)
+{
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-RGBA darker(RGBA c, double f) { return {c.r * (1 - f), c.g * (1 - f), c.b * (1 - f), c.a}; }
+RGBA darker(RGBA c, double f)
+{
+    return {c.r * (1 - f), c.g * (1 - f), c.b * (1 - f), c.a};
+}
 
-RGBA lighter(RGBA c, double f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
+RGBA lighter(RGBA c, double f)
+{
+    return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a};
+}
 
-RGBA with_alpha(RGBA c, double a) { return {c.r, c.g, c.b, a}; }
+RGBA with_alpha(RGBA c, double a)
+{
+    return {c.r, c.g, c.b, a};
+}
 
 // ---------------------------------------------------------------- Rng
 
-static uint64_t fnv1a(const std::string &s) {
+static uint64_t fnv1a(const std::string &s)
+{
     uint64_t h = 1469598103934665603ull;
     for (unsigned char ch : s) {
         h ^= ch;
@@ -44,39 +57,57 @@ static uint64_t fnv1a(const std::string &s) {
 Rng::Rng(uint64_t seed) : s_(seed ? seed : 0x9E3779B97F4A7C15ull) {}
 Rng::Rng(const std::string &name) : s_(fnv1a(name)) {}
 
-uint32_t Rng::next() {
+uint32_t Rng::next()
+{
     s_ ^= s_ >> 12;
     s_ ^= s_ << 25;
     s_ ^= s_ >> 27;
     return static_cast<uint32_t>((s_ * 2685821657736338717ull) >> 32);
 }
 
-double Rng::uniform() { return next() / 4294967296.0; }
-double Rng::range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
-int Rng::below(int n) { return n > 0 ? static_cast<int>(next() % static_cast<uint32_t>(n)) : 0; }
+double Rng::uniform()
+{
+    return next() / 4294967296.0;
+}
+double Rng::range(double lo, double hi)
+{
+    return lo + (hi - lo) * uniform();
+}
+int Rng::below(int n)
+{
+    return n > 0 ? static_cast<int>(next() % static_cast<uint32_t>(n)) : 0;
+}
 
 // ---------------------------------------------------------------- Image
 
-Image::Image(int w, int h, bool alpha) : w_(w), h_(h), alpha_(alpha) {
+Image::Image(int w, int h, bool alpha) : w_(w), h_(h), alpha_(alpha)
+{
     surf_ = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w, h);
     cr_ = cairo_create(surf_);
     clear();
 }
 
-Image::~Image() {
-    if (cr_) cairo_destroy(cr_);
-    if (surf_) cairo_surface_destroy(surf_);
+Image::~Image()
+{
+    if (cr_)
+        cairo_destroy(cr_);
+    if (surf_)
+        cairo_surface_destroy(surf_);
 }
 
-Image::Image(Image &&o) noexcept : surf_(o.surf_), cr_(o.cr_), w_(o.w_), h_(o.h_), alpha_(o.alpha_) {
+Image::Image(Image &&o) noexcept : surf_(o.surf_), cr_(o.cr_), w_(o.w_), h_(o.h_), alpha_(o.alpha_)
+{
     o.surf_ = nullptr;
     o.cr_ = nullptr;
 }
 
-Image &Image::operator=(Image &&o) noexcept {
+Image &Image::operator=(Image &&o) noexcept
+{
     if (this != &o) {
-        if (cr_) cairo_destroy(cr_);
-        if (surf_) cairo_surface_destroy(surf_);
+        if (cr_)
+            cairo_destroy(cr_);
+        if (surf_)
+            cairo_surface_destroy(surf_);
         surf_ = o.surf_;
         cr_ = o.cr_;
         w_ = o.w_;
@@ -88,22 +119,28 @@ Image &Image::operator=(Image &&o) noexcept {
     return *this;
 }
 
-uint32_t *Image::row(int y) {
+uint32_t *Image::row(int y)
+{
     cairo_surface_flush(surf_);
     unsigned char *d = cairo_image_surface_get_data(surf_);
     return reinterpret_cast<uint32_t *>(d + static_cast<size_t>(y) * cairo_image_surface_get_stride(surf_));
 }
 
-void Image::mark_dirty() { cairo_surface_mark_dirty(surf_); }
+void Image::mark_dirty()
+{
+    cairo_surface_mark_dirty(surf_);
+}
 
-void Image::clear() {
+void Image::clear()
+{
     cairo_save(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr_);
     cairo_restore(cr_);
 }
 
-void Image::fill(RGBA c) {
+void Image::fill(RGBA c)
+{
     cairo_save(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
     set_rgba(cr_, c);
@@ -113,21 +150,25 @@ void Image::fill(RGBA c) {
 
 // ---------------------------------------------------------------- fonts
 
-namespace {
+namespace
+{
 FT_Library g_ft = nullptr;
 cairo_font_face_t *g_faces[4] = {nullptr, nullptr, nullptr, nullptr};
 const char *kFontFiles[4] = {"DejaVuSans-Bold.ttf", "DejaVuSansCondensed-Bold.ttf", "DejaVuSansMono-Bold.ttf",
                              "DejaVuSerif-Bold.ttf"};
-}  // namespace
+} // namespace
 
-void init_fonts() {
-    if (g_ft) return;
+void init_fonts()
+{
+    if (g_ft)
+        return;
     if (FT_Init_FreeType(&g_ft) != 0) {
         std::fprintf(stderr, "assetgen: FreeType failed to start\n");
         std::exit(1);
     }
     const char *dir = std::getenv("ORBITANE_FONT_DIR");
-    if (!dir || !*dir) dir = ORBITANE_FONT_DIR;
+    if (!dir || !*dir)
+        dir = ORBITANE_FONT_DIR;
     for (int i = 0; i < 4; ++i) {
         std::string path = std::string(dir) + "/" + kFontFiles[i];
         FT_Face face = nullptr;
@@ -139,7 +180,8 @@ void init_fonts() {
     }
 }
 
-void set_font(cairo_t *cr, Font f, double size) {
+void set_font(cairo_t *cr, Font f, double size)
+{
     cairo_set_font_face(cr, g_faces[static_cast<int>(f)]);
     cairo_set_font_size(cr, size);
     // Unhinted outlines: the same shapes whatever the rendering settings of
@@ -154,13 +196,18 @@ void set_font(cairo_t *cr, Font f, double size) {
 
 // ---------------------------------------------------------------- shapes
 
-void set_rgba(cairo_t *cr, RGBA c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void set_rgba(cairo_t *cr, RGBA c)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
-void add_stop(cairo_pattern_t *p, double off, RGBA c) {
+void add_stop(cairo_pattern_t *p, double off, RGBA c)
+{
     cairo_pattern_add_color_stop_rgba(p, off, c.r, c.g, c.b, c.a);
 }
 
-void rounded_rect(cairo_t *cr, double x, double y, double w, double h, double r) {
+void rounded_rect(cairo_t *cr, double x, double y, double w, double h, double r)
+{
     r = std::min(r, std::min(w, h) / 2);
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
@@ -170,7 +217,8 @@ void rounded_rect(cairo_t *cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
-void paint_surface(cairo_t *cr, cairo_surface_t *s, double x, double y, double alpha) {
+void paint_surface(cairo_t *cr, cairo_surface_t *s, double x, double y, double alpha)
+{
     cairo_save(cr);
     cairo_set_source_surface(cr, s, x, y);
     if (alpha >= 1.0)
@@ -182,13 +230,15 @@ void paint_surface(cairo_t *cr, cairo_surface_t *s, double x, double y, double a
 
 // ---------------------------------------------------------------- text
 
-static double cap_height(cairo_t *cr) {
+static double cap_height(cairo_t *cr)
+{
     cairo_text_extents_t e;
     cairo_text_extents(cr, "H", &e);
     return -e.y_bearing;
 }
 
-double text_width(cairo_t *cr, const std::string &utf8, const TextStyle &st) {
+double text_width(cairo_t *cr, const std::string &utf8, const TextStyle &st)
+{
     cairo_save(cr);
     set_font(cr, st.font, st.size);
     cairo_text_extents_t e;
@@ -198,20 +248,24 @@ double text_width(cairo_t *cr, const std::string &utf8, const TextStyle &st) {
         // count code points
         int n = 0;
         for (unsigned char c : utf8)
-            if ((c & 0xC0) != 0x80) ++n;
+            if ((c & 0xC0) != 0x80)
+                ++n;
         w += st.tracking * (n - 1);
     }
     cairo_restore(cr);
     return w + 2 * st.outline;
 }
 
-TextStyle fit_text(cairo_t *cr, const std::string &utf8, TextStyle st, double max_w) {
-    while (st.size > 6 && text_width(cr, utf8, st) > max_w) st.size -= 0.5;
+TextStyle fit_text(cairo_t *cr, const std::string &utf8, TextStyle st, double max_w)
+{
+    while (st.size > 6 && text_width(cr, utf8, st) > max_w)
+        st.size -= 0.5;
     return st;
 }
 
 // Builds the text outline as the current path of cr.
-static void text_path(cairo_t *cr, const std::string &utf8, double x, double baseline, const TextStyle &st) {
+static void text_path(cairo_t *cr, const std::string &utf8, double x, double baseline, const TextStyle &st)
+{
     if (st.tracking == 0) {
         cairo_move_to(cr, x, baseline);
         cairo_text_path(cr, utf8.c_str());
@@ -238,7 +292,8 @@ static void text_path(cairo_t *cr, const std::string &utf8, double x, double bas
     }
 }
 
-void draw_text(Image &img, const std::string &utf8, double x, double cy, int align, const TextStyle &st) {
+void draw_text(Image &img, const std::string &utf8, double x, double cy, int align, const TextStyle &st)
+{
     cairo_t *cr = img.cr();
     cairo_save(cr);
     set_font(cr, st.font, st.size);
@@ -294,35 +349,40 @@ void draw_text(Image &img, const std::string &utf8, double x, double cy, int ali
 
 // ---------------------------------------------------------------- blur
 
-static void box_pass(uint32_t *px, int w, int h, int stride_px, int r, bool horizontal) {
+static void box_pass(uint32_t *px, int w, int h, int stride_px, int r, bool horizontal)
+{
     int n = horizontal ? w : h;
     int lines = horizontal ? h : w;
     std::vector<uint32_t> line(n);
     for (int l = 0; l < lines; ++l) {
-        auto at = [&](int i) -> uint32_t & {
-            return horizontal ? px[l * stride_px + i] : px[i * stride_px + l];
-        };
-        for (int i = 0; i < n; ++i) line[i] = at(i);
+        auto at = [&](int i) -> uint32_t & { return horizontal ? px[l * stride_px + i] : px[i * stride_px + l]; };
+        for (int i = 0; i < n; ++i)
+            line[i] = at(i);
         int sum[4] = {0, 0, 0, 0};
         int win = 2 * r + 1;
         for (int i = -r; i <= r; ++i) {
             uint32_t v = (i >= 0 && i < n) ? line[i] : 0;
-            for (int c = 0; c < 4; ++c) sum[c] += (v >> (8 * c)) & 255;
+            for (int c = 0; c < 4; ++c)
+                sum[c] += (v >> (8 * c)) & 255;
         }
         for (int i = 0; i < n; ++i) {
             uint32_t out = 0;
-            for (int c = 0; c < 4; ++c) out |= static_cast<uint32_t>((sum[c] + win / 2) / win) << (8 * c);
+            for (int c = 0; c < 4; ++c)
+                out |= static_cast<uint32_t>((sum[c] + win / 2) / win) << (8 * c);
             at(i) = out;
             int add = i + r + 1, sub = i - r;
             uint32_t va = (add < n) ? line[add] : 0;
             uint32_t vs = (sub >= 0) ? line[sub] : 0;
-            for (int c = 0; c < 4; ++c) sum[c] += static_cast<int>((va >> (8 * c)) & 255) - static_cast<int>((vs >> (8 * c)) & 255);
+            for (int c = 0; c < 4; ++c)
+                sum[c] += static_cast<int>((va >> (8 * c)) & 255) - static_cast<int>((vs >> (8 * c)) & 255);
         }
     }
 }
 
-void blur(cairo_surface_t *s, int radius) {
-    if (radius <= 0) return;
+void blur(cairo_surface_t *s, int radius)
+{
+    if (radius <= 0)
+        return;
     cairo_surface_flush(s);
     int w = cairo_image_surface_get_width(s);
     int h = cairo_image_surface_get_height(s);
@@ -338,12 +398,14 @@ void blur(cairo_surface_t *s, int radius) {
 
 // ---------------------------------------------------------------- files
 
-bool write_png(const Image &img, const std::string &path) {
+bool write_png(const Image &img, const std::string &path)
+{
     cairo_surface_flush(img.surface());
     return cairo_surface_write_to_png(img.surface(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-bool write_bmp24(const Image &img, const std::string &path) {
+bool write_bmp24(const Image &img, const std::string &path)
+{
     cairo_surface_flush(img.surface());
     const int w = img.w(), h = img.h();
     const int rowbytes = (w * 3 + 3) & ~3;
@@ -351,7 +413,8 @@ bool write_bmp24(const Image &img, const std::string &path) {
     unsigned char hdr[54];
     std::memset(hdr, 0, sizeof hdr);
     auto put32 = [&](int off, uint32_t v) {
-        for (int i = 0; i < 4; ++i) hdr[off + i] = static_cast<unsigned char>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            hdr[off + i] = static_cast<unsigned char>(v >> (8 * i));
     };
     hdr[0] = 'B';
     hdr[1] = 'M';
@@ -366,7 +429,8 @@ bool write_bmp24(const Image &img, const std::string &path) {
     put32(38, 2835);
     put32(42, 2835);
     FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     std::fwrite(hdr, 1, sizeof hdr, f);
     const unsigned char *data = cairo_image_surface_get_data(img.surface());
     const int stride = cairo_image_surface_get_stride(img.surface());
@@ -383,4 +447,4 @@ bool write_bmp24(const Image &img, const std::string &path) {
     return std::fclose(f) == 0;
 }
 
-}  // namespace assetgen
+} // namespace assetgen

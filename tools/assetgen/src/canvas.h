@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace assetgen {
+namespace assetgen
+{
 
 struct RGBA {
     double r, g, b, a;
@@ -15,20 +16,21 @@ struct RGBA {
 
 RGBA hex(uint32_t rgb, double a = 1.0);
 RGBA mix(RGBA a, RGBA b, double t);
-RGBA darker(RGBA c, double f);   // f = 0.3 keeps 70 % of the brightness
-RGBA lighter(RGBA c, double f);  // f = 0.3 moves 30 % of the way to white
+RGBA darker(RGBA c, double f);  // f = 0.3 keeps 70 % of the brightness
+RGBA lighter(RGBA c, double f); // f = 0.3 moves 30 % of the way to white
 RGBA with_alpha(RGBA c, double a);
 
 // Deterministic random numbers: every picture seeds its own stream from its
 // name, so adding a picture never changes another one.
-class Rng {
+class Rng
+{
 public:
     explicit Rng(uint64_t seed);
     explicit Rng(const std::string &name);
     uint32_t next();
-    double uniform();                      // [0, 1)
-    double range(double lo, double hi);    // [lo, hi)
-    int below(int n);                      // [0, n)
+    double uniform();                   // [0, 1)
+    double range(double lo, double hi); // [lo, hi)
+    int below(int n);                   // [0, n)
 
 private:
     uint64_t s_;
@@ -36,7 +38,8 @@ private:
 
 // A picture being drawn: an ARGB32 surface for pictures loaded with alpha, an
 // RGB24 one for opaque pictures.
-class Image {
+class Image
+{
 public:
     Image(int w, int h, bool alpha);
     ~Image();
@@ -51,8 +54,8 @@ public:
     int h() const { return h_; }
     bool alpha() const { return alpha_; }
 
-    uint32_t *row(int y);  // premultiplied ARGB pixels, flushes pending drawing
-    void mark_dirty();     // after writing pixels through row()
+    uint32_t *row(int y); // premultiplied ARGB pixels, flushes pending drawing
+    void mark_dirty();    // after writing pixels through row()
     void clear();
     void fill(RGBA c);
 
@@ -65,7 +68,7 @@ private:
 
 enum class Font { Sans, SansCond, Mono, Serif };
 
-void init_fonts();  // loads the DejaVu faces; exits with a message when missing
+void init_fonts(); // loads the DejaVu faces; exits with a message when missing
 void set_font(cairo_t *cr, Font f, double size);
 
 void set_rgba(cairo_t *cr, RGBA c);
@@ -75,15 +78,15 @@ void add_stop(cairo_pattern_t *p, double off, RGBA c);
 struct TextStyle {
     Font font = Font::Sans;
     double size = 20;
-    RGBA top = {1, 1, 1, 1};     // fill at the top of the capitals
-    RGBA bottom = {1, 1, 1, 1};  // fill at the baseline
-    double outline = 0;          // outline width around the glyphs
+    RGBA top = {1, 1, 1, 1};    // fill at the top of the capitals
+    RGBA bottom = {1, 1, 1, 1}; // fill at the baseline
+    double outline = 0;         // outline width around the glyphs
     RGBA outline_col = {0.04, 0.06, 0.13, 1};
-    double shadow = 0;           // drop shadow offset (down right)
+    double shadow = 0; // drop shadow offset (down right)
     RGBA shadow_col = {0, 0, 0, 0.55};
-    double glow = 0;             // blurred halo radius
+    double glow = 0; // blurred halo radius
     RGBA glow_col = {0.3, 0.9, 1.0, 0.8};
-    double tracking = 0;         // extra space between letters
+    double tracking = 0; // extra space between letters
 };
 
 // Text with its capitals centred vertically on cy; align 0 left, 1 centre,
@@ -98,8 +101,7 @@ void blur(cairo_surface_t *s, int radius);
 
 // Paints a soft halo of colour c around whatever `shape` draws (as a path to
 // fill) into img.
-template <typename F>
-void glow(Image &img, int radius, RGBA c, F shape);
+template <typename F> void glow(Image &img, int radius, RGBA c, F shape);
 
 void paint_surface(cairo_t *cr, cairo_surface_t *s, double x, double y, double alpha = 1.0);
 
@@ -108,8 +110,8 @@ bool write_png(const Image &img, const std::string &path);
 bool write_bmp24(const Image &img, const std::string &path);
 
 // -- template implementation --
-template <typename F>
-void glow(Image &img, int radius, RGBA c, F shape) {
+template <typename F> void glow(Image &img, int radius, RGBA c, F shape)
+{
     cairo_surface_t *tmp = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.w(), img.h());
     cairo_t *t = cairo_create(tmp);
     set_rgba(t, c);
@@ -121,4 +123,4 @@ void glow(Image &img, int radius, RGBA c, F shape) {
     cairo_surface_destroy(tmp);
 }
 
-}  // namespace assetgen
+} // namespace assetgen

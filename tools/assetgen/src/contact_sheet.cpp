@@ -4,14 +4,17 @@
 #include <cmath>
 #include <cstdio>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 
 constexpr int kLabelH = 28;
 constexpr int kHeader = 64;
 
-void checker(cairo_t *cr, double x, double y, double w, double h) {
+void checker(cairo_t *cr, double x, double y, double w, double h)
+{
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip(cr);
@@ -24,9 +27,10 @@ void checker(cairo_t *cr, double x, double y, double w, double h) {
         }
     cairo_restore(cr);
 }
-}  // namespace
+} // namespace
 
-bool write_contact_sheet(const std::vector<SheetEntry> &entries, const std::string &path, int zoom) {
+bool write_contact_sheet(const std::vector<SheetEntry> &entries, const std::string &path, int zoom)
+{
     const int kCellW = 190 * zoom, kCellH = 170 * zoom;
     const int kCols = std::max<int>(2, std::min<int>(10, static_cast<int>(entries.size())));
     // Place every picture on a grid; large ones take two by two cells.
@@ -36,10 +40,12 @@ bool write_contact_sheet(const std::vector<SheetEntry> &entries, const std::stri
     std::vector<Spot> spots;
     std::vector<std::vector<bool>> used;
     auto free_at = [&](int c, int r, int s) {
-        if (c + s > kCols) return false;
+        if (c + s > kCols)
+            return false;
         for (int j = r; j < r + s; ++j)
             for (int i = c; i < c + s; ++i)
-                if (j < static_cast<int>(used.size()) && used[j][i]) return false;
+                if (j < static_cast<int>(used.size()) && used[j][i])
+                    return false;
         return true;
     };
     for (const auto &e : entries) {
@@ -48,13 +54,16 @@ bool write_contact_sheet(const std::vector<SheetEntry> &entries, const std::stri
             bool placed = false;
             for (int c = 0; c < kCols && !placed; ++c)
                 if (free_at(c, r, s)) {
-                    while (static_cast<int>(used.size()) < r + s) used.emplace_back(kCols, false);
+                    while (static_cast<int>(used.size()) < r + s)
+                        used.emplace_back(kCols, false);
                     for (int j = r; j < r + s; ++j)
-                        for (int i = c; i < c + s; ++i) used[j][i] = true;
+                        for (int i = c; i < c + s; ++i)
+                            used[j][i] = true;
                     spots.push_back({c, r, s});
                     placed = true;
                 }
-            if (placed) break;
+            if (placed)
+                break;
         }
     }
     int rows = static_cast<int>(used.size());
@@ -90,8 +99,10 @@ bool write_contact_sheet(const std::vector<SheetEntry> &entries, const std::stri
             cairo_rectangle(cr, ax, ay, aw, ah);
             cairo_fill(cr);
         }
-        double scale = std::min({aw / e.img.w(), ah / e.img.h(), e.img.w() <= 40 && e.img.h() <= 40 ? 3.0 * zoom : 1.0 * zoom});
-        if (e.img.w() * scale > aw) scale = aw / e.img.w();
+        double scale =
+            std::min({aw / e.img.w(), ah / e.img.h(), e.img.w() <= 40 && e.img.h() <= 40 ? 3.0 * zoom : 1.0 * zoom});
+        if (e.img.w() * scale > aw)
+            scale = aw / e.img.w();
         double iw = e.img.w() * scale, ih = e.img.h() * scale;
         cairo_save(cr);
         cairo_translate(cr, ax + (aw - iw) / 2, ay + (ah - ih) / 2);
@@ -110,4 +121,4 @@ bool write_contact_sheet(const std::vector<SheetEntry> &entries, const std::stri
     return write_png(sheet, path);
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -6,7 +6,8 @@
 
 #include "canvas.h"
 
-namespace assetgen {
+namespace assetgen
+{
 
 struct SheetEntry {
     std::string path;
@@ -15,4 +16,4 @@ struct SheetEntry {
 
 bool write_contact_sheet(const std::vector<SheetEntry> &entries, const std::string &path, int zoom = 1);
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -7,16 +7,19 @@
 #include "manifest.h"
 #include "parts.h"
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 
 constexpr double kTau = 2 * M_PI;
 const RGBA kLcd = hex(kLcdRGB);
 
 // ------------------------------------------------------------------ playfield
 
-Image playfield() {
+Image playfield()
+{
     Image img(500, 550, false);
     cairo_t *cr = img.cr();
     cairo_pattern_t *sky = cairo_pattern_create_linear(0, 0, 0, 550);
@@ -94,7 +97,8 @@ Image playfield() {
 }
 
 // The gilded frame shown around the finished playfield on the statistics screen.
-Image masterpiece_frame() {
+Image masterpiece_frame()
+{
     Image img(500, 550, true);
     cairo_t *cr = img.cr();
     const double b = 16;
@@ -146,7 +150,8 @@ Image masterpiece_frame() {
 // ------------------------------------------------------------------ side panels
 
 // Section of the skill panel: a label, a badge socket and a bar socket.
-void skill_section(Image &img, double y, const char *label, const char *sub) {
+void skill_section(Image &img, double y, const char *label, const char *sub)
+{
     cairo_t *cr = img.cr();
     TextStyle t;
     t.font = Font::SansCond;
@@ -164,7 +169,8 @@ void skill_section(Image &img, double y, const char *label, const char *sub) {
     socket(cr, 12, y + 52, 136, 36);
 }
 
-Image panel_left() {
+Image panel_left()
+{
     Image img(150, 600, false);
     cairo_t *cr = img.cr();
     steel_plate(img, "panel-left");
@@ -181,14 +187,16 @@ Image panel_left() {
     skill_section(img, 255, "SPEED", "quick kills");
     skill_section(img, 355, "HOMING", "far kills");
     skill_section(img, 455, "LEVEL", "all experience");
-    for (int i = 1; i < 5; ++i) groove(cr, 8, 50 + 100 * i - 2, 134);
+    for (int i = 1; i < 5; ++i)
+        groove(cr, 8, 50 + 100 * i - 2, 134);
     groove(cr, 8, 48, 134);
     groove(cr, 8, 548, 134);
     vents(cr, 20, 560, 110, 30);
     return img;
 }
 
-Image panel_right() {
+Image panel_right()
+{
     Image img(150, 600, false);
     cairo_t *cr = img.cr();
     steel_plate(img, "panel-right");
@@ -252,7 +260,8 @@ Image panel_right() {
     return img;
 }
 
-Image panel_bottom() {
+Image panel_bottom()
+{
     Image img(500, 50, false);
     cairo_t *cr = img.cr();
     cairo_pattern_t *g = cairo_pattern_create_linear(0, 0, 0, 50);
@@ -293,7 +302,8 @@ Image panel_bottom() {
     }
     for (int i = 0; i < 10; ++i) {
         double x = 25 + i * 50;
-        if (std::fabs(x - 250) < 60) continue;
+        if (std::fabs(x - 250) < 60)
+            continue;
         cairo_arc(cr, x, 22, 2, 0, kTau);
         set_rgba(cr, with_alpha(pal::cyan, 0.7));
         cairo_fill(cr);
@@ -302,7 +312,8 @@ Image panel_bottom() {
 }
 
 // Bevels where the panels meet the playfield.
-Image edge_left() {
+Image edge_left()
+{
     Image img(10, 600, true);
     cairo_t *cr = img.cr();
     cairo_pattern_t *g = cairo_pattern_create_linear(0, 0, 10, 0);
@@ -317,7 +328,8 @@ Image edge_left() {
     return img;
 }
 
-Image edge_right() {  // drawn at x 645: five pixels over the playfield, five over the panel
+Image edge_right()
+{ // drawn at x 645: five pixels over the playfield, five over the panel
     Image img(10, 600, true);
     cairo_t *cr = img.cr();
     cairo_pattern_t *g = cairo_pattern_create_linear(0, 0, 5, 0);
@@ -337,7 +349,8 @@ Image edge_right() {  // drawn at x 645: five pixels over the playfield, five ov
 }
 
 // The energy fence along the ground: enemies that reach it break it.
-void fence(cairo_t *cr, double x0, double x1) {
+void fence(cairo_t *cr, double x0, double x1)
+{
     cairo_pattern_t *g = cairo_pattern_create_linear(0, 0, 0, 12);
     add_stop(g, 0, with_alpha(pal::cyan, 0));
     add_stop(g, 0.35, with_alpha(pal::cyan, 0.35));
@@ -350,7 +363,8 @@ void fence(cairo_t *cr, double x0, double x1) {
     cairo_pattern_destroy(g);
 }
 
-Image ground_line() {
+Image ground_line()
+{
     Image img(500, 12, true);
     cairo_t *cr = img.cr();
     fence(cr, 0, 500);
@@ -368,7 +382,8 @@ Image ground_line() {
     return img;
 }
 
-Image ground_broken() {  // the 100 pixels where the fence was broken through
+Image ground_broken()
+{ // the 100 pixels where the fence was broken through
     Image img(100, 12, true);
     cairo_t *cr = img.cr();
     Rng rng("broken");
@@ -413,7 +428,8 @@ Image ground_broken() {  // the 100 pixels where the fence was broken through
 // At (655, 160). The figure ends at x 694 (39 in the box), y 168..181, and
 // reaches left to x 661 with three digits, so the window takes all three
 // and the label sits to the right of it.
-Image fps_box() {
+Image fps_box()
+{
     Image img(80, 29, false);
     cairo_t *cr = img.cr();
     img.fill(hex(0x1a2133));
@@ -437,7 +453,8 @@ Image fps_box() {
 // ------------------------------------------------------------------ digits and font
 
 // Opaque digit strip for the lit readouts.
-Image lcd_digits(RGBA colour) {
+Image lcd_digits(RGBA colour)
+{
     Image img(110, 13, false);
     img.fill(kLcd);
     for (int d = 0; d < 10; ++d) {
@@ -447,15 +464,17 @@ Image lcd_digits(RGBA colour) {
     return img;
 }
 
-Image common_digits() {
+Image common_digits()
+{
     Image img(110, 13, true);
     for (int d = 0; d < 10; ++d)
-        glyph_in_cell(img, std::string(1, static_cast<char>('0' + d)), d * 11, 0, 11, 13, Font::Sans, 12.2, {1, 1, 1, 1},
-                      1.3, pal::ink, 0);
+        glyph_in_cell(img, std::string(1, static_cast<char>('0' + d)), d * 11, 0, 11, 13, Font::Sans, 12.2,
+                      {1, 1, 1, 1}, 1.3, pal::ink, 0);
     return img;
 }
 
-Image plus_digits() {
+Image plus_digits()
+{
     Image img(121, 12, true);
     RGBA gold = hex(0xffe27a);
     for (int d = 0; d < 10; ++d)
@@ -466,7 +485,8 @@ Image plus_digits() {
 }
 
 // 5 x 8 pixel digits for the diagnostic read-outs; white is the colour key.
-Image debug_digits() {
+Image debug_digits()
+{
     static const char *kGlyphs[11][8] = {
         {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", "#...#", ".###."},
         {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."},
@@ -487,7 +507,8 @@ Image debug_digits() {
         for (int y = 0; y < 8; ++y) {
             uint32_t *row = img.row(y + 1);
             for (int x = 0; x < 5; ++x)
-                if (kGlyphs[g][y][x] == '#') row[g * 7 + 1 + x] = ink;
+                if (kGlyphs[g][y][x] == '#')
+                    row[g * 7 + 1 + x] = ink;
         }
         img.mark_dirty();
     }
@@ -498,14 +519,15 @@ const char *kRow0[29] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", 
                          "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Å", "Ä", "Ö"};
 const char *kRow1[29] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
                          "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "å", "ä", "ö"};
-const char *kRow2[20] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0",
+const char *kRow2[20] = {"1", "2", "3", "4", "5", "6",  "7", "8", "9", "0",
                          ".", ",", ":", "!", "?", "\"", "'", "-", "(", ")"};
 
 // The bitmap font is fixed-width. Its letters are the buttons' bold sans:
 // wide letters are narrowed into the cell, the others keep nearly their own
 // width and sit centred, so that a word reads as set text rather than as
 // typewriter letters stretched to one width.
-Image font_sheet() {
+Image font_sheet()
+{
     Image img(841, 144, true);
     cairo_t *cr = img.cr();
     const double outline = 2.2;
@@ -525,8 +547,10 @@ Image font_sheet() {
         up = std::max(up, -e.y_bearing);
         down = std::max(down, e.height + e.y_bearing);
     };
-    for (int c = 0; c < 26; ++c) measure(kRow0[c]), measure(kRow1[c]);
-    for (auto s : kRow2) measure(s);
+    for (int c = 0; c < 26; ++c)
+        measure(kRow0[c]), measure(kRow1[c]);
+    for (auto s : kRow2)
+        measure(s);
     const double size = 100 * (bottom - top) / (up + down);
     const double baseline = top + up * size / 100;
     set_font(cr, Font::Sans, size);
@@ -565,7 +589,7 @@ Image font_sheet() {
     const double shift = -1.5, reach = 12.8, r_tail = 6.5;
     const double flag = reach - outline + shift - stem / 2;
     const double tail_len = reach - outline - shift - stem / 2 - r_tail;
-    auto tail = [&](double x, double by) {  // a rounded foot from the stem centred on x, to the right
+    auto tail = [&](double x, double by) { // a rounded foot from the stem centred on x, to the right
         double half = stem / 2, r = r_tail, len = tail_len;
         cairo_move_to(cr, x - half, by - r - stem);
         cairo_arc_negative(cr, x + half + r, by - r - stem, r + stem, M_PI, M_PI / 2);
@@ -599,7 +623,8 @@ Image font_sheet() {
             bar(cx - half - 7.5, by - stem * 0.8, cx + half + 7.5, by);
         } else {
             cairo_text_extents_t e = extents(s);
-            if (e.width <= 0) return;
+            if (e.width <= 0)
+                return;
             // wide letters are narrowed into the cell; the others widen a
             // little toward the common width, never so much that their stems
             // grow heavier than the rest; punctuation keeps its own width
@@ -628,9 +653,12 @@ Image font_sheet() {
         cairo_pattern_destroy(g);
         parts.clear();
     };
-    for (int c = 0; c < 29; ++c) put(kRow0[c], c, 0);
-    for (int c = 0; c < 29; ++c) put(kRow1[c], c, 1);
-    for (int c = 0; c < 20; ++c) put(kRow2[c], c, 2);
+    for (int c = 0; c < 29; ++c)
+        put(kRow0[c], c, 0);
+    for (int c = 0; c < 29; ++c)
+        put(kRow1[c], c, 1);
+    for (int c = 0; c < 20; ++c)
+        put(kRow2[c], c, 2);
     // the glyph for characters without a cell: a hollow box
     double box_h = baseline - top - 8;
     double bx = kFontUnknownColumn * kFontCellW + (kFontCellW - ink_w) / 2 + 1, by = 2 * kFontCellH + baseline - box_h;
@@ -646,7 +674,8 @@ Image font_sheet() {
 
 // ------------------------------------------------------------------ bars and badges
 
-Image exp_bar(bool with_scale) {  // 130 x 30: current figure at (7, 8), goal ending at x 126, y 9
+Image exp_bar(bool with_scale)
+{ // 130 x 30: current figure at (7, 8), goal ending at x 126, y 9
     Image img(130, 30, false);
     cairo_t *cr = img.cr();
     img.fill(kLcd);
@@ -672,7 +701,8 @@ Image exp_bar(bool with_scale) {  // 130 x 30: current figure at (7, 8), goal en
 
 enum class Badge { Plain, Super, Ultimate, Capped };
 
-Image level_badge(int n, Badge kind) {
+Image level_badge(int n, Badge kind)
+{
     Image img(40, 40, false);
     cairo_t *cr = img.cr();
     RGBA face0 = hex(0x26314f), face1 = hex(0x121829), num = hex(0xdff8ff), glowc = pal::cyan;
@@ -733,7 +763,7 @@ Image level_badge(int n, Badge kind) {
         t.glow_col = with_alpha(glowc, 0.8);
     }
     draw_text(img, std::to_string(n), 20, 20.5, 1, t);
-    if (kind == Badge::Capped) {  // a small padlock: this skill is held at 3
+    if (kind == Badge::Capped) { // a small padlock: this skill is held at 3
         rounded_rect(cr, 27, 27, 10, 8, 1.5);
         set_rgba(cr, hex(0xffc44a));
         cairo_fill_preserve(cr);
@@ -752,7 +782,8 @@ Image level_badge(int n, Badge kind) {
 
 // The tab pauses the game (it opens the esc menu), so it says so: a pause
 // sign and the word.
-Image exit_tab(bool hot) {  // at (750, 0), hovered when x > 750 and y <= 21
+Image exit_tab(bool hot)
+{ // at (750, 0), hovered when x > 750 and y <= 21
     Image img(50, 21, true);
     cairo_t *cr = img.cr();
     cairo_move_to(cr, 0, 0);
@@ -787,7 +818,8 @@ Image exit_tab(bool hot) {  // at (750, 0), hovered when x > 750 and y <= 21
     return img;
 }
 
-Image status_word(int w, int h, const char *text, RGBA col, double size) {
+Image status_word(int w, int h, const char *text, RGBA col, double size)
+{
     Image img(w, h, true);
     TextStyle t;
     t.font = Font::SansCond;
@@ -800,7 +832,8 @@ Image status_word(int w, int h, const char *text, RGBA col, double size) {
     return img;
 }
 
-Image time_separator() {
+Image time_separator()
+{
     Image img(5, 9, true);
     cairo_t *cr = img.cr();
     for (double y : {2.5, 6.5}) {
@@ -811,7 +844,8 @@ Image time_separator() {
     return img;
 }
 
-Image life_icon() {
+Image life_icon()
+{
     Image img(18, 18, false);
     cairo_t *cr = img.cr();
     img.fill(kLcd);
@@ -838,7 +872,8 @@ Image life_icon() {
     return img;
 }
 
-Image figure(int w, int h, const char *text, RGBA col, RGBA glowc) {
+Image figure(int w, int h, const char *text, RGBA col, RGBA glowc)
+{
     Image img(w, h, true);
     TextStyle t;
     t.size = 13;
@@ -852,7 +887,8 @@ Image figure(int w, int h, const char *text, RGBA col, RGBA glowc) {
     return img;
 }
 
-void icon_sky(cairo_t *cr) {
+void icon_sky(cairo_t *cr)
+{
     cairo_pattern_t *g = cairo_pattern_create_radial(16, 12, 2, 16, 16, 24);
     add_stop(g, 0, hex(0x2a2f66));
     add_stop(g, 1, hex(0x080b1c));
@@ -862,7 +898,8 @@ void icon_sky(cairo_t *cr) {
 }
 
 // The orb in its orbit ring, on a 32 x 32 grid.
-void icon_emblem(cairo_t *cr) {
+void icon_emblem(cairo_t *cr)
+{
     cairo_save(cr);
     cairo_translate(cr, 16, 17);
     cairo_scale(cr, 1, 0.35);
@@ -901,7 +938,8 @@ void icon_emblem(cairo_t *cr) {
     cairo_stroke(cr);
 }
 
-Image icon() {
+Image icon()
+{
     Image img(32, 32, false);
     cairo_t *cr = img.cr();
     icon_sky(cr);
@@ -909,11 +947,12 @@ Image icon() {
     return img;
 }
 
-}  // namespace
+} // namespace
 
 // The desktop's icon: the window icon's picture on a rounded tile, drawn at
 // the size asked so that it stays sharp.
-Image app_icon(int size) {
+Image app_icon(int size)
+{
     Image img(size, size, true);
     cairo_t *cr = img.cr();
     cairo_scale(cr, size / 32.0, size / 32.0);
@@ -935,7 +974,8 @@ Image app_icon(int size) {
     return img;
 }
 
-void add_hud(Registry &r) {
+void add_hud(Registry &r)
+{
     auto &m = r.images;
     m["images/background.png"] = playfield;
     m["images/background_frame.png"] = masterpiece_frame;
@@ -966,11 +1006,13 @@ void add_hud(Registry &r) {
     m["images/life.png"] = life_icon;
     m["images/expbar.png"] = [] { return exp_bar(true); };
     m["images/expbar_empty.png"] = [] { return exp_bar(false); };
-    for (int n = 0; n <= 3; ++n) m["images/level" + std::to_string(n) + ".png"] = [n] { return level_badge(n, Badge::Plain); };
+    for (int n = 0; n <= 3; ++n)
+        m["images/level" + std::to_string(n) + ".png"] = [n] { return level_badge(n, Badge::Plain); };
     m["images/level4_2.png"] = [] { return level_badge(4, Badge::Super); };
     m["images/level5_2.png"] = [] { return level_badge(5, Badge::Ultimate); };
     m["images/level3_2.png"] = [] { return level_badge(3, Badge::Capped); };
-    for (int n = 4; n <= 9; ++n) m["images/level" + std::to_string(n) + ".png"] = [n] { return level_badge(n, Badge::Plain); };
+    for (int n = 4; n <= 9; ++n)
+        m["images/level" + std::to_string(n) + ".png"] = [n] { return level_badge(n, Badge::Plain); };
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -5,11 +5,13 @@
 #include "generators.h"
 #include "parts.h"
 
-namespace assetgen {
+namespace assetgen
+{
 
 RGBA enemy_colour(int type);
 
-namespace {
+namespace
+{
 
 constexpr double kTau = 2 * M_PI;
 
@@ -21,25 +23,37 @@ struct Skin {
     RGBA top, bottom, border, text_top, text_bottom, text_outline, glow;
 };
 
-Skin skin(Look l) {
+Skin skin(Look l)
+{
     switch (l) {
-        case Look::Hot:
-            return {hex(0xffc65e), hex(0xe0601c), hex(0xfff4c8), {1, 1, 1, 1}, hex(0xfff2d8), hex(0x4a1a04),
-                    with_alpha(pal::amber, 0.75)};
-        case Look::Disabled:
-            return {hex(0x3c4252), hex(0x22262f), hex(0x5a6070), hex(0x9aa0ae), hex(0x7c8190), hex(0x15171d), {0, 0, 0, 0}};
-        case Look::Selected:
-            return {hex(0x47d6ff), hex(0x1777b8), hex(0xd8f8ff), {1, 1, 1, 1}, hex(0xe6fbff), hex(0x03203a),
-                    with_alpha(pal::cyan, 0.7)};
-        default:
-            return {hex(0x34549e), hex(0x15245a), hex(0x8fc3ff), {1, 1, 1, 1}, hex(0xd6ecff), pal::ink, {0, 0, 0, 0}};
+    case Look::Hot:
+        return {hex(0xffc65e),
+                hex(0xe0601c),
+                hex(0xfff4c8),
+                {1, 1, 1, 1},
+                hex(0xfff2d8),
+                hex(0x4a1a04),
+                with_alpha(pal::amber, 0.75)};
+    case Look::Disabled:
+        return {hex(0x3c4252), hex(0x22262f), hex(0x5a6070), hex(0x9aa0ae), hex(0x7c8190), hex(0x15171d), {0, 0, 0, 0}};
+    case Look::Selected:
+        return {hex(0x47d6ff),
+                hex(0x1777b8),
+                hex(0xd8f8ff),
+                {1, 1, 1, 1},
+                hex(0xe6fbff),
+                hex(0x03203a),
+                with_alpha(pal::cyan, 0.7)};
+    default:
+        return {hex(0x34549e), hex(0x15245a), hex(0x8fc3ff), {1, 1, 1, 1}, hex(0xd6ecff), pal::ink, {0, 0, 0, 0}};
     }
 }
 
 // Draws a button body filling the rectangle, with its label; an optional
 // symbol sits in a round emblem on the left.
 void button_body(Image &img, double x, double y, double w, double h, const std::string &label, Look look,
-                 double font_size, const std::string &symbol = "", double text_room = 0, Font face = Font::Sans) {
+                 double font_size, const std::string &symbol = "", double text_room = 0, Font face = Font::Sans)
+{
     cairo_t *cr = img.cr();
     Skin s = skin(look);
     double r = std::min(h * 0.38, 16.0);
@@ -110,7 +124,8 @@ void button_body(Image &img, double x, double y, double w, double h, const std::
     draw_text(img, label, text_x, y + (h - 2) / 2, 1, t);
 }
 
-Image button(int w, int h, const std::string &label, Look look, double size, const std::string &symbol = "") {
+Image button(int w, int h, const std::string &label, Look look, double size, const std::string &symbol = "")
+{
     Image img(w, h, true);
     button_body(img, 0, 0, w, h, label, look, size, symbol);
     return img;
@@ -118,7 +133,8 @@ Image button(int w, int h, const std::string &label, Look look, double size, con
 
 // ------------------------------------------------------------------ titles
 
-Image title(int w, int h, const std::string &text, double size, RGBA top, RGBA bottom, RGBA glowc, double tracking = 0) {
+Image title(int w, int h, const std::string &text, double size, RGBA top, RGBA bottom, RGBA glowc, double tracking = 0)
+{
     Image img(w, h, true);
     TextStyle t;
     t.size = size;
@@ -135,7 +151,8 @@ Image title(int w, int h, const std::string &text, double size, RGBA top, RGBA b
 }
 
 // The game's name with an orbit around it.
-void logo_into(Image &img, double cx, double cy, double size, bool on_white) {
+void logo_into(Image &img, double cx, double cy, double size, bool on_white)
+{
     cairo_t *cr = img.cr();
     const std::string name = "ORBITANE";
     TextStyle t;
@@ -178,7 +195,8 @@ void logo_into(Image &img, double cx, double cy, double size, bool on_white) {
     double sx = cx + std::cos(a) * rx * std::cos(-0.07) - std::sin(a) * ry * std::sin(-0.07);
     double sy = cy + size * 0.05 + std::cos(a) * rx * std::sin(-0.07) + std::sin(a) * ry * std::cos(-0.07);
     double sr = size * 0.09;
-    glow(img, static_cast<int>(size * 0.15), with_alpha(pal::amber, 0.9), [&](cairo_t *g) { cairo_arc(g, sx, sy, sr, 0, kTau); });
+    glow(img, static_cast<int>(size * 0.15), with_alpha(pal::amber, 0.9),
+         [&](cairo_t *g) { cairo_arc(g, sx, sy, sr, 0, kTau); });
     cairo_arc(cr, sx, sy, sr, 0, kTau);
     cairo_pattern_t *p = cairo_pattern_create_radial(sx - sr * 0.3, sy - sr * 0.3, 0, sx, sy, sr);
     add_stop(p, 0, {1, 1, 0.9, 1});
@@ -191,7 +209,8 @@ void logo_into(Image &img, double cx, double cy, double size, bool on_white) {
     cairo_stroke(cr);
 }
 
-Image menu_logo() {
+Image menu_logo()
+{
     Image img(520, 96, true);
     logo_into(img, 260, 48, 64, false);
     return img;
@@ -199,9 +218,11 @@ Image menu_logo() {
 
 // ------------------------------------------------------------------ backgrounds
 
-void planet(Image &img, double x, double y, double r, RGBA c0, RGBA c1, RGBA rim, const std::string &seed) {
+void planet(Image &img, double x, double y, double r, RGBA c0, RGBA c1, RGBA rim, const std::string &seed)
+{
     cairo_t *cr = img.cr();
-    glow(img, static_cast<int>(r * 0.12), with_alpha(rim, 0.6), [&](cairo_t *t) { cairo_arc(t, x, y, r + r * 0.02, 0, kTau); });
+    glow(img, static_cast<int>(r * 0.12), with_alpha(rim, 0.6),
+         [&](cairo_t *t) { cairo_arc(t, x, y, r + r * 0.02, 0, kTau); });
     cairo_arc(cr, x, y, r, 0, kTau);
     cairo_pattern_t *p = cairo_pattern_create_radial(x - r * 0.45, y - r * 0.5, r * 0.05, x, y, r);
     add_stop(p, 0, c0);
@@ -241,7 +262,8 @@ void planet(Image &img, double x, double y, double r, RGBA c0, RGBA c1, RGBA rim
     cairo_stroke(cr);
 }
 
-Image menu_background() {
+Image menu_background()
+{
     Image img(800, 600, false);
     cairo_t *cr = img.cr();
     cairo_pattern_t *g = cairo_pattern_create_linear(0, 0, 0, 600);
@@ -308,7 +330,8 @@ Image menu_background() {
     return img;
 }
 
-void framed_panel(Image &img, double x, double y, double w, double h, double r) {
+void framed_panel(Image &img, double x, double y, double w, double h, double r)
+{
     cairo_t *cr = img.cr();
     rounded_rect(cr, x + 1, y + 1, w - 2, h - 2, r);
     cairo_pattern_t *g = cairo_pattern_create_linear(0, y, 0, y + h);
@@ -336,7 +359,8 @@ void framed_panel(Image &img, double x, double y, double w, double h, double r) 
     }
 }
 
-Image esc_background() {  // also the name-entry panel: title at (200, 35), field at (50, 75)
+Image esc_background()
+{ // also the name-entry panel: title at (200, 35), field at (50, 75)
     Image img(400, 200, false);
     img.fill(hex(0x070a16));
     framed_panel(img, 0, 0, 400, 200, 14);
@@ -345,7 +369,8 @@ Image esc_background() {  // also the name-entry panel: title at (200, 35), fiel
 
 // ------------------------------------------------------------------ shop
 
-Image shop_background() {
+Image shop_background()
+{
     Image img(400, 400, false);
     cairo_t *cr = img.cr();
     img.fill(hex(0x070a16));
@@ -355,7 +380,8 @@ Image shop_background() {
     const RGBA tint[4] = {hex(0xff6a5a), hex(0x6ae0ff), hex(0xffd24a), hex(0xb88aff)};
     for (int k = 0; k < 4; ++k) {
         double y = 100 * k;
-        if (k > 0) groove(cr, 12, y, 376);
+        if (k > 0)
+            groove(cr, 12, y, 376);
         TextStyle t;
         t.size = 21;
         t.top = {1, 1, 1, 1};
@@ -384,7 +410,8 @@ Image shop_background() {
     return img;
 }
 
-Image buy_button(Look look) {  // body at (17, 17), 79 x 42: the hover rectangle
+Image buy_button(Look look)
+{ // body at (17, 17), 79 x 42: the hover rectangle
     Image img(113, 76, true);
     button_body(img, 17, 17, 79, 42, look == Look::Disabled ? "Max" : "Buy", look, 19);
     return img;
@@ -393,7 +420,8 @@ Image buy_button(Look look) {  // body at (17, 17), 79 x 42: the hover rectangle
 // ------------------------------------------------------------------ map buttons
 
 // Ten worlds, one for each stage (the survival maps show the first three).
-Image map_tile(int n) {
+Image map_tile(int n)
+{
     Image img(100, 75, false);
     cairo_t *cr = img.cr();
     struct World {
@@ -420,7 +448,7 @@ Image map_tile(int n) {
     cairo_paint(cr);
     cairo_pattern_destroy(g);
     stars(img, "tile" + std::to_string(n), 40, 0, 0, 100, 75);
-    if (n >= 5) {  // the later worlds have a small moon
+    if (n >= 5) { // the later worlds have a small moon
         double mx = n % 2 ? 84 : 80, my = n % 2 ? 62 : 15;
         planet(img, mx, my, 5, lighter(hex(w.p1), 0.5), darker(hex(w.p1), 0.3), hex(w.rim), "moon" + std::to_string(n));
     }
@@ -465,7 +493,8 @@ Image map_tile(int n) {
     return img;
 }
 
-Image map_locked() {
+Image map_locked()
+{
     Image img(100, 75, false);
     cairo_t *cr = img.cr();
     cairo_pattern_t *g = cairo_pattern_create_linear(0, 0, 0, 75);
@@ -520,7 +549,8 @@ Image map_locked() {
     return img;
 }
 
-Image check_badge() {
+Image check_badge()
+{
     Image img(38, 34, true);
     cairo_t *cr = img.cr();
     glow(img, 3, {0, 0, 0, 0.5}, [&](cairo_t *t) { cairo_arc(t, 19, 18, 14, 0, kTau); });
@@ -548,7 +578,8 @@ Image check_badge() {
     return img;
 }
 
-Image map_selection() {  // centred on a 100 x 75 tile
+Image map_selection()
+{ // centred on a 100 x 75 tile
     Image img(112, 87, true);
     cairo_t *cr = img.cr();
     glow(img, 5, with_alpha(pal::amber, 0.9), [&](cairo_t *t) {
@@ -566,7 +597,8 @@ Image map_selection() {  // centred on a 100 x 75 tile
     return img;
 }
 
-Image row_highlight() {
+Image row_highlight()
+{
     Image img(250, 32, true);
     cairo_t *cr = img.cr();
     rounded_rect(cr, 0, 1, 250, 30, 6);
@@ -585,7 +617,8 @@ Image row_highlight() {
 
 // ------------------------------------------------------------------ statistics, game over, hiscore
 
-Image stats_labels() {  // beside the four bars at y 210, 260, 310, 360 (here 10, 60, 110, 160)
+Image stats_labels()
+{ // beside the four bars at y 210, 260, 310, 360 (here 10, 60, 110, 160)
     Image img(145, 190, true);
     cairo_t *cr = img.cr();
     const char *names[4] = {"Damage", "Accuracy", "Speed", "Homing"};
@@ -613,7 +646,8 @@ Image stats_labels() {  // beside the four bars at y 210, 260, 310, 360 (here 10
     return img;
 }
 
-Image stats_score() {  // the score is printed ending at x 186, y 17..30
+Image stats_score()
+{ // the score is printed ending at x 186, y 17..30
     Image img(200, 48, true);
     cairo_t *cr = img.cr();
     rounded_rect(cr, 1, 4, 198, 40, 10);
@@ -635,7 +669,8 @@ Image stats_score() {  // the score is printed ending at x 186, y 17..30
     return img;
 }
 
-Image game_over() {
+Image game_over()
+{
     Image img(420, 110, true);
     cairo_t *cr = img.cr();
     RGBA red = hex(0xff3b3b);
@@ -670,7 +705,8 @@ Image game_over() {
     return img;
 }
 
-Image spotlight() {  // white is the see-through hole of the game-over shade
+Image spotlight()
+{ // white is the see-through hole of the game-over shade
     Image img(300, 300, false);
     cairo_t *cr = img.cr();
     img.fill({0, 0, 0, 1});
@@ -688,7 +724,8 @@ Image spotlight() {  // white is the see-through hole of the game-over shade
     return img;
 }
 
-Image name_field() {
+Image name_field()
+{
     Image img(300, 50, false);
     cairo_t *cr = img.cr();
     img.fill(hex(0x16203c));
@@ -710,7 +747,8 @@ Image name_field() {
     return img;
 }
 
-Image type_prompt() {
+Image type_prompt()
+{
     Image img(300, 50, true);
     TextStyle t;
     t.font = Font::SansCond;
@@ -722,12 +760,14 @@ Image type_prompt() {
 
 // ------------------------------------------------------------------ settings
 
-Image settings_labels() {  // rows at y 125, 225, 325 (switches), 475 and 525 (sliders); image top at 102
+Image settings_labels()
+{ // rows at y 125, 225, 325 (switches), 475 and 525 (sliders); image top at 102
     Image img(290, 445, true);
     struct Row {
         const char *text;
         double cy;
-    } rows[] = {{"Fullscreen", 23}, {"Particles", 123}, {"Aiming sight", 223}, {"Music volume", 373}, {"Sound volume", 423}};
+    } rows[] = {
+        {"Fullscreen", 23}, {"Particles", 123}, {"Aiming sight", 223}, {"Music volume", 373}, {"Sound volume", 423}};
     for (auto &r : rows) {
         TextStyle t;
         t.size = 26;
@@ -741,7 +781,8 @@ Image settings_labels() {  // rows at y 125, 225, 325 (switches), 475 and 525 (s
     return img;
 }
 
-Image slider_track() {
+Image slider_track()
+{
     Image img(370, 24, true);
     cairo_t *cr = img.cr();
     rounded_rect(cr, 8, 7, 354, 10, 5);
@@ -766,7 +807,8 @@ Image slider_track() {
     return img;
 }
 
-Image slider_knob() {
+Image slider_knob()
+{
     Image img(22, 36, true);
     cairo_t *cr = img.cr();
     rounded_rect(cr, 2, 2, 18, 32, 5);
@@ -793,14 +835,15 @@ Image slider_knob() {
 // that the sight choices end in the column of the volume figures (x 750).
 struct ChoiceLook {
     const char *label;
-    int w;      // the picture, as wide as the choice's click area
-    int body;   // the button drawn in it, from the left
+    int w;    // the picture, as wide as the choice's click area
+    int body; // the button drawn in it, from the left
 };
 constexpr ChoiceLook kChoices[] = {
     {"On", 75, 71}, {"Off", 94, 90}, {"Circle only", 167, 163}, {"Line only", 109, 105}, {"Both", 128, 100}};
 constexpr double kChoiceTextPad = 18;
 
-double choice_text_size() {
+double choice_text_size()
+{
     Image probe(8, 8, true);
     TextStyle t;
     t.font = Font::SansCond;
@@ -815,7 +858,8 @@ double choice_text_size() {
     return size;
 }
 
-Image choice(const ChoiceLook &c, bool selected) {
+Image choice(const ChoiceLook &c, bool selected)
+{
     static const double size = choice_text_size();
     Image img(c.w, 50, true);
     button_body(img, 2, 4, c.body, 42, c.label, selected ? Look::Selected : Look::Disabled, size, "",
@@ -825,7 +869,8 @@ Image choice(const ChoiceLook &c, bool selected) {
 
 // ------------------------------------------------------------------ tutorial, loading, splash
 
-Image tutorial_arrow() {  // points left, at the panel
+Image tutorial_arrow()
+{ // points left, at the panel
     Image img(40, 26, true);
     cairo_t *cr = img.cr();
     auto arrow = [](cairo_t *t) {
@@ -859,7 +904,8 @@ Image tutorial_arrow() {  // points left, at the panel
 // the bar part repeats the rows 150 to 399 of the title part. The bar area
 // (153, 353) to (646, 396), where the game lays its faint yellow layers, is a
 // glass channel whose colour and shine show through them.
-Image loading_scene() {
+Image loading_scene()
+{
     Image img(800, 600, false);
     cairo_t *cr = img.cr();
     cairo_pattern_t *g = cairo_pattern_create_linear(0, 0, 0, 600);
@@ -923,18 +969,26 @@ Image loading_scene() {
     return img;
 }
 
-Image loading_part(int top, int h) {
+Image loading_part(int top, int h)
+{
     const Image scene = loading_scene();
     Image img(800, h, false);
     paint_surface(img.cr(), scene.surface(), 0, -top);
     return img;
 }
 
-Image loading_title() { return loading_part(0, 400); }  // centred at (400, 200)
+Image loading_title()
+{
+    return loading_part(0, 400);
+} // centred at (400, 200)
 
-Image loading_bar() { return loading_part(150, 450); }  // centred at (400, 375)
+Image loading_bar()
+{
+    return loading_part(150, 450);
+} // centred at (400, 375)
 
-void mouse_shape(cairo_t *cr, double x, double y, double w, double h) {
+void mouse_shape(cairo_t *cr, double x, double y, double w, double h)
+{
     cairo_move_to(cr, x + w / 2, y);
     cairo_curve_to(cr, x + w * 1.02, y, x + w, y + h * 0.3, x + w, y + h * 0.55);
     cairo_curve_to(cr, x + w, y + h * 0.92, x + w * 0.75, y + h, x + w / 2, y + h);
@@ -943,7 +997,8 @@ void mouse_shape(cairo_t *cr, double x, double y, double w, double h) {
     cairo_close_path(cr);
 }
 
-Image splash() {
+Image splash()
+{
     Image img(800, 600, false);
     cairo_t *cr = img.cr();
     cairo_pattern_t *g = cairo_pattern_create_radial(400, 280, 40, 400, 300, 520);
@@ -1063,22 +1118,34 @@ Image splash() {
     return img;
 }
 
-}  // namespace
+} // namespace
 
-void add_menus(Registry &r) {
+void add_menus(Registry &r)
+{
     auto &m = r.images;
     m["images/mouse-only_game.png"] = splash;
     m["images/menu_background.png"] = menu_background;
     m["images/menu_logo.png"] = menu_logo;
     m["images/esc_background.png"] = esc_background;
-    m["images/exit.png"] = [] { return title(400, 80, "Paused", 52, {1, 1, 1, 1}, hex(0x7fd8ff), with_alpha(pal::cyan, 0.6), 2); };
+    m["images/exit.png"] = [] {
+        return title(400, 80, "Paused", 52, {1, 1, 1, 1}, hex(0x7fd8ff), with_alpha(pal::cyan, 0.6), 2);
+    };
     m["images/esc_button_continue1.png"] = [] { return button(298, 42, "Continue", Look::Normal, 22, "▶"); };
     m["images/esc_button_continue2.png"] = [] { return button(298, 42, "Continue", Look::Hot, 22, "▶"); };
     m["images/esc_button_menu1.png"] = [] { return button(298, 42, "Main menu", Look::Normal, 22, "◀"); };
     m["images/esc_button_menu2.png"] = [] { return button(298, 42, "Main menu", Look::Hot, 22, "◀"); };
-    m["images/playnextstage.png"] = [] { return title(520, 50, "Stage cleared! Play the next one?", 30, {1, 1, 1, 1}, hex(0x9dff8a), with_alpha(hex(0x1f6a3a), 0.7)); };
-    m["images/retry.png"] = [] { return title(520, 50, "Stage lost. Try again?", 30, {1, 1, 1, 1}, hex(0xffb0a0), with_alpha(hex(0x8a1a1a), 0.7)); };
-    m["images/completed.png"] = [] { return title(520, 50, "All ten stages completed!", 30, {1, 1, 1, 1}, hex(0xffe27a), with_alpha(hex(0x8a5a10), 0.7)); };
+    m["images/playnextstage.png"] = [] {
+        return title(520, 50, "Stage cleared! Play the next one?", 30, {1, 1, 1, 1}, hex(0x9dff8a),
+                     with_alpha(hex(0x1f6a3a), 0.7));
+    };
+    m["images/retry.png"] = [] {
+        return title(520, 50, "Stage lost. Try again?", 30, {1, 1, 1, 1}, hex(0xffb0a0),
+                     with_alpha(hex(0x8a1a1a), 0.7));
+    };
+    m["images/completed.png"] = [] {
+        return title(520, 50, "All ten stages completed!", 30, {1, 1, 1, 1}, hex(0xffe27a),
+                     with_alpha(hex(0x8a5a10), 0.7));
+    };
 
     struct B {
         const char *file;
@@ -1098,8 +1165,12 @@ void add_menus(Registry &r) {
         {"button_ok", 57, 38, "OK", 18, ""},
     };
     for (const B &b : pairs) {
-        m[std::string("images/") + b.file + "1.png"] = [b] { return button(b.w, b.h, b.label, Look::Normal, b.size, b.symbol); };
-        m[std::string("images/") + b.file + "2.png"] = [b] { return button(b.w, b.h, b.label, Look::Hot, b.size, b.symbol); };
+        m[std::string("images/") + b.file + "1.png"] = [b] {
+            return button(b.w, b.h, b.label, Look::Normal, b.size, b.symbol);
+        };
+        m[std::string("images/") + b.file + "2.png"] = [b] {
+            return button(b.w, b.h, b.label, Look::Hot, b.size, b.symbol);
+        };
     }
     // The back button sits in the screen's corner at (75, 575) and its hover
     // look is this picture grown by a tenth and tilted: drawn inset, it stays
@@ -1116,30 +1187,39 @@ void add_menus(Registry &r) {
     m["images/button_mored2.png"] = [] { return button(140, 44, "Page down", Look::Hot, 18, "▼"); };
 
     const B menu[] = {
-        {"new", 300, 60, "New game", 27, "▶"},     {"scores", 300, 60, "Hiscores", 27, "★"},
-        {"settings", 300, 60, "Settings", 27, "⚙"}, {"credits", 300, 60, "Credits", 27, "♫"},
-        {"exit", 300, 60, "Exit", 27, "✖"},         {"tutorial", 300, 60, "Tutorial", 27, "?"},
-        {"stages", 300, 60, "Stages", 27, "⚑"},     {"survival", 300, 60, "Survival", 27, "∞"},
+        {"new", 300, 60, "New game", 27, "▶"},       {"scores", 300, 60, "Hiscores", 27, "★"},
+        {"settings", 300, 60, "Settings", 27, "⚙"},  {"credits", 300, 60, "Credits", 27, "♫"},
+        {"exit", 300, 60, "Exit", 27, "✖"},          {"tutorial", 300, 60, "Tutorial", 27, "?"},
+        {"stages", 300, 60, "Stages", 27, "⚑"},      {"survival", 300, 60, "Survival", 27, "∞"},
         {"custom", 300, 60, "Custom maps", 27, "✎"},
     };
     for (const B &b : menu) {
-        m[std::string("images/menu_button_") + b.file + "1.png"] = [b] { return button(300, 60, b.label, Look::Normal, b.size, b.symbol); };
-        m[std::string("images/menu_button_") + b.file + "2.png"] = [b] { return button(300, 60, b.label, Look::Hot, b.size, b.symbol); };
+        m[std::string("images/menu_button_") + b.file + "1.png"] = [b] {
+            return button(300, 60, b.label, Look::Normal, b.size, b.symbol);
+        };
+        m[std::string("images/menu_button_") + b.file + "2.png"] = [b] {
+            return button(300, 60, b.label, Look::Hot, b.size, b.symbol);
+        };
     }
 
     m["images/shop_background.png"] = shop_background;
     m["images/buy1.png"] = [] { return buy_button(Look::Normal); };
     m["images/buy2.png"] = [] { return buy_button(Look::Disabled); };
     m["images/buy3.png"] = [] { return buy_button(Look::Hot); };
-    m["images/1000freexp.png"] = [] { return title(560, 80, "+1000 free experience!", 44, hex(0xfff6d0), hex(0xffb43a), with_alpha(pal::amber, 0.6)); };
+    m["images/1000freexp.png"] = [] {
+        return title(560, 80, "+1000 free experience!", 44, hex(0xfff6d0), hex(0xffb43a), with_alpha(pal::amber, 0.6));
+    };
 
-    for (int n = 1; n <= 10; ++n) m["images/button_map" + std::to_string(n) + ".png"] = [n] { return map_tile(n - 1); };
+    for (int n = 1; n <= 10; ++n)
+        m["images/button_map" + std::to_string(n) + ".png"] = [n] { return map_tile(n - 1); };
     m["images/button_maplock.png"] = map_locked;
     m["images/ok.png"] = check_badge;
     m["images/button_map0.png"] = map_selection;
     m["images/buttonmapfade.png"] = row_highlight;
 
-    m["images/stats.png"] = [] { return title(400, 80, "Statistics", 52, {1, 1, 1, 1}, hex(0x7fd8ff), with_alpha(pal::cyan, 0.6), 1); };
+    m["images/stats.png"] = [] {
+        return title(400, 80, "Statistics", 52, {1, 1, 1, 1}, hex(0x7fd8ff), with_alpha(pal::cyan, 0.6), 1);
+    };
     m["images/stats_dash.png"] = stats_labels;
     m["images/stats_score.png"] = stats_score;
     m["images/stats_masterpiece1.png"] = [] { return button(250, 40, "Show masterpiece", Look::Normal, 19); };
@@ -1149,7 +1229,9 @@ void add_menus(Registry &r) {
     m["images/game_over.png"] = game_over;
 
     m["images/newhiscorebar.png"] = name_field;
-    m["images/newhiscore.png"] = [] { return title(360, 50, "New hiscore!", 36, hex(0xfff6d0), hex(0xffb43a), with_alpha(pal::amber, 0.6)); };
+    m["images/newhiscore.png"] = [] {
+        return title(360, 50, "New hiscore!", 36, hex(0xfff6d0), hex(0xffb43a), with_alpha(pal::amber, 0.6));
+    };
     m["images/newhiscoretype.png"] = type_prompt;
 
     m["images/settings.png"] = settings_labels;
@@ -1168,4 +1250,4 @@ void add_menus(Registry &r) {
     m["images/loadingbar.png"] = loading_bar;
 }
 
-}  // namespace assetgen
+} // namespace assetgen

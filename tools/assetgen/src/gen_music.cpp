@@ -11,17 +11,20 @@
 #include "audio.h"
 #include "generators.h"
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 
 // Music sits a little under the effects, which peak at about 0.7 to 0.86.
 constexpr double kMusicPeak = 0.78;
 
 // ------------------------------------------------------------------ notes
 
-int note(const std::string &name) {
-    static const int semis[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+int note(const std::string &name)
+{
+    static const int semis[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     int s = semis[name[0] - 'A'];
     size_t i = 1;
     if (i < name.size() && name[i] == '#') {
@@ -36,19 +39,22 @@ int note(const std::string &name) {
 }
 
 struct Ev {
-    double beat;  // from the start of the bar
-    double len;   // beats
-    int midi;     // -1 rest
+    double beat; // from the start of the bar
+    double len;  // beats
+    int midi;    // -1 rest
 };
 
 // "E5:2 A5:2 r:2" in eighth notes
-std::vector<Ev> phrase(const std::string &text) {
+std::vector<Ev> phrase(const std::string &text)
+{
     std::vector<Ev> out;
     double pos = 0;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ') ++i;
-        if (i >= text.size()) break;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        if (i >= text.size())
+            break;
         size_t j = text.find(' ', i);
         std::string tok = text.substr(i, j == std::string::npos ? std::string::npos : j - i);
         i = j == std::string::npos ? text.size() : j;
@@ -62,16 +68,17 @@ std::vector<Ev> phrase(const std::string &text) {
 }
 
 struct Chord {
-    int bass;                // root for the bass, around A1..G2
-    std::vector<int> tones;  // voicing for pads, around the fourth octave
+    int bass;               // root for the bass, around A1..G2
+    std::vector<int> tones; // voicing for pads, around the fourth octave
 };
 
-std::map<std::string, Chord> chord_table() {
+std::map<std::string, Chord> chord_table()
+{
     return {
-        {"Am", {33, {57, 60, 64, 69}}},     {"F", {41, {57, 60, 65, 69}}},      {"C", {36, {55, 60, 64, 67}}},
-        {"G", {43, {55, 59, 62, 67}}},      {"Em", {40, {55, 59, 64, 67}}},     {"Dm", {38, {57, 62, 65, 69}}},
-        {"Cmaj7", {36, {59, 64, 67, 71}}},  {"Am7", {33, {57, 60, 64, 67}}},    {"Fmaj7", {41, {57, 60, 64, 69}}},
-        {"G6", {43, {55, 59, 62, 64}}},     {"Gsus", {43, {55, 60, 62, 67}}},
+        {"Am", {33, {57, 60, 64, 69}}},    {"F", {41, {57, 60, 65, 69}}},    {"C", {36, {55, 60, 64, 67}}},
+        {"G", {43, {55, 59, 62, 67}}},     {"Em", {40, {55, 59, 64, 67}}},   {"Dm", {38, {57, 62, 65, 69}}},
+        {"Cmaj7", {36, {59, 64, 67, 71}}}, {"Am7", {33, {57, 60, 64, 67}}},  {"Fmaj7", {41, {57, 60, 64, 69}}},
+        {"G6", {43, {55, 59, 62, 64}}},    {"Gsus", {43, {55, 60, 62, 67}}},
     };
 }
 
@@ -79,12 +86,15 @@ std::map<std::string, Chord> chord_table() {
 
 struct Bus {
     Pcm buf;
-    void ensure(size_t n) {
-        if (buf.size() < n) buf.resize(n, 0.0f);
+    void ensure(size_t n)
+    {
+        if (buf.size() < n)
+            buf.resize(n, 0.0f);
     }
 };
 
-void kick(Bus &b, size_t at, double vel) {
+void kick(Bus &b, size_t at, double vel)
+{
     size_t n = samples(0.36);
     b.ensure(at + n);
     Osc o;
@@ -98,7 +108,8 @@ void kick(Bus &b, size_t at, double vel) {
     }
 }
 
-void snare(Bus &b, size_t at, double vel, uint32_t seed = 5) {
+void snare(Bus &b, size_t at, double vel, uint32_t seed = 5)
+{
     size_t n = samples(0.28);
     b.ensure(at + n);
     Osc o;
@@ -113,7 +124,8 @@ void snare(Bus &b, size_t at, double vel, uint32_t seed = 5) {
     }
 }
 
-void hat(Bus &b, size_t at, double vel, bool open, uint32_t seed) {
+void hat(Bus &b, size_t at, double vel, bool open, uint32_t seed)
+{
     double decay = open ? 0.16 : 0.028;
     size_t n = samples(open ? 0.5 : 0.09);
     b.ensure(at + n);
@@ -127,7 +139,8 @@ void hat(Bus &b, size_t at, double vel, bool open, uint32_t seed) {
     }
 }
 
-void crash(Bus &b, size_t at, double vel) {
+void crash(Bus &b, size_t at, double vel)
+{
     size_t n = samples(2.2);
     b.ensure(at + n);
     Noise nz(91);
@@ -140,7 +153,8 @@ void crash(Bus &b, size_t at, double vel) {
     }
 }
 
-void bass_note(Bus &b, size_t at, double dur, int midi, double vel, double bright = 1.0) {
+void bass_note(Bus &b, size_t at, double dur, int midi, double vel, double bright = 1.0)
+{
     size_t n = samples(dur + 0.03);
     b.ensure(at + n);
     Osc saw, sq, sub;
@@ -156,7 +170,8 @@ void bass_note(Bus &b, size_t at, double dur, int midi, double vel, double brigh
     }
 }
 
-void soft_bass(Bus &b, size_t at, double dur, int midi, double vel) {
+void soft_bass(Bus &b, size_t at, double dur, int midi, double vel)
+{
     size_t n = samples(dur + 0.15);
     b.ensure(at + n);
     Osc s, tr;
@@ -169,27 +184,31 @@ void soft_bass(Bus &b, size_t at, double dur, int midi, double vel) {
     }
 }
 
-void pad(Bus &b, size_t at, double dur, const std::vector<int> &tones, double vel, double cutoff = 1300) {
+void pad(Bus &b, size_t at, double dur, const std::vector<int> &tones, double vel, double cutoff = 1300)
+{
     double attack = 0.35, release = 0.6;
     size_t n = samples(dur + release);
     b.ensure(at + n);
-    const double det[3] = {-0.07, 0.0, 0.068};  // semitones
+    const double det[3] = {-0.07, 0.0, 0.068}; // semitones
     for (size_t k = 0; k < tones.size(); ++k) {
         Osc o[3];
-        for (int j = 0; j < 3; ++j) o[j].phase = 0.13 * j + 0.21 * k;
+        for (int j = 0; j < 3; ++j)
+            o[j].phase = 0.13 * j + 0.21 * k;
         Svf lp;
         for (size_t i = 0; i < n; ++i) {
             double t = i / kSr;
             double env = std::min(1.0, t / attack) * (t > dur ? std::exp(-(t - dur) / (release / 3)) : 1.0);
             double x = 0;
-            for (int j = 0; j < 3; ++j) x += o[j].saw(midi_hz(tones[k] + det[j]));
+            for (int j = 0; j < 3; ++j)
+                x += o[j].saw(midi_hz(tones[k] + det[j]));
             double v = lp.lp(x / 3, cutoff * (0.9 + 0.1 * std::sin(t * 1.3 + k)), 0.8);
             b.buf[at + i] += static_cast<float>(v * env * vel / tones.size());
         }
     }
 }
 
-void pluck(Bus &b, size_t at, double dur, int midi, double vel) {
+void pluck(Bus &b, size_t at, double dur, int midi, double vel)
+{
     size_t n = samples(std::max(dur, 0.25));
     b.ensure(at + n);
     Osc o, o2;
@@ -203,7 +222,8 @@ void pluck(Bus &b, size_t at, double dur, int midi, double vel) {
     }
 }
 
-void lead(Bus &b, size_t at, double dur, int midi, double vel, bool soft = false) {
+void lead(Bus &b, size_t at, double dur, int midi, double vel, bool soft = false)
+{
     size_t n = samples(dur + 0.12);
     b.ensure(at + n);
     Osc a, c, vib;
@@ -223,7 +243,8 @@ void lead(Bus &b, size_t at, double dur, int midi, double vel, bool soft = false
     }
 }
 
-void bell(Bus &b, size_t at, int midi, double vel, double decay = 1.2) {
+void bell(Bus &b, size_t at, int midi, double vel, double decay = 1.2)
+{
     size_t n = samples(decay * 4);
     b.ensure(at + n);
     Osc car, mod;
@@ -239,7 +260,8 @@ void bell(Bus &b, size_t at, int midi, double vel, double decay = 1.2) {
     }
 }
 
-void riser(Bus &b, size_t at, double dur, double vel) {
+void riser(Bus &b, size_t at, double dur, double vel)
+{
     size_t n = samples(dur);
     b.ensure(at + n);
     Noise nz(404);
@@ -257,50 +279,56 @@ void riser(Bus &b, size_t at, double dur, double vel) {
 
 struct Section {
     int bars;
-    std::vector<std::string> chords;       // one per bar, cycled
-    std::vector<std::string> melody;       // one phrase per bar, or empty
-    int drums = 2;                         // 0 none, 1 light, 2 full
+    std::vector<std::string> chords; // one per bar, cycled
+    std::vector<std::string> melody; // one phrase per bar, or empty
+    int drums = 2;                   // 0 none, 1 light, 2 full
     bool arp = true;
-    bool harmony = false;                  // a third under the melody
-    bool fill = false;                     // snare roll in the last bar
+    bool harmony = false; // a third under the melody
+    bool fill = false;    // snare roll in the last bar
     bool crash = true;
-    int bass = 1;                          // 0 none, 1 pumping eighths, 2 long roots
+    int bass = 1; // 0 none, 1 pumping eighths, 2 long roots
 };
 
 struct Song {
     double bpm;
     std::vector<Section> sections;
-    bool soft = false;  // the menu's gentler instruments
+    bool soft = false; // the menu's gentler instruments
 };
 
-int total_bars(const Song &s) {
+int total_bars(const Song &s)
+{
     int n = 0;
-    for (auto &sec : s.sections) n += sec.bars;
+    for (auto &sec : s.sections)
+        n += sec.bars;
     return n;
 }
 
 // Scale degree helpers for the harmony line: the diatonic third below.
-int third_below(int midi, bool major_key) {
-    static const int minor_scale[7] = {9, 11, 0, 2, 4, 5, 7};   // A natural minor
-    static const int major_scale[7] = {0, 2, 4, 5, 7, 9, 11};   // C major
+int third_below(int midi, bool major_key)
+{
+    static const int minor_scale[7] = {9, 11, 0, 2, 4, 5, 7}; // A natural minor
+    static const int major_scale[7] = {0, 2, 4, 5, 7, 9, 11}; // C major
     const int *sc = major_key ? major_scale : minor_scale;
     int pc = ((midi % 12) + 12) % 12;
     int idx = 0;
     for (int i = 0; i < 7; ++i)
-        if (sc[i] == pc) idx = i;
+        if (sc[i] == pc)
+            idx = i;
     int target = sc[(idx + 5) % 7];
     int down = (pc - target + 12) % 12;
     return midi - down;
 }
 
-Pcm render_song(const Song &song, double tail_secs, bool loop) {
+Pcm render_song(const Song &song, double tail_secs, bool loop)
+{
     auto chords = chord_table();
-    double spb = 60.0 / song.bpm;  // seconds per beat
+    double spb = 60.0 / song.bpm; // seconds per beat
     auto at = [&](double beat) { return static_cast<size_t>(std::llround(beat * spb * kSr)); };
     int bars = total_bars(song);
     size_t length = at(bars * 4.0);
     Bus drums, bass, pads, arp, leadb, fx;
-    for (Bus *b : {&drums, &bass, &pads, &arp, &leadb, &fx}) b->ensure(length + samples(tail_secs));
+    for (Bus *b : {&drums, &bass, &pads, &arp, &leadb, &fx})
+        b->ensure(length + samples(tail_secs));
     std::vector<float> duck(length + samples(tail_secs), 1.0f);
 
     int bar0 = 0;
@@ -315,12 +343,14 @@ Pcm render_song(const Song &song, double tail_secs, bool loop) {
             if (sec.drums > 0) {
                 for (int beat = 0; beat < 4; ++beat) {
                     bool kick_here = sec.drums == 2 || beat % 2 == 0;
-                    if (song.soft) kick_here = beat == 0 || (beat == 2 && sec.drums == 2);
+                    if (song.soft)
+                        kick_here = beat == 0 || (beat == 2 && sec.drums == 2);
                     if (kick_here) {
                         kick(drums, at(b0 + beat), song.soft ? 0.7 : 1.0);
                         size_t s = at(b0 + beat);
                         for (size_t i = 0; i < samples(0.3) && s + i < duck.size(); ++i)
-                            duck[s + i] = std::min(duck[s + i], static_cast<float>(1.0 - 0.45 * std::exp(-(i / kSr) / 0.09)));
+                            duck[s + i] =
+                                std::min(duck[s + i], static_cast<float>(1.0 - 0.45 * std::exp(-(i / kSr) / 0.09)));
                     }
                     bool fill_beat = sec.fill && last && beat >= 2;
                     if ((beat == 1 || beat == 3) && !fill_beat && sec.drums == 2)
@@ -335,9 +365,11 @@ Pcm render_song(const Song &song, double tail_secs, bool loop) {
                         hat(drums, at(b0 + beat + 0.25), 0.16, false, hat_seed++);
                         hat(drums, at(b0 + beat + 0.75), 0.2, false, hat_seed++);
                     }
-                    if (song.soft && sec.drums == 2) hat(drums, at(b0 + beat), 0.12, false, hat_seed++);
+                    if (song.soft && sec.drums == 2)
+                        hat(drums, at(b0 + beat), 0.12, false, hat_seed++);
                 }
-                if (k == 0 && sec.crash) crash(drums, at(b0), song.soft ? 0.4 : 0.8);
+                if (k == 0 && sec.crash)
+                    crash(drums, at(b0), song.soft ? 0.4 : 0.8);
             }
             // bass
             if (sec.bass == 1) {
@@ -368,14 +400,16 @@ Pcm render_song(const Song &song, double tail_secs, bool loop) {
             // melody
             if (!sec.melody.empty()) {
                 for (const Ev &e : phrase(sec.melody[k % sec.melody.size()])) {
-                    if (e.midi < 0) continue;
+                    if (e.midi < 0)
+                        continue;
                     double len = e.len * spb * 0.92;
                     if (song.soft) {
                         lead(leadb, at(b0 + e.beat), len, e.midi, 0.55, true);
                         bell(leadb, at(b0 + e.beat), e.midi + 12, 0.16, 0.9);
                     } else {
                         lead(leadb, at(b0 + e.beat), len, e.midi, 0.6);
-                        if (sec.harmony) lead(leadb, at(b0 + e.beat), len, third_below(e.midi, false), 0.32);
+                        if (sec.harmony)
+                            lead(leadb, at(b0 + e.beat), len, third_below(e.midi, false), 0.32);
                     }
                 }
             }
@@ -403,7 +437,8 @@ Pcm render_song(const Song &song, double tail_secs, bool loop) {
     }
     if (loop) {
         // fold the tail that rings past the loop point back onto the start
-        for (size_t i = length; i < total; ++i) out[i - length] += out[i];
+        for (size_t i = length; i < total; ++i)
+            out[i - length] += out[i];
         out.resize(length);
     }
     soft_clip(out, 1.1);
@@ -413,7 +448,8 @@ Pcm render_song(const Song &song, double tail_secs, bool loop) {
 
 // ------------------------------------------------------------------ the pieces
 
-Pcm game_track() {
+Pcm game_track()
+{
     Song s;
     s.bpm = 128;
     const std::vector<std::string> prog = {"Am", "F", "C", "G"};
@@ -422,9 +458,10 @@ Pcm game_track() {
     const std::vector<std::string> mel_a = {
         "E5:2 A5:2 G5:1 E5:2 D5:1", "C5:3 D5:1 E5:2 C5:2", "G4:2 C5:2 E5:1 G5:2 E5:1", "D5:4 B4:2 r:2",
         "E5:2 A5:2 B5:1 C6:2 B5:1", "A5:3 G5:1 F5:2 A5:2", "G5:2 E5:1 C5:1 E5:2 G5:2", "B5:3 A5:1 G5:2 D5:2"};
-    const std::vector<std::string> mel_b = {
-        "A5:1 C6:1 A5:1 F5:1 A5:2 C6:2", "B5:1 D6:1 B5:1 G5:1 B5:2 D6:2", "E6:3 D6:1 B5:2 G5:2", "A5:4 r:2 E5:1 G5:1",
-        "A5:1 C6:1 A5:1 F5:1 A5:2 C6:2", "D6:2 B5:2 G5:2 B5:2", "E6:2 G6:2 E6:1 D6:1 B5:2", "A5:6 r:2"};
+    const std::vector<std::string> mel_b = {"A5:1 C6:1 A5:1 F5:1 A5:2 C6:2", "B5:1 D6:1 B5:1 G5:1 B5:2 D6:2",
+                                            "E6:3 D6:1 B5:2 G5:2",           "A5:4 r:2 E5:1 G5:1",
+                                            "A5:1 C6:1 A5:1 F5:1 A5:2 C6:2", "D6:2 B5:2 G5:2 B5:2",
+                                            "E6:2 G6:2 E6:1 D6:1 B5:2",      "A5:6 r:2"};
     const std::vector<std::string> mel_c = {
         "F5:2 E5:1 D5:1 A5:4", "E5:2 D5:1 C5:1 E5:4", "C5:2 D5:2 F5:2 A5:2", "G5:6 r:2",
         "D6:2 C6:1 A5:1 F5:4", "E5:2 A5:2 C6:2 E6:2", "D6:2 C6:2 A5:2 F5:2", "G5:3 A5:1 B5:4"};
@@ -449,15 +486,18 @@ Pcm game_track() {
     return p;
 }
 
-Pcm menu_track() {
+Pcm menu_track()
+{
     Song s;
     s.bpm = 96;
     s.soft = true;
     const std::vector<std::string> prog = {"Cmaj7", "Am7", "Fmaj7", "G6"};
-    const std::vector<std::string> mel_a = {"E5:3 G5:1 B5:2 G5:2", "A5:4 E5:2 C5:2", "F5:2 A5:2 C6:3 A5:1", "G5:6 r:2",
-                                            "E5:2 G5:2 C6:2 B5:2", "A5:3 G5:1 E5:2 G5:2", "A5:2 F5:2 E5:2 D5:2", "D5:4 G5:2 r:2"};
-    const std::vector<std::string> mel_b = {"G5:2 B5:2 D6:3 C6:1", "C6:4 B5:2 A5:2", "A5:3 C6:1 F6:2 E6:2", "D6:6 r:2",
-                                            "E6:2 D6:1 C6:1 B5:2 G5:2", "A5:2 C6:2 E6:4", "F6:2 E6:2 C6:2 A5:2", "B5:4 D6:2 G5:2"};
+    const std::vector<std::string> mel_a = {
+        "E5:3 G5:1 B5:2 G5:2", "A5:4 E5:2 C5:2",      "F5:2 A5:2 C6:3 A5:1", "G5:6 r:2",
+        "E5:2 G5:2 C6:2 B5:2", "A5:3 G5:1 E5:2 G5:2", "A5:2 F5:2 E5:2 D5:2", "D5:4 G5:2 r:2"};
+    const std::vector<std::string> mel_b = {
+        "G5:2 B5:2 D6:3 C6:1",      "C6:4 B5:2 A5:2", "A5:3 C6:1 F6:2 E6:2", "D6:6 r:2",
+        "E6:2 D6:1 C6:1 B5:2 G5:2", "A5:2 C6:2 E6:4", "F6:2 E6:2 C6:2 A5:2", "B5:4 D6:2 G5:2"};
     Section intro{4, prog, {}, 0, false, false, false, false, 2};
     Section a{8, prog, mel_a, 1, false, false, false, true, 2};
     Section b{8, {"Cmaj7", "Am7", "Fmaj7", "Gsus"}, mel_b, 2, true, false, false, false, 2};
@@ -467,10 +507,12 @@ Pcm menu_track() {
 
 // About six seconds: a rising swell that lands on the dominant, whose ring
 // then settles so the menu's first chord resolves it.
-Pcm intro_sting() {
+Pcm intro_sting()
+{
     const double len = 6.2;
     Bus drums, tone, fx;
-    for (Bus *b : {&drums, &tone, &fx}) b->ensure(samples(len + 1));
+    for (Bus *b : {&drums, &tone, &fx})
+        b->ensure(samples(len + 1));
     const double hit = 2.5;
     riser(fx, 0, hit, 0.8);
     // a snare roll that tightens toward the hit
@@ -490,7 +532,8 @@ Pcm intro_sting() {
         Osc boom;
         for (size_t i = 0; i < n; ++i) {
             double tt = i / kSr;
-            tone.buf[at + i] += static_cast<float>(boom.sine(midi_hz(31) * (1 + 0.5 * env_exp(tt, 0.04))) * env_ad(tt, 0.003, 0.9) * 0.9);
+            tone.buf[at + i] += static_cast<float>(boom.sine(midi_hz(31) * (1 + 0.5 * env_exp(tt, 0.04))) *
+                                                   env_ad(tt, 0.003, 0.9) * 0.9);
         }
         const int stack[6] = {43, 55, 59, 62, 67, 74};
         for (int m : stack) {
@@ -519,12 +562,13 @@ Pcm intro_sting() {
     return out;
 }
 
-}  // namespace
+} // namespace
 
-void add_music(Registry &r) {
+void add_music(Registry &r)
+{
     r.sounds["sounds/Delight Progression.mp3"] = game_track;
     r.sounds["sounds/menu.mp3"] = menu_track;
     r.sounds["sounds/menu intro.mp3"] = intro_sting;
 }
 
-}  // namespace assetgen
+} // namespace assetgen

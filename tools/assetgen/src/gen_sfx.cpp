@@ -5,30 +5,36 @@
 #include "audio.h"
 #include "generators.h"
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 
-template <typename F>
-Pcm render(double secs, F f) {
+template <typename F> Pcm render(double secs, F f)
+{
     Pcm p(samples(secs));
-    for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<float>(f(i / kSr));
+    for (size_t i = 0; i < p.size(); ++i)
+        p[i] = static_cast<float>(f(i / kSr));
     return p;
 }
 
-Pcm finish(Pcm p, double peak, double fade_out_ms = 12, double fade_in_ms = 1.5) {
+Pcm finish(Pcm p, double peak, double fade_out_ms = 12, double fade_in_ms = 1.5)
+{
     normalise_peak(p, peak);
     fade_edges(p, fade_in_ms, fade_out_ms);
     return p;
 }
 
 // exponential glide from a to b over `dur`
-double glide(double t, double a, double b, double dur) {
+double glide(double t, double a, double b, double dur)
+{
     double x = std::min(1.0, std::max(0.0, t / dur));
     return a * std::pow(b / a, x);
 }
 
-Pcm shot() {
+Pcm shot()
+{
     Osc body, sub;
     Noise n(11);
     Svf bp;
@@ -43,7 +49,8 @@ Pcm shot() {
                   0.72, 20);
 }
 
-Pcm shot_critical() {
+Pcm shot_critical()
+{
     Osc body, zap, ring1, ring2;
     Noise n(12);
     Svf bp;
@@ -52,14 +59,17 @@ Pcm shot_critical() {
                              double thump = body.sine(glide(t, 260, 50, 0.12)) * env_ad(t, 0.002, 0.07);
                              double crack = bp.bp(n.next(), glide(t, 3200, 700, 0.06), 1.4) * env_exp(t, 0.03) * 1.5;
                              double vib = 1 + 0.03 * std::sin(2 * kPi * 38 * t);
-                             double laser = zap.square(glide(t, 1900, 260, 0.2) * vib, 0.3) * env_ad(t, 0.004, 0.09) * 0.35;
-                             double bell = (ring1.sine(1318.5) + 0.6 * ring2.sine(1975.5)) * env_ad(t, 0.003, 0.16) * 0.3;
+                             double laser =
+                                 zap.square(glide(t, 1900, 260, 0.2) * vib, 0.3) * env_ad(t, 0.004, 0.09) * 0.35;
+                             double bell =
+                                 (ring1.sine(1318.5) + 0.6 * ring2.sine(1975.5)) * env_ad(t, 0.003, 0.16) * 0.3;
                              return std::tanh(1.4 * (thump + crack + laser + bell));
                          }),
                   0.78, 40);
 }
 
-Pcm hit() {
+Pcm hit()
+{
     Osc body;
     Noise n(13);
     Svf lp;
@@ -72,7 +82,8 @@ Pcm hit() {
                   0.66, 25);
 }
 
-Pcm hit_zap() {
+Pcm hit_zap()
+{
     Osc car, mod, buzz;
     Noise n(14);
     Svf hp;
@@ -91,7 +102,8 @@ Pcm hit_zap() {
 
 // A wet splat: a burst of filtered noise sweeping down, a soft thump and
 // a few late drips.
-Pcm splat(int variant) {
+Pcm splat(int variant)
+{
     struct V {
         double len, f0, f1, thump_hz, decay, drips;
         uint32_t seed;
@@ -99,7 +111,7 @@ Pcm splat(int variant) {
         {0.32, 1600, 320, 95, 0.07, 3, 21},
         {0.36, 1250, 260, 80, 0.08, 4, 22},
         {0.30, 2000, 420, 110, 0.06, 3, 23},
-        {0.65, 900, 140, 52, 0.15, 6, 24},  // the big black one and the boss
+        {0.65, 900, 140, 52, 0.15, 6, 24}, // the big black one and the boss
     };
     const V &v = vs[variant];
     Noise n(v.seed);
@@ -118,18 +130,22 @@ Pcm splat(int variant) {
                              double x = n.next();
                              double wet = f1.bp(x, cut, 2.2) * env_ad(t, 0.003, v.decay) * 2.2;
                              wet += f2.lp(x, cut * 0.5, 0.8) * env_ad(t, 0.002, v.decay * 0.6) * 0.8;
-                             double thump = th.sine(glide(t, v.thump_hz * 1.8, v.thump_hz, 0.05)) * env_ad(t, 0.002, v.decay * 0.8);
+                             double thump = th.sine(glide(t, v.thump_hz * 1.8, v.thump_hz, 0.05)) *
+                                            env_ad(t, 0.002, v.decay * 0.8);
                              double d = 0;
                              for (size_t k = 0; k < drips.size(); ++k) {
                                  double dt = t - drip_t[k];
-                                 if (dt >= 0) d += drips[k].sine(drip_f[k] * (1 + 1.5 * env_exp(dt, 0.01))) * env_ad(dt, 0.002, 0.018) * 0.35;
+                                 if (dt >= 0)
+                                     d += drips[k].sine(drip_f[k] * (1 + 1.5 * env_exp(dt, 0.01))) *
+                                          env_ad(dt, 0.002, 0.018) * 0.35;
                              }
                              return std::tanh(1.3 * (wet + thump + d));
                          }),
                   variant == 3 ? 0.8 : 0.66, 40);
 }
 
-Pcm bass_drop() {  // the lost game: the floor falls away
+Pcm bass_drop()
+{ // the lost game: the floor falls away
     Osc s1, s2;
     Noise n(31);
     Svf lp;
@@ -144,7 +160,8 @@ Pcm bass_drop() {  // the lost game: the floor falls away
                   0.85, 400, 5);
 }
 
-Pcm game_over_hit() {
+Pcm game_over_hit()
+{
     Osc boom;
     Osc metal[5];
     const double parts[5] = {211, 337.5, 523, 781, 1043};
@@ -157,14 +174,16 @@ Pcm game_over_hit() {
                              double crash = hp.hp(n.next(), 1800, 0.7) * env_ad(t, 0.001, 0.35) * 0.6;
                              double body = lp.lp(n.next(), 500, 0.8) * env_ad(t, 0.001, 0.12) * 1.2;
                              double ring = 0;
-                             for (int i = 0; i < 5; ++i) ring += metal[i].sine(parts[i]) * env_ad(t, 0.002, 0.9 / (1 + 0.4 * i)) / (1 + i);
+                             for (int i = 0; i < 5; ++i)
+                                 ring += metal[i].sine(parts[i]) * env_ad(t, 0.002, 0.9 / (1 + 0.4 * i)) / (1 + i);
                              double dry = std::tanh(1.5 * (b + crash + body + ring * 0.5));
                              return dry + verb.process(static_cast<float>(dry)) * 0.45;
                          }),
                   0.86, 500, 1);
 }
 
-Pcm tick() {  // looped while the statistics bars grow: one tick, then silence
+Pcm tick()
+{ // looped while the statistics bars grow: one tick, then silence
     Osc blip;
     Noise n(41);
     Svf hp;
@@ -179,7 +198,8 @@ Pcm tick() {  // looped while the statistics bars grow: one tick, then silence
 }
 
 // A bell tone: two-operator FM with a bright, quickly fading attack.
-double fm_bell(Osc &car, Osc &mod, double hz, double t, double decay) {
+double fm_bell(Osc &car, Osc &mod, double hz, double t, double decay)
+{
     double idx = 2.5 * env_exp(t, decay * 0.35);
     double m = mod.sine(hz * 3.5);
     double v = std::sin(2 * kPi * car.phase + idx * m);
@@ -188,7 +208,8 @@ double fm_bell(Osc &car, Osc &mod, double hz, double t, double decay) {
     return v * env_ad(t, 0.002, decay);
 }
 
-Pcm level_up() {
+Pcm level_up()
+{
     const double notes[5] = {72, 76, 79, 84, 88};
     Osc car[5], mod[5], shim;
     Reverb verb(0.8, 0.3);
@@ -197,15 +218,18 @@ Pcm level_up() {
                              double s = 0;
                              for (int i = 0; i < 5; ++i) {
                                  double dt = t - i * 0.065;
-                                 if (dt >= 0) s += fm_bell(car[i], mod[i], midi_hz(notes[i]), dt, 0.35) * (0.6 + 0.1 * i);
+                                 if (dt >= 0)
+                                     s += fm_bell(car[i], mod[i], midi_hz(notes[i]), dt, 0.35) * (0.6 + 0.1 * i);
                              }
-                             s += shim.tri(midi_hz(96) * (1 + 0.01 * std::sin(60 * t))) * env_ad(t - 0.3, 0.05, 0.2) * 0.12;
+                             s += shim.tri(midi_hz(96) * (1 + 0.01 * std::sin(60 * t))) * env_ad(t - 0.3, 0.05, 0.2) *
+                                  0.12;
                              return s + verb.process(static_cast<float>(s)) * 0.35;
                          }),
                   0.7, 150);
 }
 
-Pcm shop_chime() {
+Pcm shop_chime()
+{
     Osc c1, m1, c2, m2, c3, m3;
     Noise n(51);
     Svf hp;
@@ -213,8 +237,10 @@ Pcm shop_chime() {
     return finish(render(0.9,
                          [&](double t) {
                              double s = fm_bell(c1, m1, midi_hz(88), t, 0.3);
-                             if (t > 0.09) s += fm_bell(c2, m2, midi_hz(95), t - 0.09, 0.45);
-                             if (t > 0.09) s += 0.5 * fm_bell(c3, m3, midi_hz(100), t - 0.09, 0.3);
+                             if (t > 0.09)
+                                 s += fm_bell(c2, m2, midi_hz(95), t - 0.09, 0.45);
+                             if (t > 0.09)
+                                 s += 0.5 * fm_bell(c3, m3, midi_hz(100), t - 0.09, 0.3);
                              double sparkle = hp.hp(n.next(), 6000) * env_ad(t - 0.08, 0.01, 0.15) * 0.25;
                              s += sparkle;
                              return s + verb.process(static_cast<float>(s)) * 0.3;
@@ -222,7 +248,8 @@ Pcm shop_chime() {
                   0.68, 150);
 }
 
-Pcm button_press() {
+Pcm button_press()
+{
     Osc o;
     Noise n(61);
     Svf lp;
@@ -234,33 +261,38 @@ Pcm button_press() {
                   0.42, 15);
 }
 
-Pcm button_choose() {
+Pcm button_choose()
+{
     Osc a, b;
     Reverb verb(0.6, 0.4);
     return finish(render(0.26,
                          [&](double t) {
                              double s = a.tri(midi_hz(76)) * env_ad(t, 0.002, 0.04);
-                             if (t > 0.055) s += b.tri(midi_hz(83)) * env_ad(t - 0.055, 0.002, 0.07);
+                             if (t > 0.055)
+                                 s += b.tri(midi_hz(83)) * env_ad(t - 0.055, 0.002, 0.07);
                              return s + verb.process(static_cast<float>(s)) * 0.25;
                          }),
                   0.52, 60);
 }
 
-Pcm button_hover() {
+Pcm button_hover()
+{
     Osc o;
     return finish(render(0.045, [&](double t) { return o.sine(1560) * env_ad(t, 0.0008, 0.009); }), 0.28, 12, 0.5);
 }
 
-}  // namespace
+} // namespace
 
-void add_sfx(Registry &r) {
+void add_sfx(Registry &r)
+{
     auto &m = r.sounds;
     const std::string d = "sounds/soundeffects/";
     m[d + "shot.wav"] = shot;
     m[d + "shot2.wav"] = shot_critical;
     m[d + "hit.wav"] = hit;
     m[d + "hitzap.wav"] = hit_zap;
-    for (int i = 0; i < 4; ++i) m[d + "splat" + std::to_string(i + 1) + ".wav"] = [i] { return splat(i); };
+    for (int i = 0; i < 4; ++i)
+        m[d + "splat" + std::to_string(i + 1) + ".wav"] = [i] { return splat(i); };
     m[d + "bass.wav"] = bass_drop;
     m[d + "gameover.wav"] = game_over_hit;
     m[d + "tick.wav"] = tick;
@@ -271,4 +303,4 @@ void add_sfx(Registry &r) {
     m[d + "buttonon.wav"] = button_hover;
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -8,21 +8,25 @@
 #include "generators.h"
 #include "parts.h"
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 
 constexpr double kTau = 2 * M_PI;
 
 // ------------------------------------------------------------------ parts
 
-void circle_path(cairo_t *cr, double x, double y, double r) {
+void circle_path(cairo_t *cr, double x, double y, double r)
+{
     cairo_new_sub_path(cr);
     cairo_arc(cr, x, y, r, 0, kTau);
 }
 
 // Shaded sphere without outline.
-void orb_shade(cairo_t *cr, double cx, double cy, double r, RGBA base) {
+void orb_shade(cairo_t *cr, double cx, double cy, double r, RGBA base)
+{
     cairo_pattern_t *p = cairo_pattern_create_radial(cx - 0.38 * r, cy - 0.42 * r, 0.04 * r, cx, cy, r * 1.02);
     add_stop(p, 0.0, lighter(base, 0.55));
     add_stop(p, 0.42, base);
@@ -36,7 +40,8 @@ void orb_shade(cairo_t *cr, double cx, double cy, double r, RGBA base) {
     cairo_save(cr);
     circle_path(cr, cx, cy, r);
     cairo_clip(cr);
-    cairo_pattern_t *rim = cairo_pattern_create_radial(cx + 0.25 * r, cy + 0.3 * r, 0.6 * r, cx + 0.1 * r, cy + 0.12 * r, 1.05 * r);
+    cairo_pattern_t *rim =
+        cairo_pattern_create_radial(cx + 0.25 * r, cy + 0.3 * r, 0.6 * r, cx + 0.1 * r, cy + 0.12 * r, 1.05 * r);
     add_stop(rim, 0.0, with_alpha(lighter(base, 0.3), 0.0));
     add_stop(rim, 0.85, with_alpha(lighter(base, 0.35), 0.0));
     add_stop(rim, 1.0, with_alpha(lighter(base, 0.45), 0.45));
@@ -46,7 +51,8 @@ void orb_shade(cairo_t *cr, double cx, double cy, double r, RGBA base) {
     cairo_restore(cr);
 }
 
-void gloss(cairo_t *cr, double cx, double cy, double r, double alpha = 0.85) {
+void gloss(cairo_t *cr, double cx, double cy, double r, double alpha = 0.85)
+{
     cairo_save(cr);
     cairo_translate(cr, cx - 0.36 * r, cy - 0.48 * r);
     cairo_rotate(cr, -0.55);
@@ -66,7 +72,8 @@ void gloss(cairo_t *cr, double cx, double cy, double r, double alpha = 0.85) {
     cairo_fill(cr);
 }
 
-void ink_stroke(cairo_t *cr, double w, RGBA c = pal::ink) {
+void ink_stroke(cairo_t *cr, double w, RGBA c = pal::ink)
+{
     set_rgba(cr, c);
     cairo_set_line_width(cr, w);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -74,7 +81,8 @@ void ink_stroke(cairo_t *cr, double w, RGBA c = pal::ink) {
     cairo_stroke(cr);
 }
 
-void orb(cairo_t *cr, double cx, double cy, double r, RGBA base, double outline = 3.2) {
+void orb(cairo_t *cr, double cx, double cy, double r, RGBA base, double outline = 3.2)
+{
     orb_shade(cr, cx, cy, r, base);
     circle_path(cr, cx, cy, r);
     ink_stroke(cr, outline);
@@ -82,7 +90,8 @@ void orb(cairo_t *cr, double cx, double cy, double r, RGBA base, double outline 
 
 // An eye looking toward (lx, ly) in -1..1; lid 0..1 closes it from the top.
 void eye(cairo_t *cr, double x, double y, double r, double lx, double ly, double lid = 0, RGBA lidcol = {0, 0, 0, 0},
-         RGBA iris = {0.1, 0.12, 0.2, 1}) {
+         RGBA iris = {0.1, 0.12, 0.2, 1})
+{
     cairo_pattern_t *p = cairo_pattern_create_radial(x - 0.3 * r, y - 0.35 * r, 0.1 * r, x, y, r);
     add_stop(p, 0, {1, 1, 1, 1});
     add_stop(p, 0.7, {0.95, 0.96, 1, 1});
@@ -117,7 +126,8 @@ void eye(cairo_t *cr, double x, double y, double r, double lx, double ly, double
     ink_stroke(cr, std::max(1.5, 0.18 * r));
 }
 
-void x_eye(cairo_t *cr, double x, double y, double r, double w) {
+void x_eye(cairo_t *cr, double x, double y, double r, double w)
+{
     cairo_move_to(cr, x - r, y - r);
     cairo_line_to(cr, x + r, y + r);
     cairo_move_to(cr, x + r, y - r);
@@ -125,7 +135,8 @@ void x_eye(cairo_t *cr, double x, double y, double r, double w) {
     ink_stroke(cr, w);
 }
 
-void brow(cairo_t *cr, double x0, double y0, double x1, double y1, double w) {
+void brow(cairo_t *cr, double x0, double y0, double x1, double y1, double w)
+{
     cairo_move_to(cr, x0, y0);
     cairo_line_to(cr, x1, y1);
     ink_stroke(cr, w);
@@ -133,9 +144,11 @@ void brow(cairo_t *cr, double x0, double y0, double x1, double y1, double w) {
 
 // Irregular blob: a closed smooth curve through points at radius r * (1 +
 // wobble), used for goo and puddles.
-void blob_path(cairo_t *cr, double cx, double cy, double rx, double ry, int lobes, double wobble, Rng &rng) {
+void blob_path(cairo_t *cr, double cx, double cy, double rx, double ry, int lobes, double wobble, Rng &rng)
+{
     std::vector<double> rad(lobes);
-    for (int i = 0; i < lobes; ++i) rad[i] = 1 + rng.range(-wobble, wobble);
+    for (int i = 0; i < lobes; ++i)
+        rad[i] = 1 + rng.range(-wobble, wobble);
     auto pt = [&](int i, double &x, double &y) {
         int k = (i % lobes + lobes) % lobes;
         double a = kTau * i / lobes;
@@ -165,7 +178,8 @@ void blob_path(cairo_t *cr, double cx, double cy, double rx, double ry, int lobe
 }
 
 // A shaded drop of goo with a glossy spot.
-void goo_drop(cairo_t *cr, double x, double y, double rx, double ry, double angle, RGBA c) {
+void goo_drop(cairo_t *cr, double x, double y, double rx, double ry, double angle, RGBA c)
+{
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, angle);
@@ -183,7 +197,8 @@ void goo_drop(cairo_t *cr, double x, double y, double rx, double ry, double angl
 
 // ------------------------------------------------------------------ enemies
 
-Image enemy_drone() {  // type 0: the plain one
+Image enemy_drone()
+{ // type 0: the plain one
     Image img(100, 100, true);
     cairo_t *cr = img.cr();
     RGBA c = enemy_colour(0);
@@ -211,7 +226,8 @@ Image enemy_drone() {  // type 0: the plain one
     return img;
 }
 
-Image enemy_skitter() {  // type 1: fast and frail
+Image enemy_skitter()
+{ // type 1: fast and frail
     Image img(100, 100, true);
     cairo_t *cr = img.cr();
     RGBA c = enemy_colour(1);
@@ -220,7 +236,8 @@ Image enemy_skitter() {  // type 1: fast and frail
         for (int k = 0; k < 2; ++k) {
             double y0 = 34 + k * 16;
             cairo_move_to(cr, 50 + side * 30, y0);
-            cairo_curve_to(cr, 50 + side * 44, y0 - 14 - k * 2, 50 + side * 49, y0 - 20, 50 + side * 49, y0 - 26 + k * 8);
+            cairo_curve_to(cr, 50 + side * 44, y0 - 14 - k * 2, 50 + side * 49, y0 - 20, 50 + side * 49,
+                           y0 - 26 + k * 8);
             cairo_curve_to(cr, 50 + side * 44, y0 - 4, 50 + side * 40, y0 + 8, 50 + side * 32, y0 + 12);
             cairo_close_path(cr);
             set_rgba(cr, k == 0 ? lighter(c, 0.25) : c);
@@ -250,7 +267,8 @@ Image enemy_skitter() {  // type 1: fast and frail
     return img;
 }
 
-void helmet_path(cairo_t *cr, double cx, double cy, double r) {
+void helmet_path(cairo_t *cr, double cx, double cy, double r)
+{
     // the top cap of the sphere down to a brow line
     double a0 = M_PI + 0.38, a1 = kTau - 0.38;
     cairo_new_sub_path(cr);
@@ -261,7 +279,8 @@ void helmet_path(cairo_t *cr, double cx, double cy, double r) {
     cairo_close_path(cr);
 }
 
-Image enemy_brute() {  // type 2: slow and tough
+Image enemy_brute()
+{ // type 2: slow and tough
     Image img(100, 100, true);
     cairo_t *cr = img.cr();
     RGBA c = enemy_colour(2);
@@ -300,7 +319,8 @@ Image enemy_brute() {  // type 2: slow and tough
     cairo_line_to(cr, cx, 32);
     ink_stroke(cr, 2.2, {0.1, 0.12, 0.16, 0.8});
     for (int i = -2; i <= 2; ++i) {
-        if (i == 0) continue;
+        if (i == 0)
+            continue;
         double x = cx + i * 15, y = 30 - std::abs(i) * 2.5 + (std::abs(i) == 2 ? 2 : 0);
         circle_path(cr, x, y, 2.6);
         set_rgba(cr, hex(0xe8eef8));
@@ -316,7 +336,8 @@ Image enemy_brute() {  // type 2: slow and tough
     return img;
 }
 
-Image enemy_splitter() {  // type 3: splits, drawn turning
+Image enemy_splitter()
+{ // type 3: splits, drawn turning
     Image img(100, 100, true);
     cairo_t *cr = img.cr();
     RGBA c = enemy_colour(3);
@@ -353,7 +374,8 @@ Image enemy_splitter() {  // type 3: splits, drawn turning
     return img;
 }
 
-void spiky_path(cairo_t *cr, double cx, double cy, double rin, double rout, int n, double phase) {
+void spiky_path(cairo_t *cr, double cx, double cy, double rin, double rout, int n, double phase)
+{
     cairo_new_sub_path(cr);
     for (int i = 0; i < 2 * n; ++i) {
         double a = phase + M_PI * i / n;
@@ -367,7 +389,8 @@ void spiky_path(cairo_t *cr, double cx, double cy, double rin, double rout, int 
     cairo_close_path(cr);
 }
 
-Image enemy_void() {  // type 4: the big black one that must not pass
+Image enemy_void()
+{ // type 4: the big black one that must not pass
     Image img(96, 96, true);
     cairo_t *cr = img.cr();
     double cx = 48, cy = 48;
@@ -412,7 +435,8 @@ Image enemy_void() {  // type 4: the big black one that must not pass
     cairo_fill(cr);
     // jagged mouth
     cairo_move_to(cr, 30, 62);
-    for (int i = 0; i <= 8; ++i) cairo_line_to(cr, 30 + i * 4.5, (i % 2) ? 68 : 62 + (i == 4 ? 1 : 0));
+    for (int i = 0; i <= 8; ++i)
+        cairo_line_to(cr, 30 + i * 4.5, (i % 2) ? 68 : 62 + (i == 4 ? 1 : 0));
     cairo_curve_to(cr, 60, 74, 36, 74, 30, 62);
     cairo_close_path(cr);
     set_rgba(cr, hex(0xc0141c));
@@ -422,14 +446,16 @@ Image enemy_void() {  // type 4: the big black one that must not pass
     return img;
 }
 
-void flame_tongue(cairo_t *cr, double x, double base_y, double w, double h, double bend) {
+void flame_tongue(cairo_t *cr, double x, double base_y, double w, double h, double bend)
+{
     cairo_move_to(cr, x - w / 2, base_y);
     cairo_curve_to(cr, x - w / 2, base_y - h * 0.5, x + bend - w * 0.2, base_y - h * 0.7, x + bend, base_y - h);
     cairo_curve_to(cr, x + bend * 0.3 + w * 0.2, base_y - h * 0.65, x + w / 2, base_y - h * 0.4, x + w / 2, base_y);
     cairo_close_path(cr);
 }
 
-Image enemy_comet() {  // type 5: an ice comet that falls fast, stretched by its speed
+Image enemy_comet()
+{ // type 5: an ice comet that falls fast, stretched by its speed
     Image img(100, 100, true);
     cairo_t *cr = img.cr();
     RGBA c = enemy_colour(5);
@@ -471,7 +497,8 @@ Image enemy_comet() {  // type 5: an ice comet that falls fast, stretched by its
     return img;
 }
 
-void wing_path(cairo_t *cr, double side) {
+void wing_path(cairo_t *cr, double side)
+{
     double x0 = 50 + side * 24;
     cairo_move_to(cr, x0, 36);
     cairo_curve_to(cr, 50 + side * 36, 20, 50 + side * 44, 18, 50 + side * 48.5, 24);
@@ -482,7 +509,8 @@ void wing_path(cairo_t *cr, double side) {
     cairo_close_path(cr);
 }
 
-Image enemy_drifter() {  // type 6: wanders sideways on bat wings
+Image enemy_drifter()
+{ // type 6: wanders sideways on bat wings
     Image img(100, 100, true);
     cairo_t *cr = img.cr();
     RGBA c = enemy_colour(6);
@@ -536,15 +564,18 @@ Image enemy_drifter() {  // type 6: wanders sideways on bat wings
 
 // The boss: a brood mother whose membrane breathes; small skitters ride
 // inside it and are shed when it is hit.
-void boss_frame(cairo_t *cr, double ox, double oy, int k, bool dead) {
+void boss_frame(cairo_t *cr, double ox, double oy, int k, bool dead)
+{
     double t = k / 12.0;
     double cx = ox + 60, cy = oy + 60;
     double pulse = dead ? 0 : std::sin(kTau * t);
     double r = dead ? 50 : 49.5 + 2.4 * pulse;
     RGBA c = enemy_colour(7);
-    if (dead) c = darker(c, 0.3);
+    if (dead)
+        c = darker(c, 0.3);
     auto edge = [&](double a) {
-        if (dead) return r * (1 + 0.07 * std::sin(5 * a + 1.3) + 0.05 * std::sin(11 * a));
+        if (dead)
+            return r * (1 + 0.07 * std::sin(5 * a + 1.3) + 0.05 * std::sin(11 * a));
         return r + 1.8 * std::sin(9 * a + kTau * t) + 0.8 * std::sin(4 * a - kTau * t);
     };
     auto membrane = [&](cairo_t *c2, double scale, double sy) {
@@ -638,7 +669,8 @@ void boss_frame(cairo_t *cr, double ox, double oy, int k, bool dead) {
     cairo_restore(cr);
 }
 
-Image enemy_boss() {
+Image enemy_boss()
+{
     Image img(120, 1440, true);
     for (int k = 0; k < 12; ++k) {
         cairo_t *cr = img.cr();
@@ -653,15 +685,20 @@ Image enemy_boss() {
 
 // ------------------------------------------------------------------ splatters and bodies
 
-RGBA goo_colour(int type) {
+RGBA goo_colour(int type)
+{
     switch (type) {
-        case 4: return hex(0x241a33);
-        case 5: return hex(0xa6c8ff);  // icy slush
-        default: return darker(enemy_colour(type), 0.12);
+    case 4:
+        return hex(0x241a33);
+    case 5:
+        return hex(0xa6c8ff); // icy slush
+    default:
+        return darker(enemy_colour(type), 0.12);
     }
 }
 
-void splat_shape(Image &img, double cx, double cy, double rad, RGBA c, Rng &rng, double alpha) {
+void splat_shape(Image &img, double cx, double cy, double rad, RGBA c, Rng &rng, double alpha)
+{
     cairo_t *cr = img.cr();
     cairo_push_group(cr);
     // droplets thrown out around the blot
@@ -704,7 +741,8 @@ void splat_shape(Image &img, double cx, double cy, double rad, RGBA c, Rng &rng,
     cairo_paint_with_alpha(cr, alpha);
 }
 
-Image splatter(int type) {
+Image splatter(int type)
+{
     Image img(100, 100, true);
     Rng rng("splatter" + std::to_string(type));
     splat_shape(img, 50, 50, 31, goo_colour(type), rng, type == 4 ? 0.95 : 0.9);
@@ -712,7 +750,8 @@ Image splatter(int type) {
 }
 
 // The flattened body lying on its goo: darker, eyes crossed out.
-Image dead_body(int type) {
+Image dead_body(int type)
+{
     Image img(100, 100, true);
     cairo_t *cr = img.cr();
     Rng rng("dead" + std::to_string(type));
@@ -722,36 +761,37 @@ Image dead_body(int type) {
     RGBA body = darker(c, 0.28);
     double cx = 50, cy = 50;
     switch (type) {
-        case 1: {  // popped bubble: torn shell pieces around an empty middle
-            for (int i = 0; i < 5; ++i) {
-                double a0 = i * kTau / 5 + rng.range(0, 0.3), a1 = a0 + rng.range(0.6, 0.9);
-                double rr = 36 + rng.range(-3, 3);
-                cairo_new_sub_path(cr);
-                cairo_arc(cr, cx, cy, rr, a0, a1);
-                cairo_arc_negative(cr, cx, cy, rr - 9, a1 - 0.1, a0 + 0.1);
-                cairo_close_path(cr);
-                set_rgba(cr, lighter(body, 0.15));
-                cairo_fill_preserve(cr);
-                ink_stroke(cr, 2.2);
-            }
-            eye(cr, cx, cy, 13, 0, 0, 0.5, darker(c, 0.4));
-            x_eye(cr, cx, cy + 2, 6, 3);
-            return img;
+    case 1: { // popped bubble: torn shell pieces around an empty middle
+        for (int i = 0; i < 5; ++i) {
+            double a0 = i * kTau / 5 + rng.range(0, 0.3), a1 = a0 + rng.range(0.6, 0.9);
+            double rr = 36 + rng.range(-3, 3);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy, rr, a0, a1);
+            cairo_arc_negative(cr, cx, cy, rr - 9, a1 - 0.1, a0 + 0.1);
+            cairo_close_path(cr);
+            set_rgba(cr, lighter(body, 0.15));
+            cairo_fill_preserve(cr);
+            ink_stroke(cr, 2.2);
         }
-        case 3: {  // the lobes fall apart
-            for (int k = 0; k < 4; ++k) {
-                double a = M_PI / 4 + k * M_PI / 2 + rng.range(-0.15, 0.15);
-                double lx = cx + std::cos(a) * 22, ly = cy + std::sin(a) * 20;
-                orb_shade(cr, lx, ly, 20, body);
-                circle_path(cr, lx, ly, 20);
-                ink_stroke(cr, 2.6);
-                x_eye(cr, lx + std::cos(a) * 5, ly + std::sin(a) * 5, 4, 2.4);
-            }
-            return img;
-        }
-        default: break;
+        eye(cr, cx, cy, 13, 0, 0, 0.5, darker(c, 0.4));
+        x_eye(cr, cx, cy + 2, 6, 3);
+        return img;
     }
-    if (type == 6) {  // crumpled wings under the body
+    case 3: { // the lobes fall apart
+        for (int k = 0; k < 4; ++k) {
+            double a = M_PI / 4 + k * M_PI / 2 + rng.range(-0.15, 0.15);
+            double lx = cx + std::cos(a) * 22, ly = cy + std::sin(a) * 20;
+            orb_shade(cr, lx, ly, 20, body);
+            circle_path(cr, lx, ly, 20);
+            ink_stroke(cr, 2.6);
+            x_eye(cr, lx + std::cos(a) * 5, ly + std::sin(a) * 5, 4, 2.4);
+        }
+        return img;
+    }
+    default:
+        break;
+    }
+    if (type == 6) { // crumpled wings under the body
         for (int side = -1; side <= 1; side += 2) {
             cairo_save(cr);
             cairo_translate(cr, 50, 50);
@@ -794,7 +834,7 @@ Image dead_body(int type) {
     double ex = type == 6 ? 10 : 13;
     x_eye(cr, cx - ex, cy - 6, 5.5, 3.2);
     x_eye(cr, cx + ex, cy - 6, 5.5, 3.2);
-    if (type == 2) {  // the dented helmet rolled aside
+    if (type == 2) { // the dented helmet rolled aside
         cairo_save(cr);
         cairo_translate(cr, cx + 8, cy - 20);
         cairo_rotate(cr, 0.5);
@@ -826,7 +866,8 @@ Image dead_body(int type) {
 // A broken piece of the black one's shell; three of them scatter when it dies.
 // Moving emitters turn it by (36 r - 110) degrees, so its leading point faces
 // 110 degrees.
-Image dead_void_chunk() {
+Image dead_void_chunk()
+{
     Image img(64, 64, true);
     cairo_t *cr = img.cr();
     Rng rng("deadvoid");
@@ -865,14 +906,15 @@ Image dead_void_chunk() {
 
 // The fast one after its last skid: flattened, with a trail of frost.
 // Turned by (36 r - 110) degrees like the chunks above.
-Image dead_comet() {
+Image dead_comet()
+{
     Image img(100, 100, true);
     cairo_t *cr = img.cr();
     Rng rng("deadcomet");
     RGBA c = enemy_colour(5);
     cairo_save(cr);
     cairo_translate(cr, 50, 50);
-    cairo_rotate(cr, -(110 - 90) * M_PI / 180);  // leading edge toward 110 degrees
+    cairo_rotate(cr, -(110 - 90) * M_PI / 180); // leading edge toward 110 degrees
     // frosted skid behind it
     cairo_move_to(cr, -14, 8);
     cairo_curve_to(cr, -12, 30, -6, 44, 0, 48);
@@ -909,7 +951,8 @@ Image dead_comet() {
     return img;
 }
 
-Image dead_boss() {
+Image dead_boss()
+{
     Image img(120, 120, true);
     Rng rng("deadboss");
     splat_shape(img, 60, 62, 40, goo_colour(1), rng, 0.8);
@@ -919,7 +962,8 @@ Image dead_boss() {
 
 // ------------------------------------------------------------------ cannon
 
-Image cannon() {  // pointing up; the pivot is the centre of the picture
+Image cannon()
+{ // pointing up; the pivot is the centre of the picture
     Image img(27, 97, true);
     cairo_t *cr = img.cr();
     const double cx = 13.5, py = 48.5;
@@ -969,7 +1013,8 @@ Image cannon() {  // pointing up; the pivot is the centre of the picture
     return img;
 }
 
-Image cannon_base() {  // centred on the pivot, standing on the ground line
+Image cannon_base()
+{ // centred on the pivot, standing on the ground line
     Image img(81, 61, true);
     cairo_t *cr = img.cr();
     const double cx = 40.5, py = 30.5;
@@ -1015,7 +1060,8 @@ Image cannon_base() {  // centred on the pivot, standing on the ground line
 }
 
 // Muzzle flash stages, pointing up: the burst, the full tongue, the smoke.
-Image flame(int stage) {
+Image flame(int stage)
+{
     Image img(21, 33, true);
     cairo_t *cr = img.cr();
     const double cx = 10.5;
@@ -1061,7 +1107,8 @@ Image flame(int stage) {
     return img;
 }
 
-Image bullet(bool critical) {
+Image bullet(bool critical)
+{
     int w = critical ? 11 : 7, h = critical ? 23 : 19;
     Image img(w, h, true);
     cairo_t *cr = img.cr();
@@ -1087,7 +1134,8 @@ Image bullet(bool critical) {
 
 // ------------------------------------------------------------------ sights and effects
 
-Image game_cursor() {
+Image game_cursor()
+{
     Image img(17, 17, true);
     cairo_t *cr = img.cr();
     const double c = 8.5;
@@ -1111,7 +1159,8 @@ Image game_cursor() {
     return img;
 }
 
-Image menu_cursor() {  // its hotspot is the tip at (1, 1)
+Image menu_cursor()
+{ // its hotspot is the tip at (1, 1)
     Image img(20, 26, true);
     cairo_t *cr = img.cr();
     cairo_move_to(cr, 1.5, 1.5);
@@ -1134,7 +1183,8 @@ Image menu_cursor() {  // its hotspot is the tip at (1, 1)
 
 // The critical sight: four brackets close in (frames 0-3), then pulse and turn
 // (frames 4-7).
-Image crit_crosshair() {
+Image crit_crosshair()
+{
     Image img(20, 160, true);
     cairo_t *cr = img.cr();
     for (int f = 0; f < 8; ++f) {
@@ -1179,7 +1229,8 @@ Image crit_crosshair() {
     return img;
 }
 
-Image impact_marker(bool critical) {
+Image impact_marker(bool critical)
+{
     Image img(31, 31, true);
     cairo_t *cr = img.cr();
     RGBA c = critical ? pal::crit : hex(0xffd23a);
@@ -1204,7 +1255,8 @@ Image impact_marker(bool critical) {
     return img;
 }
 
-Image particle_dot() {  // aim sparks
+Image particle_dot()
+{ // aim sparks
     Image img(7, 7, true);
     cairo_t *cr = img.cr();
     cairo_pattern_t *p = cairo_pattern_create_radial(3.5, 3.5, 0, 3.5, 3.5, 3.5);
@@ -1217,7 +1269,8 @@ Image particle_dot() {  // aim sparks
     return img;
 }
 
-Image particle_star() {  // level-up sparks
+Image particle_star()
+{ // level-up sparks
     Image img(13, 13, true);
     cairo_t *cr = img.cr();
     glow(img, 3, with_alpha(pal::amber, 0.9), [&](cairo_t *t) { circle_path(t, 6.5, 6.5, 3); });
@@ -1230,7 +1283,8 @@ Image particle_star() {  // level-up sparks
     return img;
 }
 
-Image particle_trail() {  // critical trail: three shrinking sparks, then the scorch left behind
+Image particle_trail()
+{ // critical trail: three shrinking sparks, then the scorch left behind
     Image img(5, 20, true);
     cairo_t *cr = img.cr();
     const double radii[3] = {2.5, 1.9, 1.3};
@@ -1256,28 +1310,38 @@ Image particle_trail() {  // critical trail: three shrinking sparks, then the sc
     return img;
 }
 
-}  // namespace
+} // namespace
 
-RGBA enemy_colour(int type) {
+RGBA enemy_colour(int type)
+{
     switch (type) {
-        case 0: return hex(0x5fd243);  // lime green
-        case 1: return hex(0x3fc2ff);  // sky cyan
-        case 2: return hex(0xd8383c);  // crimson
-        case 3: return hex(0xffcc2e);  // yellow
-        case 4: return hex(0x1a1424);  // black
-        case 5: return hex(0xdde8ff);  // frost white
-        case 6: return hex(0xb35cf0);  // violet
-        default: return hex(0x2fd0d8);  // the boss: teal, kin of the skitters it sheds
+    case 0:
+        return hex(0x5fd243); // lime green
+    case 1:
+        return hex(0x3fc2ff); // sky cyan
+    case 2:
+        return hex(0xd8383c); // crimson
+    case 3:
+        return hex(0xffcc2e); // yellow
+    case 4:
+        return hex(0x1a1424); // black
+    case 5:
+        return hex(0xdde8ff); // frost white
+    case 6:
+        return hex(0xb35cf0); // violet
+    default:
+        return hex(0x2fd0d8); // the boss: teal, kin of the skitters it sheds
     }
 }
 
 constexpr RGBA kRimLight = {0.9, 0.97, 1.0, 0.92};
 
-void add_sprites(Registry &r) {
+void add_sprites(Registry &r)
+{
     auto &m = r.images;
     // Live enemies fall through splatter painted in their own colours: a
     // light rim around the ink outline keeps every one readable over it.
-    Image (*const live[8])() = {enemy_drone, enemy_skitter, enemy_brute,  enemy_splitter,
+    Image (*const live[8])() = {enemy_drone, enemy_skitter, enemy_brute,   enemy_splitter,
                                 enemy_void,  enemy_comet,   enemy_drifter, enemy_boss};
     for (int n = 1; n <= 8; ++n) {
         m["images/enemy" + std::to_string(n) + ".png"] = [n, make = live[n - 1]] {
@@ -1286,7 +1350,8 @@ void add_sprites(Registry &r) {
             return img;
         };
     }
-    for (int n = 1; n <= 7; ++n) m["images/enemysplatter" + std::to_string(n) + ".png"] = [n] { return splatter(n - 1); };
+    for (int n = 1; n <= 7; ++n)
+        m["images/enemysplatter" + std::to_string(n) + ".png"] = [n] { return splatter(n - 1); };
     // The bodies are painted into the playfield among the living: darker,
     // greyer and flatter, they read as dead at a glance.
     auto dead = [](Image img) {
@@ -1300,7 +1365,8 @@ void add_sprites(Registry &r) {
     m["images/deadenemy8.png"] = [dead] { return dead(dead_boss()); };
     m["images/cannon.png"] = cannon;
     m["images/cannonbase.png"] = cannon_base;
-    for (int f = 0; f < 3; ++f) m["images/flame" + std::to_string(f + 1) + ".png"] = [f] { return flame(f); };
+    for (int f = 0; f < 3; ++f)
+        m["images/flame" + std::to_string(f + 1) + ".png"] = [f] { return flame(f); };
     m["images/bullet.png"] = [] { return bullet(false); };
     m["images/bulletcrit.png"] = [] { return bullet(true); };
     m["images/gamecursor.png"] = game_cursor;
@@ -1313,4 +1379,4 @@ void add_sprites(Registry &r) {
     m["images/particle3.png"] = particle_trail;
 }
 
-}  // namespace assetgen
+} // namespace assetgen

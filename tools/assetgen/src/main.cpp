@@ -23,23 +23,31 @@
 
 using namespace assetgen;
 
-namespace {
+namespace
+{
 
 std::mutex g_log;
 int g_errors = 0;
 
-void fail(const std::string &msg) {
+void fail(const std::string &msg)
+{
     std::lock_guard<std::mutex> lock(g_log);
     std::fprintf(stderr, "assetgen: %s\n", msg.c_str());
     ++g_errors;
 }
 
-bool wanted(const char *path, const std::string &only) { return only.empty() || std::strstr(path, only.c_str()); }
+bool wanted(const char *path, const std::string &only)
+{
+    return only.empty() || std::strstr(path, only.c_str());
+}
 
-void make_images(const Registry &reg, const std::string &dir, const std::string &only, std::vector<SheetEntry> *sheet) {
+void make_images(const Registry &reg, const std::string &dir, const std::string &only, std::vector<SheetEntry> *sheet)
+{
     for (const Asset &a : kManifest) {
-        if (a.kind != Kind::Alpha && a.kind != Kind::Opaque && a.kind != Kind::Bmp) continue;
-        if (!wanted(a.path, only)) continue;
+        if (a.kind != Kind::Alpha && a.kind != Kind::Opaque && a.kind != Kind::Bmp)
+            continue;
+        if (!wanted(a.path, only))
+            continue;
         auto it = reg.images.find(a.path);
         if (it == reg.images.end()) {
             fail(std::string("no generator for ") + a.path);
@@ -55,19 +63,27 @@ void make_images(const Registry &reg, const std::string &dir, const std::string 
         }
         std::string out = dir + "/" + a.path;
         bool ok = a.kind == Kind::Bmp ? write_bmp24(img, out) : write_png(img, out);
-        if (!ok) fail("cannot write " + out);
-        if (sheet) sheet->push_back({a.path, std::move(img)});
+        if (!ok)
+            fail("cannot write " + out);
+        if (sheet)
+            sheet->push_back({a.path, std::move(img)});
     }
 }
 
 // The game track is the longest job; the menu music goes to the picture
 // thread so that both threads finish at about the same time.
-bool on_picture_thread(const Asset &a) { return std::strcmp(a.path, "sounds/menu.mp3") == 0; }
+bool on_picture_thread(const Asset &a)
+{
+    return std::strcmp(a.path, "sounds/menu.mp3") == 0;
+}
 
-void make_sounds(const Registry &reg, const std::string &dir, const std::string &only, bool picture_thread) {
+void make_sounds(const Registry &reg, const std::string &dir, const std::string &only, bool picture_thread)
+{
     for (const Asset &a : kManifest) {
-        if (a.kind != Kind::Wav && a.kind != Kind::Mp3) continue;
-        if (!wanted(a.path, only) || on_picture_thread(a) != picture_thread) continue;
+        if (a.kind != Kind::Wav && a.kind != Kind::Mp3)
+            continue;
+        if (!wanted(a.path, only) || on_picture_thread(a) != picture_thread)
+            continue;
         auto it = reg.sounds.find(a.path);
         if (it == reg.sounds.end()) {
             fail(std::string("no generator for ") + a.path);
@@ -77,14 +93,17 @@ void make_sounds(const Registry &reg, const std::string &dir, const std::string 
         std::string out = dir + "/" + a.path;
         bool ok = a.kind == Kind::Wav ? write_wav(pcm, out) : write_mp3(pcm, out);
         // for listening to or measuring the music before encoding
-        if (a.kind == Kind::Mp3 && std::getenv("ASSETGEN_KEEP_PCM")) write_wav(pcm, out + ".wav");
-        if (!ok) fail("cannot write " + out);
+        if (a.kind == Kind::Mp3 && std::getenv("ASSETGEN_KEEP_PCM"))
+            write_wav(pcm, out + ".wav");
+        if (!ok)
+            fail("cannot write " + out);
     }
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     std::string dir, sheet_path, mockup_path, only, icon_dir;
     int zoom = 1;
     for (int i = 1; i < argc; ++i) {
@@ -102,7 +121,9 @@ int main(int argc, char **argv) {
         else if (!arg.empty() && arg[0] != '-' && dir.empty())
             dir = arg;
         else {
-            std::fprintf(stderr, "usage: %s [--contact-sheet FILE] [--mockup FILE] [--only TEXT] GAME_DIR | --icons DIR\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--contact-sheet FILE] [--mockup FILE] [--only TEXT] GAME_DIR | --icons DIR\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -112,7 +133,8 @@ int main(int argc, char **argv) {
             std::string sub = icon_dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
             std::error_code ec;
             std::filesystem::create_directories(sub, ec);
-            if (ec || !write_png(app_icon(size), sub + "/orbitane.png")) fail("cannot write " + sub + "/orbitane.png");
+            if (ec || !write_png(app_icon(size), sub + "/orbitane.png"))
+                fail("cannot write " + sub + "/orbitane.png");
         }
         return g_errors ? 1 : 0;
     }
@@ -143,8 +165,10 @@ int main(int argc, char **argv) {
     make_sounds(reg, dir, only, true);
     sounds.join();
 
-    if (!mockup_path.empty() && !write_mockup(sheet, mockup_path)) fail("cannot write " + mockup_path);
-    if (!sheet_path.empty() && !write_contact_sheet(sheet, sheet_path, zoom < 1 ? 1 : zoom)) fail("cannot write " + sheet_path);
+    if (!mockup_path.empty() && !write_mockup(sheet, mockup_path))
+        fail("cannot write " + mockup_path);
+    if (!sheet_path.empty() && !write_contact_sheet(sheet, sheet_path, zoom < 1 ? 1 : zoom))
+        fail("cannot write " + sheet_path);
 
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (g_errors) {

@@ -6,14 +6,15 @@
 
 #include <cstddef>
 
-namespace assetgen {
+namespace assetgen
+{
 
 enum class Kind { Alpha, Opaque, Bmp, Wav, Mp3 };
 
 struct Asset {
-    const char *path;  // relative to the game folder
+    const char *path; // relative to the game folder
     Kind kind;
-    int w;  // pixels; 0 for sounds
+    int w; // pixels; 0 for sounds
     int h;
 };
 
@@ -267,4 +268,4 @@ inline constexpr int kFontUnknownColumn = 28; // any byte without a cell
 
 inline constexpr int kSampleRate = 22050;
 
-}  // namespace assetgen
+} // namespace assetgen

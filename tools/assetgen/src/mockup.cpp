@@ -7,28 +7,33 @@
 #include <map>
 #include <stdexcept>
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 
 struct Lib {
     std::map<std::string, const Image *> m;
     const Image &operator[](const std::string &name) const { return *m.at("images/" + name); }
 };
 
-void blit(cairo_t *cr, const Image &img, double x, double y, double alpha = 1) {
+void blit(cairo_t *cr, const Image &img, double x, double y, double alpha = 1)
+{
     cairo_save(cr);
     cairo_set_source_surface(cr, img.surface(), x, y);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
 }
 
-void centred(cairo_t *cr, const Image &img, double x, double y) {
+void centred(cairo_t *cr, const Image &img, double x, double y)
+{
     blit(cr, img, std::round(x - img.w() / 2), std::round(y - img.h() / 2));
 }
 
 // Rotated and zoomed about the centre, like the game's pre-rendered sets.
-void rotozoom(cairo_t *cr, const Image &img, double x, double y, double deg, double zx, double zy) {
+void rotozoom(cairo_t *cr, const Image &img, double x, double y, double deg, double zx, double zy)
+{
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, -deg * M_PI / 180);
@@ -39,7 +44,8 @@ void rotozoom(cairo_t *cr, const Image &img, double x, double y, double deg, dou
     cairo_restore(cr);
 }
 
-void frame(cairo_t *cr, const Image &strip, double x, double y, int w, int h, int n) {
+void frame(cairo_t *cr, const Image &strip, double x, double y, int w, int h, int n)
+{
     cairo_save(cr);
     double x0 = std::round(x - w / 2), y0 = std::round(y - h / 2);
     cairo_rectangle(cr, x0, y0, w, h);
@@ -50,7 +56,8 @@ void frame(cairo_t *cr, const Image &strip, double x, double y, int w, int h, in
 }
 
 // Digits copied cell by cell, as the game's number renderers do.
-void digits(cairo_t *cr, const Image &strip, int cw, int ch, int value, double x, double y, bool right) {
+void digits(cairo_t *cr, const Image &strip, int cw, int ch, int value, double x, double y, bool right)
+{
     std::string s = std::to_string(value);
     double x0 = right ? x - cw * static_cast<double>(s.size()) : x;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -64,7 +71,8 @@ void digits(cairo_t *cr, const Image &strip, int cw, int ch, int value, double x
 }
 
 // Bitmap font text in one of the game's four sizes.
-void text(cairo_t *cr, const Image &font, const std::string &t, double x, double y, int size, int align) {
+void text(cairo_t *cr, const Image &font, const std::string &t, double x, double y, int size, int align)
+{
     const double cw[4] = {29, 19, 7, 10}, chh[4] = {48, 31, 12, 17};
     double sx = cw[size] / 29, sy = chh[size] / 48;
     double n = static_cast<double>(t.size());
@@ -72,15 +80,21 @@ void text(cairo_t *cr, const Image &font, const std::string &t, double x, double
     for (size_t i = 0; i < t.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(t[i]);
         int col = 28, row = 2;
-        if (c >= 'A' && c <= 'Z') col = c - 'A', row = 0;
-        else if (c >= 'a' && c <= 'z') col = c - 'a', row = 1;
-        else if (c >= '1' && c <= '9') col = c - '1', row = 2;
-        else if (c == '0') col = 9, row = 2;
-        else if (c == ' ') col = 27, row = 2;
+        if (c >= 'A' && c <= 'Z')
+            col = c - 'A', row = 0;
+        else if (c >= 'a' && c <= 'z')
+            col = c - 'a', row = 1;
+        else if (c >= '1' && c <= '9')
+            col = c - '1', row = 2;
+        else if (c == '0')
+            col = 9, row = 2;
+        else if (c == ' ')
+            col = 27, row = 2;
         else {
             const char *p = ".,:!?\"'-()";
             for (int k = 0; p[k]; ++k)
-                if (p[k] == c) col = 10 + k, row = 2;
+                if (p[k] == c)
+                    col = 10 + k, row = 2;
         }
         double gx = left + i * cw[size];
         cairo_save(cr);
@@ -95,7 +109,8 @@ void text(cairo_t *cr, const Image &font, const std::string &t, double x, double
     }
 }
 
-void game_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
+void game_screen(cairo_t *cr, const Lib &L, double ox, double oy)
+{
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     cairo_rectangle(cr, 0, 0, 800, 600);
@@ -106,7 +121,7 @@ void game_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
         int type;
         double x, y, z, deg;
         int m;
-    } marks[] = {{0, 260, 420, 0.5, 30, 4}, {2, 520, 380, 0.6, 200, 3}, {3, 340, 300, 0.4, 95, 4},
+    } marks[] = {{0, 260, 420, 0.5, 30, 4},  {2, 520, 380, 0.6, 200, 3}, {3, 340, 300, 0.4, 95, 4},
                  {1, 450, 470, 0.5, 310, 2}, {5, 590, 250, 0.6, 20, 4},  {6, 220, 200, 0.5, 140, 4}};
     const char *splat[7] = {"enemysplatter1.png", "enemysplatter2.png", "enemysplatter3.png", "enemysplatter4.png",
                             "enemysplatter5.png", "enemysplatter6.png", "enemysplatter7.png"};
@@ -115,12 +130,14 @@ void game_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
             rotozoom(cr, L[splat[m.type]], m.x + 18 * std::cos(k * 1.7), m.y + 14 * std::sin(k * 2.3), m.deg + k * 84,
                      (2 - 0.2 * m.m) * m.z, (0.5 + 0.075 * m.m) * m.z);
         if (m.type != 4 && m.type != 5) {
-            const char *dead[7] = {"deadenemy1.png", "deadenemy2.png", "deadenemy3.png", "deadenemy4.png", "", "", "deadenemy7.png"};
+            const char *dead[7] = {"deadenemy1.png", "deadenemy2.png", "deadenemy3.png", "deadenemy4.png", "", "",
+                                   "deadenemy7.png"};
             rotozoom(cr, L[dead[m.type]], m.x, m.y, m.deg, m.z, m.z);
         }
     }
     rotozoom(cr, L["deadenemy6.png"], 300, 120, 36 * 8 - 110, 0.6, 0.6);
-    for (int k = 0; k < 3; ++k) rotozoom(cr, L["deadenemy5.png"], 470 + k * 40, 150 + k * 25, 36 * (k * 3) - 110, 1, 1);
+    for (int k = 0; k < 3; ++k)
+        rotozoom(cr, L["deadenemy5.png"], 470 + k * 40, 150 + k * 25, 36 * (k * 3) - 110, 1, 1);
     // the living
     rotozoom(cr, L["enemy1.png"], 230, 90, 0, 0.5, 0.5);
     rotozoom(cr, L["enemy2.png"], 300, 230, 0, 0.3, 0.3);
@@ -138,11 +155,13 @@ void game_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
     rotozoom(cr, L["cannon.png"], 400, 550, 62 - 90, 1, 1);
     for (int i = 1; i < 4; ++i) {
         double d = 90 + i * 80;
-        rotozoom(cr, L[i == 2 ? "bulletcrit.png" : "bullet.png"], 400 + d * std::cos(aim), 550 - d * std::sin(aim), 62 - 90, 1, 1);
+        rotozoom(cr, L[i == 2 ? "bulletcrit.png" : "bullet.png"], 400 + d * std::cos(aim), 550 - d * std::sin(aim),
+                 62 - 90, 1, 1);
     }
     rotozoom(cr, L["yelloweffect.png"], 505, 352, 0, 0.6, 0.6);
     frame(cr, L["critcrosshair.png"], 560, 195, 20, 20, 5);
-    for (int i = 0; i < 3; ++i) frame(cr, L["particle3.png"], 540 - i * 9, 215 + i * 6, 5, 5, i);
+    for (int i = 0; i < 3; ++i)
+        frame(cr, L["particle3.png"], 540 - i * 9, 215 + i * 6, 5, 5, i);
     // floating experience figure
     double fx = 180, fy = 125;
     centred(cr, L["expnumber_100.png"], fx + 24, fy);
@@ -174,7 +193,8 @@ void game_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
         blit(cr, L[k == 4 ? "level6.png" : badge[lv[k]]], 105, y);
         blit(cr, L["expbar.png"], 15, y + 55);
         std::string g = std::to_string(goal[k]);
-        digits(cr, L["expnumbers.png"], 11, 13, goal[k], 15 + 71 + 11 * (5 - static_cast<int>(g.size())), y + 55 + 9, false);
+        digits(cr, L["expnumbers.png"], 11, 13, goal[k], 15 + 71 + 11 * (5 - static_cast<int>(g.size())), y + 55 + 9,
+               false);
         digits(cr, L["expnumbers.png"], 11, 13, exp[k], 22, 100 * (k + 1) + 18, false);
         cairo_rectangle(cr, 15, y + 55, 40 + 18 * k, 30);
         cairo_set_source_rgba(cr, 0, 0, 1, 64 / 255.0);
@@ -195,12 +215,14 @@ void game_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
         digits(cr, L["expnumbers.png"], 11, 13, 0, 732, 218, false);
     }
     blit(cr, L["lives.png"], 655, 267);
-    for (int n = 3; n >= 1; --n) blit(cr, L["life.png"], 698 + 20 * n, 268);
+    for (int n = 3; n >= 1; --n)
+        blit(cr, L["life.png"], 698 + 20 * n, 268);
     text(cr, L["font.png"], "Stage3", 790, 578, 2, 2);
     cairo_restore(cr);
 }
 
-void menu_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
+void menu_screen(cairo_t *cr, const Lib &L, double ox, double oy)
+{
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     cairo_rectangle(cr, 0, 0, 800, 600);
@@ -217,7 +239,8 @@ void menu_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
     cairo_restore(cr);
 }
 
-void shop_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
+void shop_screen(cairo_t *cr, const Lib &L, double ox, double oy)
+{
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     cairo_rectangle(cr, 0, 0, 800, 600);
@@ -235,7 +258,8 @@ void shop_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
         blit(cr, L[k == 3 ? "expbar_empty.png" : "expbar.png"], 200 + 75, 100 + 62 + 100 * k);
         if (goal[k]) {
             std::string g = std::to_string(goal[k]);
-            digits(cr, L["expnumbers.png"], 11, 13, goal[k], 275 + 71 + 11 * (5 - static_cast<int>(g.size())), 162 + 100 * k + 9, false);
+            digits(cr, L["expnumbers.png"], 11, 13, goal[k], 275 + 71 + 11 * (5 - static_cast<int>(g.size())),
+                   162 + 100 * k + 9, false);
         }
         digits(cr, L["expnumbers.png"], 11, 13, exp[k], 200 + 82, 100 + 100 * (k + 1) - 30, false);
         blit(cr, L[k == 3 ? "buy2.png" : k == 1 ? "buy3.png" : "buy1.png"], 438, 100 + 10 + 100 * k);
@@ -245,8 +269,8 @@ void shop_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
     cairo_restore(cr);
 }
 
-
-void pause_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
+void pause_screen(cairo_t *cr, const Lib &L, double ox, double oy)
+{
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     game_screen(cr, L, 0, 0);
@@ -260,7 +284,8 @@ void pause_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
     cairo_restore(cr);
 }
 
-void stats_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
+void stats_screen(cairo_t *cr, const Lib &L, double ox, double oy)
+{
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     cairo_rectangle(cr, 0, 0, 800, 600);
@@ -274,7 +299,8 @@ void stats_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
         int i = static_cast<int>(std::lround(v[k] * 224 / S));
         double w = 2 * i + 2;
         cairo_rectangle(cr, 200, y, w, 30);
-        cairo_set_source_rgb(cr, std::round(0.8 * (i + 1)) / 255, std::round(0.8 * (i + 1)) / 255, std::round(0.2 * (i + 1) + 210) / 255);
+        cairo_set_source_rgb(cr, std::round(0.8 * (i + 1)) / 255, std::round(0.8 * (i + 1)) / 255,
+                             std::round(0.2 * (i + 1) + 210) / 255);
         cairo_fill(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_rectangle(cr, 200, y, w, 2);
@@ -293,7 +319,8 @@ void stats_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
     cairo_restore(cr);
 }
 
-void settings_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
+void settings_screen(cairo_t *cr, const Lib &L, double ox, double oy)
+{
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     cairo_rectangle(cr, 0, 0, 800, 600);
@@ -319,7 +346,8 @@ void settings_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
     cairo_restore(cr);
 }
 
-void stage_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
+void stage_screen(cairo_t *cr, const Lib &L, double ox, double oy)
+{
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     cairo_rectangle(cr, 0, 0, 800, 600);
@@ -329,8 +357,10 @@ void stage_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 5; ++c) {
             int stage = 5 * r + c + 1;
-            centred(cr, L[stage <= 6 ? "button_map" + std::to_string(c + 1) + ".png" : "button_maplock.png"], 150 + 125 * c, 200 + 100 * r);
-            if (stage <= 4) blit(cr, L["ok.png"], 157 + 125 * c, 184 + 100 * r);
+            centred(cr, L[stage <= 6 ? "button_map" + std::to_string(c + 1) + ".png" : "button_maplock.png"],
+                    150 + 125 * c, 200 + 100 * r);
+            if (stage <= 4)
+                blit(cr, L["ok.png"], 157 + 125 * c, 184 + 100 * r);
         }
     centred(cr, L["button_map0.png"], 25 + 125 * 5, 200);
     centred(cr, L["button_play2.png"], 400, 525);
@@ -339,7 +369,8 @@ void stage_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
     cairo_restore(cr);
 }
 
-void game_over_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
+void game_over_screen(cairo_t *cr, const Lib &L, double ox, double oy)
+{
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     cairo_rectangle(cr, 0, 0, 800, 600);
@@ -368,7 +399,8 @@ void game_over_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
     for (int y = 0; y < 600; ++y) {
         uint32_t *row = reinterpret_cast<uint32_t *>(d + y * cairo_image_surface_get_stride(sheet));
         for (int x = 0; x < 1300; ++x)
-            if ((row[x] & 0xffffff) == 0xffffff) row[x] = 0;
+            if ((row[x] & 0xffffff) == 0xffffff)
+                row[x] = 0;
     }
     cairo_surface_mark_dirty(sheet);
     cairo_set_source_surface(cr, sheet, g - 650, 0);
@@ -378,7 +410,8 @@ void game_over_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
     cairo_restore(cr);
 }
 
-void hiscore_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
+void hiscore_screen(cairo_t *cr, const Lib &L, double ox, double oy)
+{
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     cairo_rectangle(cr, 0, 0, 800, 600);
@@ -402,7 +435,8 @@ void hiscore_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
     cairo_restore(cr);
 }
 
-void name_entry_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
+void name_entry_screen(cairo_t *cr, const Lib &L, double ox, double oy)
+{
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     cairo_rectangle(cr, 0, 0, 800, 600);
@@ -421,7 +455,8 @@ void name_entry_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
     cairo_restore(cr);
 }
 
-void loading_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
+void loading_screen(cairo_t *cr, const Lib &L, double ox, double oy)
+{
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     cairo_rectangle(cr, 0, 0, 800, 600);
@@ -440,25 +475,29 @@ void loading_screen(cairo_t *cr, const Lib &L, double ox, double oy) {
     cairo_restore(cr);
 }
 
-}  // namespace
+} // namespace
 
-bool write_mockup(const std::vector<SheetEntry> &entries, const std::string &path) {
+bool write_mockup(const std::vector<SheetEntry> &entries, const std::string &path)
+{
     // path "x.png" gives x-game.png, x-menu.png, ...: one file per screen
     Lib L;
-    for (const auto &e : entries) L.m[e.path] = &e.img;
-    std::string stem = path.size() > 4 && path.substr(path.size() - 4) == ".png" ? path.substr(0, path.size() - 4) : path;
+    for (const auto &e : entries)
+        L.m[e.path] = &e.img;
+    std::string stem =
+        path.size() > 4 && path.substr(path.size() - 4) == ".png" ? path.substr(0, path.size() - 4) : path;
     using Draw = void (*)(cairo_t *, const Lib &, double, double);
     const std::pair<const char *, Draw> screens[] = {
-        {"game", game_screen},        {"menu", menu_screen},         {"shop", shop_screen},
-        {"pause", pause_screen},      {"stats", stats_screen},       {"settings", settings_screen},
-        {"stages", stage_screen},     {"gameover", game_over_screen}, {"hiscores", hiscore_screen},
-        {"name", name_entry_screen},  {"loading", loading_screen},
+        {"game", game_screen},       {"menu", menu_screen},          {"shop", shop_screen},
+        {"pause", pause_screen},     {"stats", stats_screen},        {"settings", settings_screen},
+        {"stages", stage_screen},    {"gameover", game_over_screen}, {"hiscores", hiscore_screen},
+        {"name", name_entry_screen}, {"loading", loading_screen},
     };
     try {
         for (auto &s : screens) {
             Image out(800, 600, false);
             s.second(out.cr(), L, 0, 0);
-            if (!write_png(out, stem + "-" + s.first + ".png")) return false;
+            if (!write_png(out, stem + "-" + s.first + ".png"))
+                return false;
         }
     } catch (const std::out_of_range &) {
         std::fprintf(stderr, "assetgen: the mock-up needs every picture (run without --only)\n");
@@ -467,4 +506,4 @@ bool write_mockup(const std::vector<SheetEntry> &entries, const std::string &pat
     return true;
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -6,8 +6,9 @@
 
 #include "contact_sheet.h"
 
-namespace assetgen {
+namespace assetgen
+{
 
 bool write_mockup(const std::vector<SheetEntry> &entries, const std::string &path);
 
-}  // namespace assetgen
+} // namespace assetgen

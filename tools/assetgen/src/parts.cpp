@@ -6,13 +6,16 @@
 
 #include "generators.h"
 
-namespace assetgen {
+namespace assetgen
+{
 
-namespace {
+namespace
+{
 constexpr double kTau = 2 * M_PI;
 }
 
-void nebula(Image &img, const std::string &seed, double strength) {
+void nebula(Image &img, const std::string &seed, double strength)
+{
     cairo_t *cr = img.cr();
     Rng rng("nebula-" + seed);
     const RGBA tints[3] = {hex(0xb03cff), hex(0x2fa8ff), hex(0xff4f9a)};
@@ -29,7 +32,8 @@ void nebula(Image &img, const std::string &seed, double strength) {
     }
 }
 
-void stars(Image &img, const std::string &seed, int count, double x0, double y0, double w, double h) {
+void stars(Image &img, const std::string &seed, int count, double x0, double y0, double w, double h)
+{
     cairo_t *cr = img.cr();
     Rng rng("stars-" + seed);
     for (int i = 0; i < count; ++i) {
@@ -41,7 +45,7 @@ void stars(Image &img, const std::string &seed, int count, double x0, double y0,
         cairo_arc(cr, x, y, r, 0, kTau);
         set_rgba(cr, c);
         cairo_fill(cr);
-        if (b > 0.985) {  // a few bright ones with a glint
+        if (b > 0.985) { // a few bright ones with a glint
             set_rgba(cr, with_alpha(c, 0.45));
             cairo_set_line_width(cr, 0.7);
             cairo_move_to(cr, x - 4, y);
@@ -53,7 +57,8 @@ void stars(Image &img, const std::string &seed, int count, double x0, double y0,
     }
 }
 
-void steel_plate(Image &img, const std::string &seed) {
+void steel_plate(Image &img, const std::string &seed)
+{
     cairo_t *cr = img.cr();
     cairo_pattern_t *g = cairo_pattern_create_linear(0, 0, img.w(), img.h());
     add_stop(g, 0, hex(0x1f2740));
@@ -79,7 +84,8 @@ void steel_plate(Image &img, const std::string &seed) {
     cairo_pattern_destroy(s);
 }
 
-void header_strip(Image &img, double x0, double y, double x1, double h, const char *text) {
+void header_strip(Image &img, double x0, double y, double x1, double h, const char *text)
+{
     cairo_t *cr = img.cr();
     (void)h;
     cairo_rectangle(cr, x0 + 6, y + 6, x1 - x0 - 12, 26);
@@ -103,7 +109,8 @@ void header_strip(Image &img, double x0, double y, double x1, double h, const ch
     draw_text(img, text, (x0 + x1) / 2, y + 19, 1, t);
 }
 
-void socket(cairo_t *cr, double x, double y, double w, double h) {
+void socket(cairo_t *cr, double x, double y, double w, double h)
+{
     cairo_rectangle(cr, x, y, w, h);
     set_rgba(cr, hex(0x070a12));
     cairo_fill(cr);
@@ -118,7 +125,8 @@ void socket(cairo_t *cr, double x, double y, double w, double h) {
     cairo_fill(cr);
 }
 
-void groove(cairo_t *cr, double x, double y, double w) {
+void groove(cairo_t *cr, double x, double y, double w)
+{
     cairo_rectangle(cr, x, y, w, 1);
     set_rgba(cr, {0, 0, 0, 0.6});
     cairo_fill(cr);
@@ -127,7 +135,8 @@ void groove(cairo_t *cr, double x, double y, double w) {
     cairo_fill(cr);
 }
 
-void vents(cairo_t *cr, double x, double y, double w, double h) {
+void vents(cairo_t *cr, double x, double y, double w, double h)
+{
     for (double vx = x; vx + 6 <= x + w; vx += 10) {
         rounded_rect(cr, vx, y, 5, h, 2.5);
         set_rgba(cr, hex(0x05070d));
@@ -138,7 +147,8 @@ void vents(cairo_t *cr, double x, double y, double w, double h) {
     }
 }
 
-void lcd_window(cairo_t *cr, double x, double y, double w, double h) {
+void lcd_window(cairo_t *cr, double x, double y, double w, double h)
+{
     cairo_rectangle(cr, x - 2, y - 2, w + 4, h + 4);
     set_rgba(cr, hex(0x3a4766));
     cairo_fill(cr);
@@ -154,7 +164,8 @@ void lcd_window(cairo_t *cr, double x, double y, double w, double h) {
 }
 
 void glyph_in_cell(Image &img, const std::string &s, double x, double y, double w, double h, Font f, double size,
-                   RGBA fill, double outline, RGBA outline_col, double embolden) {
+                   RGBA fill, double outline, RGBA outline_col, double embolden)
+{
     cairo_t *cr = img.cr();
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);
@@ -167,7 +178,8 @@ void glyph_in_cell(Image &img, const std::string &s, double x, double y, double 
     cairo_text_extents(cr, "0", &d);
     double px = x + (w - e.width) / 2 - e.x_bearing;
     double py = y + (h - d.height) / 2 - d.y_bearing;
-    if (s == "+") py = y + h / 2 - (e.y_bearing + e.height / 2);
+    if (s == "+")
+        py = y + h / 2 - (e.y_bearing + e.height / 2);
     cairo_move_to(cr, px, py);
     cairo_text_path(cr, s.c_str());
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -185,7 +197,8 @@ void glyph_in_cell(Image &img, const std::string &s, double x, double y, double 
     cairo_restore(cr);
 }
 
-void glyph_at_baseline(Image &img, const std::string &s, double cx, double baseline, const TextStyle &st) {
+void glyph_at_baseline(Image &img, const std::string &s, double cx, double baseline, const TextStyle &st)
+{
     cairo_t *cr = img.cr();
     cairo_save(cr);
     set_font(cr, st.font, st.size);
@@ -211,39 +224,47 @@ void glyph_at_baseline(Image &img, const std::string &s, double cx, double basel
     cairo_restore(cr);
 }
 
-}  // namespace assetgen
+} // namespace assetgen
 
-namespace assetgen {
+namespace assetgen
+{
 
-void rim_outline(Image &img, RGBA light, double width, int frame_h) {
+void rim_outline(Image &img, RGBA light, double width, int frame_h)
+{
     const int w = img.w(), h = img.h(), fh = frame_h > 0 ? frame_h : h;
     const int reach = static_cast<int>(std::ceil(width + 0.5));
     std::vector<double> alpha(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         const uint32_t *p = img.row(y);
-        for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(y) * w + x] = (p[x] >> 24) / 255.0;
+        for (int x = 0; x < w; ++x)
+            alpha[static_cast<size_t>(y) * w + x] = (p[x] >> 24) / 255.0;
     }
     for (int y = 0; y < h; ++y) {
         uint32_t *p = img.row(y);
         const int y0 = y / fh * fh, y1 = std::min(h, y0 + fh);
         // the frames of a strip keep their top and bottom rows clear
-        if (frame_h > 0 && (y == y0 || y == y1 - 1)) continue;
+        if (frame_h > 0 && (y == y0 || y == y1 - 1))
+            continue;
         for (int x = 0; x < w; ++x) {
             double a = alpha[static_cast<size_t>(y) * w + x];
-            if (a >= 1) continue;
+            if (a >= 1)
+                continue;
             double d = 0;
             for (int dy = -reach; dy <= reach; ++dy) {
                 int ny = y + dy;
-                if (ny < y0 || ny >= y1) continue;
+                if (ny < y0 || ny >= y1)
+                    continue;
                 for (int dx = -reach; dx <= reach; ++dx) {
                     int nx = x + dx;
-                    if (nx < 0 || nx >= w) continue;
+                    if (nx < 0 || nx >= w)
+                        continue;
                     double cover = std::clamp(width + 0.5 - std::sqrt(double(dx * dx + dy * dy)), 0.0, 1.0);
                     d = std::max(d, alpha[static_cast<size_t>(ny) * w + nx] * cover);
                 }
             }
-            double ha = d * light.a * (1 - a);  // the halo shows only where the sprite does not cover
-            if (ha <= 0) continue;
+            double ha = d * light.a * (1 - a); // the halo shows only where the sprite does not cover
+            if (ha <= 0)
+                continue;
             uint32_t px = p[x];
             double oa = (px >> 24) / 255.0 + ha;
             auto ch = [&](int shift, double c) {
@@ -257,15 +278,17 @@ void rim_outline(Image &img, RGBA light, double width, int frame_h) {
     img.mark_dirty();
 }
 
-void deaden(Image &img, double grey, double dark, double flatten) {
+void deaden(Image &img, double grey, double dark, double flatten)
+{
     const int w = img.w(), h = img.h();
     auto luma = [](const double c[3]) { return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2]; };
-    auto body_weight = [&](const double c[3]) {  // the body, not its ink outline
+    auto body_weight = [&](const double c[3]) { // the body, not its ink outline
         return std::clamp((luma(c) - 0.1) / 0.15, 0.0, 1.0);
     };
     auto read = [](uint32_t px, double c[3]) {
         double a = (px >> 24) / 255.0;
-        for (int k = 0; k < 3; ++k) c[k] = a > 0 ? ((px >> (16 - 8 * k)) & 0xff) / 255.0 / a : 0;
+        for (int k = 0; k < 3; ++k)
+            c[k] = a > 0 ? ((px >> (16 - 8 * k)) & 0xff) / 255.0 / a : 0;
         return a;
     };
     // the mean colour of the body, to flatten its shading and gloss toward
@@ -274,21 +297,26 @@ void deaden(Image &img, double grey, double dark, double flatten) {
         const uint32_t *p = img.row(y);
         for (int x = 0; x < w; ++x) {
             double c[3], a = read(p[x], c);
-            if (a < 0.5) continue;
+            if (a < 0.5)
+                continue;
             double bw = body_weight(c) * a;
-            for (int k = 0; k < 3; ++k) sum[k] += c[k] * bw;
+            for (int k = 0; k < 3; ++k)
+                sum[k] += c[k] * bw;
             weight += bw;
         }
     }
-    if (weight <= 0) return;
+    if (weight <= 0)
+        return;
     const double mean[3] = {sum[0] / weight, sum[1] / weight, sum[2] / weight};
     for (int y = 0; y < h; ++y) {
         uint32_t *p = img.row(y);
         for (int x = 0; x < w; ++x) {
             double c[3], a = read(p[x], c);
-            if (a <= 0) continue;
+            if (a <= 0)
+                continue;
             double f = flatten * body_weight(c);
-            for (int k = 0; k < 3; ++k) c[k] += (mean[k] - c[k]) * f;
+            for (int k = 0; k < 3; ++k)
+                c[k] += (mean[k] - c[k]) * f;
             double l = luma(c);
             uint32_t out = p[x] & 0xff000000u;
             for (int k = 0; k < 3; ++k) {
@@ -301,4 +329,4 @@ void deaden(Image &img, double grey, double dark, double flatten) {
     img.mark_dirty();
 }
 
-}  // namespace assetgen
+} // namespace assetgen

@@ -6,7 +6,8 @@
 
 #include "canvas.h"
 
-namespace assetgen {
+namespace assetgen
+{
 
 void nebula(Image &img, const std::string &seed, double strength);
 void stars(Image &img, const std::string &seed, int count, double x, double y, double w, double h);
@@ -24,9 +25,10 @@ void glyph_in_cell(Image &img, const std::string &s, double x, double y, double 
 // One glyph centred on cx by its advance, standing on the baseline.
 void glyph_at_baseline(Image &img, const std::string &s, double cx, double baseline, const TextStyle &st);
 
-}  // namespace assetgen
+} // namespace assetgen
 
-namespace assetgen {
+namespace assetgen
+{
 
 // A thin light line around the outside of a sprite's silhouette, behind it:
 // with the ink outline inside it, the sprite stands out from dark and light
@@ -36,4 +38,4 @@ void rim_outline(Image &img, RGBA light, double width, int frame_h = 0);
 // Darker, greyer and flatter: what is left of a creature.
 void deaden(Image &img, double grey, double dark, double flatten);
 
-}  // namespace assetgen
+} // namespace assetgen
