@@ -20,8 +20,6 @@
 #include <cstring>
 #include <sstream>
 
-extern char **environ;
-
 // ------------------------------------------------- inside a game of a run
 
 namespace
