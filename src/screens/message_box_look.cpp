@@ -6,6 +6,7 @@
 
 #include "draw.h"
 #include "platform.h"
+#include "screens.h"
 
 #include <SDL_gfxPrimitives.h>
 
