@@ -164,7 +164,7 @@ TEST_F(Dispatcher, QuitStopsAtTheNextPass)
     EXPECT_TRUE(program.quitRequested);
 }
 
-ShopResult shopOfTheTest(const Game &)
+static ShopResult shopOfTheTest(const Game &)
 {
     return ShopResult::Quit;
 }

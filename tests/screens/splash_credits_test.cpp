@@ -254,7 +254,7 @@ private:
 };
 
 // Left and right edge of the solid red text on row y, or -1 when there is none.
-std::pair<int, int> drawnSpan(int y)
+static std::pair<int, int> drawnSpan(int y)
 {
     int left = -1, right = -1;
     for (int x = 0; x < 800; x++) {

@@ -422,7 +422,7 @@ TEST_F(Screens, Survival)
 
 // Two maps of the player's own: one without a time limit, where the game
 // is lost at once and ends in a new hiscore, and one that opens the shop.
-MapText arenaMap()
+static MapText arenaMap()
 {
     MapText m;
     m.time = "0";
@@ -444,7 +444,7 @@ MapText arenaMap()
     return m;
 }
 
-MapText shopMap()
+static MapText shopMap()
 {
     MapText m;
     // 44000 experience: level 3, a thousand short of the next one.
@@ -463,7 +463,7 @@ MapText shopMap()
     return m;
 }
 
-std::vector<std::pair<std::string, std::string>> customMaps()
+static std::vector<std::pair<std::string, std::string>> customMaps()
 {
     std::string table;
     const char *names[5] = {"Kim", "Ola", "Ruth", "Sam", "Tove"};
