@@ -155,12 +155,12 @@ void BM_GameLogicHeaviest(benchmark::State &state)
         }
         state.ResumeTiming();
     }
-    state.counters["tapot"] = killCount;
+    state.counters["killCount"] = killCount;
     int alive = 0;
     for (const Enemy &v : m.world.enemies) {
         alive += v.state == SlotState::Live;
     }
-    state.counters["elossa"] = alive;
+    state.counters["alive"] = alive;
 }
 
 } // namespace

@@ -284,16 +284,16 @@ TEST(Catalogue, PreRenderedSetsFollowTheirRecipes)
         };
     };
     std::vector<Check> checks = {
-        {"images/cannon.png", turn(-90, 1), cannonSprites.cannonImages[0], "tykki[0]"},
-        {"images/cannon.png", turn(2, 1), cannonSprites.cannonImages[23], "tykki[23]"},
-        {"images/bulletcrit.png", turn(86, 1), cannonSprites.critBulletImages[44], "panoscrit[44]"},
-        {"images/flame2.png", turn(-2, 1), cannonSprites.muzzleFlashImages[1][0][22], "tykkituli[1][0][22]"},
-        {"images/enemy4.png", turn(36 * 7, z(2)), enemySprites.splitterEnemyImages[2][7], "vihukuvakeltainen[2][7]"},
+        {"images/cannon.png", turn(-90, 1), cannonSprites.cannonImages[0], "cannonImages[0]"},
+        {"images/cannon.png", turn(2, 1), cannonSprites.cannonImages[23], "cannonImages[23]"},
+        {"images/bulletcrit.png", turn(86, 1), cannonSprites.critBulletImages[44], "critBulletImages[44]"},
+        {"images/flame2.png", turn(-2, 1), cannonSprites.muzzleFlashImages[1][0][22], "muzzleFlashImages[1][0][22]"},
+        {"images/enemy4.png", turn(36 * 7, z(2)), enemySprites.splitterEnemyImages[2][7], "splitterEnemyImages[2][7]"},
         {"images/deadenemy7.png", turn(36 * 9, z(4)), enemySprites.deadEnemyImages[4][4][9],
-         "vihukuollutkuva[4][4][9]"},
+         "deadEnemyImages[4][4][9]"},
         {"images/deadenemy5.png", turn(36 * 3 - 110, 1), enemySprites.deadFatalEnemyImages[3],
-         "vihukuollutkuvamusta[3]"},
-        {"images/deadenemy6.png", turn(-110, z(3)), enemySprites.deadFastEnemyImages[0], "vihukuollutkuvanopea[0]"},
+         "deadFatalEnemyImages[3]"},
+        {"images/deadenemy6.png", turn(-110, z(3)), enemySprites.deadFastEnemyImages[0], "deadFastEnemyImages[0]"},
         {"images/enemysplatter1.png", splat(2 * z(0), 0.5 * z(0), 0), enemySprites.splatterImages[0][0][0][0],
          "splatter 0 0 0 0"},
         {"images/enemysplatter4.png", splat((2 - 0.2 * 3) * z(2), (0.5 + 0.075 * 3) * z(2), 12 * 17),
@@ -302,14 +302,14 @@ TEST(Catalogue, PreRenderedSetsFollowTheirRecipes)
          enemySprites.splatterImages[4][4][4][29], "splatter 4 4 4 29"},
         {"images/enemysplatter5.png",
          splat((2 - 0.2) * (1 - 2 * enemySizeStep / 100), (0.5 + 0.075) * (1 - 2 * enemySizeStep / 100), 12 * 5),
-         enemySprites.fatalSplatterImages[1][5], "splatterkuvamusta[1][5]"},
+         enemySprites.fatalSplatterImages[1][5], "fatalSplatterImages[1][5]"},
         {"images/enemysplatter6.png", splat((2 - 0.2 * 2) * z(3), (0.5 + 0.075 * 2) * z(3), 12 * 29),
-         enemySprites.fastSplatterImages[2][29], "splatterkuvanopea[2][29]"},
+         enemySprites.fastSplatterImages[2][29], "fastSplatterImages[2][29]"},
         {"images/enemy6.png",
          [](SDL_Surface *s) { return zoomSurface(s, (1 - 0.04 * 4) * z(3), (1 + 0.04 * 4) * z(3), SMOOTHING_ON); },
-         enemySprites.fastEnemyImages[4], "vihukuvanopea[4]"},
+         enemySprites.fastEnemyImages[4], "fastEnemyImages[4]"},
         {"images/yelloweffect.png", [](SDL_Surface *s) { return zoomSurface(s, 0.2 * 3, 0.2 * 3, SMOOTHING_ON); },
-         effectSprites.impactMarkerImages[2], "efektikuvakeltainen[2]"},
+         effectSprites.impactMarkerImages[2], "impactMarkerImages[2]"},
     };
     int checked = 0;
     for (const Check &c : checks) {

@@ -4,6 +4,9 @@
 #   format  every C and C++ file is as clang-format (.clang-format) leaves it
 #   extern  `extern` stands only in headers: a global is declared once, by
 #           the header of the layer that owns it
+#   links   every relative link of README.md and of the markdown under docs/
+#           leads to a file or folder of the tree, and every #anchor to a
+#           heading of the markdown file it names
 set -u
 rule=$1
 cd "$2" || exit 2
@@ -32,6 +35,74 @@ extern)
     echo "$found"
     exit 1
   fi
+  ;;
+links)
+  # GNU sed and tr read UTF-8 here, so a heading's letters stay whole.
+  export LC_ALL=C.UTF-8
+  markdown() {
+    [ -f README.md ] && echo README.md
+    [ -d docs ] && find docs -name '*.md' -type f | sort
+  }
+  # Each link target of a markdown file as "LINE TARGET": inline links and
+  # pictures, reference definitions and HTML src/href, outside code blocks
+  # and code spans.
+  targets() {
+    awk '/^ *(```|~~~)/ { fence = !fence; next }
+         fence { next }
+         { line = $0; gsub(/`[^`]*`/, "", line)
+           s = line
+           while (match(s, /\]\([^) \t]+/)) {
+             t = substr(s, RSTART + 2, RLENGTH - 2); s = substr(s, RSTART + RLENGTH); print FNR " " t
+           }
+           if (match(line, /^ ? ? ?\[[^]]+\]: *[^ \t]+/)) {
+             t = substr(line, RSTART, RLENGTH); sub(/^[^]]*\]: */, "", t); print FNR " " t
+           }
+           s = line
+           while (match(s, /(src|href)="[^"]+"/)) {
+             t = substr(s, RSTART, RLENGTH); s = substr(s, RSTART + RLENGTH)
+             sub(/^[a-z]+="/, "", t); sub(/"$/, "", t); print FNR " " t
+           } }' "$1" | sed -E 's/ <(.*)>$/ \1/'
+  }
+  # The anchors of a markdown file's headings, as the repository's host
+  # makes them: lower case, punctuation dropped, spaces as hyphens, a
+  # repeated one numbered from -1.
+  anchors() {
+    awk '/^ *(```|~~~)/ { fence = !fence; next }
+         !fence && /^#+ / { sub(/^#+ +/, ""); sub(/ +#+ *$/, ""); print }' "$1" |
+      sed -E 's/!?\[([^]]*)\]\([^)]*\)/\1/g' | sed 's/.*/\L&/' | sed -E 's/[^[:alnum:] _-]//g; s/ /-/g' |
+      awk '{ n = seen[$0]++; print (n ? $0 "-" n : $0) }'
+    grep -oE '<a (name|id)="[^"]+"' "$1" | sed -E 's/^<a [a-z]+="//; s/"$//'
+  }
+  bad=0
+  while read -r md; do
+    dir=$(dirname "$md")
+    while read -r n target; do
+      case $target in
+      [a-zA-Z]*:*) continue ;; # a scheme: not a link into the tree
+      esac
+      path=${target%%#*}
+      anchor=
+      [ "$path" != "$target" ] && anchor=${target#*#}
+      path=${path//%20/ }
+      if [ -z "$path" ]; then
+        file=$md
+      elif [ "${path#/}" != "$path" ]; then
+        file=${path#/}
+      else
+        file=$dir/$path
+      fi
+      rel=$(realpath -m --relative-to=. "$file")
+      if [ "${rel#../}" != "$rel" ] || [ "$rel" = .. ] || [ ! -e "$rel" ]; then
+        echo "$md:$n: dead link: $target"
+        bad=1
+      elif [ -n "$anchor" ] && [ "${rel%.md}" != "$rel" ] && [ -f "$rel" ] &&
+        ! anchors "$rel" | grep -qxF -- "$anchor"; then
+        echo "$md:$n: no heading for the anchor: $target"
+        bad=1
+      fi
+    done < <(targets "$md")
+  done < <(markdown)
+  exit $bad
   ;;
 *)
   echo "unknown rule: $rule"

@@ -557,7 +557,7 @@ void Bot::gameFrame()
         const Enemy &v = m.world.enemies[target_];
         fprintf(stderr,
                 "dump %ld: aim %d,%d ptr %.0f,%.0f tgt %d at %.0f,%.0f v %.2f,%.2f tg %d chance %.2f@%d sight %d "
-                "spread %.1f crit %d hold %d urgent %d fire %d odotus %.0f live %d\n",
+                "spread %.1f crit %d hold %d urgent %d fire %d reload %.0f live %d\n",
                 gameFrames_, m.cannon.aimX, m.cannon.aimY, px_, py_, target_, v.x, v.y, v.velocityX, v.velocityY,
                 framesToGround[target_], p, f, m.cannon.sightSize, m.cannon.aimSpread, m.cannon.critArmed, holdForCrit,
                 urgent, fire, m.cannon.reloadFrames, live);
