@@ -129,7 +129,8 @@ EnemyKind shedder() // hits knock young ones loose
 const EnemyKind shippedKinds[] = {basic(), light(), heavy(), splitter(), fatal(), fast(), wanderer(), shedder()};
 const int shippedKindCount = sizeof shippedKinds / sizeof shippedKinds[0];
 
-// A type without a row: a plain enemy that no picture shows.
+// A type without a row: a plain enemy that no picture shows. Its kill
+// still takes the draw for a body, as every plain enemy's does.
 EnemyKind unknownKind()
 {
     EnemyKind k = plain(EnemyType::Auto, 0.3, SwarmPick::Never);
