@@ -1,6 +1,7 @@
 // Spawners and enemies: releases, motion, the ground and lives, crowding.
 #include "game.h"
 
+#include "enemy_kinds.h"
 #include "draw.h"
 #include "assets.h"
 #include "core.h"
@@ -16,43 +17,37 @@ void releaseEnemy(Match &m, int s)
     if (i < 0) {
         return;
     }
-    Enemy &v = m.world.enemies[i];
-    v.state = SlotState::Live;
-    static_assert(sizeof v.name >= sizeof sp.name, "an enemy holds its spawner's name");
-    memcpy(v.name, sp.name, sizeof sp.name);
-    v.name[sizeof sp.name - 1] = '\0';
-    v.value = sp.value;
-    if (sp.type == EnemyType::Fatal) {
-        v.size = (100 - minEnemySize) / enemySizeStep;
-    } else if (sp.type == EnemyType::Shedder) {
-        v.size = (120 - minEnemySize) / enemySizeStep;
-    } else if (sp.type == EnemyType::Fast) {
-        v.size = 4.0f;
-    } else {
-        v.size = sp.size;
-    }
-    v.x = (float)(160 + m.random.next() % 480);
-    v.y = -enemyRadius(v.size); // just above the top edge
-    v.speed = sp.speed * (1 + sp.speedRandom * (m.random.next() % 101) / 10000);
-    v.velocityY = v.speed;
-    if (sp.type == EnemyType::Wanderer) {
-        v.velocityX = (float)((m.random.next() % 101) / 100.0);
+    Enemy &released = m.world.enemies[i];
+    released.state = SlotState::Live;
+    static_assert(sizeof released.name >= sizeof sp.name, "an enemy holds its spawner's name");
+    memcpy(released.name, sp.name, sizeof sp.name);
+    released.name[sizeof sp.name - 1] = '\0';
+    released.value = sp.value;
+    // A spawner of type Auto has no row: its enemies take the map's size.
+    const EnemyKind &kind = enemyKind(sp.type);
+    released.size = kind.fixedSize != 0 ? kind.fixedSize : sp.size;
+    released.x = (float)(160 + m.random.next() % 480);
+    released.y = -enemyRadius(released.size); // just above the top edge
+    released.speed = sp.speed * (1 + sp.speedRandom * (m.random.next() % 101) / 10000);
+    released.velocityY = released.speed;
+    if (kind.wanders) {
+        released.velocityX = (float)((m.random.next() % 101) / 100.0);
         if (m.random.next() % 2 == 1) {
-            v.velocityX = -v.velocityX;
+            released.velocityX = -released.velocityX;
         }
     } else {
-        v.velocityX = 0;
+        released.velocityX = 0;
     }
-    v.variant = (short)(m.random.next() % 10);
-    v.maxHealth = v.health = sp.health;
+    released.variant = (short)(m.random.next() % 10);
+    released.maxHealth = released.health = sp.health;
     if (sp.type == EnemyType::Auto) {
-        // Slow, tough enemies are hard to push back, fast, frail ones easy.
-        double q = v.size == 1 ? v.health / (v.speed * 0.5) : v.health / ((v.size - 1) * v.speed);
-        v.type = q < 1.5 ? EnemyType::Light : q > 5.5 ? EnemyType::Heavy : EnemyType::Basic;
+        double toughness = released.size == 1 ? released.health / (released.speed * 0.5)
+                                              : released.health / ((released.size - 1) * released.speed);
+        released.type = swarmKind(toughness);
     } else {
-        v.type = sp.type;
+        released.type = sp.type;
     }
-    v.passedGround = false;
+    released.passedGround = false;
 }
 
 void runSpawners(Match &m)
@@ -78,15 +73,16 @@ void moveEnemies(Match &m)
 {
     m.game.noEnemiesAlive = true;
     for (int i = 0; i < maxEnemies && m.world.enemies[i].state != SlotState::Unused; i++) {
-        Enemy &v = m.world.enemies[i];
-        if (v.state != SlotState::Live) {
+        Enemy &moving = m.world.enemies[i];
+        if (moving.state != SlotState::Live) {
             continue;
         }
+        const EnemyKind &kind = enemyKind(moving.type);
         m.game.noEnemiesAlive = false;
-        float r = enemyRadius(v.size);
+        float r = enemyRadius(moving.size);
 
-        if (v.y > 555 - r && !v.passedGround) {
-            if (v.type == EnemyType::Fatal) {
+        if (moving.y > 555 - r && !moving.passedGround) {
+            if (kind.groundCost == GroundCost::AllLives) {
                 m.game.lives = -1;
             } else {
                 m.game.lives--;
@@ -94,48 +90,48 @@ void moveEnemies(Match &m)
             if (m.game.lives < 0 || !m.game.hasLives) {
                 m.game.gameOver = true;
                 m.game.pictureTarget = PictureTarget::Still;
-                int groundX = roundHalfAway(v.x);
+                int groundX = roundHalfAway(moving.x);
                 m.game.groundBreakX = groundX < 150 ? 150 : groundX > 650 ? 650 : groundX;
             } else {
-                v.passedGround = true; // paid; it falls on
+                moving.passedGround = true; // paid; it falls on
             }
         }
 
-        if (v.x < r + 150) {
-            v.velocityX += 0.1;
+        if (moving.x < r + 150) {
+            moving.velocityX += 0.1;
         }
-        if (v.x > 650 - r) {
-            v.velocityX -= 0.1;
+        if (moving.x > 650 - r) {
+            moving.velocityX -= 0.1;
         }
-        if (v.y < -5 - r) {
-            v.velocityY += 0.1;
+        if (moving.y < -5 - r) {
+            moving.velocityY += 0.1;
         }
-        v.velocityX *= 0.95;
-        if (v.velocityY < v.speed) {
-            v.velocityY += 0.02;
-        } else if (v.velocityY > v.speed) {
-            v.velocityY -= 0.02;
+        moving.velocityX *= 0.95;
+        if (moving.velocityY < moving.speed) {
+            moving.velocityY += 0.02;
+        } else if (moving.velocityY > moving.speed) {
+            moving.velocityY -= 0.02;
         }
-        if (v.type == EnemyType::Wanderer && m.random.next() % 40 == 0) {
+        if (kind.wanders && m.random.next() % 40 == 0) {
             // Darts further the way it already drifts.
-            double k = 0.037 * ((v.size - 1) * enemySizeStep + minEnemySize);
-            if (v.velocityX < -0.1) {
-                v.velocityX -= k;
-            } else if (v.velocityX > 0.1) {
-                v.velocityX += k;
+            double k = 0.037 * ((moving.size - 1) * enemySizeStep + minEnemySize);
+            if (moving.velocityX < -0.1) {
+                moving.velocityX -= k;
+            } else if (moving.velocityX > 0.1) {
+                moving.velocityX += k;
             } else if (m.random.next() % 2 == 0) {
-                v.velocityX += k;
+                moving.velocityX += k;
             } else {
-                v.velocityX -= k;
+                moving.velocityX -= k;
             }
         }
-        v.y += v.velocityY;
-        v.x += v.velocityX;
-        if (v.y > 650) {
-            v.state = SlotState::Spent;
+        moving.y += moving.velocityY;
+        moving.x += moving.velocityX;
+        if (moving.y > 650) {
+            moving.state = SlotState::Spent;
         }
-        if (m.game.debugAutoKill && v.y > 450) {
-            v.state = SlotState::Spent;
+        if (m.game.debugAutoKill && moving.y > 450) {
+            moving.state = SlotState::Spent;
             m.game.skill(SkillId::Damage).exp += 75;
             m.game.skill(SkillId::Accuracy).exp += 75;
             m.game.skill(SkillId::Speed).exp += 75;
@@ -158,10 +154,10 @@ void resolveCrowding(Match &m)
     Place live[maxEnemies];
     int count = 0;
     for (int n = 0; n < maxEnemies && m.world.enemies[n].state != SlotState::Unused; n++) {
-        Enemy &v = m.world.enemies[n];
-        if (v.state == SlotState::Live) {
-            live[count++] = {v.x, v.y, enemyRadius(v.size), &v,
-                             v.type != EnemyType::Fatal && v.type != EnemyType::Shedder};
+        Enemy &placed = m.world.enemies[n];
+        if (placed.state == SlotState::Live) {
+            live[count++] = {placed.x, placed.y, enemyRadius(placed.size), &placed,
+                             enemyKind(placed.type).pushedByCrowd};
         }
     }
     for (int a = 0; a < count; a++) {

@@ -27,11 +27,11 @@ static int clampAward(int value)
 
 void rewardKill(Match &m, int b, int enemyIndex)
 {
-    const Bullet &a = m.world.bullets[b];
-    const Enemy &v = m.world.enemies[enemyIndex];
+    const Bullet &killer = m.world.bullets[b];
+    const Enemy &dead = m.world.enemies[enemyIndex];
 
     // Damage: the kind of shot.
-    int d = a.crit ? (a.hits > 1 ? 100 : 85) : 70;
+    int d = killer.crit ? (killer.hits > 1 ? 100 : 85) : 70;
     m.game.skill(SkillId::Damage).exp += d;
     showExpPopup(m, 0, (short)d, 125);
 
@@ -48,7 +48,7 @@ void rewardKill(Match &m, int b, int enemyIndex)
     showExpPopup(m, 2, (short)s, 325);
 
     // Homing: how high up.
-    int h = clampAward(roundHalfAway((450 - v.y) / 4));
+    int h = clampAward(roundHalfAway((450 - dead.y) / 4));
     m.game.skill(SkillId::Homing).exp += h;
     showExpPopup(m, 3, (short)h, 425);
 
@@ -56,7 +56,7 @@ void rewardKill(Match &m, int b, int enemyIndex)
     showExpPopup(m, 4, (short)(d + accuracyAward + s + h), 525);
 
     float product = (float)d * (float)accuracyAward * (float)s * (float)h;
-    addScore(m, roundHalfAway(sqrt(product) / 10) * v.value);
+    addScore(m, roundHalfAway(sqrt(product) / 10) * dead.value);
 }
 
 void addScore(Match &m, int points)

@@ -31,8 +31,9 @@ const int maxExpPopups = 25;
 // lowest free slot and scanned up to the first slot never used.
 enum class SlotState : short { Unused = 0, Live = 1, Spent = 2 };
 
-// The eight kinds of enemy, by how they behave. A spawner of type Auto
-// picks Basic, Light or Heavy by the enemy's toughness.
+// The eight kinds of enemy, by how they behave; what each is and does is
+// its row in enemy_kinds.h. A spawner of type Auto picks Basic, Light or
+// Heavy by the enemy's toughness.
 enum class EnemyType : short {
     Auto = -1,
     Basic = 0,
@@ -423,10 +424,10 @@ void visitEscMenu(Match &m, const GameHooks &hooks); // 24: the escape menu
 void checkQuitAndLoss(Match &m);                     // 25: quit and game-over exits
 
 // Parts of the steps, for tests.
-void releaseEnemy(Match &m, int s);      // one enemy from spawner s
-void hitEnemy(Match &m, int b, int v);   // bullet b hits enemy v
-void rewardKill(Match &m, int b, int v); // rewards of the kill of v by b
-void addScore(Match &m, int points);     // saturates at the largest int
+void releaseEnemy(Match &m, int s);               // one enemy from spawner s
+void hitEnemy(Match &m, int b, int enemyIndex);   // bullet b hits enemy enemyIndex
+void rewardKill(Match &m, int b, int enemyIndex); // rewards of the kill of enemy enemyIndex by bullet b
+void addScore(Match &m, int points);              // saturates at the largest int
 void showExpPopup(Match &m, int slot, short count, float y);
 void homeBullet(Match &m, int b, int target); // homing turn of bullet b toward enemy target
 void addParticle(Match &m, ParticleKind kind, float x, float y, float speed, float damping, float direction);

@@ -2,6 +2,7 @@
 // every frame, into the surface the game chose for it.
 #include "game.h"
 
+#include "enemy_kinds.h"
 #include "draw.h"
 #include "settings.h"
 #include "assets.h"
@@ -52,68 +53,63 @@ float sweepX(int t, int centreFrame, double factor)
     return (float)(400 + d + factor * d * d * d);
 }
 
-void drawEnemies(Match &m)
+void drawEnemies(const Match &m)
 {
     for (int n = 0; n < maxEnemies && m.world.enemies[n].state != SlotState::Unused; n++) {
-        const Enemy &v = m.world.enemies[n];
-        if (v.state != SlotState::Live) {
+        const Enemy &shown = m.world.enemies[n];
+        if (shown.state != SlotState::Live) {
             continue;
         }
-        switch (v.type) {
-        case EnemyType::Basic:
-        case EnemyType::Light:
-        case EnemyType::Heavy:
-            drawImage(enemySprites.enemyImages[(int)v.type][sizeIndex(v.size)], v.x, v.y);
+        const EnemyPictures &pictures = enemyKind(shown.type).pictures;
+        switch (pictures.live) {
+        case LiveLook::BySize:
+            drawImage(pictures.bySize[sizeIndex(shown.size)], shown.x, shown.y);
             break;
-        case EnemyType::Splitter:
-            drawImage(enemySprites.splitterEnemyImages[sizeIndex(v.size)][clamp(v.variant, 0, 9)], v.x, v.y);
+        case LiveLook::TurnedBySize:
+            drawImage(pictures.turnedBySize[sizeIndex(shown.size)][clamp(shown.variant, 0, 9)], shown.x, shown.y);
             break;
-        case EnemyType::Fatal:
-            drawImage(enemySprites.fatalEnemyImage, v.x, v.y);
+        case LiveLook::Single:
+            drawImage(*pictures.single, shown.x, shown.y);
             break;
-        case EnemyType::Fast: {
-            int image = v.velocityY > 7 || v.velocityY < -7 ? 4 : abs(roundHalfAway(v.velocityY / 1.75));
-            drawImage(enemySprites.fastEnemyImages[clamp(image, 0, 4)], v.x, v.y);
+        case LiveLook::StretchedBySpeed: {
+            float vy = shown.velocityY;
+            int image = vy > 7 || vy < -7 ? 4 : abs(roundHalfAway(vy / 1.75));
+            drawImage(pictures.stretched[clamp(image, 0, 4)], shown.x, shown.y);
             break;
         }
-        case EnemyType::Wanderer:
-            drawImage(enemySprites.enemyImages[3][sizeIndex(v.size)], v.x, v.y);
+        case LiveLook::Animated:
+            drawImageTopLeft(pictures.frames[((m.game.frameNumber % 60) + 60) % 60 / 5], shown.x - 60.0f,
+                             shown.y - 60.0f);
             break;
-        case EnemyType::Shedder:
-            drawImageTopLeft(enemySprites.shedderEnemyFrames[((m.game.frameNumber % 60) + 60) % 60 / 5], v.x - 60.0f,
-                             v.y - 60.0f);
-            break;
-        default:
+        case LiveLook::None:
             break;
         }
         if (settings.mapDebug != 0) {
-            float r = enemyRadius(v.size);
-            float y = v.y - r - 12;
-            char name[sizeof v.name];
-            memcpy(name, v.name, sizeof name);
+            float r = enemyRadius(shown.size);
+            float y = shown.y - r - 12;
+            char name[sizeof shown.name];
+            memcpy(name, shown.name, sizeof name);
             name[sizeof name - 1] = '\0';
-            drawText(name, v.x - r, y < 0 ? 0 : y, FontSize::Tiny, TextAlign::Left);
+            drawText(name, shown.x - r, y < 0 ? 0 : y, FontSize::Tiny, TextAlign::Left);
         }
     }
 }
 
-void drawEmitters(Match &m)
+void drawEmitters(const Match &m)
 {
     for (int n = 0; n < maxEmitters && m.world.emitters[n].state != SlotState::Unused; n++) {
-        const Splatter &e = m.world.emitters[n];
-        if (e.state != SlotState::Live) {
+        const Splatter &emitter = m.world.emitters[n];
+        if (emitter.state != SlotState::Live) {
             continue;
         }
-        int direction = clamp((int)e.direction, 0, 9);
-        if (e.type == EnemyType::Fatal) {
-            drawImage(enemySprites.deadFatalEnemyImages[direction], e.x, e.y);
-        } else if (e.type == EnemyType::Fast) {
-            drawImage(enemySprites.deadFastEnemyImages[direction], e.x, e.y);
+        SDL_Surface **bodies = enemyKind(emitter.type).pictures.emitterBodies;
+        if (bodies) {
+            drawImage(bodies[clamp((int)emitter.direction, 0, 9)], emitter.x, emitter.y);
         }
     }
 }
 
-void drawSplatters(Match &m)
+void drawSplatters(const Match &m)
 {
     for (int n = 0; n < maxSplatters && m.world.splatters[n].state != SlotState::Unused; n++) {
         const Splatter &s = m.world.splatters[n];
@@ -121,36 +117,34 @@ void drawSplatters(Match &m)
             continue;
         }
         int f = clamp(4 - s.lifeFrames / 6, 0, 4);
-        int a = splatterAngleIndex(s.direction);
+        int angle = splatterAngleIndex(s.direction);
+        const EnemyPictures &pictures = enemyKind(s.type).pictures;
         SDL_Surface *image = nullptr;
-        if (s.type == EnemyType::Fatal) {
-            image = enemySprites.fatalSplatterImages[f][a];
-        } else if (s.type == EnemyType::Fast) {
-            image = enemySprites.fastSplatterImages[f][a];
-        } else if (s.type == EnemyType::Wanderer) {
-            image = enemySprites.splatterImages[4][sizeIndex(s.size)][f][a];
-        } else if (s.type >= EnemyType::Basic && s.type <= EnemyType::Splitter) {
-            image = enemySprites.splatterImages[(int)s.type][sizeIndex(s.size)][f][a];
+        if (pictures.oneSizeSplatters) {
+            image = pictures.oneSizeSplatters[f][angle];
+        } else if (pictures.splattersBySize) {
+            image = pictures.splattersBySize[sizeIndex(s.size)][f][angle];
         }
         drawImage(image, s.x, s.y);
     }
 }
 
-void drawBullets(Match &m)
+void drawBullets(const Match &m)
 {
     for (int n = 0; n < maxBullets && m.world.bullets[n].state != SlotState::Unused; n++) {
-        const Bullet &a = m.world.bullets[n];
-        if (a.state != SlotState::Live) {
+        const Bullet &bullet = m.world.bullets[n];
+        if (bullet.state != SlotState::Live) {
             continue;
         }
-        if (a.markerTimer >= 0) {
-            int e = clamp(a.markerTimer / 4, 0, 4);
-            drawImage(a.crit ? effectSprites.critImpactMarkerImages[e] : effectSprites.impactMarkerImages[e], a.targetX,
-                      a.targetY);
+        if (bullet.markerTimer >= 0) {
+            int marker = clamp(bullet.markerTimer / 4, 0, 4);
+            drawImage(bullet.crit ? effectSprites.critImpactMarkerImages[marker]
+                                  : effectSprites.impactMarkerImages[marker],
+                      bullet.targetX, bullet.targetY);
         }
-        short k = angleIndex(a.angle);
-        drawImage(a.crit ? cannonSprites.critBulletImages[k] : cannonSprites.bulletImages[k], a.x + 10 * cosf(a.angle),
-                  a.y - 10 * sinf(a.angle));
+        short k = angleIndex(bullet.angle);
+        drawImage(bullet.crit ? cannonSprites.critBulletImages[k] : cannonSprites.bulletImages[k],
+                  bullet.x + 10 * cosf(bullet.angle), bullet.y - 10 * sinf(bullet.angle));
     }
 }
 

@@ -3,6 +3,7 @@
 // playfield, and the motion of particles, splatters and emitters.
 #include "game.h"
 
+#include "enemy_kinds.h"
 #include "draw.h"
 #include "assets.h"
 #include "core.h"
@@ -11,16 +12,6 @@
 #include <cstdlib>
 
 static const double pi = 3.14159265;
-
-// Picture set of a splatter or a body by enemy type: Basic to Splitter
-// their own, Wanderer the fifth.
-static int pictureSet(EnemyType type)
-{
-    if (type >= EnemyType::Basic && type <= EnemyType::Splitter) {
-        return (int)type;
-    }
-    return type == EnemyType::Wanderer ? 4 : -1;
-}
 
 static int sizeIndex(float size)
 {
@@ -37,18 +28,17 @@ static int angleIndex30(float direction)
 // The last frame of a splatter, left in the playfield.
 static void paintSplatter(const Splatter &s)
 {
-    int a = angleIndex30(s.direction);
-    if (a < 0) {
+    int angle = angleIndex30(s.direction);
+    if (angle < 0) {
         return;
     }
-    if (s.type == EnemyType::Fatal) {
-        paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.fatalSplatterImages[4][a], s.x, s.y);
-    } else if (s.type == EnemyType::Fast) {
-        paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.fastSplatterImages[4][a], s.x, s.y);
+    const EnemyPictures &pictures = enemyKind(s.type).pictures;
+    if (pictures.oneSizeSplatters) {
+        paintImageOnPlayfield(gameImages.playfieldImage, pictures.oneSizeSplatters[4][angle], s.x, s.y);
     } else {
-        int setIndex = pictureSet(s.type), k = sizeIndex(s.size);
-        if (setIndex >= 0 && k >= 0) {
-            paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.splatterImages[setIndex][k][4][a], s.x, s.y);
+        int k = sizeIndex(s.size);
+        if (pictures.splattersBySize && k >= 0) {
+            paintImageOnPlayfield(gameImages.playfieldImage, pictures.splattersBySize[k][4][angle], s.x, s.y);
         }
     }
 }
@@ -113,167 +103,166 @@ void moveSplatters(Match &m)
 void moveEmitters(Match &m)
 {
     for (int i = 0; i < maxEmitters && m.world.emitters[i].state != SlotState::Unused; i++) {
-        Splatter &e = m.world.emitters[i];
-        if (e.state != SlotState::Live) {
+        Splatter &emitter = m.world.emitters[i];
+        if (emitter.state != SlotState::Live) {
             continue;
         }
-        e.speed *= 0.96;
-        double direction = e.direction / 5 * pi;
-        e.x += e.speed * cos(direction);
-        e.y -= e.speed * sin(direction);
-        bool releaseNow = (e.type == EnemyType::Fatal || e.type == EnemyType::Fast) ? (e.lifeFrames & 3) == 0
-                                                                                    : (e.lifeFrames & 1) == 0;
-        if (releaseNow) {
-            float speed = sqrt(e.size) * (0.5 + 0.165 * (m.random.next() % 10)) * 3;
-            addSplatter(m, e.type, e.size, e.x, e.y, speed, (float)(m.random.next() % 360));
+        const EnemyKind &kind = enemyKind(emitter.type);
+        emitter.speed *= 0.96;
+        double direction = emitter.direction / 5 * pi;
+        emitter.x += emitter.speed * cos(direction);
+        emitter.y -= emitter.speed * sin(direction);
+        if ((emitter.lifeFrames & kind.emitterReleaseMask) == 0) {
+            float speed = sqrt(emitter.size) * (0.5 + 0.165 * (m.random.next() % 10)) * 3;
+            addSplatter(m, emitter.type, emitter.size, emitter.x, emitter.y, speed, (float)(m.random.next() % 360));
         }
-        e.lifeFrames--;
-        if (e.lifeFrames < 0 && e.speed < 0.5) {
+        emitter.lifeFrames--;
+        if (emitter.lifeFrames < 0 && emitter.speed < 0.5) {
             // A moving emitter ends where it stops, as a dead body.
-            e.state = SlotState::Spent;
-            int s = (int)e.direction;
-            if (s >= 0 && s < 10) {
-                if (e.type == EnemyType::Fatal) {
-                    paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.deadFatalEnemyImages[s], e.x, e.y);
-                } else if (e.type == EnemyType::Fast) {
-                    paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.deadFastEnemyImages[s], e.x, e.y);
-                }
+            emitter.state = SlotState::Spent;
+            int turn = (int)emitter.direction;
+            if (turn >= 0 && turn < 10 && kind.pictures.emitterBodies) {
+                paintImageOnPlayfield(gameImages.playfieldImage, kind.pictures.emitterBodies[turn], emitter.x,
+                                      emitter.y);
             }
         }
     }
 }
 
-// A small type-1 enemy knocked loose from a type-7 one.
-static void shedSmallEnemy(Match &m, const Enemy &v)
+// A young enemy knocked loose from its parent by a hit.
+static void shedSmallEnemy(Match &m, const Enemy &parent, EnemyType youngKind)
 {
     int i = freeSlot(m.world.enemies);
     if (i < 0) {
         return;
     }
-    Enemy &u = m.world.enemies[i];
-    u.state = SlotState::Live;
-    u.value = 1;
-    u.size = 2.0f;
-    u.type = EnemyType::Light;
-    u.maxHealth = u.health = 1;
-    u.speed = 0.8 + (m.random.next() % 11) / 50.0;
-    u.velocityX = u.velocityY = 0;
-    u.variant = 0;
-    u.passedGround = false;
+    Enemy &young = m.world.enemies[i];
+    young.state = SlotState::Live;
+    young.value = 1;
+    young.size = 2.0f;
+    young.type = youngKind;
+    young.maxHealth = young.health = 1;
+    young.speed = 0.8 + (m.random.next() % 11) / 50.0;
+    young.velocityX = young.velocityY = 0;
+    young.variant = 0;
+    young.passedGround = false;
     if (m.random.next() % 2 == 0) {
-        u.x = v.x + (m.random.next() % 10) - 15;
-        u.y = v.y + (m.random.next() % 10) - 15;
+        young.x = parent.x + (m.random.next() % 10) - 15;
+        young.y = parent.y + (m.random.next() % 10) - 15;
     } else {
-        u.x = v.x + (m.random.next() % 10) + 5;
-        u.y = v.y + (m.random.next() % 10) + 5;
+        young.x = parent.x + (m.random.next() % 10) + 5;
+        young.y = parent.y + (m.random.next() % 10) + 5;
     }
 }
 
-static bool willSplit(const Enemy &v)
+static bool willSplit(const Enemy &victim)
 {
-    return v.type == EnemyType::Splitter && v.size != 1 && v.maxHealth / 2 > 0;
+    return enemyKind(victim.type).splits && victim.size != 1 && victim.maxHealth / 2 > 0;
 }
 
-static void splitEnemy(Match &m, const Enemy &v)
+// Two or three smaller ones of the parent's kind.
+static void splitEnemy(Match &m, const Enemy &parent)
 {
     int childCount = 2 + m.random.next() % 2;
-    for (int c = childCount; c >= 1 && !v.passedGround; c--) {
+    for (int c = childCount; c >= 1 && !parent.passedGround; c--) {
         int f = c == 1 ? 0 : m.random.next() % 2;
         int i = freeSlot(m.world.enemies);
         if (i < 0) {
             continue;
         }
-        Enemy &u = m.world.enemies[i];
-        u.state = SlotState::Live;
-        int value = v.value - 1 - f;
-        u.value = (short)(value < 0 ? 0 : value);
-        u.size = v.size - 1 - f;
-        if (u.size < 1) {
-            u.state = SlotState::Spent; // too small to exist
+        Enemy &child = m.world.enemies[i];
+        child.state = SlotState::Live;
+        int value = parent.value - 1 - f;
+        child.value = (short)(value < 0 ? 0 : value);
+        child.size = parent.size - 1 - f;
+        if (child.size < 1) {
+            child.state = SlotState::Spent; // too small to exist
         }
-        u.x = v.x + (m.random.next() % 10) - 5;
-        u.y = v.y + (m.random.next() % 10) - 5;
-        u.speed = v.speed;
-        u.velocityX = u.velocityY = 0;
-        u.variant = (short)(m.random.next() % 10);
-        u.maxHealth = u.health = (short)(v.maxHealth / 2 - 2 * f);
-        if (u.health <= 0) {
-            u.state = SlotState::Spent;
+        child.x = parent.x + (m.random.next() % 10) - 5;
+        child.y = parent.y + (m.random.next() % 10) - 5;
+        child.speed = parent.speed;
+        child.velocityX = child.velocityY = 0;
+        child.variant = (short)(m.random.next() % 10);
+        child.maxHealth = child.health = (short)(parent.maxHealth / 2 - 2 * f);
+        if (child.health <= 0) {
+            child.state = SlotState::Spent;
         }
-        u.type = EnemyType::Splitter;
-        u.passedGround = false;
+        child.type = parent.type;
+        child.passedGround = false;
     }
 }
 
 // The bullet's damage (double for a critical one, which goes on through
 // what it kills unless that splits) and the hit count.
-static void applyHit(Match &m, Bullet &a, Enemy &v)
+static void applyHit(Match &m, Bullet &bullet, Enemy &victim)
 {
-    if (!a.crit) {
-        a.state = SlotState::Spent;
-        v.health -= m.cannon.hitDamage;
+    if (!bullet.crit) {
+        bullet.state = SlotState::Spent;
+        victim.health -= m.cannon.hitDamage;
     } else {
-        if (v.health > 2 * m.cannon.hitDamage || willSplit(v)) {
-            a.state = SlotState::Spent;
+        if (victim.health > 2 * m.cannon.hitDamage || willSplit(victim)) {
+            bullet.state = SlotState::Spent;
         }
-        v.health -= 2 * m.cannon.hitDamage;
+        victim.health -= 2 * m.cannon.hitDamage;
         playSound(sounds.critHitSound);
     }
 
-    if (a.hits == 0) {
+    if (bullet.hits == 0) {
         m.game.shotsCounted++; // one shot, however many it hits
     }
     m.game.hitsCounted++;
     if (m.game.hitsCounted > m.game.shotsCounted) {
         m.game.hitsCounted = m.game.shotsCounted;
     }
-    a.hits++;
+    bullet.hits++;
 }
 
-// What a hit throws off: splatters, a shedder's small enemies, the push.
-static void showHit(Match &m, const Bullet &a, Enemy &v, EnemyType stype, float ssize)
+// The kind and size a victim's splatters and emitters are made as.
+struct Bits {
+    EnemyType kind;
+    float size;
+};
+
+// What a hit throws off: splatters, young ones knocked loose, the push.
+static void showHit(Match &m, const Bullet &bullet, Enemy &victim, const EnemyKind &kind, Bits bits)
 {
     int n = 2;
-    if (v.health <= 0) {
-        n = (v.type == EnemyType::Splitter || v.type == EnemyType::Fast) ? 0 : v.type == EnemyType::Fatal ? 10 : 8;
+    if (victim.health <= 0) {
+        n = kind.killSplatters;
     }
     playSound(sounds.hitSound);
     for (int k = 0; k < n; k++) {
         if (freeSlot(m.world.splatters) < 0) {
             break;
         }
-        float speed = sqrt(v.size) * (0.5 + 0.055 * (m.random.next() % 10)) * 3;
-        addSplatter(m, stype, ssize, v.x, v.y, speed, (float)(m.random.next() % 360));
+        float speed = sqrt(victim.size) * (0.5 + 0.055 * (m.random.next() % 10)) * 3;
+        addSplatter(m, bits.kind, bits.size, victim.x, victim.y, speed, (float)(m.random.next() % 360));
     }
 
-    if (v.type == EnemyType::Shedder) {
-        int tries = a.crit ? 2 * m.cannon.hitDamage : m.cannon.hitDamage;
+    if (kind.shedsYoung) {
+        int tries = bullet.crit ? 2 * m.cannon.hitDamage : m.cannon.hitDamage;
         for (int k = 0; k < tries; k++) {
-            if (m.random.next() % 4 == 0 && !v.passedGround) {
-                shedSmallEnemy(m, v);
+            if (m.random.next() % 4 == 0 && !victim.passedGround) {
+                shedSmallEnemy(m, victim, kind.youngKind);
             }
         }
     }
 
-    if (v.type != EnemyType::Fatal && v.type != EnemyType::Shedder) {
-        double k = v.type == EnemyType::Fast                                       ? 2.5
-                   : v.type == EnemyType::Light                                    ? 1.5
-                   : v.type == EnemyType::Wanderer                                 ? 1.1
-                   : (v.type == EnemyType::Basic || v.type == EnemyType::Splitter) ? 0.8
-                                                                                   : 0.3;
-        if (a.crit) {
+    if (kind.knockback != 0) {
+        double k = kind.knockback;
+        if (bullet.crit) {
             k *= 2;
         }
-        v.velocityX += 1.5 * k * cos(a.angle);
-        v.velocityY -= k * sin(a.angle);
+        victim.velocityX += 1.5 * k * cos(bullet.angle);
+        victim.velocityY -= k * sin(bullet.angle);
     }
 }
 
 // The kill's sound and the body painted into the playfield.
-static void showKill(Match &m, const Enemy &v)
+static void showKill(Match &m, const Enemy &dead, const EnemyKind &kind)
 {
-    if (v.type == EnemyType::Fatal || v.type == EnemyType::Shedder) {
-        playSound(sounds.splatSound4);
+    if (kind.killSound) {
+        playSound(sounds.*kind.killSound);
     } else if (m.random.next() % 3 == 0) {
         playSound(sounds.splatSound1);
     } else if (m.random.next() % 2 == 0) {
@@ -282,96 +271,92 @@ static void showKill(Match &m, const Enemy &v)
         playSound(sounds.splatSound3);
     }
 
-    if (v.type == EnemyType::Shedder) {
-        paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.deadShedderImage, v.x, v.y);
-    } else if (v.type != EnemyType::Fatal && v.type != EnemyType::Fast) {
-        int setIndex = pictureSet(v.type), k = sizeIndex(v.size);
+    const EnemyPictures &pictures = kind.pictures;
+    if (pictures.body == BodyLook::Single) {
+        paintImageOnPlayfield(gameImages.playfieldImage, *pictures.singleBody, dead.x, dead.y);
+    } else if (pictures.body == BodyLook::BySize) {
+        int k = sizeIndex(dead.size);
         int variant = m.random.next() % 10;
-        if (setIndex >= 0 && k >= 0) {
-            paintImageOnPlayfield(gameImages.playfieldImage, enemySprites.deadEnemyImages[setIndex][k][variant], v.x,
-                                  v.y);
+        if (pictures.bodiesBySize && k >= 0) {
+            paintImageOnPlayfield(gameImages.playfieldImage, pictures.bodiesBySize[k][variant], dead.x, dead.y);
         }
     }
 }
 
-// The emitters a kill leaves: three for a fatal enemy, one for a splitter,
-// a fast one or a shedder.
-static void emitKillEmitters(Match &m, const Enemy &v, EnemyType stype, float ssize)
+// The emitters a kill leaves, standing, bursting outward or trailing on
+// along the enemy's course.
+static void emitKillEmitters(Match &m, const Enemy &dead, const EnemyKind &kind, Bits bits)
 {
-    int emitterCount = v.type == EnemyType::Fatal ? 3
-                       : (v.type == EnemyType::Splitter || v.type == EnemyType::Fast || v.type == EnemyType::Shedder)
-                           ? 1
-                           : 0;
-    for (int k = 0; k < emitterCount; k++) {
+    for (int k = 0; k < kind.killEmitters; k++) {
         int i = freeSlot(m.world.emitters);
         if (i < 0) {
             break;
         }
-        Splatter &e = m.world.emitters[i];
-        e.state = SlotState::Live;
-        e.lifeFrames = 40;
-        e.type = stype;
-        e.size = ssize;
-        e.x = v.x;
-        e.y = v.y;
+        Splatter &emitter = m.world.emitters[i];
+        emitter.state = SlotState::Live;
+        emitter.lifeFrames = 40;
+        emitter.type = bits.kind;
+        emitter.size = bits.size;
+        emitter.x = dead.x;
+        emitter.y = dead.y;
         int f = m.random.next() % 10;
-        e.speed = (v.type == EnemyType::Fatal || v.type == EnemyType::Fast) ? 2 * sqrt(v.size) * (0.5 + 0.02 * f) : 0;
-        if (v.type == EnemyType::Fast) {
+        emitter.speed = kind.emitterFlight != EmitterFlight::Standing ? 2 * sqrt(dead.size) * (0.5 + 0.02 * f) : 0;
+        if (kind.emitterFlight == EmitterFlight::Trail) {
             // Flies on along the enemy's course, in tenths of a turn.
-            int s = roundHalfAway(angleBetween(0, 0, v.velocityX, v.velocityY) / pi * 5);
-            e.direction = (float)(s == 10 ? 0 : s);
+            int turn = roundHalfAway(angleBetween(0, 0, dead.velocityX, dead.velocityY) / pi * 5);
+            emitter.direction = (float)(turn == 10 ? 0 : turn);
         } else {
-            e.direction = (float)(m.random.next() % 10);
+            emitter.direction = (float)(m.random.next() % 10);
         }
     }
 }
 
 void hitEnemy(Match &m, int b, int enemyIndex)
 {
-    Bullet &a = m.world.bullets[b];
-    Enemy &v = m.world.enemies[enemyIndex];
-    // A shedder's bits look like light enemies of the largest size.
-    EnemyType stype = v.type == EnemyType::Shedder ? EnemyType::Light : v.type;
-    float ssize = v.type == EnemyType::Shedder ? 5.0f : v.size;
+    Bullet &bullet = m.world.bullets[b];
+    Enemy &victim = m.world.enemies[enemyIndex];
+    const EnemyKind &kind = enemyKind(victim.type);
+    Bits bits = {kind.bitsKind, kind.bitsSize != 0 ? kind.bitsSize : victim.size};
 
-    applyHit(m, a, v);
-    showHit(m, a, v, stype, ssize);
-    if (v.health > 0) {
+    applyHit(m, bullet, victim);
+    showHit(m, bullet, victim, kind, bits);
+    if (victim.health > 0) {
         return;
     }
-    showKill(m, v);
-    emitKillEmitters(m, v, stype, ssize);
-    if (willSplit(v)) {
-        splitEnemy(m, v);
+    showKill(m, victim, kind);
+    emitKillEmitters(m, victim, kind, bits);
+    if (willSplit(victim)) {
+        splitEnemy(m, victim);
     }
-    v.state = SlotState::Spent;
+    victim.state = SlotState::Spent;
     rewardKill(m, b, enemyIndex);
 }
 
 void checkBulletHits(Match &m)
 {
     for (int b = 0; b < maxBullets && m.world.bullets[b].state != SlotState::Unused; b++) {
-        Bullet &a = m.world.bullets[b];
-        if (a.state != SlotState::Live) {
+        Bullet &bullet = m.world.bullets[b];
+        if (bullet.state != SlotState::Live) {
             continue;
         }
         int target = -1, best = 0;
-        for (int i = 0; i < maxEnemies && m.world.enemies[i].state != SlotState::Unused && a.state == SlotState::Live;
-             i++) {
-            Enemy &v = m.world.enemies[i];
-            if (v.state != SlotState::Live) {
+        for (int i = 0;
+             i < maxEnemies && m.world.enemies[i].state != SlotState::Unused && bullet.state == SlotState::Live; i++) {
+            Enemy &candidate = m.world.enemies[i];
+            if (candidate.state != SlotState::Live) {
                 continue;
             }
-            float r = enemyRadius(v.size);
-            if (distanceBetween(a.x, a.y, v.x, v.y) <= r + 5) {
+            float r = enemyRadius(candidate.size);
+            if (distanceBetween(bullet.x, bullet.y, candidate.x, candidate.y) <= r + 5) {
                 // Distance from the line of flight covers the whole 15-pixel step.
-                double t = tan(pi - a.angle);
-                double distance = (t * (a.x - v.x) + v.y - a.y) / sqrt(t * t + 1);
+                double t = tan(pi - bullet.angle);
+                double distance = (t * (bullet.x - candidate.x) + candidate.y - bullet.y) / sqrt(t * t + 1);
                 if (std::fabs(ceil(distance)) <= r) {
                     hitEnemy(m, b, i);
                 }
             }
-            int error = std::abs(roundHalfAway(1000 * (angleBetween(a.x, a.y, v.x, v.y) - a.angle)));
+            int error = std::abs(
+                roundHalfAway(1000 * (angleBetween(bullet.x, bullet.y, candidate.x, candidate.y) - bullet.angle)));
             if (target < 0 || error < best) {
                 target = i;
                 best = error;

@@ -1,6 +1,7 @@
 // Map files: the name of the map to play, the file search and the reader.
 #include "game.h"
 
+#include "enemy_kinds.h"
 #include "game_files.h"
 #include "assets.h"
 #include "core.h"
@@ -329,10 +330,13 @@ void readEnemyDeclarations(MapReader &l, Spawner &s, int n)
     if (l.enemyDeclaration("type\t\t", "type", n, BlockLine::Type)) {
         int value = parseInt(in.line());
         s.type = (EnemyType)toShort(value);
-        if (value < -1 || value > 7) {
-            l.report("Error while loading map.\nAt enemy %i: value for '%s' must be an integer from 0 to 7 or -1 for "
-                     "auromatic type.",
-                     n, "type");
+        if (value != -1 && !hasEnemyKind(value)) {
+            char format[160];
+            snprintf(format, sizeof format,
+                     "Error while loading map.\nAt enemy %%i: value for '%%s' must be an integer from 0 to %i or -1 "
+                     "for auromatic type.",
+                     enemyKindCount() - 1);
+            l.report(format, n, "type");
         }
     }
     if (l.enemyDeclaration("value\t\t", "value", n, BlockLine::Value)) {

@@ -4,6 +4,7 @@
 #include "bot.h"
 
 #include "game.h"
+#include "enemy_kinds.h"
 #include "app.h"
 #include "assets.h"
 #include "core.h"
@@ -457,7 +458,7 @@ int Bot::chooseTarget()
         if (v.y < -r - 20)
             continue; // not in sight yet
         float key = (float)framesToGround[i];
-        if (v.type == EnemyType::Fatal)
+        if (enemyKind(v.type).groundCost == GroundCost::AllLives)
             key *= 0.5f; // one of these through and the game is lost
         // Turning the cannon widens the sight: among enemies about as urgent,
         // the one nearer the present aim comes first.
@@ -495,7 +496,8 @@ void Bot::gameFrame()
         if (!isAlive(i) || healthLeft[i] <= 0)
             continue;
         live++;
-        int t = m.world.enemies[i].type == EnemyType::Fatal ? framesToGround[i] / 2 : framesToGround[i];
+        bool losesTheGame = enemyKind(m.world.enemies[i].type).groundCost == GroundCost::AllLives;
+        int t = losesTheGame ? framesToGround[i] / 2 : framesToGround[i];
         if (t < urgent)
             urgent = t;
         if (!(m.game.isBossMap && i == 0) && t < othersGroundFrames_)
