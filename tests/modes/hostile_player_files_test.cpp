@@ -268,6 +268,60 @@ TEST_F(HostilePlayerFiles, AnUnreadableSettingsFileIsKeptAndReportedOnce)
     }
 }
 
+// What could not be read at start-up is never written over in that run:
+// leaving the settings screen saves nothing and says once why.
+TEST_F(HostilePlayerFiles, AnUnreadableSettingsFileIsNeverSavedOver)
+{
+    const std::string root = cwd();
+    const std::string values = "x\n1\n";
+    struct Case {
+        const char *kind;
+        const char *reason;
+        bool ordinaryUser; // the tests run as root, who may read mode 0200
+    } cases[] = {
+        {"mode 0200", "Permission denied", true},
+        {"fifo", "not a plain file", false},
+        {"folder", "Is a directory", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        fake.boxes.clear();
+        std::string kind = c.kind;
+        if (kind == "folder") {
+            ASSERT_EQ(mkdir("settings.dat", 0755), 0);
+        } else if (kind == "fifo") {
+            ASSERT_EQ(mkfifo("settings.dat", 0644), 0);
+        } else {
+            sandbox.writeFile("settings.dat", values);
+            chmod("settings.dat", 0200);
+        }
+        std::string r = inChild(
+            [] {
+                loadFullScreenSetting();
+                loadSettings();
+                settings.musicVolume = 5;
+                saveSettings(); // leaving the settings screen
+                settings.soundVolume = 6;
+                saveSettings(); // and leaving it again
+                return std::string();
+            },
+            c.ordinaryUser);
+        const std::string file = root + "/settings.dat";
+        EXPECT_EQ(r.substr(0, r.find(" log{")), "[Couldn't read " + file + ": " + c.reason +
+                                                    ". The game runs on default settings and leaves the file as it is.]"
+                                                    "[Settings not saved: " +
+                                                    file + " could not be read: " + c.reason + "]")
+            << r;
+        EXPECT_EQ(fileType("settings.dat"), kind == "mode 0200" ? "file" : kind);
+        if (kind == "mode 0200") {
+            chmod("settings.dat", 0644);
+            EXPECT_EQ(sandbox.readFile("settings.dat"), values);
+        }
+        rmdir("settings.dat");
+        unlink("settings.dat");
+    }
+}
+
 // An unreadable hiscore table is named in its box with the reason, not
 // reported as a missing map.
 TEST_F(HostilePlayerFiles, AnUnreadableHiscoreTableIsNamedWithTheReason)
