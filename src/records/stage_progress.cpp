@@ -30,7 +30,8 @@ namespace
 
 enum class ReadResult { Read, Missing, Unreadable };
 
-ReadResult readFlags(bool stageCompleted[10])
+// reason, when given, receives why a file that is there could not be read.
+ReadResult readFlags(bool stageCompleted[10], std::string *reason = nullptr)
 {
     for (int i = 0; i < 10; i++) {
         stageCompleted[i] = false;
@@ -40,9 +41,12 @@ ReadResult readFlags(bool stageCompleted[10])
         if (errno == ENOENT) {
             return ReadResult::Missing;
         }
-        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't read 'progress.dat': %s",
-                 fileErrorText(errno));
+        const char *why = fileErrorText(errno);
+        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't read 'progress.dat': %s", why);
         log(program.messageBuffer);
+        if (reason) {
+            *reason = why;
+        }
         return ReadResult::Unreadable;
     }
     // A folder opens for reading here; it holds no progress.
@@ -50,6 +54,9 @@ ReadResult readFlags(bool stageCompleted[10])
     if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
         fclose(f);
         log("Couldn't read 'progress.dat': not a plain file");
+        if (reason) {
+            *reason = "not a plain file";
+        }
         return ReadResult::Unreadable;
     }
     for (int i = 0; i < 10; i++) {
@@ -133,14 +140,20 @@ bool saveStageCompleted(short stage)
         return false;
     }
     bool stageCompleted[10];
-    ReadResult read = readFlags(stageCompleted);
+    std::string reason;
+    ReadResult read = readFlags(stageCompleted, &reason);
     if (read == ReadResult::Missing) {
         if (!writeProgressFile(stage)) {
             return false;
         }
-        read = readFlags(stageCompleted);
+        read = readFlags(stageCompleted, &reason);
     }
     if (read != ReadResult::Read) {
+        // The won stage is lost: the box a failed save gets, not a log line only.
+        if (read == ReadResult::Unreadable) {
+            reportRecordSaveError("Couldn't save 'progress.dat': could not read '" +
+                                  fullPath(readPath(progressFilePath)) + "': " + reason);
+        }
         return false;
     }
     stageCompleted[stage - 1] = true;

@@ -322,6 +322,55 @@ TEST_F(HostilePlayerFiles, AnUnreadableSettingsFileIsNeverSavedOver)
     }
 }
 
+// A won stage that cannot be recorded because the progress file cannot be
+// read gets the one box a run of a failed save, with the path and the
+// reason; the file stays as it was.
+TEST_F(HostilePlayerFiles, AWonStageOverAnUnreadableProgressFileGetsTheBox)
+{
+    const std::string root = cwd();
+    struct Case {
+        const char *kind;
+        const char *reason;
+        bool ordinaryUser;
+    } cases[] = {
+        {"mode 0200", "Permission denied", true},
+        {"fifo", "not a plain file", false},
+        {"folder", "Is a directory", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        fake.boxes.clear();
+        recordNotices = RecordNotices{};
+        std::string kind = c.kind;
+        if (kind == "folder") {
+            ASSERT_EQ(mkdir(progressFile, 0755), 0);
+        } else if (kind == "fifo") {
+            ASSERT_EQ(mkfifo(progressFile, 0644), 0);
+        } else {
+            sandbox.writeFile(progressFile, "1100000000");
+            chmod(progressFile, 0200);
+        }
+        std::string r = inChild(
+            [] {
+                std::string saved = std::to_string(saveStageCompleted(3)); // the stage end of a won stage
+                return saved + std::to_string(saveStageCompleted(4));
+            },
+            c.ordinaryUser);
+        std::string line =
+            "Couldn't save 'progress.dat': could not read '" + root + "/" + progressFile + "': " + c.reason;
+        EXPECT_EQ(r.substr(0, r.find(" log{")), "[" + line + "]") << r;
+        EXPECT_NE(r.find(" ERROR: " + line + "\n"), std::string::npos) << "the second is logged: " << r;
+        EXPECT_EQ(r.substr(r.find("} ") + 2), "00");
+        EXPECT_EQ(fileType(progressFile), kind == "mode 0200" ? "file" : kind);
+        if (kind == "mode 0200") {
+            chmod(progressFile, 0644);
+            EXPECT_EQ(sandbox.readFile(progressFile), "1100000000");
+        }
+        rmdir(progressFile);
+        unlink(progressFile);
+    }
+}
+
 // An unreadable hiscore table is named in its box with the reason, not
 // reported as a missing map.
 TEST_F(HostilePlayerFiles, AnUnreadableHiscoreTableIsNamedWithTheReason)
