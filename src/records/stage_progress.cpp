@@ -30,7 +30,8 @@ namespace
 
 enum class ReadResult { Read, Missing, Unreadable };
 
-// reason, when given, receives why a file that is there could not be read.
+// Why a file that is there could not be read goes to reason when given
+// (the caller then reports it), else to the log.
 ReadResult readFlags(bool stageCompleted[10], std::string *reason = nullptr)
 {
     for (int i = 0; i < 10; i++) {
@@ -42,10 +43,11 @@ ReadResult readFlags(bool stageCompleted[10], std::string *reason = nullptr)
             return ReadResult::Missing;
         }
         const char *why = fileErrorText(errno);
-        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't read 'progress.dat': %s", why);
-        log(program.messageBuffer);
         if (reason) {
             *reason = why;
+        } else {
+            snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't read 'progress.dat': %s", why);
+            log(program.messageBuffer);
         }
         return ReadResult::Unreadable;
     }
@@ -53,9 +55,10 @@ ReadResult readFlags(bool stageCompleted[10], std::string *reason = nullptr)
     struct stat st;
     if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
         fclose(f);
-        log("Couldn't read 'progress.dat': not a plain file");
         if (reason) {
             *reason = "not a plain file";
+        } else {
+            log("Couldn't read 'progress.dat': not a plain file");
         }
         return ReadResult::Unreadable;
     }
