@@ -98,7 +98,7 @@ static void reportWriteError(const char *name, const char *error)
     }
     snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't write %s: %.50s", name,
              *reason ? reason : "write failed");
-    if (settingsWriteErrorShown) {
+    if (settingsWriteErrorShown || reportPlayerFolderProblem()) {
         char line[120];
         snprintf(line, sizeof line, " ERROR: %s", program.messageBuffer);
         log(line);

@@ -17,7 +17,7 @@ RecordNotices recordNotices;
 
 void reportRecordSaveError(const std::string &text)
 {
-    if (recordNotices.saveErrorShown) {
+    if (recordNotices.saveErrorShown || reportPlayerFolderProblem()) {
         log((" ERROR: " + text).c_str());
         return;
     }

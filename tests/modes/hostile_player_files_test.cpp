@@ -371,6 +371,52 @@ TEST_F(HostilePlayerFiles, AWonStageOverAnUnreadableProgressFileGetsTheBox)
     }
 }
 
+// An installed game whose folder for the player's files cannot be made:
+// the one box names that folder and the real reason, not the missing
+// folder of the first file saved; every save after it is logged.
+TEST_F(HostilePlayerFiles, APlayersFolderThatCannotBeMadeIsNamedOnce)
+{
+    const std::string root = cwd();
+    const std::string xdg = root + "/xdg";
+    struct Case {
+        const char *kind; // what XDG_DATA_HOME is
+        const char *reason;
+        bool ordinaryUser;
+    } cases[] = {
+        {"a file", "Not a directory", false},
+        {"a folder the player may not write", "Permission denied", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        fake.boxes.clear();
+        if (c.ordinaryUser) {
+            ASSERT_EQ(mkdir(xdg.c_str(), 0555), 0);
+        } else {
+            sandbox.writeFile("xdg", "not a folder");
+        }
+        std::string r = inChild(
+            [&] {
+                setGameFolders(root, xdg + "/orbitane/");
+                playerFolderProblemShown = false;
+                loadFullScreenSetting();
+                loadSettings();
+                loadGraphicSettings();
+                saveSettings();
+                return std::to_string(saveStageCompleted(2)) + std::to_string(saveStageCompleted(3));
+            },
+            c.ordinaryUser);
+        EXPECT_EQ(r.substr(0, r.find(" log{")), "[Couldn't create the folder for the player's files: " + xdg +
+                                                    "/orbitane: " + c.reason +
+                                                    ". Settings, progress and hiscores cannot be saved.]")
+            << r;
+        EXPECT_NE(r.find(" ERROR: Couldn't write settings.dat: "), std::string::npos) << r;
+        EXPECT_NE(r.find(" ERROR: Couldn't save 'progress.dat': "), std::string::npos) << r;
+        EXPECT_EQ(r.substr(r.find("} ") + 2), "00");
+        rmdir(xdg.c_str());
+        unlink(xdg.c_str());
+    }
+}
+
 // An unreadable hiscore table is named in its box with the reason, not
 // reported as a missing map.
 TEST_F(HostilePlayerFiles, AnUnreadableHiscoreTableIsNamedWithTheReason)
