@@ -62,6 +62,12 @@ void log(const char *text);
 void showError(const char *text);
 // The same for a text that names a full path: the log line is not cut.
 void showFullError(const std::string &text);
+// For a save that failed: when the installed game cannot make the folder
+// for the player's files, that folder and the real reason go in one box a
+// run (the save's own reason would only be that the file's folder is
+// missing) and the result is true; the caller then only logs its line.
+bool reportPlayerFolderProblem();
+extern bool playerFolderProblemShown;
 
 // Samples the mouse, the left button and the key state into the input
 // globals. While a replay is recorded or played, the frame's input goes

@@ -2,6 +2,7 @@
 // the frame.
 #include "core.h"
 
+#include "game_files.h"
 #include "platform.h"
 #include "replay.h"
 
@@ -26,6 +27,22 @@ void showFullError(const std::string &text)
 {
     log((" ERROR: " + text).c_str());
     platform().messageBox("Error", text.c_str(), false);
+}
+
+bool playerFolderProblemShown = false;
+
+bool reportPlayerFolderProblem()
+{
+    std::string problem;
+    if (playerFolderReady(&problem)) {
+        return false;
+    }
+    if (!playerFolderProblemShown) {
+        playerFolderProblemShown = true;
+        showFullError("Couldn't create the folder for the player's files: " + problem +
+                      ". Settings, progress and hiscores cannot be saved.");
+    }
+    return true;
 }
 
 void readInput()

@@ -24,11 +24,16 @@ FpsDisplay fpsDisplay();
 extern bool settingsWriteErrorShown;
 
 // Said once a run each: a settings file that cannot be read (kept, the
-// game runs on defaults), and a read-only settings.dat left unsaved.
+// game runs on defaults), and a read-only or unreadable settings.dat left
+// unsaved.
 struct SettingsNotices {
     bool settingsUnreadable = false;
     bool graphicSettingsUnreadable = false;
     bool settingsReadOnly = false;
+    bool settingsUnsaved = false;
+    // Why settings.dat could not be read (an errno): the file is then never
+    // written over in this run, or defaults would replace what the player has.
+    int settingsReadError = 0;
 };
 extern SettingsNotices settingsNotices;
 

@@ -98,7 +98,7 @@ static void reportWriteError(const char *name, const char *error)
     }
     snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't write %s: %.50s", name,
              *reason ? reason : "write failed");
-    if (settingsWriteErrorShown) {
+    if (settingsWriteErrorShown || reportPlayerFolderProblem()) {
         char line[120];
         snprintf(line, sizeof line, " ERROR: %s", program.messageBuffer);
         log(line);
@@ -147,6 +147,14 @@ void saveSettings()
     SettingValues a = {{settings.fasterLoading, settings.noSplash, settings.showLoadingTime, settings.showFpsEverywhere,
                         settings.mapDebug, settings.mapDebugKeys, settings.showExpGoals, settings.fullScreen,
                         settings.showParticles, settings.sightSetting, settings.soundVolume, settings.musicVolume}};
+    if (int err = settingsNotices.settingsReadError) {
+        if (!settingsNotices.settingsUnsaved) {
+            settingsNotices.settingsUnsaved = true;
+            showFullError("Settings not saved: " + fullPath(readPath(settingsFileName)) +
+                          " could not be read: " + fileErrorText(err));
+        }
+        return;
+    }
     std::string path = writePath(settingsFileName);
     if (isReadOnlyFile(path)) {
         if (!settingsNotices.settingsReadOnly) {
@@ -173,15 +181,20 @@ void showGraphicSettingsError()
 // Opens the file for reading, creating it with its defaults when missing.
 // An empty file counts as missing: it is what a creation that failed on a
 // full disk used to leave. One that is there but cannot be read (no
-// permission, a FIFO, a folder) is the player's: kept, and said once.
+// permission, a FIFO, a folder) is the player's: kept, and said once;
+// readError receives why.
 // False when it can be neither read nor created: the caller then runs on
 // what it has in memory.
-static bool openOrCreate(LineReader &file, const char *name, bool (*create)(), bool &unreadableShown)
+static bool openOrCreate(LineReader &file, const char *name, bool (*create)(), bool &unreadableShown,
+                         int *readError = nullptr)
 {
     FILE *stream = openGameFile(name, "r");
     int err = errno;
     file.reset(stream);
     if (!file.isOpen() && err != ENOENT) {
+        if (readError) {
+            *readError = err;
+        }
         if (!unreadableShown) {
             unreadableShown = true;
             showFullError(std::string("Couldn't read ") + fullPath(readPath(name)) + ": " + fileErrorText(err) +
@@ -238,7 +251,8 @@ static void readValue(LineReader &file, int lineReads, short &setting)
 void loadFullScreenSetting()
 {
     LineReader file;
-    if (!openOrCreate(file, settingsFileName, writeDefaultSettings, settingsNotices.settingsUnreadable)) {
+    if (!openOrCreate(file, settingsFileName, writeDefaultSettings, settingsNotices.settingsUnreadable,
+                      &settingsNotices.settingsReadError)) {
         return;
     }
     readValue(file, 24, settings.fullScreen);
@@ -250,7 +264,8 @@ void loadSettings()
     // the question: the new file is valid.
     for (int attempt = 0; attempt < 2; attempt++) {
         LineReader file;
-        if (!openOrCreate(file, settingsFileName, writeDefaultSettings, settingsNotices.settingsUnreadable)) {
+        if (!openOrCreate(file, settingsFileName, writeDefaultSettings, settingsNotices.settingsUnreadable,
+                          &settingsNotices.settingsReadError)) {
             return;
         }
         readValue(file, 2, settings.fasterLoading);

@@ -19,6 +19,23 @@
 namespace
 {
 
+// A name as a file gave it, for a reason that must stay one line: control
+// characters (a line feed, an escape) are shown as \xHH.
+std::string shownName(const char *name)
+{
+    std::string out;
+    for (const unsigned char *p = (const unsigned char *)name; *p; p++) {
+        if (*p < 0x20 || *p == 0x7F) {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\x%02X", *p);
+            out += escaped;
+        } else {
+            out += (char)*p;
+        }
+    }
+    return out;
+}
+
 struct Checksum {
     uint32_t h = 2166136261u;
     void add(uint32_t v)
@@ -200,21 +217,22 @@ bool openReplayRun(const char *path, ReplayRun *run)
         return false;
     }
     const ReplayHeader &h = run->replay.header;
-    char text[120];
+    char text[200];
     std::string mapPath;
     uint32_t crc = 0, size = 0;
+    const std::string map = shownName(h.map);
     if (!isSafeMapName(h.map)) {
-        snprintf(text, sizeof text, "names no map ('%s')", h.map);
+        snprintf(text, sizeof text, "names no map ('%s')", map.c_str());
         run->reason = text;
         return false;
     }
     if (!findMapFile(h.map, &mapPath) || !fileCrc(mapPath.c_str(), &crc, &size)) {
-        snprintf(text, sizeof text, "map '%s' is missing", h.map);
+        snprintf(text, sizeof text, "map '%s' is missing", map.c_str());
         run->reason = text;
         return false;
     }
     if (crc != h.mapCrc || size != h.mapSize) {
-        snprintf(text, sizeof text, "map '%s' has changed since the game was played", h.map);
+        snprintf(text, sizeof text, "map '%s' has changed since the game was played", map.c_str());
         run->reason = text;
         return false;
     }

@@ -63,9 +63,12 @@ bool isPlainFile(const std::string &path)
 
 } // namespace
 
+bool customMapsLeftOutShown = false;
+
 bool listCustomMaps(CustomMapList &list)
 {
     list.count = 0;
+    list.leftOut = 0;
     bool opened = false;
     std::vector<std::string> names = listGameDirectory("./maps", &opened);
     if (!opened) {
@@ -77,7 +80,6 @@ bool listCustomMaps(CustomMapList &list)
         return byCase != 0 ? byCase < 0 : a < b;
     });
 
-    int leftOut = 0;
     for (const std::string &entry : names) {
         // Only a name that ends in ".txt" is a map: "notes.txt.bak" is not
         // maps/notes.txt.
@@ -92,7 +94,7 @@ bool listCustomMaps(CustomMapList &list)
             continue;
         }
         if (list.count == CustomMapList::capacity) {
-            leftOut++;
+            list.leftOut++;
             continue;
         }
         bool timed = false;
@@ -103,9 +105,9 @@ bool listCustomMaps(CustomMapList &list)
         list.timed[list.count] = timed;
         list.count++;
     }
-    if (leftOut > 0) {
+    if (list.leftOut > 0) {
         snprintf(program.messageBuffer, sizeof program.messageBuffer, "Custom map list is full: %i more maps left out",
-                 leftOut);
+                 list.leftOut);
         log(program.messageBuffer);
     }
     return true;
@@ -280,6 +282,14 @@ Screen customMap(HiscorePopup popup)
 {
     static CustomMapList list; // large; one visit at a time
     listCustomMaps(list);
+    if (list.leftOut > 0 && !customMapsLeftOutShown) {
+        // Said in the game too: a player who added the maps looks here, not in the log.
+        customMapsLeftOutShown = true;
+        snprintf(program.messageBuffer, sizeof program.messageBuffer,
+                 "Custom map list is full: the first %i are listed, %i more map%s left out", CustomMapList::capacity,
+                 list.leftOut, list.leftOut == 1 ? "" : "s");
+        showError(program.messageBuffer);
+    }
     CustomMapBrowser screen(list, popup);
     runScreen(screen);
     return screen.r.next;

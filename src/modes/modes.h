@@ -119,10 +119,13 @@ struct CustomMapList {
     char names[capacity][20]; // file names without ".txt"
     bool timed[capacity];     // a time limit above 0: no hiscore table
     short count = 0;
+    int leftOut = 0; // maps past the capacity, not listed
 };
 // Lists maps/*.txt and checks that each begins with its time declaration.
 // A file that cannot be opened or lacks the declaration gets its error box
 // and is left out; names longer than a map name holds and entries that are
 // no plain files are left out silently. False when the folder could not be
-// read (its error box shown).
+// read (its error box shown). Maps past the capacity are counted and logged.
 bool listCustomMaps(CustomMapList &list);
+// Set once the browser has said in a box that maps were left out: once a run.
+extern bool customMapsLeftOutShown;

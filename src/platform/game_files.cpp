@@ -256,6 +256,14 @@ std::string fullPath(const std::string &realPath)
     return std::string(cwd) + (cwd[1] ? "/" : "") + p;
 }
 
+bool playerFolderReady(std::string *problem)
+{
+    if (!installedMode() || playerRoot.empty()) {
+        return true;
+    }
+    return makeFolders(playerRoot.substr(0, playerRoot.size() - 1), problem);
+}
+
 bool isReadOnlyFile(const std::string &realPath)
 {
     struct stat st;

@@ -58,6 +58,11 @@ const char *fileErrorText(int err);
 // The real path made absolute, for messages that name a file.
 std::string fullPath(const std::string &realPath);
 
+// The installed game's folder for the player's files, made again when it
+// has gone: true when it is there (always for the portable game); else
+// false, and problem holds the folder and the system's reason.
+bool playerFolderReady(std::string *problem);
+
 // A regular file the player has made read-only: its owner may not write
 // it, or this process may not. Judged by the bits as well, so that it
 // holds when the game runs as root. False for a missing file.

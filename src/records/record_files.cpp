@@ -102,6 +102,14 @@ bool readSlot(LineReader &reader, char (&slot)[hiscoreLineSize])
     return true;
 }
 
+// The save's check on the table it has just read. A table with a tenth
+// row takes only a score that beats it, as the check before the name entry
+// has it; a shorter one has an empty row for any score.
+bool stillQualifies(const HiscoreTable &table, int score)
+{
+    return table.linesRead < 2 * hiscoreRows - 1 || lowestHiscore(table) < score;
+}
+
 } // namespace
 
 int hiscoreScoreValue(const char *text)
@@ -291,6 +299,16 @@ bool saveHiscore(const char *name, int score)
     }
     char path[sizeof openedHiscorePath];
     snprintf(path, sizeof path, "%s", openedHiscorePath);
+    if (!stillQualifies(table, score)) {
+        // Another copy or a hand edit changed the table while the name was
+        // typed: the row the score would push out is someone's.
+        char line[200];
+        snprintf(line, sizeof line,
+                 "New hiscore for %s not saved: the table has changed and %i no longer beats its tenth score (%i)",
+                 currentMap, score, lowestHiscore(table));
+        showFullError(line);
+        return false;
+    }
 
     char contents[512];
     size_t length = composeHiscores(table, name, score, contents, sizeof contents);

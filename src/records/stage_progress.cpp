@@ -17,7 +17,7 @@ RecordNotices recordNotices;
 
 void reportRecordSaveError(const std::string &text)
 {
-    if (recordNotices.saveErrorShown) {
+    if (recordNotices.saveErrorShown || reportPlayerFolderProblem()) {
         log((" ERROR: " + text).c_str());
         return;
     }
@@ -30,7 +30,9 @@ namespace
 
 enum class ReadResult { Read, Missing, Unreadable };
 
-ReadResult readFlags(bool stageCompleted[10])
+// Why a file that is there could not be read goes to reason when given
+// (the caller then reports it), else to the log.
+ReadResult readFlags(bool stageCompleted[10], std::string *reason = nullptr)
 {
     for (int i = 0; i < 10; i++) {
         stageCompleted[i] = false;
@@ -40,16 +42,24 @@ ReadResult readFlags(bool stageCompleted[10])
         if (errno == ENOENT) {
             return ReadResult::Missing;
         }
-        snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't read 'progress.dat': %s",
-                 fileErrorText(errno));
-        log(program.messageBuffer);
+        const char *why = fileErrorText(errno);
+        if (reason) {
+            *reason = why;
+        } else {
+            snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't read 'progress.dat': %s", why);
+            log(program.messageBuffer);
+        }
         return ReadResult::Unreadable;
     }
     // A folder opens for reading here; it holds no progress.
     struct stat st;
     if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
         fclose(f);
-        log("Couldn't read 'progress.dat': not a plain file");
+        if (reason) {
+            *reason = "not a plain file";
+        } else {
+            log("Couldn't read 'progress.dat': not a plain file");
+        }
         return ReadResult::Unreadable;
     }
     for (int i = 0; i < 10; i++) {
@@ -133,14 +143,20 @@ bool saveStageCompleted(short stage)
         return false;
     }
     bool stageCompleted[10];
-    ReadResult read = readFlags(stageCompleted);
+    std::string reason;
+    ReadResult read = readFlags(stageCompleted, &reason);
     if (read == ReadResult::Missing) {
         if (!writeProgressFile(stage)) {
             return false;
         }
-        read = readFlags(stageCompleted);
+        read = readFlags(stageCompleted, &reason);
     }
     if (read != ReadResult::Read) {
+        // The won stage is lost: the box a failed save gets, not a log line only.
+        if (read == ReadResult::Unreadable) {
+            reportRecordSaveError("Couldn't save 'progress.dat': could not read '" +
+                                  fullPath(readPath(progressFilePath)) + "': " + reason);
+        }
         return false;
     }
     stageCompleted[stage - 1] = true;

@@ -159,6 +159,33 @@ TEST_F(CustomMaps, MissingFolderAndAFullTable)
     EXPECT_STREQ(list.names[99], "map099");
 }
 
+// Maps past the hundredth are left out, and the browser says so in a box
+// once a run: a player who added them looks in the game, not in the log.
+TEST_F(CustomMaps, MapsLeftOutAreToldOnceARun)
+{
+    struct Case {
+        int maps;
+        std::vector<std::string> boxes; // over two visits
+    } cases[] = {
+        {100, {}},
+        {101, {"Custom map list is full: the first 100 are listed, 1 more map left out"}},
+        {107, {"Custom map list is full: the first 100 are listed, 7 more maps left out"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.maps);
+        resetMode();
+        freshFolder();
+        customMapsLeftOutShown = false; // a new run
+        writeMaps(c.maps);
+        for (int visit = 0; visit < 2; visit++) {
+            run([](int, InputFrame &in) { keys(in, {SDLK_ESCAPE}); });
+            EXPECT_EQ(next, Screen::NewGameMenu);
+        }
+        EXPECT_EQ(fake.boxTexts(), c.boxes);
+    }
+    customMapsLeftOutShown = false;
+}
+
 // A faulty file shows its box once per visit and the others stay playable.
 TEST_F(CustomMaps, BadFileDoesNotLockTheBrowser)
 {

@@ -4,6 +4,8 @@
 #include "game.h"
 #include "modes.h"
 
+#include <sys/stat.h>
+
 #include <sstream>
 
 namespace
@@ -304,6 +306,77 @@ TEST_F(HiscoreScreens, EscHeldIntoTheScreenAndEmptyNames)
     EXPECT_EQ(count(sounds.buttonClickSound), 3); // Esc, continue in the esc menu, Enter
     // Entry frames 0-15 and 19-60, esc menu frames 16-18.
     EXPECT_EQ(frames(), 41 + 20);
+}
+
+// The entry opens on the check made when the statistics ended; another
+// copy or a hand edit may change the table while the name is typed. The
+// save checks again on the table it reads: a score that no longer beats
+// the tenth writes nothing, keeps the run of every row and says why.
+TEST_F(HiscoreScreens, AScoreTheTableNoLongerTakesIsNotEntered)
+{
+    auto tableWith = [](int ninth, const std::string &tenthName, int tenth) {
+        std::string s;
+        for (int k = 1; k <= 8; k++) {
+            s += "r" + std::to_string(k) + "\n" + std::to_string(1000 - 100 * k) + "\n";
+        }
+        return s + "r9\n" + std::to_string(ninth) + "\n" + tenthName + "\n" + std::to_string(tenth) + "\n";
+    };
+    struct Case {
+        const char *what;
+        int score;
+        std::string changed; // the table as it is when the name is saved
+        const char *keptRun; // the kept run of the changed table's tenth row
+        bool saved;
+    } cases[] = {
+        {"the new tenth beats the score", 60, tableWith(150, "other10", 90), "90_other10", false},
+        {"the new tenth equals the score", 90, tableWith(150, "other10", 90), "90_other10", false},
+        {"the ninth and tenth equal the score", 90, tableWith(90, "other10", 90), "90_other10", false},
+        {"no score beats a table of huge numbers", 2000000000, std::string(1 << 16, '7'), nullptr, false},
+        {"still above the new tenth", 95, tableWith(150, "other10", 90), "90_other10", true},
+    };
+    for (const char *folder : {"replays", "replays/hiscores", "replays/hiscores/Survival1"}) {
+        mkdir((sandbox.path() + "/" + folder).c_str(), 0755);
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        fake.boxes.clear();
+        currentMatch().game.score = c.score;
+        sandbox.writeFile(table, tableWith(150, "low10", 50));
+        ASSERT_TRUE(hiscoreQualifies(c.score)) << "the check when the statistics end";
+        const std::string run = std::string("replays/hiscores/Survival1/") + (c.keptRun ? c.keptRun : "") + ".replay";
+        if (c.keptRun) {
+            sandbox.writeFile(run, "the run of the tenth row");
+            ASSERT_TRUE(sandbox.exists(run));
+        }
+        auto typing = presses({{25, {SDLK_x}}, {27, {SDLK_y}}}, 40);
+        script([&](int f, InputFrame &in) {
+            typing(f, in);
+            if (f == 30) {
+                sandbox.writeFile(table, c.changed);
+            }
+        });
+        testing::internal::CaptureStdout();
+        next = newHiscore();
+        std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(next, Screen::HiscoreTable);
+        if (c.saved) {
+            EXPECT_TRUE(fake.boxes.empty()) << fake.boxes.front().text;
+            EXPECT_NE(sandbox.readFile(table).find("r9\n150\nxy\n95\n"), std::string::npos);
+            EXPECT_FALSE(sandbox.exists(run)) << "the row left the table and its run with it";
+        } else {
+            std::string lowest = c.keptRun ? "90" : "2147483647";
+            std::string why = "New hiscore for Survival1 not saved: the table has changed and " +
+                              std::to_string(c.score) + " no longer beats its tenth score (" + lowest + ")";
+            EXPECT_EQ(fake.boxTexts(), std::vector<std::string>{why});
+            EXPECT_EQ(sandbox.readFile(table), c.changed);
+            EXPECT_EQ(log.find("saved: xy"), std::string::npos) << log;
+            if (c.keptRun) {
+                EXPECT_EQ(sandbox.readFile(run), "the run of the tenth row");
+            }
+        }
+        sandbox.remove(run);
+    }
 }
 
 } // namespace

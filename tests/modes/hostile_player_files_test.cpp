@@ -268,6 +268,155 @@ TEST_F(HostilePlayerFiles, AnUnreadableSettingsFileIsKeptAndReportedOnce)
     }
 }
 
+// What could not be read at start-up is never written over in that run:
+// leaving the settings screen saves nothing and says once why.
+TEST_F(HostilePlayerFiles, AnUnreadableSettingsFileIsNeverSavedOver)
+{
+    const std::string root = cwd();
+    const std::string values = "x\n1\n";
+    struct Case {
+        const char *kind;
+        const char *reason;
+        bool ordinaryUser; // the tests run as root, who may read mode 0200
+    } cases[] = {
+        {"mode 0200", "Permission denied", true},
+        {"fifo", "not a plain file", false},
+        {"folder", "Is a directory", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        fake.boxes.clear();
+        std::string kind = c.kind;
+        if (kind == "folder") {
+            ASSERT_EQ(mkdir("settings.dat", 0755), 0);
+        } else if (kind == "fifo") {
+            ASSERT_EQ(mkfifo("settings.dat", 0644), 0);
+        } else {
+            sandbox.writeFile("settings.dat", values);
+            chmod("settings.dat", 0200);
+        }
+        std::string r = inChild(
+            [] {
+                loadFullScreenSetting();
+                loadSettings();
+                settings.musicVolume = 5;
+                saveSettings(); // leaving the settings screen
+                settings.soundVolume = 6;
+                saveSettings(); // and leaving it again
+                return std::string();
+            },
+            c.ordinaryUser);
+        const std::string file = root + "/settings.dat";
+        EXPECT_EQ(r.substr(0, r.find(" log{")), "[Couldn't read " + file + ": " + c.reason +
+                                                    ". The game runs on default settings and leaves the file as it is.]"
+                                                    "[Settings not saved: " +
+                                                    file + " could not be read: " + c.reason + "]")
+            << r;
+        EXPECT_EQ(fileType("settings.dat"), kind == "mode 0200" ? "file" : kind);
+        if (kind == "mode 0200") {
+            chmod("settings.dat", 0644);
+            EXPECT_EQ(sandbox.readFile("settings.dat"), values);
+        }
+        rmdir("settings.dat");
+        unlink("settings.dat");
+    }
+}
+
+// A won stage that cannot be recorded because the progress file cannot be
+// read gets the one box a run of a failed save, with the path and the
+// reason; the file stays as it was.
+TEST_F(HostilePlayerFiles, AWonStageOverAnUnreadableProgressFileGetsTheBox)
+{
+    const std::string root = cwd();
+    struct Case {
+        const char *kind;
+        const char *reason;
+        bool ordinaryUser;
+    } cases[] = {
+        {"mode 0200", "Permission denied", true},
+        {"fifo", "not a plain file", false},
+        {"folder", "Is a directory", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        fake.boxes.clear();
+        recordNotices = RecordNotices{};
+        std::string kind = c.kind;
+        if (kind == "folder") {
+            ASSERT_EQ(mkdir(progressFile, 0755), 0);
+        } else if (kind == "fifo") {
+            ASSERT_EQ(mkfifo(progressFile, 0644), 0);
+        } else {
+            sandbox.writeFile(progressFile, "1100000000");
+            chmod(progressFile, 0200);
+        }
+        std::string r = inChild(
+            [] {
+                std::string saved = std::to_string(saveStageCompleted(3)); // the stage end of a won stage
+                return saved + std::to_string(saveStageCompleted(4));
+            },
+            c.ordinaryUser);
+        std::string line =
+            "Couldn't save 'progress.dat': could not read '" + root + "/" + progressFile + "': " + c.reason;
+        EXPECT_EQ(r.substr(0, r.find(" log{")), "[" + line + "]") << r;
+        EXPECT_NE(r.find(" ERROR: " + line + "\n"), std::string::npos) << "the second is logged: " << r;
+        EXPECT_EQ(r.substr(r.find("} ") + 2), "00");
+        EXPECT_EQ(fileType(progressFile), kind == "mode 0200" ? "file" : kind);
+        if (kind == "mode 0200") {
+            chmod(progressFile, 0644);
+            EXPECT_EQ(sandbox.readFile(progressFile), "1100000000");
+        }
+        rmdir(progressFile);
+        unlink(progressFile);
+    }
+}
+
+// An installed game whose folder for the player's files cannot be made:
+// the one box names that folder and the real reason, not the missing
+// folder of the first file saved; every save after it is logged.
+TEST_F(HostilePlayerFiles, APlayersFolderThatCannotBeMadeIsNamedOnce)
+{
+    const std::string root = cwd();
+    const std::string xdg = root + "/xdg";
+    struct Case {
+        const char *kind; // what XDG_DATA_HOME is
+        const char *reason;
+        bool ordinaryUser;
+    } cases[] = {
+        {"a file", "Not a directory", false},
+        {"a folder the player may not write", "Permission denied", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        fake.boxes.clear();
+        if (c.ordinaryUser) {
+            ASSERT_EQ(mkdir(xdg.c_str(), 0555), 0);
+        } else {
+            sandbox.writeFile("xdg", "not a folder");
+        }
+        std::string r = inChild(
+            [&] {
+                setGameFolders(root, xdg + "/orbitane/");
+                playerFolderProblemShown = false;
+                loadFullScreenSetting();
+                loadSettings();
+                loadGraphicSettings();
+                saveSettings();
+                return std::to_string(saveStageCompleted(2)) + std::to_string(saveStageCompleted(3));
+            },
+            c.ordinaryUser);
+        EXPECT_EQ(r.substr(0, r.find(" log{")), "[Couldn't create the folder for the player's files: " + xdg +
+                                                    "/orbitane: " + c.reason +
+                                                    ". Settings, progress and hiscores cannot be saved.]")
+            << r;
+        EXPECT_NE(r.find(" ERROR: Couldn't write settings.dat: "), std::string::npos) << r;
+        EXPECT_NE(r.find(" ERROR: Couldn't save 'progress.dat': "), std::string::npos) << r;
+        EXPECT_EQ(r.substr(r.find("} ") + 2), "00");
+        rmdir(xdg.c_str());
+        unlink(xdg.c_str());
+    }
+}
+
 // An unreadable hiscore table is named in its box with the reason, not
 // reported as a missing map.
 TEST_F(HostilePlayerFiles, AnUnreadableHiscoreTableIsNamedWithTheReason)

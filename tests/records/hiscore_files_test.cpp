@@ -202,7 +202,9 @@ TEST_F(HiscoreFiles, BinaryAndHugeTablesReadWithinTheirBuffers)
         binary += (char)(i * 37 % 256);
     }
     const size_t descriptors = openDescriptors();
-    for (const std::string &content : {binary, std::string(1 << 20, '7'), std::string(100000, '\n')}) {
+    // A megabyte of one line; of digits it would be a table no score beats,
+    // which takes no entry at all.
+    for (const std::string &content : {binary, std::string(1 << 20, 'n'), std::string(100000, '\n')}) {
         sandbox.writeFile(survivalTable, content);
         HiscoreTable t;
         ASSERT_TRUE(loadHiscores(t));

@@ -519,6 +519,38 @@ TEST_F(ReplayGames, AMissingOrChangedMapIsNamed)
     EXPECT_EQ(none.reason, "cannot be read: No such file or directory");
 }
 
+// A map name is a file name, and a file name may hold any byte but '/':
+// the reason names it on one line all the same.
+TEST_F(ReplayGames, AMapNameWithControlCharactersGivesAOneLineReason)
+{
+    ScriptedPlayer player;
+    player.closeWindow = 100;
+    record(player, "game.replay");
+    Replay r;
+    std::string reason;
+    ASSERT_EQ(readReplayFile((h.sandbox.path() + "/game.replay").c_str(), &r, &reason), ReplayError::None);
+    struct Case {
+        const char *map;
+        const char *reason;
+    } cases[] = {
+        {"Are\nna", "map 'Are\\x0Ana' is missing"},
+        {"Arena\r", "map 'Arena\\x0D' is missing"},
+        {"\x1b[2J\x7f", "map '\\x1B[2J\\x7F' is missing"},
+        {"a\n/../b", "names no map ('a\\x0A/../b')"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reason);
+        snprintf(r.header.map, sizeof r.header.map, "%s", c.map);
+        h.sandbox.writeFile("odd.replay", encodeReplay(r));
+        ReplayRun run = playBack("odd.replay");
+        EXPECT_EQ(run.verdict, ReplayRun::Unusable);
+        EXPECT_EQ(run.reason, c.reason);
+        EXPECT_TRUE(std::none_of(run.reason.begin(), run.reason.end(), [](char ch) {
+            return (unsigned char)ch < 0x20 || ch == 0x7F;
+        })) << run.reason;
+    }
+}
+
 TEST_F(ReplayGames, WhatTheGameTookFromBeforeItIsReplayedAndPutBack)
 {
     // The debug keys' setting, the frame budget and a button held into the game.
