@@ -88,6 +88,31 @@ std::vector<std::string> FakePlatform::listDirectory(const char *path, bool *ope
     return realPlatform().listDirectory(path, opened);
 }
 
+int FakePlatform::openAudio(int frequency, Uint16 format, int channels, int chunkSize)
+{
+    return realPlatform().openAudio(frequency, format, channels, chunkSize);
+}
+
+int FakePlatform::querySpec(int *frequency, Uint16 *format, int *channels)
+{
+    return realPlatform().querySpec(frequency, format, channels);
+}
+
+int FakePlatform::allocateChannels(int count)
+{
+    return realPlatform().allocateChannels(count);
+}
+
+void FakePlatform::closeAudio()
+{
+    realPlatform().closeAudio();
+}
+
+std::string FakePlatform::audioDriverProblem()
+{
+    return realPlatform().audioDriverProblem();
+}
+
 int FakePlatform::playChannel(Mix_Chunk *chunk)
 {
     sounds.push_back(chunk);
@@ -104,25 +129,25 @@ int FakePlatform::playMusic(Mix_Music *track, int)
 void FakePlatform::fadeOutMusic(int ms)
 {
     musicFades.push_back(ms);
-    Platform::fadeOutMusic(ms);
+    realPlatform().fadeOutMusic(ms);
 }
 
 void FakePlatform::setMusicVolume(int volume)
 {
     musicVolume = volume;
-    Platform::setMusicVolume(volume);
+    realPlatform().setMusicVolume(volume);
 }
 
 void FakePlatform::setSoundVolume(int volume)
 {
     soundVolume = volume;
-    Platform::setSoundVolume(volume);
+    realPlatform().setSoundVolume(volume);
 }
 
 SDL_Surface *FakePlatform::setVideoMode(bool fullScreen)
 {
     videoModes.push_back(fullScreen);
-    return Platform::setVideoMode(fullScreen);
+    return realPlatform().setVideoMode(fullScreen);
 }
 
 int FakePlatform::playChannelLooped(int channel, Mix_Chunk *chunk, int)
@@ -140,7 +165,34 @@ void FakePlatform::haltMusic()
 {
     musicHalts++;
     playing = nullptr;
-    Platform::haltMusic();
+    realPlatform().haltMusic();
+}
+
+bool FakePlatform::setWindowIcon(const char *bmpPath)
+{
+    return realPlatform().setWindowIcon(bmpPath);
+}
+
+void FakePlatform::setCaption(const char *title)
+{
+    realPlatform().setCaption(title);
+}
+
+void FakePlatform::flip(SDL_Surface *display)
+{
+    realPlatform().flip(display);
+}
+
+void FakePlatform::showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h)
+{
+    realPlatform().showRect(display, x, y, w, h);
+}
+
+void FakePlatform::closeSdl() {}
+
+void FakePlatform::closeSdlAtExit()
+{
+    realPlatform().closeSdlAtExit();
 }
 
 int FakePlatform::countSound(Mix_Chunk *chunk) const

@@ -57,7 +57,9 @@ public:
     int channelResult = 0; // what playChannelLooped answers (-1: the mixer failed)
     // Music fades (ms each), the volumes set last (-1: never), and the video
     // modes asked for (true: full screen). All of them are also passed on to
-    // SDL's dummy drivers, so the display and the mixer's volumes are real.
+    // SDL's dummy drivers, so the display and the mixer's volumes are real;
+    // so are the window's icon and caption and the pictures shown. SDL's
+    // shut-down is not: the test program keeps SDL to its end.
     std::vector<int> musicFades;
     int musicVolume = -1, soundVolume = -1;
     std::vector<bool> videoModes;
@@ -71,6 +73,12 @@ public:
     int takeQuitRequests() override;
     bool messageBox(const char *title, const char *text, bool yesNo) override;
     std::vector<std::string> listDirectory(const char *path, bool *opened) override;
+    // The mixer itself is SDL's dummy one.
+    int openAudio(int frequency, Uint16 format, int channels, int chunkSize) override;
+    int querySpec(int *frequency, Uint16 *format, int *channels) override;
+    int allocateChannels(int count) override;
+    void closeAudio() override;
+    std::string audioDriverProblem() override;
     int playChannel(Mix_Chunk *chunk) override;
     int playMusic(Mix_Music *music, int loops) override;
     int playChannelLooped(int channel, Mix_Chunk *chunk, int loops) override;
@@ -81,6 +89,12 @@ public:
     void setMusicVolume(int volume) override;
     void setSoundVolume(int volume) override;
     SDL_Surface *setVideoMode(bool fullScreen) override;
+    bool setWindowIcon(const char *bmpPath) override;
+    void setCaption(const char *title) override;
+    void flip(SDL_Surface *display) override;
+    void showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h) override;
+    void closeSdl() override;
+    void closeSdlAtExit() override;
 
     int countSound(Mix_Chunk *chunk) const;
     std::vector<std::string> boxTexts() const;
