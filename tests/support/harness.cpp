@@ -147,6 +147,7 @@ void FakePlatform::setSoundVolume(int volume)
 SDL_Surface *FakePlatform::setVideoMode(bool fullScreen)
 {
     videoModes.push_back(fullScreen);
+    windowSteps.push_back("video mode");
     return realPlatform().setVideoMode(fullScreen);
 }
 
@@ -170,28 +171,36 @@ void FakePlatform::haltMusic()
 
 bool FakePlatform::setWindowIcon(const char *bmpPath)
 {
+    windowSteps.push_back(std::string("icon ") + bmpPath);
     return realPlatform().setWindowIcon(bmpPath);
 }
 
 void FakePlatform::setCaption(const char *title)
 {
+    windowSteps.push_back(std::string("caption ") + title);
     realPlatform().setCaption(title);
 }
 
 void FakePlatform::flip(SDL_Surface *display)
 {
+    flips++;
     realPlatform().flip(display);
 }
 
 void FakePlatform::showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h)
 {
+    rectsShown.push_back({(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h});
     realPlatform().showRect(display, x, y, w, h);
 }
 
-void FakePlatform::closeSdl() {}
+void FakePlatform::closeSdl()
+{
+    sdlCloses++;
+}
 
 void FakePlatform::closeSdlAtExit()
 {
+    sdlClosesAtExit++;
     realPlatform().closeSdlAtExit();
 }
 

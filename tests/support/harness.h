@@ -55,14 +55,21 @@ public:
     };
     std::vector<ChannelEvent> channelEvents;
     int channelResult = 0; // what playChannelLooped answers (-1: the mixer failed)
-    // Music fades (ms each), the volumes set last (-1: never), and the video
-    // modes asked for (true: full screen). All of them are also passed on to
-    // SDL's dummy drivers, so the display and the mixer's volumes are real;
-    // so are the window's icon and caption and the pictures shown. SDL's
-    // shut-down is not: the test program keeps SDL to its end.
+    // Music fades (ms each), the volumes set last (-1: never), the video
+    // modes asked for (true: full screen), what was done to the window in
+    // order ("icon FILE", "video mode", "caption TITLE"), and the pictures
+    // shown: whole flips and the rectangles shown alone. All of them are
+    // also passed on to SDL's dummy drivers, so the display, the window and
+    // the mixer's volumes are real.
     std::vector<int> musicFades;
     int musicVolume = -1, soundVolume = -1;
     std::vector<bool> videoModes;
+    std::vector<std::string> windowSteps;
+    int flips = 0;
+    std::vector<SDL_Rect> rectsShown;
+    // SDL's shut-down asked for now (recorded only: the test program keeps
+    // SDL to its end) and at the process's exit (passed on).
+    int sdlCloses = 0, sdlClosesAtExit = 0;
     Uint8 keystate[SDLK_LAST] = {};
     PressLatch presses; // the taps, as the real platform latches them
 
