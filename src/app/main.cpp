@@ -84,21 +84,12 @@ int startUp()
         reportSdlError("Couldn't initialize SDL: %s\n");
         return 1;
     }
-    atexit(SDL_Quit);
+    platform().closeSdlAtExit();
     // SDL 1.2 starts without a sound device and says why only now: the
     // mixer's open then fails without a word of its own.
-    char audioDriver[32] = "";
-    std::string noAudioReason = SDL_AudioDriverName(audioDriver, sizeof audioDriver) ? "" : SDL_GetError();
+    std::string noAudioReason = platform().audioDriverProblem();
 
-    // The icon is read through a stream like every BMP of the program; a
-    // missing file is reported with the stream's reason (sdl12-compat's
-    // reader would overwrite it with its own about the null stream).
-    SDL_RWops *iconFile = SDL_RWFromFile(readPath("images/icon.bmp").c_str(), "rb");
-    SDL_Surface *icon = iconFile ? SDL_LoadBMP_RW(iconFile, 1) : nullptr;
-    if (icon) {
-        SDL_WM_SetIcon(icon, nullptr);
-        SDL_FreeSurface(icon);
-    } else {
+    if (!platform().setWindowIcon(readPath("images/icon.bmp").c_str())) {
         reportSdlError("%s");
     }
 
@@ -115,7 +106,7 @@ int startUp()
         reportSdlError("Couldn't set 800x600x32 video mode: %s\n");
         return 2;
     }
-    SDL_WM_SetCaption("Orbitane", "Orbitane");
+    platform().setCaption("Orbitane");
 
     if (platform().openAudio(22050, AUDIO_S16LSB, 1, 1024) < 0) {
         const char *reason = Mix_GetError();
@@ -226,11 +217,11 @@ int shutDown()
     log("\nClosing game");
     if (program.display) {
         SDL_FillRect(program.display, nullptr, program.whitePixel);
-        SDL_Flip(program.display);
+        platform().flip(program.display);
     }
     platform().delay(100);
     platform().closeAudio();
-    SDL_Quit();
+    platform().closeSdl();
     log("Game closed");
     return 0;
 }

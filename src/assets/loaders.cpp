@@ -187,7 +187,7 @@ void LoadingBar::advance(short steps)
             // step made the load wait on the display (on sdl12-compat, on
             // a scaled copy of it), where the strip alone costs little.
             if (program.display) {
-                SDL_UpdateRect(program.display, a, 353, (Uint32)(b - a + 1), 44);
+                platform().showRect(program.display, a, 353, (Uint32)(b - a + 1), 44);
             }
         }
         step_++;
@@ -219,6 +219,6 @@ void showLoadingScreen()
     drawLoadingScreen(program.screenshot, true);
     drawLoadingScreen(program.display, false);
     if (program.display) {
-        SDL_Flip(program.display);
+        platform().flip(program.display);
     }
 }

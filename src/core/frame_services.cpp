@@ -64,7 +64,7 @@ void flipDisplay()
     if (tape) {
         tape->beforeFlip(program.display);
     }
-    SDL_Flip(program.display);
+    platform().flip(program.display);
     program.displayFlips++;
     if (tape) {
         tape->afterFlip(program.display);

@@ -122,7 +122,7 @@ void ReplayPlayer::pause()
     while (paused_ && !left_ && !quit_) {
         if (program.display) {
             beforeFlip(program.display);
-            SDL_Flip(program.display);
+            platform().flip(program.display);
             afterFlip(program.display);
         }
         askQuit(platform().takeQuitRequests());

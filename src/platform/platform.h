@@ -1,6 +1,7 @@
 // The one seam between the game and the machine: clock, input sampling,
 // window events, message boxes, directory listing, the mixer, sounds and
-// music, and the video mode. The game calls only these for those services;
+// music, the video mode, the window's icon and caption, showing a frame,
+// and SDL's shut-down. The game calls only these for those services;
 // tests install their own implementation (a clock that never sleeps,
 // scripted input and answers).
 #pragma once
@@ -11,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// Every service is pure virtual: a platform says what each one does, if
+// only by passing it on to the real one, or it does not build.
+// SdlPlatform (sdl_platform.h) is the real one.
 class Platform
 {
 public:
@@ -43,42 +47,53 @@ public:
     virtual std::vector<std::string> listDirectory(const char *path, bool *opened = nullptr) = 0;
 
     // The mixer, opened once at start-up and closed at shut-down. Return
-    // values as SDL_mixer's; the SDL_mixer calls unless a test records them.
-    virtual int openAudio(int frequency, Uint16 format, int channels, int chunkSize)
-    {
-        return Mix_OpenAudio(frequency, format, channels, chunkSize);
-    }
-    virtual int querySpec(int *frequency, Uint16 *format, int *channels)
-    {
-        return Mix_QuerySpec(frequency, format, channels);
-    }
-    virtual int allocateChannels(int count) { return Mix_AllocateChannels(count); }
-    virtual void closeAudio() { Mix_CloseAudio(); }
+    // values as SDL_mixer's.
+    virtual int openAudio(int frequency, Uint16 format, int channels, int chunkSize) = 0;
+    virtual int querySpec(int *frequency, Uint16 *format, int *channels) = 0;
+    virtual int allocateChannels(int count) = 0;
+    virtual void closeAudio() = 0;
+    // SDL 1.2 starts without a sound device and says why only when asked:
+    // SDL's reason when it has no audio driver, empty when it has one.
+    virtual std::string audioDriverProblem() = 0;
 
     // Sound and music starts go through here so that tests see them.
     // Return values as SDL_mixer's: channel or -1, 0 or -1.
     virtual int playChannel(Mix_Chunk *chunk) = 0;
     virtual int playMusic(Mix_Music *music, int loops) = 0;
     // A sound looping on a chosen channel (loops -1: until halted), and the
-    // halt of a channel; SDL_mixer's calls unless a test records them.
-    virtual int playChannelLooped(int channel, Mix_Chunk *chunk, int loops);
-    virtual void haltChannel(int channel);
-    // Whether music plays, and stopping it; the SDL_mixer calls unless a
-    // platform keeps its own account.
-    virtual bool musicPlaying() { return Mix_PlayingMusic() != 0; }
-    virtual void haltMusic() { Mix_HaltMusic(); }
+    // halt of a channel.
+    virtual int playChannelLooped(int channel, Mix_Chunk *chunk, int loops) = 0;
+    virtual void haltChannel(int channel) = 0;
+    // Whether music plays, and stopping it.
+    virtual bool musicPlaying() = 0;
+    virtual void haltMusic() = 0;
     // The music fading out over ms milliseconds, and the volumes (0 to 128)
     // of the music and of every sound channel.
-    virtual void fadeOutMusic(int ms) { Mix_FadeOutMusic(ms); }
-    virtual void setMusicVolume(int volume) { Mix_VolumeMusic(volume); }
-    virtual void setSoundVolume(int volume) { Mix_Volume(-1, volume); }
+    virtual void fadeOutMusic(int ms) = 0;
+    virtual void setMusicVolume(int volume) = 0;
+    virtual void setSoundVolume(int volume) = 0;
 
     // The 800 x 600 x 32 display, in a window at the window scale or on the
     // whole desktop, without changing the display's mode: sdl12-compat
     // scales the picture to the desktop with its aspect kept and black bars
     // beside it, classic SDL 1.2 shows it unscaled in the middle. Null when
     // the mode cannot be had (SDL_GetError says why).
-    virtual SDL_Surface *setVideoMode(bool fullScreen);
+    virtual SDL_Surface *setVideoMode(bool fullScreen) = 0;
+    // The window's icon, read from a BMP file; set before the first video
+    // mode. False, with SDL_GetError saying why, when the file cannot be read.
+    virtual bool setWindowIcon(const char *bmpPath) = 0;
+    // The window's title, also its name when iconified.
+    virtual void setCaption(const char *title) = 0;
+    // The picture drawn into the display shown: all of it, or one rectangle
+    // of it (the rest stays as last shown).
+    virtual void flip(SDL_Surface *display) = 0;
+    virtual void showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h) = 0;
+
+    // SDL shut down, the window closed. closeSdlAtExit, asked once SDL has
+    // started, shuts it down when the process ends on any path that does
+    // not pass closeSdl (an early return after a failed start).
+    virtual void closeSdl() = 0;
+    virtual void closeSdlAtExit() = 0;
 };
 
 // The window's whole-number scale: the 800 x 600 picture shown that many
@@ -146,7 +161,7 @@ private:
     Uint8 keys_[SDLK_LAST] = {};
 };
 
-// The real implementation over SDL, installed by default.
+// The real implementation over SDL (an SdlPlatform), installed by default.
 Platform &realPlatform();
 
 // The implementation in use; never null.

@@ -1,5 +1,5 @@
 // The platform layer over SDL 1.2 and the operating system.
-#include "platform.h"
+#include "sdl_platform.h"
 
 #include <SDL_gfxPrimitives.h>
 
@@ -21,71 +21,6 @@ namespace
 // Presses taken off the queue at the end of a frame, for the next sample;
 // a message box empties it, as it takes the input while it is open.
 PressLatch queuedPresses;
-
-class SdlPlatform : public Platform
-{
-public:
-    Uint32 ticks() override { return SDL_GetTicks(); }
-    void delay(Uint32 ms) override { SDL_Delay(ms); }
-
-    // The state as of the last pump of the queue (the end of the previous
-    // frame), with the presses that queue held.
-    void sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys) override
-    {
-        SDL_GetMouseState(x, y);
-        *leftButton = (SDL_GetMouseState(nullptr, nullptr) & 1) != 0;
-        queuedPresses.apply(leftButton, SDL_GetKeyState(nullptr), sampledKeys);
-        *keys = sampledKeys;
-    }
-
-    Uint8 appState() override { return SDL_GetAppState(); }
-
-    int takeQuitRequests() override
-    {
-        int quitRequests = 0;
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
-                quitRequests++;
-            } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-                queuedPresses.buttonPressed();
-            } else if (event.type == SDL_KEYDOWN) {
-                queuedPresses.keyPressed(event.key.keysym.sym);
-            }
-        }
-        return quitRequests;
-    }
-
-    bool messageBox(const char *title, const char *text, bool yesNo) override
-    {
-        return windowMessageBox(title, text, yesNo);
-    }
-
-    std::vector<std::string> listDirectory(const char *path, bool *opened) override
-    {
-        std::vector<std::string> names;
-        DIR *folder = opendir(path);
-        if (opened) {
-            *opened = folder != nullptr;
-        }
-        if (!folder) {
-            return names;
-        }
-        while (dirent *d = readdir(folder)) {
-            if (strcmp(d->d_name, ".") != 0 && strcmp(d->d_name, "..") != 0) {
-                names.emplace_back(d->d_name);
-            }
-        }
-        closedir(folder);
-        return names;
-    }
-
-    int playChannel(Mix_Chunk *chunk) override { return Mix_PlayChannel(-1, chunk, 0); }
-    int playMusic(Mix_Music *music, int loops) override { return Mix_PlayMusic(music, loops); }
-
-private:
-    Uint8 sampledKeys[SDLK_LAST] = {};
-};
 
 Platform *currentPlatform = nullptr;
 
@@ -314,14 +249,180 @@ void PressLatch::clear()
     memset(keys_, 0, sizeof keys_);
 }
 
-int Platform::playChannelLooped(int channel, Mix_Chunk *chunk, int loops)
+// ------------------------------------------------------------ SdlPlatform
+
+Uint32 SdlPlatform::ticks()
+{
+    return SDL_GetTicks();
+}
+
+void SdlPlatform::delay(Uint32 ms)
+{
+    SDL_Delay(ms);
+}
+
+void SdlPlatform::sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys)
+{
+    SDL_GetMouseState(x, y);
+    *leftButton = (SDL_GetMouseState(nullptr, nullptr) & 1) != 0;
+    queuedPresses.apply(leftButton, SDL_GetKeyState(nullptr), sampledKeys);
+    *keys = sampledKeys;
+}
+
+Uint8 SdlPlatform::appState()
+{
+    return SDL_GetAppState();
+}
+
+int SdlPlatform::takeQuitRequests()
+{
+    int quitRequests = 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            quitRequests++;
+        } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+            queuedPresses.buttonPressed();
+        } else if (event.type == SDL_KEYDOWN) {
+            queuedPresses.keyPressed(event.key.keysym.sym);
+        }
+    }
+    return quitRequests;
+}
+
+bool SdlPlatform::messageBox(const char *title, const char *text, bool yesNo)
+{
+    return windowMessageBox(title, text, yesNo);
+}
+
+std::vector<std::string> SdlPlatform::listDirectory(const char *path, bool *opened)
+{
+    std::vector<std::string> names;
+    DIR *folder = opendir(path);
+    if (opened) {
+        *opened = folder != nullptr;
+    }
+    if (!folder) {
+        return names;
+    }
+    while (dirent *d = readdir(folder)) {
+        if (strcmp(d->d_name, ".") != 0 && strcmp(d->d_name, "..") != 0) {
+            names.emplace_back(d->d_name);
+        }
+    }
+    closedir(folder);
+    return names;
+}
+
+int SdlPlatform::openAudio(int frequency, Uint16 format, int channels, int chunkSize)
+{
+    return Mix_OpenAudio(frequency, format, channels, chunkSize);
+}
+
+int SdlPlatform::querySpec(int *frequency, Uint16 *format, int *channels)
+{
+    return Mix_QuerySpec(frequency, format, channels);
+}
+
+int SdlPlatform::allocateChannels(int count)
+{
+    return Mix_AllocateChannels(count);
+}
+
+void SdlPlatform::closeAudio()
+{
+    Mix_CloseAudio();
+}
+
+std::string SdlPlatform::audioDriverProblem()
+{
+    char driver[32] = "";
+    return SDL_AudioDriverName(driver, sizeof driver) ? "" : SDL_GetError();
+}
+
+int SdlPlatform::playChannel(Mix_Chunk *chunk)
+{
+    return Mix_PlayChannel(-1, chunk, 0);
+}
+
+int SdlPlatform::playMusic(Mix_Music *music, int loops)
+{
+    return Mix_PlayMusic(music, loops);
+}
+
+int SdlPlatform::playChannelLooped(int channel, Mix_Chunk *chunk, int loops)
 {
     return Mix_PlayChannelTimed(channel, chunk, loops, -1);
 }
 
-void Platform::haltChannel(int channel)
+void SdlPlatform::haltChannel(int channel)
 {
     Mix_HaltChannel(channel);
+}
+
+bool SdlPlatform::musicPlaying()
+{
+    return Mix_PlayingMusic() != 0;
+}
+
+void SdlPlatform::haltMusic()
+{
+    Mix_HaltMusic();
+}
+
+void SdlPlatform::fadeOutMusic(int ms)
+{
+    Mix_FadeOutMusic(ms);
+}
+
+void SdlPlatform::setMusicVolume(int volume)
+{
+    Mix_VolumeMusic(volume);
+}
+
+void SdlPlatform::setSoundVolume(int volume)
+{
+    Mix_Volume(-1, volume);
+}
+
+// Read through a stream like every BMP of the program: a missing file is
+// reported with the stream's reason (sdl12-compat's reader would overwrite
+// it with its own about the null stream).
+bool SdlPlatform::setWindowIcon(const char *bmpPath)
+{
+    SDL_RWops *file = SDL_RWFromFile(bmpPath, "rb");
+    SDL_Surface *icon = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
+    if (!icon) {
+        return false;
+    }
+    SDL_WM_SetIcon(icon, nullptr);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
+void SdlPlatform::setCaption(const char *title)
+{
+    SDL_WM_SetCaption(title, title);
+}
+
+void SdlPlatform::flip(SDL_Surface *display)
+{
+    SDL_Flip(display);
+}
+
+void SdlPlatform::showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h)
+{
+    SDL_UpdateRect(display, x, y, w, h);
+}
+
+void SdlPlatform::closeSdl()
+{
+    SDL_Quit();
+}
+
+void SdlPlatform::closeSdlAtExit()
+{
+    atexit(SDL_Quit);
 }
 
 Platform &realPlatform()

@@ -1,6 +1,6 @@
 // Which SDL 1.2 the game runs on, SDL's start, the window's scale and the
 // video mode: the places where classic SDL 1.2 and sdl12-compat differ.
-#include "platform.h"
+#include "sdl_platform.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -198,7 +198,7 @@ void hideSystemPointer()
     }
 }
 
-SDL_Surface *Platform::setVideoMode(bool fullScreen)
+SDL_Surface *SdlPlatform::setVideoMode(bool fullScreen)
 {
     Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
     if (fullScreen) {

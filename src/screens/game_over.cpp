@@ -10,8 +10,6 @@
 #include "assets.h"
 #include "core.h"
 
-#include <SDL_rotozoom.h>
-
 #include <cstdlib>
 #include <ctime>
 
@@ -32,7 +30,7 @@ void rebuildGameOverTitle()
         angle = -angle;
     }
     if (image) {
-        statsImages.gameOverTitle = rotozoomSurface(image, angle, 1.0, SMOOTHING_ON);
+        statsImages.gameOverTitle = rotateSmooth(image, angle, 1.0);
         SDL_FreeSurface(image);
     }
 }

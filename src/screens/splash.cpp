@@ -56,7 +56,7 @@ void showLoadingTime(Uint32 loadMs)
         drawDecimalNumber((float)loadMs / 1000, 700, 500);
     }
     drawImageTopLeft(program.screenshot, 0, 0);
-    SDL_Flip(program.display);
+    platform().flip(program.display);
     platform().delay(1000);
 }
 
@@ -68,7 +68,7 @@ void fadeLoadingPictureToWhite()
         setAlpha(menuImages.whiteFade, roundHalfAway(6.375 * i));
         drawImageTopLeft(program.screenshot, 0, 0);
         drawImageTopLeft(menuImages.whiteFade, 0, 0);
-        SDL_Flip(program.display);
+        platform().flip(program.display);
         platform().takeQuitRequests();
         Uint32 spent = platform().ticks() - start;
         if (spent < (Uint32)frameClock.frameBudgetMs) {
@@ -102,7 +102,7 @@ void showSplashPicture()
         SDL_FillRect(program.display, nullptr, program.whitePixel);
         drawImage(menuImages.splashImage, 400, 300);
         drawText(versionText, versionX(c), 569, FontSize::Tiny, TextAlign::Right);
-        SDL_Flip(program.display);
+        platform().flip(program.display);
         if (handleEvents()) {
             c = splashLengthMs + 1;
         }

@@ -31,6 +31,11 @@ TEST(Startup, MissingIconShowsOneBoxAndStartUpGoesOn)
     EXPECT_NE(out.find("\nSDL: " + sdlLibraryName() + "\nSDL Initialized\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\nLoading game\n"), std::string::npos);
     EXPECT_NE(out.find("\nGame loaded\n"), std::string::npos);
+    // SDL 1.2 takes the icon only before the first video mode; the caption
+    // is the game's name. SDL is shut down however the process ends.
+    std::vector<std::string> window = {"icon images/icon.bmp", "video mode", "caption Orbitane"};
+    EXPECT_EQ(scope.fake.windowSteps, window);
+    EXPECT_EQ(scope.fake.sdlClosesAtExit, 1);
     EXPECT_NE(program.display, nullptr);
     EXPECT_NE(program.screenshot, nullptr);
     EXPECT_EQ(program.playfieldScreenshot->w, 500);

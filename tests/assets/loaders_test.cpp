@@ -54,6 +54,7 @@ TEST(AdvanceLoadingBar, StripOfEachStep)
                  {100, 497, 646}, {129, 641, 646}, {130, 646, 646}, {131, 1, 0},    {500, 1, 0}};
     for (const Case &c : cases) {
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 255, 255, 255));
+        scope.fake.rectsShown.clear();
         LoadingBar bar(c.step);
         bar.advance(1);
         EXPECT_EQ(bar.steps(), c.step + 1);
@@ -85,9 +86,17 @@ TEST(AdvanceLoadingBar, StripOfEachStep)
             EXPECT_NE(b, 255);
             rgb(target, c.a, 396, r, g, b);
             EXPECT_NE(b, 255);
+            // The strip alone is shown, all of it.
+            ASSERT_EQ(scope.fake.rectsShown.size(), 1u) << "step " << c.step;
+            const SDL_Rect &shown = scope.fake.rectsShown[0];
+            EXPECT_EQ(shown.x, c.a) << "step " << c.step;
+            EXPECT_EQ(shown.y, 353) << "step " << c.step;
+            EXPECT_EQ(shown.w, c.b - c.a + 1) << "step " << c.step;
+            EXPECT_EQ(shown.h, 44) << "step " << c.step;
         } else {
             EXPECT_EQ(first, -1) << "step " << c.step;
             EXPECT_EQ(rows, 0);
+            EXPECT_TRUE(scope.fake.rectsShown.empty()) << "step " << c.step;
         }
     }
     SDL_FreeSurface(target);

@@ -7,6 +7,10 @@
 #   links   every relative link of README.md and of the markdown under docs/
 #           leads to a file or folder of the tree, and every #anchor to a
 #           heading of the markdown file it names
+#   seam    only src/platform starts, shows, polls, times, sounds or stops
+#           SDL (the layers above draw into surfaces and read files), and
+#           every service of class Platform is pure virtual, so that a
+#           platform that leaves one out does not build
 set -u
 rule=$1
 cd "$2" || exit 2
@@ -102,6 +106,30 @@ links)
       fi
     done < <(targets "$md")
   done < <(markdown)
+  exit $bad
+  ;;
+seam)
+  calls='SDL_(Init|InitSubSystem|Quit|QuitSubSystem|SetVideoMode|Flip|UpdateRects?|WM_[A-Za-z]+|PollEvent|WaitEvent'
+  calls+='|PumpEvents|PushEvent|GetTicks|Delay|GetMouseState|GetKeyState|GetAppState|ShowCursor|SetCursor'
+  calls+='|AudioDriverName|VideoDriverName|GetVideoInfo)|Mix_(OpenAudio|CloseAudio|QuerySpec|AllocateChannels'
+  calls+='|Play[A-Za-z]*|Halt[A-Za-z]*|FadeOut[A-Za-z]*|Volume[A-Za-z]*|PlayingMusic)|atexit'
+  bad=0
+  found=$(grep -rnE "\b($calls)\s*\(" src --exclude-dir=platform --include='*.cpp' --include='*.h')
+  if [ -n "$found" ]; then
+    echo "SDL's services called outside src/platform (add them to Platform):"
+    echo "$found"
+    bad=1
+  fi
+  # Each virtual function of the class, joined up to its semicolon or body.
+  impure=$(awk '/^class Platform$/ { inside = 1 } inside && /^};/ { inside = 0 }
+    inside && /^ *virtual/ { line = ""; open = 1 }
+    inside && open { line = line $0 } open && /[;{]/ { print line; open = 0 }' src/platform/platform.h |
+    grep -v '~Platform' | grep -vE '= 0;\s*$')
+  if [ -n "$impure" ]; then
+    echo "services of Platform with a body of their own (make them pure, the body goes to SdlPlatform):"
+    echo "$impure"
+    bad=1
+  fi
   exit $bad
   ;;
 *)

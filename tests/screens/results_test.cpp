@@ -5,6 +5,11 @@
 #include "game.h"
 #include "modes.h"
 
+#include <SDL_rotozoom.h>
+
+#include <functional>
+#include <sstream>
+
 namespace
 {
 
@@ -160,6 +165,68 @@ TEST_F(Results, GameOverTitleIsTiltedEveryTime)
         EXPECT_GT(statsImages.gameOverTitle->h, upright->h + upright->w / 10);
     }
     SDL_FreeSurface(upright);
+}
+
+// Everything a caller can see of a turned picture: size, layout, flags,
+// key, alpha and the bytes of every row.
+std::string surfaceFacts(const SDL_Surface *s)
+{
+    std::ostringstream o;
+    const SDL_PixelFormat *f = s->format;
+    o << s->w << "x" << s->h << " pitch " << s->pitch << " flags " << std::hex << s->flags << " masks " << f->Rmask
+      << " " << f->Gmask << " " << f->Bmask << " " << f->Amask << " key " << f->colorkey << " alpha " << (int)f->alpha
+      << std::dec << " bpp " << (int)f->BitsPerPixel;
+    for (int y = 0; y < s->h; y++) {
+        o << " " << std::hash<std::string>()(std::string((const char *)s->pixels + y * s->pitch, s->w * 4));
+    }
+    return o.str();
+}
+
+// The title drawn centred on a grey picture, as the screen draws it.
+std::string drawnOnGrey(SDL_Surface *title)
+{
+    SDL_Surface *picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 90, 100, 110));
+    {
+        DrawingInto into(picture);
+        drawImage(title, 400, 150);
+    }
+    std::string pixels((const char *)picture->pixels, (size_t)picture->pitch * picture->h);
+    SDL_FreeSurface(picture);
+    return pixels;
+}
+
+// The screen turns the title with the game's own rotation; at every tilt it
+// can pick (7 to 12 degrees in half degrees, either way) the picture, and
+// what it draws, are the image library's turn of it exactly.
+TEST_F(Results, GameOverTitleIsTurnedExactlyAsTheLibraryTurnsIt)
+{
+    SDL_Surface *upright = loadPngAlpha("images/game_over.png");
+    ASSERT_NE(upright, nullptr);
+    std::vector<std::string> libraryTurns;
+    for (int r = 0; r <= 10; r++) {
+        for (int side : {1, -1}) {
+            float angle = side * (7.0f + (float)r / 2.0f);
+            SDL_Surface *library = rotozoomSurface(upright, angle, 1.0, SMOOTHING_ON);
+            SDL_Surface *ours = rotateSmooth(upright, angle, 1.0);
+            ASSERT_NE(library, nullptr);
+            ASSERT_NE(ours, nullptr);
+            EXPECT_EQ(surfaceFacts(ours), surfaceFacts(library)) << angle;
+            EXPECT_TRUE(drawnOnGrey(ours) == drawnOnGrey(library)) << angle;
+            libraryTurns.push_back(surfaceFacts(library));
+            SDL_FreeSurface(library);
+            SDL_FreeSurface(ours);
+        }
+    }
+    SDL_FreeSurface(upright);
+    for (int n = 0; n < 3; n++) {
+        reset();
+        script([](int, InputFrame &in) { in.quitRequests = 1; });
+        gameOverScreen(n == 0);
+        ASSERT_NE(statsImages.gameOverTitle, nullptr);
+        std::string title = surfaceFacts(statsImages.gameOverTitle);
+        EXPECT_NE(std::find(libraryTurns.begin(), libraryTurns.end(), title), libraryTurns.end()) << n;
+    }
 }
 
 TEST_F(Results, GameOverEscMenuAndWindowClose)

@@ -63,6 +63,7 @@ protected:
     {
         reset();
         fake.delays.clear();
+        fake.flips = 0;
         fake.now = 1234;
         fake.workPerFrame = 24; // with the splash's own 1 ms wait: 25 ms a frame
         if (menuImages.splashImage) {
@@ -109,6 +110,8 @@ TEST_F(Splash, FasterLoadingSkipsTheFadeAndNoSplashThePicture)
 
         // the fade: 41 frames of 25 ms, capped as a menu frame is
         EXPECT_EQ(fadeDelays(), c.fades ? 41 : 0) << what;
+        // every frame of the fade and of the picture is shown
+        EXPECT_EQ(fake.flips, (c.fades ? 41 : 0) + (c.showsPicture ? 261 : 0)) << what;
         if (c.showsPicture) {
             // the intro, half a second's wait, then 6.5 s at 25 ms a frame
             ASSERT_FALSE(fake.musics.empty()) << what;
@@ -141,6 +144,7 @@ TEST_F(Splash, LoadingTimeIsLoggedAndShownForASecondWhenAsked)
         std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(log, "It took 1234 milliseconds to load the game\n\n");
         EXPECT_EQ(fake.delays, show ? std::vector<Uint32>{1000} : std::vector<Uint32>{}) << show;
+        EXPECT_EQ(fake.flips, show) << show; // the time stays on screen for that second
     }
 }
 

@@ -88,6 +88,31 @@ std::vector<std::string> FakePlatform::listDirectory(const char *path, bool *ope
     return realPlatform().listDirectory(path, opened);
 }
 
+int FakePlatform::openAudio(int frequency, Uint16 format, int channels, int chunkSize)
+{
+    return realPlatform().openAudio(frequency, format, channels, chunkSize);
+}
+
+int FakePlatform::querySpec(int *frequency, Uint16 *format, int *channels)
+{
+    return realPlatform().querySpec(frequency, format, channels);
+}
+
+int FakePlatform::allocateChannels(int count)
+{
+    return realPlatform().allocateChannels(count);
+}
+
+void FakePlatform::closeAudio()
+{
+    realPlatform().closeAudio();
+}
+
+std::string FakePlatform::audioDriverProblem()
+{
+    return realPlatform().audioDriverProblem();
+}
+
 int FakePlatform::playChannel(Mix_Chunk *chunk)
 {
     sounds.push_back(chunk);
@@ -104,25 +129,26 @@ int FakePlatform::playMusic(Mix_Music *track, int)
 void FakePlatform::fadeOutMusic(int ms)
 {
     musicFades.push_back(ms);
-    Platform::fadeOutMusic(ms);
+    realPlatform().fadeOutMusic(ms);
 }
 
 void FakePlatform::setMusicVolume(int volume)
 {
     musicVolume = volume;
-    Platform::setMusicVolume(volume);
+    realPlatform().setMusicVolume(volume);
 }
 
 void FakePlatform::setSoundVolume(int volume)
 {
     soundVolume = volume;
-    Platform::setSoundVolume(volume);
+    realPlatform().setSoundVolume(volume);
 }
 
 SDL_Surface *FakePlatform::setVideoMode(bool fullScreen)
 {
     videoModes.push_back(fullScreen);
-    return Platform::setVideoMode(fullScreen);
+    windowSteps.push_back("video mode");
+    return realPlatform().setVideoMode(fullScreen);
 }
 
 int FakePlatform::playChannelLooped(int channel, Mix_Chunk *chunk, int)
@@ -140,7 +166,42 @@ void FakePlatform::haltMusic()
 {
     musicHalts++;
     playing = nullptr;
-    Platform::haltMusic();
+    realPlatform().haltMusic();
+}
+
+bool FakePlatform::setWindowIcon(const char *bmpPath)
+{
+    windowSteps.push_back(std::string("icon ") + bmpPath);
+    return realPlatform().setWindowIcon(bmpPath);
+}
+
+void FakePlatform::setCaption(const char *title)
+{
+    windowSteps.push_back(std::string("caption ") + title);
+    realPlatform().setCaption(title);
+}
+
+void FakePlatform::flip(SDL_Surface *display)
+{
+    flips++;
+    realPlatform().flip(display);
+}
+
+void FakePlatform::showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h)
+{
+    rectsShown.push_back({(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h});
+    realPlatform().showRect(display, x, y, w, h);
+}
+
+void FakePlatform::closeSdl()
+{
+    sdlCloses++;
+}
+
+void FakePlatform::closeSdlAtExit()
+{
+    sdlClosesAtExit++;
+    realPlatform().closeSdlAtExit();
 }
 
 int FakePlatform::countSound(Mix_Chunk *chunk) const

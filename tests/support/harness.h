@@ -55,12 +55,21 @@ public:
     };
     std::vector<ChannelEvent> channelEvents;
     int channelResult = 0; // what playChannelLooped answers (-1: the mixer failed)
-    // Music fades (ms each), the volumes set last (-1: never), and the video
-    // modes asked for (true: full screen). All of them are also passed on to
-    // SDL's dummy drivers, so the display and the mixer's volumes are real.
+    // Music fades (ms each), the volumes set last (-1: never), the video
+    // modes asked for (true: full screen), what was done to the window in
+    // order ("icon FILE", "video mode", "caption TITLE"), and the pictures
+    // shown: whole flips and the rectangles shown alone. All of them are
+    // also passed on to SDL's dummy drivers, so the display, the window and
+    // the mixer's volumes are real.
     std::vector<int> musicFades;
     int musicVolume = -1, soundVolume = -1;
     std::vector<bool> videoModes;
+    std::vector<std::string> windowSteps;
+    int flips = 0;
+    std::vector<SDL_Rect> rectsShown;
+    // SDL's shut-down asked for now (recorded only: the test program keeps
+    // SDL to its end) and at the process's exit (passed on).
+    int sdlCloses = 0, sdlClosesAtExit = 0;
     Uint8 keystate[SDLK_LAST] = {};
     PressLatch presses; // the taps, as the real platform latches them
 
@@ -71,6 +80,12 @@ public:
     int takeQuitRequests() override;
     bool messageBox(const char *title, const char *text, bool yesNo) override;
     std::vector<std::string> listDirectory(const char *path, bool *opened) override;
+    // The mixer itself is SDL's dummy one.
+    int openAudio(int frequency, Uint16 format, int channels, int chunkSize) override;
+    int querySpec(int *frequency, Uint16 *format, int *channels) override;
+    int allocateChannels(int count) override;
+    void closeAudio() override;
+    std::string audioDriverProblem() override;
     int playChannel(Mix_Chunk *chunk) override;
     int playMusic(Mix_Music *music, int loops) override;
     int playChannelLooped(int channel, Mix_Chunk *chunk, int loops) override;
@@ -81,6 +96,12 @@ public:
     void setMusicVolume(int volume) override;
     void setSoundVolume(int volume) override;
     SDL_Surface *setVideoMode(bool fullScreen) override;
+    bool setWindowIcon(const char *bmpPath) override;
+    void setCaption(const char *title) override;
+    void flip(SDL_Surface *display) override;
+    void showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h) override;
+    void closeSdl() override;
+    void closeSdlAtExit() override;
 
     int countSound(Mix_Chunk *chunk) const;
     std::vector<std::string> boxTexts() const;

@@ -50,6 +50,35 @@ public:
     void haltMusic() override {}
     void setMusicVolume(int) override {}
     void setSoundVolume(int) override {}
+    // The rest is SDL's, as the tool started it.
+    int openAudio(int frequency, Uint16 format, int channels, int chunkSize) override
+    {
+        return realPlatform().openAudio(frequency, format, channels, chunkSize);
+    }
+    int querySpec(int *frequency, Uint16 *format, int *channels) override
+    {
+        return realPlatform().querySpec(frequency, format, channels);
+    }
+    int allocateChannels(int count) override { return realPlatform().allocateChannels(count); }
+    void closeAudio() override { realPlatform().closeAudio(); }
+    std::string audioDriverProblem() override { return realPlatform().audioDriverProblem(); }
+    int playChannelLooped(int channel, Mix_Chunk *chunk, int loops) override
+    {
+        return realPlatform().playChannelLooped(channel, chunk, loops);
+    }
+    void haltChannel(int channel) override { realPlatform().haltChannel(channel); }
+    bool musicPlaying() override { return realPlatform().musicPlaying(); }
+    void fadeOutMusic(int ms) override { realPlatform().fadeOutMusic(ms); }
+    SDL_Surface *setVideoMode(bool fullScreen) override { return realPlatform().setVideoMode(fullScreen); }
+    bool setWindowIcon(const char *bmpPath) override { return realPlatform().setWindowIcon(bmpPath); }
+    void setCaption(const char *title) override { realPlatform().setCaption(title); }
+    void flip(SDL_Surface *display) override { realPlatform().flip(display); }
+    void showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h) override
+    {
+        realPlatform().showRect(display, x, y, w, h);
+    }
+    void closeSdl() override { realPlatform().closeSdl(); }
+    void closeSdlAtExit() override { realPlatform().closeSdlAtExit(); }
 
 private:
     Uint8 keys_[SDLK_LAST] = {};
