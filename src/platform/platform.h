@@ -36,6 +36,10 @@ public:
     // of them were requests to close the window. Presses among them are
     // latched for the next sample.
     virtual int takeQuitRequests() = 0;
+    // Drops every press latched or still queued, keeping close requests:
+    // what was pressed while nothing read the input (loading, the splash's
+    // white fade) must not act on the screen that follows.
+    virtual void forgetPresses() = 0;
 
     // Modal boxes. yesNo false: an OK box, the result is true.
     // yesNo true: true for Yes, false for No.

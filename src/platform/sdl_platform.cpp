@@ -290,6 +290,15 @@ int SdlPlatform::takeQuitRequests()
     return quitRequests;
 }
 
+void SdlPlatform::forgetPresses()
+{
+    SDL_PumpEvents();
+    SDL_Event events[64];
+    while (SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_MOUSEBUTTONDOWNMASK | SDL_KEYDOWNMASK) > 0) {
+    }
+    queuedPresses.clear();
+}
+
 bool SdlPlatform::messageBox(const char *title, const char *text, bool yesNo)
 {
     return windowMessageBox(title, text, yesNo);

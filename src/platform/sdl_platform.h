@@ -16,6 +16,7 @@ public:
     void sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys) override;
     Uint8 appState() override;
     int takeQuitRequests() override;
+    void forgetPresses() override;
     bool messageBox(const char *title, const char *text, bool yesNo) override;
     std::vector<std::string> listDirectory(const char *path, bool *opened) override;
 

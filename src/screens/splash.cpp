@@ -116,6 +116,9 @@ void showSplashPicture()
 void splashScreen()
 {
     Uint32 loadMs = platform().ticks();
+    // Presses made while loading were taken and dropped with the events:
+    // only a button or key still held when the picture starts skips it.
+    platform().forgetPresses();
     char line[100];
     snprintf(line, sizeof line, "It took %.0f milliseconds to load the game\n", (double)loadMs);
     log(line);
@@ -125,6 +128,7 @@ void splashScreen()
     }
     if (settings.fasterLoading == 0) {
         fadeLoadingPictureToWhite();
+        platform().forgetPresses();
     }
     if (settings.noSplash == 0) {
         showSplashPicture();

@@ -184,6 +184,40 @@ TEST_F(Splash, SkipKeysAndTheButtonEndThePictureAtOnce)
     }
 }
 
+// A tap taken off the queue while loading or during the white fade is
+// dropped with the other events; a button or key still held when the
+// picture starts skips it, and a tap during the picture does too.
+TEST_F(Splash, OnlyPressesOfThePictureItselfSkipIt)
+{
+    struct Case {
+        const char *what;
+        short fasterLoading;
+        bool tapBefore;  // tapped while loading (or the fade), let go at once
+        bool heldBefore; // pressed before and still held
+        int tapFrame;    // tapped in this frame of the picture, -1 none
+        int frames;
+    } cases[] = {
+        {"tap while loading, then the fade", 0, true, false, -1, 261},
+        {"tap while loading, no fade", 1, true, false, -1, 261},
+        {"held from loading into the picture", 0, false, true, -1, 1},
+        {"held from loading, no fade", 1, false, true, -1, 1},
+        {"tap in the picture's fifth frame", 0, false, false, 4, 5},
+    };
+    for (const Case &c : cases) {
+        fresh();
+        settings.fasterLoading = c.fasterLoading;
+        settings.noSplash = 0;
+        fake.input.tapKeys = c.tapBefore ? std::vector<SDLKey>{SDLK_SPACE} : std::vector<SDLKey>{};
+        fake.input.tapLeft = c.tapBefore;
+        script([&c](int f, InputFrame &in) {
+            in.left = c.heldBefore;
+            in.tapLeft = f == c.tapFrame;
+        });
+        splashScreen();
+        EXPECT_EQ(frames(), c.frames) << c.what;
+    }
+}
+
 TEST_F(Splash, TheMenuMusicFollowsWhenTheIntroEnds)
 {
     settings.fasterLoading = 1;

@@ -40,14 +40,7 @@ void FakePlatform::sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys)
             held[k] = 1;
         }
     }
-    if (input.tapLeft) {
-        presses.buttonPressed();
-    }
-    for (SDLKey k : input.tapKeys) {
-        presses.keyPressed(k);
-    }
-    input.tapLeft = false;
-    input.tapKeys.clear();
+    latchTaps();
     *x = input.x;
     *y = input.y;
     *leftButton = input.left;
@@ -60,8 +53,28 @@ Uint8 FakePlatform::appState()
     return (Uint8)(SDL_APPACTIVE | SDL_APPMOUSEFOCUS | (input.focus ? SDL_APPINPUTFOCUS : 0));
 }
 
+void FakePlatform::latchTaps()
+{
+    if (input.tapLeft) {
+        presses.buttonPressed();
+    }
+    for (SDLKey k : input.tapKeys) {
+        presses.keyPressed(k);
+    }
+    input.tapLeft = false;
+    input.tapKeys.clear();
+}
+
+void FakePlatform::forgetPresses()
+{
+    input.tapLeft = false;
+    input.tapKeys.clear();
+    presses.clear();
+}
+
 int FakePlatform::takeQuitRequests()
 {
+    latchTaps();
     int n = input.quitRequests;
     input.quitRequests = 0;
     return n;

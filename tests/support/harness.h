@@ -72,12 +72,16 @@ public:
     int sdlCloses = 0, sdlClosesAtExit = 0;
     Uint8 keystate[SDLK_LAST] = {};
     PressLatch presses; // the taps, as the real platform latches them
+    // Taps of the input are in the queue until a sample or an event poll
+    // takes them, as the real platform's are.
+    void latchTaps();
 
     Uint32 ticks() override { return now; }
     void delay(Uint32 ms) override;
     void sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys) override;
     Uint8 appState() override;
     int takeQuitRequests() override;
+    void forgetPresses() override;
     bool messageBox(const char *title, const char *text, bool yesNo) override;
     std::vector<std::string> listDirectory(const char *path, bool *opened) override;
     // The mixer itself is SDL's dummy one.

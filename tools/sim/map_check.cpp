@@ -36,6 +36,7 @@ public:
     }
     Uint8 appState() override { return SDL_APPACTIVE | SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS; }
     int takeQuitRequests() override { return 0; }
+    void forgetPresses() override {}
     bool messageBox(const char *, const char *text, bool) override
     {
         boxes.push_back(text);

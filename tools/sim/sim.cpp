@@ -107,6 +107,7 @@ public:
         }
         return 0;
     }
+    void forgetPresses() override {}
 
     bool messageBox(const char *title, const char *text, bool yesNo) override
     {
@@ -207,6 +208,7 @@ public:
     }
     Uint8 appState() override { return SDL_APPACTIVE | SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS; }
     int takeQuitRequests() override { return 0; }
+    void forgetPresses() override {}
     bool messageBox(const char *title, const char *text, bool) override
     {
         fprintf(stderr, "%s%s%s\n", title, title[0] ? ": " : "", text);
