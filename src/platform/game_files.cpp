@@ -313,9 +313,7 @@ int removeStaleTemporaryFiles()
     for (const std::string &folder : folders) {
         for (const std::string &name : entriesOf(folder)) {
             std::string path = folder + name;
-            struct stat st;
-            if (isStaleTemporaryName(name.c_str()) && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                unlink(path.c_str()) == 0) {
+            if (isStaleTemporaryName(name.c_str()) && removeUnusedTemporaryFile(path.c_str())) {
                 removed++;
             }
         }

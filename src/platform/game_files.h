@@ -65,7 +65,8 @@ bool isReadOnlyFile(const std::string &realPath);
 
 // Removes the temporary files of the safe writer that a kill left beside
 // the player's files (settings, progress, hiscore tables, replays), in the
-// folders of the player's files only; returns how many went.
+// folders of the player's files only; returns how many went. A file that
+// another running copy is writing stays.
 int removeStaleTemporaryFiles();
 
 // replaceFile of safe_file.h on the player's copy; its error names the
