@@ -42,10 +42,25 @@ int callLock(int fd)
     return lockOp ? lockOp(fd) : flock(fd, LOCK_EX);
 }
 
-void report(char *error, size_t errorSize, const char *what, const char *path, int err)
+void reportText(char *error, size_t errorSize, const char *what, const char *path, const char *reason)
 {
     if (error && errorSize > 0)
-        snprintf(error, errorSize, "could not %s '%s': %s", what, path, strerror(err));
+        snprintf(error, errorSize, "could not %s '%s': %s", what, path, reason);
+}
+
+void report(char *error, size_t errorSize, const char *what, const char *path, int err)
+{
+    reportText(error, errorSize, what, path, strerror(err));
+}
+
+// A rename puts a regular file in the place of whatever the name held: a
+// device, a FIFO or a socket there would be replaced, not written.
+const char *refusedTarget(const char *path)
+{
+    struct stat st;
+    if (stat(path, &st) != 0 || S_ISREG(st.st_mode))
+        return nullptr;
+    return S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a plain file";
 }
 
 // The temporary file, created and locked. The lock tells the start-up
@@ -131,6 +146,10 @@ bool replaceFile(const char *path, const char *data, size_t length, char *error,
     size_t room = NAME_MAX - (sizeof suffix - 1);
     std::string temp = folder + name.substr(0, room) + suffix;
 
+    if (const char *reason = refusedTarget(target.c_str())) {
+        reportText(error, errorSize, "replace", target.c_str(), reason);
+        return false;
+    }
     int err = 0;
     int fd = createLockedTemporary(&temp, &err);
     if (fd < 0) {
@@ -156,15 +175,19 @@ bool replaceFile(const char *path, const char *data, size_t length, char *error,
         err = errno;
         what = "close";
     }
-    if (!what && callRename(temp.c_str(), target.c_str()) != 0) {
+    const char *refused = what ? nullptr : refusedTarget(target.c_str());
+    if (!what && !refused && callRename(temp.c_str(), target.c_str()) != 0) {
         err = errno;
         what = "replace";
     }
-    if (what) {
+    if (what || refused) {
         unlink(temp.c_str());
         if (lockFd >= 0)
             close(lockFd);
-        report(error, errorSize, what, target.c_str(), err);
+        if (refused)
+            reportText(error, errorSize, "replace", target.c_str(), refused);
+        else
+            report(error, errorSize, what, target.c_str(), err);
         return false;
     }
     if (lockFd >= 0)

@@ -11,7 +11,9 @@
 
 // Replaces the file at path with length bytes of data. A new file gets the
 // mode fopen(path, "w") would give it (0666 less the umask); an existing one
-// keeps its mode. On failure the old file is untouched, no temporary file is
+// keeps its mode. A path that names anything but a regular file (a folder,
+// a device, a FIFO, a socket, or a link to one) is refused and left as it
+// is. On failure the old file is untouched, no temporary file is
 // left, error receives a short reason with the system's message (cut to
 // errorSize, nothing written when errorSize is 0) and the result is false.
 // On success error is set to an empty string.

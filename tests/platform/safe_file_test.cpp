@@ -4,7 +4,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -356,6 +359,51 @@ TEST_F(ReplaceFileTest, ErrorBufferIsNeverOverrun)
     }
     EXPECT_FALSE(replaceFile(missing.c_str(), "1", 1, nullptr, 0));
     EXPECT_TRUE(replaceFile(pathOf("ok").c_str(), "1", 1, nullptr, 0));
+}
+
+// Whatever stands at the path and is not a regular file stays as it is:
+// the rename would put a regular file in a device's or a FIFO's place.
+TEST_F(ReplaceFileTest, RefusesWhatIsNotARegularFile)
+{
+    std::string fifo = pathOf("pipe.replay"), folder = pathOf("folder.replay"), socketPath = pathOf("socket.replay");
+    std::string device = pathOf("null.replay"), link = pathOf("link.replay");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(symlink(fifo.c_str(), link.c_str()), 0);
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0) << strerror(errno);
+    // A character device of our own (the null device's numbers) where we may.
+    bool withDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const struct {
+        const std::string &path;
+        mode_t type;
+        const char *reason;
+    } cases[] = {
+        {fifo, S_IFIFO, "not a plain file"},        {folder, S_IFDIR, strerror(EISDIR)},
+        {socketPath, S_IFSOCK, "not a plain file"}, {link, S_IFLNK, "not a plain file"},
+        {device, S_IFCHR, "not a plain file"},
+    };
+    for (const auto &c : cases) {
+        if (c.type == S_IFCHR && !withDevice)
+            continue;
+        SCOPED_TRACE(c.path);
+        struct stat before, after;
+        ASSERT_EQ(lstat(c.path.c_str(), &before), 0);
+        char error[300];
+        EXPECT_FALSE(replaceFile(c.path.c_str(), "replay", 6, error, sizeof error));
+        EXPECT_EQ(std::string(error), "could not replace '" + c.path + "': " + c.reason);
+        ASSERT_EQ(lstat(c.path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, c.type);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+    close(sock);
+    Names expected = {"folder.replay", "link.replay", "pipe.replay", "socket.replay"};
+    if (withDevice)
+        expected.insert(expected.begin() + 2, "null.replay");
+    EXPECT_EQ(entries(), expected) << "a temporary file was left";
 }
 
 // Whether another open of the file could take the writer's lock now.

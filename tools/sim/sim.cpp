@@ -15,12 +15,16 @@
 // ORBITANE_SIM_SERIES=1 adds the game's course and where it broke through
 // before the STATS line, for --balance.
 //
-// --record writes the bot's game as a replay. --replay plays a replay as
-// fast as it can, without the game's drawing unless ORBITANE_SIM_DRAW=1,
-// prints its RESULT line and exits 0 when the game ended as recorded, 3
-// when it did not ("out of sync at frame N"), 2 when the file cannot be
-// played (not a replay, truncated, corrupt, another format version, its
-// map missing or changed).
+// --record writes the bot's game as a replay; a FILE that is there and is
+// not a regular file (a device, a FIFO, a folder) is refused before the
+// game (exit 2), and a replay that could not be written exits 1 after the
+// RESULT line.
+//
+// --replay plays a replay as fast as it can, without the game's drawing
+// unless ORBITANE_SIM_DRAW=1, prints its RESULT line and exits 0 when the
+// game ended as recorded, 3 when it did not ("out of sync at frame N"), 2
+// when the file cannot be played (not a replay, truncated, corrupt, another
+// format version, its map missing or changed).
 #include "bot.h"
 #include "balance.h"
 #include "map_check.h"
@@ -292,6 +296,30 @@ FILE *resultStream()
     return resultFile;
 }
 
+// Whatever stands at a path: nothing, or which file it is.
+struct FileIdentity {
+    bool exists = false, regular = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity &o) const
+    {
+        return exists == o.exists && (!exists || (device == o.device && inode == o.inode));
+    }
+};
+
+FileIdentity identityOf(const std::string &path)
+{
+    FileIdentity id;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0) {
+        id.exists = true;
+        id.regular = S_ISREG(st.st_mode);
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+    }
+    return id;
+}
+
 // --replay FILE: the replayed game's RESULT line, and whether it is the recorded one.
 int checkReplay(const char *path, const char *shown)
 {
@@ -412,6 +440,16 @@ int main(int argc, char *argv[])
         fprintf(stderr, "orbitane-sim: map name '%s' is longer than 19 characters\n", mapText);
         return 2;
     }
+    // The replay would be renamed over it: a device or a FIFO would be
+    // replaced by a regular file, a folder would fail after the game.
+    std::string record = recordPath ? absolutePath(recordPath) : "";
+    struct stat target;
+    if (recordPath && stat(record.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        fprintf(stderr, "orbitane-sim: --record %s: %s\n", recordPath,
+                S_ISDIR(target.st_mode) ? "is a folder" : "not a plain file");
+        return 2;
+    }
+    const FileIdentity recordBefore = identityOf(record);
 
     FILE *resultFile = resultStream();
     gamefolder();
@@ -431,7 +469,7 @@ int main(int argc, char *argv[])
     }
     if (recordPath) {
         options.recordReplay = true;
-        options.replayFile = absolutePath(recordPath);
+        options.replayFile = record;
     }
     setCurrentMap(mapText);
     simPlatform.inGame = true;
@@ -463,5 +501,13 @@ int main(int argc, char *argv[])
             m.game.skill(SkillId::Damage).level, m.game.skill(SkillId::Accuracy).level,
             m.game.skill(SkillId::Speed).level, m.game.skill(SkillId::Homing).level, m.game.commonLevel, speed);
     fflush(resultFile);
-    return 0;
+    int status = 0;
+    // A saved replay is a new file in the name's place (the safe writer's
+    // rename); the same file or none there means it was not written.
+    FileIdentity recordAfter = identityOf(record);
+    if (recordPath && (!recordAfter.regular || recordAfter == recordBefore)) {
+        fprintf(stderr, "orbitane-sim: the replay was not written to %s\n", recordPath);
+        status = 1;
+    }
+    return status;
 }
