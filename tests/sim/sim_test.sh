@@ -263,6 +263,35 @@ TARGETS
     run --replay old.replay
     [ $rc -eq 0 ] || fail "the replay written over old.replay does not play: $err"
     ;;
+closed_pipe)
+    # A reader that went away: the log's (standard error) or the result's
+    # (standard output). The game goes on and saves its replay either way;
+    # a result that could not be written is an exit 1.
+    dead_pipe() { # opens fd 3 on a pipe whose reader has gone
+        rm -f "$dir/fifo"
+        mkfifo "$dir/fifo"
+        (exec 9<"$dir/fifo") &
+        exec 3>"$dir/fifo"
+        wait $!
+    }
+    dead_pipe
+    "$sim" --map SimFixture --seed 5 --max-frames 300 --record log.replay >"$dir/out" 2>&3
+    rc=$?
+    exec 3>&-
+    [ $rc -eq 0 ] || fail "with the log's reader gone: exit $rc"
+    grep -q '^RESULT map=SimFixture ' "$dir/out" || fail "with the log's reader gone: no result: $(cat "$dir/out")"
+    run --replay log.replay
+    [ $rc -eq 0 ] || fail "with the log's reader gone: the replay does not play: $err"
+    dead_pipe
+    "$sim" --map SimFixture --seed 5 --max-frames 300 --record result.replay >&3 2>"$dir/err"
+    rc=$?
+    exec 3>&-
+    [ $rc -eq 1 ] || fail "with the result's reader gone: exit $rc"
+    grep -q "orbitane-sim: could not write the result: Broken pipe" "$dir/err" ||
+        fail "with the result's reader gone: $(cat "$dir/err")"
+    run --replay result.replay
+    [ $rc -eq 0 ] || fail "with the result's reader gone: the replay does not play: $err"
+    ;;
 *)
     fail "unknown case $case_"
     ;;

@@ -18,7 +18,7 @@
 // --record writes the bot's game as a replay; a FILE that is there and is
 // not a regular file (a device, a FIFO, a folder) is refused before the
 // game (exit 2), and a replay that could not be written exits 1 after the
-// RESULT line.
+// RESULT line, as does a RESULT line that could not be written.
 //
 // --replay plays a replay as fast as it can, without the game's drawing
 // unless ORBITANE_SIM_DRAW=1, prints its RESULT line and exits 0 when the
@@ -41,7 +41,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -320,6 +322,16 @@ FileIdentity identityOf(const std::string &path)
     return id;
 }
 
+// The RESULT line reached its reader; false says why not on stderr.
+bool resultWritten(FILE *resultFile)
+{
+    if (fflush(resultFile) == 0 && !ferror(resultFile)) {
+        return true;
+    }
+    fprintf(stderr, "orbitane-sim: could not write the result: %s\n", strerror(errno));
+    return false;
+}
+
 // --replay FILE: the replayed game's RESULT line, and whether it is the recorded one.
 int checkReplay(const char *path, const char *shown)
 {
@@ -342,8 +354,7 @@ int checkReplay(const char *path, const char *shown)
     const ReplayResult &r = run.playback.result;
     long speed = run.seconds > 0 ? (long)(r.frames / run.seconds + 0.5) : 0;
     fprintf(resultFile, "RESULT %s fps=%ld\n", resultFields(run.replay.header.map, r).c_str(), speed);
-    fflush(resultFile);
-    int status = 0;
+    int status = resultWritten(resultFile) ? 0 : 1;
     if (run.verdict != ReplayRun::InSync) {
         fprintf(stderr, "orbitane-sim: %s: %s (recorded: %s)\n", shown, run.reason.c_str(),
                 resultFields(run.replay.header.map, run.replay.result).c_str());
@@ -370,6 +381,9 @@ std::string absolutePath(const char *path)
 
 int main(int argc, char *argv[])
 {
+    // A reader that went away (orbitane-sim ... | head -1) makes a failed
+    // write, and the game goes on to save its replay.
+    signal(SIGPIPE, SIG_IGN);
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--check") == 0) {
             return checkCommand(argc, argv, i, gamefolder);
@@ -500,8 +514,7 @@ int main(int argc, char *argv[])
             mapText, outcome, m.game.score, framesPlayed, m.game.hasLives && m.game.lives > 0 ? m.game.lives : 0,
             m.game.skill(SkillId::Damage).level, m.game.skill(SkillId::Accuracy).level,
             m.game.skill(SkillId::Speed).level, m.game.skill(SkillId::Homing).level, m.game.commonLevel, speed);
-    fflush(resultFile);
-    int status = 0;
+    int status = resultWritten(resultFile) ? 0 : 1;
     // A saved replay is a new file in the name's place (the safe writer's
     // rename); the same file or none there means it was not written.
     FileIdentity recordAfter = identityOf(record);
