@@ -232,21 +232,9 @@ void gamefolder()
         fprintf(stderr, "%s\n", where.c_str());
         return;
     }
-    if (isFolder("maps")) {
-        return;
-    }
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) {
-        return;
-    }
-    path[n] = '\0';
-    char *lastSlash = strrchr(path, '/');
-    if (lastSlash) {
-        *lastSlash = '\0';
-        if (chdir(path) != 0) {
-            // stay where we are; the map will not be found and says so
-        }
+    // Else it stays where it is; the map will not be found and says so.
+    if (!isFolder("maps") && !enterProgramFolder(&where)) {
+        fprintf(stderr, "%s\n", where.c_str());
     }
 }
 
