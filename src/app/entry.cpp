@@ -3,10 +3,14 @@
 #include "assets.h"
 #include "core.h"
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    // A log whose reader went away (orbitane | head -1) is a failed write,
+    // not the end of the game and of what it has yet to save.
+    signal(SIGPIPE, SIG_IGN);
     setvbuf(stdout, nullptr, _IOLBF, 0);
     return SDL_main(argc, argv);
 }

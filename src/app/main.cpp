@@ -65,7 +65,7 @@ int startUp()
     // Before SDL starts: it keeps a handler it finds in place.
     installTerminationHandlers();
     std::string where;
-    if (findGameFolders(&where)) {
+    if (findGameFolders(&where) || !enterProgramFolder(&where)) {
         log(where.c_str());
     }
     // A kill in the middle of a save leaves the writer's temporary file behind.
@@ -248,7 +248,7 @@ int SDL_main(int argc, char *argv[])
         return startUpStatus;
     }
     if (replay) {
-        int status = watchReplay(replay, options);
+        int status = watchReplay(startedPath(replay).c_str(), options);
         shutDown();
         return status;
     }

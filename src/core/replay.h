@@ -239,7 +239,8 @@ private:
 
 // Saves the replay into replays/ of the player's folder, named by its date
 // and map, logs "Replay saved: <path>" (or why it was not) and removes the
-// oldest so that the newest keptReplays stay. Returns the game path
+// oldest by the files' time so that the newest keptReplays stay, the one
+// just saved always among them. Returns the game path
 // ("replays/NAME.replay"), empty when it was not saved.
 const int keptReplays = 50;
 std::string saveReplay(const Replay &replay);

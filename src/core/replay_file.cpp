@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <tuple>
 
 const char *outcomeName(ReplayOutcome outcome)
 {
@@ -607,25 +608,39 @@ bool endsWith(const std::string &s, const char *tail)
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// The oldest replays go once more than keptReplays are in the folder; their
-// names begin with the date, so the order of names is the order of games.
-void removeOldReplays()
+// The oldest replays go once more than keptReplays are in the folder,
+// oldest by when they were written (the file's time), never the one just
+// saved: a name says nothing once the player has renamed a file, the clock
+// was once ahead or the time zone changed.
+void removeOldReplays(const std::string &justSaved)
 {
     std::string folder = writePath("replays");
-    std::vector<std::string> names;
+    struct Written {
+        timespec time;
+        std::string name;
+        bool operator<(const Written &o) const
+        {
+            return std::tie(time.tv_sec, time.tv_nsec, name) < std::tie(o.time.tv_sec, o.time.tv_nsec, o.name);
+        }
+    };
+    std::vector<Written> replays;
+    size_t total = 0;
     for (const std::string &name : platform().listDirectory(folder.c_str())) {
         struct stat st;
         std::string path = folder + "/" + name;
         if (endsWith(name, ".replay") && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-            names.push_back(name);
+            total++;
+            if (name != justSaved) {
+                replays.push_back({st.st_mtim, name});
+            }
         }
     }
-    if ((int)names.size() <= keptReplays) {
+    if (total <= (size_t)keptReplays) {
         return;
     }
-    std::sort(names.begin(), names.end());
-    for (size_t i = 0; i + keptReplays < names.size(); i++) {
-        remove((folder + "/" + names[i]).c_str());
+    std::sort(replays.begin(), replays.end());
+    for (size_t i = 0; i + keptReplays < total && i < replays.size(); i++) {
+        remove((folder + "/" + replays[i].name).c_str());
     }
 }
 
@@ -676,6 +691,6 @@ std::string saveReplay(const Replay &replay)
     savedLast.path = name;
     savedLast.map = replay.header.map;
     savedLast.score = replay.result.score;
-    removeOldReplays();
+    removeOldReplays(real.substr(real.rfind('/') + 1));
     return name;
 }

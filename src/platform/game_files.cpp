@@ -167,6 +167,53 @@ bool findGameFolders(std::string *report)
     return true;
 }
 
+namespace
+{
+
+std::string startFolder; // set once the program has left it
+
+} // namespace
+
+bool enterProgramFolder(std::string *report)
+{
+    report->clear();
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n < 0) {
+        *report = std::string("Couldn't find the game's folder: /proc/self/exe: ") + strerror(errno);
+        return false;
+    }
+    exe[n] = '\0';
+    char *lastSlash = strrchr(exe, '/');
+    if (!lastSlash) {
+        *report = std::string("Couldn't find the game's folder: the program is at '") + exe + "'";
+        return false;
+    }
+    *lastSlash = '\0';
+    const char *folder = exe[0] ? exe : "/";
+    struct stat here, there;
+    if (stat(".", &here) == 0 && stat(folder, &there) == 0 && here.st_dev == there.st_dev &&
+        here.st_ino == there.st_ino) {
+        return true;
+    }
+    char cwd[PATH_MAX];
+    std::string before = getcwd(cwd, sizeof cwd) ? cwd : "";
+    if (chdir(folder) != 0) {
+        *report = std::string("Couldn't enter the game's folder ") + folder + ": " + strerror(errno);
+        return false;
+    }
+    startFolder = before;
+    return true;
+}
+
+std::string startedPath(const char *path)
+{
+    if (!path || path[0] == '/' || startFolder.empty()) {
+        return path ? path : "";
+    }
+    return startFolder + (startFolder == "/" ? "" : "/") + path;
+}
+
 bool isPlayerFile(const char *path)
 {
     std::string p = gamePath(path);
@@ -321,9 +368,7 @@ int removeStaleTemporaryFiles()
     for (const std::string &folder : folders) {
         for (const std::string &name : entriesOf(folder)) {
             std::string path = folder + name;
-            struct stat st;
-            if (isStaleTemporaryName(name.c_str()) && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                unlink(path.c_str()) == 0) {
+            if (isStaleTemporaryName(name.c_str()) && removeUnusedTemporaryFile(path.c_str())) {
                 removed++;
             }
         }

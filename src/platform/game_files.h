@@ -3,7 +3,8 @@
 // opens it through here.
 //
 // Portable (the game folder made by the build, or a copy of it): everything
-// is read and written relative to the working folder, as the paths stand.
+// is read and written relative to the working folder, as the paths stand;
+// at start-up the game makes its own folder the working folder.
 // Installed (the data found in ../share/games/orbitane beside the folder of
 // the executable): shipped files come from that data folder, the player's
 // files live in $XDG_DATA_HOME/orbitane (~/.local/share/orbitane) with the
@@ -22,6 +23,15 @@
 // Called once at start-up; until then (and in
 // tests) the game is portable in the working folder.
 bool findGameFolders(std::string *report);
+
+// The portable game's folder is the one its program is in, wherever it
+// was started from: the working folder becomes it. False, report saying
+// why, when that folder cannot be found or entered (the game then stays
+// where it was started).
+bool enterProgramFolder(std::string *report);
+// A path given on the command line, as the folder the program was started
+// in names it: made absolute once enterProgramFolder has moved elsewhere.
+std::string startedPath(const char *path);
 
 // Sets both folders directly ("" is the working folder). Tests use it to
 // run the game as an installed copy; a non-empty folder ends in '/'.
@@ -70,7 +80,8 @@ bool isReadOnlyFile(const std::string &realPath);
 
 // Removes the temporary files of the safe writer that a kill left beside
 // the player's files (settings, progress, hiscore tables, replays), in the
-// folders of the player's files only; returns how many went.
+// folders of the player's files only; returns how many went. A file that
+// another running copy is writing stays.
 int removeStaleTemporaryFiles();
 
 // replaceFile of safe_file.h on the player's copy; its error names the

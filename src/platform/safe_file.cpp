@@ -1,6 +1,7 @@
 #include "safe_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ namespace
 {
 
 SafeFileOps ops = {};
+int (*lockOp)(int fd) = nullptr;
 
 ssize_t callWrite(int fd, const void *buf, size_t count)
 {
@@ -35,11 +37,56 @@ int callRename(const char *from, const char *to)
 {
     return ops.renameFn ? ops.renameFn(from, to) : rename(from, to);
 }
+int callLock(int fd)
+{
+    return lockOp ? lockOp(fd) : flock(fd, LOCK_EX);
+}
+
+void reportText(char *error, size_t errorSize, const char *what, const char *path, const char *reason)
+{
+    if (error && errorSize > 0)
+        snprintf(error, errorSize, "could not %s '%s': %s", what, path, reason);
+}
 
 void report(char *error, size_t errorSize, const char *what, const char *path, int err)
 {
-    if (error && errorSize > 0)
-        snprintf(error, errorSize, "could not %s '%s': %s", what, path, strerror(err));
+    reportText(error, errorSize, what, path, strerror(err));
+}
+
+// A rename puts a regular file in the place of whatever the name held: a
+// device, a FIFO or a socket there would be replaced, not written.
+const char *refusedTarget(const char *path)
+{
+    struct stat st;
+    if (stat(path, &st) != 0 || S_ISREG(st.st_mode))
+        return nullptr;
+    return S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a plain file";
+}
+
+// The temporary file, created and locked. The lock tells the start-up
+// clean-up of another copy that the file is being written; one that
+// removed it in the moment before the lock leaves it unlinked, and then
+// the writer starts again with a new name.
+int createLockedTemporary(std::string *temp, int *err)
+{
+    const std::string pattern = *temp;
+    for (int attempt = 0; attempt < 10; attempt++) {
+        *temp = pattern;
+        int fd = mkostemp(&(*temp)[0], O_CLOEXEC);
+        if (fd < 0) {
+            *err = errno;
+            return -1;
+        }
+        // A file system without locks still gets the file, unguarded.
+        if (callLock(fd) != 0)
+            return fd;
+        struct stat st;
+        if (fstat(fd, &st) != 0 || st.st_nlink > 0)
+            return fd;
+        close(fd);
+    }
+    *err = EAGAIN;
+    return -1;
 }
 
 // The mode fopen(path, "w") ends with: an existing file keeps its own,
@@ -81,6 +128,11 @@ void setSafeFileOpsForTests(const SafeFileOps *replacement)
     ops = replacement ? *replacement : SafeFileOps{};
 }
 
+void setTemporaryLockForTests(int (*lockFn)(int fd))
+{
+    lockOp = lockFn;
+}
+
 bool replaceFile(const char *path, const char *data, size_t length, char *error, size_t errorSize)
 {
     std::string target = path ? path : "";
@@ -94,11 +146,19 @@ bool replaceFile(const char *path, const char *data, size_t length, char *error,
     size_t room = NAME_MAX - (sizeof suffix - 1);
     std::string temp = folder + name.substr(0, room) + suffix;
 
-    int fd = mkostemp(&temp[0], O_CLOEXEC);
-    if (fd < 0) {
-        report(error, errorSize, "create a temporary file for", target.c_str(), errno);
+    if (const char *reason = refusedTarget(target.c_str())) {
+        reportText(error, errorSize, "replace", target.c_str(), reason);
         return false;
     }
+    int err = 0;
+    int fd = createLockedTemporary(&temp, &err);
+    if (fd < 0) {
+        report(error, errorSize, "create a temporary file for", target.c_str(), err);
+        return false;
+    }
+    // The lock belongs to the open file, so this copy keeps it from the
+    // close until the rename is done.
+    int lockFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
 
     const char *what = nullptr;
     if (fchmod(fd, modeFor(target.c_str())) != 0)
@@ -108,25 +168,30 @@ bool replaceFile(const char *path, const char *data, size_t length, char *error,
     else if (callFsync(fd) != 0)
         what = "sync";
     if (what) {
-        int err = errno;
+        err = errno;
         callClose(fd);
+    } else if (callClose(fd) != 0) {
+        // Some file systems only report a failed write back at close.
+        err = errno;
+        what = "close";
+    }
+    const char *refused = what ? nullptr : refusedTarget(target.c_str());
+    if (!what && !refused && callRename(temp.c_str(), target.c_str()) != 0) {
+        err = errno;
+        what = "replace";
+    }
+    if (what || refused) {
         unlink(temp.c_str());
-        report(error, errorSize, what, target.c_str(), err);
+        if (lockFd >= 0)
+            close(lockFd);
+        if (refused)
+            reportText(error, errorSize, "replace", target.c_str(), refused);
+        else
+            report(error, errorSize, what, target.c_str(), err);
         return false;
     }
-    // Some file systems only report a failed write back at close.
-    if (callClose(fd) != 0) {
-        int err = errno;
-        unlink(temp.c_str());
-        report(error, errorSize, "close", target.c_str(), err);
-        return false;
-    }
-    if (callRename(temp.c_str(), target.c_str()) != 0) {
-        int err = errno;
-        unlink(temp.c_str());
-        report(error, errorSize, "replace", target.c_str(), err);
-        return false;
-    }
+    if (lockFd >= 0)
+        close(lockFd);
 
     // Makes the rename itself survive a power cut. The new file is in place
     // by now, so a failure here is not reported: false would claim the old
@@ -156,6 +221,24 @@ bool isTemporaryFileName(const char *name)
         }
     }
     return true;
+}
+
+bool removeUnusedTemporaryFile(const char *path)
+{
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = open(path, O_RDONLY | flags);
+    if (fd < 0 && errno == EACCES)
+        fd = open(path, O_WRONLY | flags); // a file of mode 0200 is still ours to ask
+    if (fd < 0)
+        return false;
+    // Taken without waiting: a writer holds it until its rename. The name
+    // must still be this file's, not one made under it since.
+    struct stat held, named;
+    bool removed = fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                   lstat(path, &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino &&
+                   unlink(path) == 0;
+    close(fd);
+    return removed;
 }
 
 bool replaceFile(const char *path, const std::string &data, char *error, size_t errorSize)

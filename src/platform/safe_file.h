@@ -11,10 +11,15 @@
 
 // Replaces the file at path with length bytes of data. A new file gets the
 // mode fopen(path, "w") would give it (0666 less the umask); an existing one
-// keeps its mode. On failure the old file is untouched, no temporary file is
+// keeps its mode. A path that names anything but a regular file (a folder,
+// a device, a FIFO, a socket, or a link to one) is refused and left as it
+// is. On failure the old file is untouched, no temporary file is
 // left, error receives a short reason with the system's message (cut to
 // errorSize, nothing written when errorSize is 0) and the result is false.
 // On success error is set to an empty string.
+//
+// The temporary file is locked (flock, exclusive) from its creation until
+// the rename, so that removeUnusedTemporaryFile of another copy leaves it.
 bool replaceFile(const char *path, const char *data, size_t length, char *error, size_t errorSize);
 bool replaceFile(const char *path, const std::string &data, char *error, size_t errorSize);
 
@@ -22,6 +27,11 @@ bool replaceFile(const char *path, const std::string &data, char *error, size_t 
 // to fit) and ".tmp-" with six letters or digits. Left behind only when
 // the game was killed between creating one and the rename.
 bool isTemporaryFileName(const char *name);
+
+// Removes the file at path, a temporary file of replaceFile, when no
+// running writer holds it: true when it went. One being written stays, and
+// so does one that is not a regular file or cannot be opened to ask.
+bool removeUnusedTemporaryFile(const char *path);
 
 // The system calls replaceFile goes through, so tests can make any step fail
 // with a chosen errno or write in short pieces. A null member uses the real
@@ -35,3 +45,6 @@ struct SafeFileOps {
 
 // Installs ops (copied); nullptr goes back to the real calls.
 void setSafeFileOpsForTests(const SafeFileOps *ops);
+// The lock replaceFile takes on its temporary file just after creating it
+// (flock exclusive); nullptr goes back to the real call.
+void setTemporaryLockForTests(int (*lockFn)(int fd));

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -420,4 +423,90 @@ TEST(SafeFileNames, TemporaryNamesAreTheWritersOwn)
     setSafeFileOpsForTests(nullptr);
     EXPECT_NE(std::string(error).find(strerror(EIO)), std::string::npos) << error;
     rmdir(path);
+}
+
+namespace
+{
+
+// The clean-up of a second copy, run at one step of this copy's save.
+int removedDuringSave;
+ssize_t writeWithCleanUp(int fd, const void *buf, size_t count)
+{
+    removedDuringSave += removeStaleTemporaryFiles();
+    return write(fd, buf, count);
+}
+int syncWithCleanUp(int fd)
+{
+    removedDuringSave += removeStaleTemporaryFiles();
+    return fsync(fd);
+}
+int closeWithCleanUp(int fd)
+{
+    removedDuringSave += removeStaleTemporaryFiles();
+    return close(fd);
+}
+int renameWithCleanUp(const char *from, const char *to)
+{
+    removedDuringSave += removeStaleTemporaryFiles();
+    return rename(from, to);
+}
+
+} // namespace
+
+// Another copy starting while this one saves takes only what a kill left:
+// the file being written stays, at every step of the save.
+TEST_F(InstalledFiles, ACleanUpDuringASaveLeavesTheFileBeingWritten)
+{
+    SafeFileOps atWrite = {}, atSync = {}, atClose = {}, atRename = {};
+    atWrite.writeFn = writeWithCleanUp;
+    atSync.fsyncFn = syncWithCleanUp;
+    atClose.closeFn = closeWithCleanUp;
+    atRename.renameFn = renameWithCleanUp;
+    const struct {
+        const char *step;
+        const SafeFileOps &ops;
+    } steps[] = {{"write", atWrite}, {"sync", atSync}, {"close", atClose}, {"rename", atRename}};
+    const char *const targets[] = {"settings.dat", "maps/Stages/progress.dat", "maps/Survival/Survival1_hiscores.dat",
+                                   "replays/2026-12-15_18-32-05_Survival1.replay"};
+    for (const auto &s : steps) {
+        for (const char *target : targets) {
+            SCOPED_TRACE(std::string(s.step) + " " + target);
+            // What a killed copy left: the clean-up must still take it.
+            put(player + target + ".tmp-K1lled", "half a save");
+            removedDuringSave = 0;
+            std::string content = std::string("saved at ") + s.step;
+            setSafeFileOpsForTests(&s.ops);
+            char error[300] = "";
+            bool saved = replaceGameFile(target, content, error, sizeof error);
+            setSafeFileOpsForTests(nullptr);
+            EXPECT_TRUE(saved) << error;
+            EXPECT_EQ(slurp(player + target), content);
+            EXPECT_EQ(removedDuringSave, 1);
+            EXPECT_FALSE(exists(player + target + ".tmp-K1lled"));
+        }
+    }
+}
+
+// A temporary file another process holds is being written; once let go,
+// it is a kill's leftover like any other.
+TEST_F(InstalledFiles, ATemporaryFileHeldByAWriterStays)
+{
+    const std::string temp = player + "maps/Stages/progress.dat.tmp-Wr1t3r";
+    put(temp, "being written");
+    int fd = open(temp.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        _exit(removeStaleTemporaryFiles() == 0 && exists(temp) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process removed a held file";
+    EXPECT_EQ(removeStaleTemporaryFiles(), 0);
+    EXPECT_EQ(slurp(temp), "being written");
+    close(fd);
+    EXPECT_EQ(removeStaleTemporaryFiles(), 1);
+    EXPECT_FALSE(exists(temp));
 }

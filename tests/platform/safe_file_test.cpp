@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -355,6 +359,166 @@ TEST_F(ReplaceFileTest, ErrorBufferIsNeverOverrun)
     }
     EXPECT_FALSE(replaceFile(missing.c_str(), "1", 1, nullptr, 0));
     EXPECT_TRUE(replaceFile(pathOf("ok").c_str(), "1", 1, nullptr, 0));
+}
+
+// Whatever stands at the path and is not a regular file stays as it is:
+// the rename would put a regular file in a device's or a FIFO's place.
+TEST_F(ReplaceFileTest, RefusesWhatIsNotARegularFile)
+{
+    std::string fifo = pathOf("pipe.replay"), folder = pathOf("folder.replay"), socketPath = pathOf("socket.replay");
+    std::string device = pathOf("null.replay"), link = pathOf("link.replay");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(symlink(fifo.c_str(), link.c_str()), 0);
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0) << strerror(errno);
+    // A character device of our own (the null device's numbers) where we may.
+    bool withDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const struct {
+        const std::string &path;
+        mode_t type;
+        const char *reason;
+    } cases[] = {
+        {fifo, S_IFIFO, "not a plain file"},        {folder, S_IFDIR, strerror(EISDIR)},
+        {socketPath, S_IFSOCK, "not a plain file"}, {link, S_IFLNK, "not a plain file"},
+        {device, S_IFCHR, "not a plain file"},
+    };
+    for (const auto &c : cases) {
+        if (c.type == S_IFCHR && !withDevice)
+            continue;
+        SCOPED_TRACE(c.path);
+        struct stat before, after;
+        ASSERT_EQ(lstat(c.path.c_str(), &before), 0);
+        char error[300];
+        EXPECT_FALSE(replaceFile(c.path.c_str(), "replay", 6, error, sizeof error));
+        EXPECT_EQ(std::string(error), "could not replace '" + c.path + "': " + c.reason);
+        ASSERT_EQ(lstat(c.path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, c.type);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+    close(sock);
+    Names expected = {"folder.replay", "link.replay", "pipe.replay", "socket.replay"};
+    if (withDevice)
+        expected.insert(expected.begin() + 2, "null.replay");
+    EXPECT_EQ(entries(), expected) << "a temporary file was left";
+}
+
+// Whether another open of the file could take the writer's lock now.
+bool lockedElsewhere(const char *path)
+{
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return locked;
+}
+
+std::string tempSeen;
+std::vector<std::string> lockedAt;
+
+std::string pathOfDescriptor(int fd)
+{
+    char link[64], target[PATH_MAX] = "";
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t n = readlink(link, target, sizeof target - 1);
+    return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+}
+
+ssize_t noteLockAtWrite(int fd, const void *buf, size_t count)
+{
+    tempSeen = pathOfDescriptor(fd);
+    if (lockedElsewhere(tempSeen.c_str()))
+        lockedAt.push_back("write");
+    return write(fd, buf, count);
+}
+int noteLockAtSync(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lockedElsewhere(pathOfDescriptor(fd).c_str()))
+        lockedAt.push_back("sync");
+    return fsync(fd);
+}
+int noteLockAtRename(const char *from, const char *to)
+{
+    if (lockedElsewhere(from))
+        lockedAt.push_back("rename");
+    return rename(from, to);
+}
+
+// The writer's temporary file is locked from its first byte to the rename,
+// so that another copy can tell it from a kill's leftover; the file in
+// place afterwards is free.
+TEST_F(ReplaceFileTest, TheTemporaryFileIsLockedUntilTheRename)
+{
+    SafeFileOps ops = {};
+    ops.writeFn = noteLockAtWrite;
+    ops.fsyncFn = noteLockAtSync;
+    ops.renameFn = noteLockAtRename;
+    setSafeFileOpsForTests(&ops);
+    lockedAt.clear();
+    std::string path = pathOf("progress.dat");
+
+    ASSERT_TRUE(replaceFile(path.c_str(), "1100000000", 10, nullptr, 0));
+
+    EXPECT_EQ(lockedAt, (Names{"write", "sync", "rename"}));
+    EXPECT_NE(tempSeen.find("progress.dat.tmp-"), std::string::npos) << tempSeen;
+    EXPECT_FALSE(lockedElsewhere(path.c_str()));
+    EXPECT_EQ(readFile(path), "1100000000");
+}
+
+// Another copy's clean-up that took the new temporary file in the moment
+// before the writer locked it: the writer starts over with a new one.
+int locksTaken;
+int lockAfterItWasTaken(int fd)
+{
+    if (locksTaken++ == 0)
+        unlink(pathOfDescriptor(fd).c_str());
+    return flock(fd, LOCK_EX);
+}
+
+TEST_F(ReplaceFileTest, ATemporaryFileTakenBeforeItsLockIsMadeAgain)
+{
+    locksTaken = 0;
+    setTemporaryLockForTests(lockAfterItWasTaken);
+    std::string path = pathOf("settings.dat");
+    char error[300] = "";
+
+    bool saved = replaceFile(path.c_str(), "soundvolume\n77\n", 15, error, sizeof error);
+
+    setTemporaryLockForTests(nullptr);
+    EXPECT_TRUE(saved) << error;
+    EXPECT_EQ(locksTaken, 2);
+    EXPECT_EQ(readFile(path), "soundvolume\n77\n");
+    EXPECT_EQ(entries(), Names{"settings.dat"});
+}
+
+// The clean-up's side: a leftover goes, a file being written stays, and
+// what is not a regular file is never touched.
+TEST_F(ReplaceFileTest, OnlyAnUnusedTemporaryFileIsRemoved)
+{
+    std::string leftover = pathOf("a.dat.tmp-aaaaaa"), held = pathOf("b.dat.tmp-bbbbbb");
+    std::string fifo = pathOf("c.dat.tmp-cccccc"), link = pathOf("d.dat.tmp-dddddd");
+    writeFile(leftover, "left by a kill");
+    writeFile(held, "being written");
+    ASSERT_EQ(chmod(leftover.c_str(), 0200), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(symlink(leftover.c_str(), link.c_str()), 0);
+    int writer = open(held.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+
+    EXPECT_TRUE(removeUnusedTemporaryFile(leftover.c_str()));
+    EXPECT_FALSE(removeUnusedTemporaryFile(held.c_str()));
+    EXPECT_FALSE(removeUnusedTemporaryFile(fifo.c_str()));
+    EXPECT_FALSE(removeUnusedTemporaryFile(link.c_str()));
+    EXPECT_FALSE(removeUnusedTemporaryFile(pathOf("gone.dat.tmp-eeeeee").c_str()));
+    EXPECT_EQ(entries(), (Names{"b.dat.tmp-bbbbbb", "c.dat.tmp-cccccc", "d.dat.tmp-dddddd"}));
+    close(writer);
+    EXPECT_TRUE(removeUnusedTemporaryFile(held.c_str()));
 }
 
 } // namespace

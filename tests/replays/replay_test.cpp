@@ -4,11 +4,13 @@
 
 #include "game.h"
 #include "game_files.h"
+#include "records.h"
 #include "replay.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -847,6 +849,52 @@ TEST_F(ReplayFolder, TheNewestFiftyAreKept)
     EXPECT_TRUE(sandbox.exists("replays/" + stamp(start + 60 * 6) + "_Old.replay")) << "the seventh oldest";
     EXPECT_TRUE(sandbox.exists("replays/notes.txt"));
     EXPECT_TRUE(sandbox.exists("replays/hiscores/Survival1/100_a.replay"));
+}
+
+// Names that sort after the new one's (a clock once ahead, files renamed
+// by the player, names made in another time zone): the rotation goes by
+// when the files were written, and the replay just saved stays, with the
+// hiscore run kept from it.
+TEST_F(ReplayFolder, TheRotationGoesByTimeAndKeepsTheReplayJustSaved)
+{
+    const time_t now = time(nullptr);
+    const struct {
+        const char *what;
+        time_t firstWritten; // the others a minute apart, each later
+    } cases[] = {
+        {"written earlier", now - 86400},
+        {"written by a clock a year ahead", now + 365 * 86400},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(system("rm -rf replays maps/Survival/Survival1_hiscores.dat"), 0);
+        mkdir("replays", 0755);
+        // Written in the reverse order of their names, so that name and time disagree.
+        std::vector<std::string> old;
+        for (int i = 0; i < keptReplays; i++) {
+            char name[64];
+            snprintf(name, sizeof name, "replays/2099-12-31_23-59-%02d_Survival1.replay", keptReplays - 1 - i);
+            sandbox.writeFile(name, "an older game");
+            timespec times[2] = {{c.firstWritten + 60 * i, 0}, {c.firstWritten + 60 * i, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, name, times, 0), 0);
+            old.push_back(name);
+        }
+        sandbox.writeFile("maps/Survival/Survival1_hiscores.dat", "Top\n900\nLow\n10\n");
+        setCurrentMap("Survival1");
+
+        std::string saved = saveReplay(replayOf("Survival1", now, 650));
+        ASSERT_FALSE(saved.empty());
+        EXPECT_TRUE(sandbox.exists(saved));
+        EXPECT_FALSE(sandbox.exists(old[0])) << "the one written first";
+        for (size_t i = 1; i < old.size(); i++) {
+            EXPECT_TRUE(sandbox.exists(old[i])) << old[i];
+        }
+        ASSERT_TRUE(saveHiscore("Ace", 650));
+        const std::string run = "replays/hiscores/Survival1/650_Ace.replay";
+        EXPECT_TRUE(sandbox.exists(run));
+        EXPECT_EQ(sandbox.readFile(run), sandbox.readFile(saved));
+        setCurrentMap("");
+    }
 }
 
 TEST_F(ReplayFolder, AnInstalledGameSavesIntoThePlayersFolder)

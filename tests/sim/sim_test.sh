@@ -226,6 +226,72 @@ replay_unusable)
     run --replay good.replay --seed 3
     [ $rc -eq 2 ] || fail "--replay with --seed exited $rc"
     ;;
+record_targets)
+    # What --record is pointed at. Anything there that is not a regular file
+    # is refused before the game (exit 2, no result) and stays as it was; a
+    # replay that could not be written is an exit 1 after the result.
+    mkfifo pipe.replay
+    mkdir folder.replay
+    ln -s pipe.replay link.replay
+    echo "old" >old.replay
+    python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' socket.replay 2>/dev/null
+    mknod null.replay c 1 3 2>/dev/null # a null device of our own, where we may
+    long=$(printf 'n%.0s' $(seq 300)).replay
+    # TARGET STATUS TYPE_AFTER MESSAGE (a _ stands for a space)
+    while read -r target want type message; do
+        [ "$type" = absent ] || [ -e "$target" ] || [ -L "$target" ] || continue
+        run --map SimFixture --seed 5 --max-frames 300 --record "$target"
+        [ $rc -eq "$want" ] || fail "--record $target exited $rc, wanted $want: $err"
+        after=$(stat -c %F "$target" 2>/dev/null || echo absent)
+        [ "$after" = "${type//_/ }" ] || fail "--record $target left a $after, wanted a ${type//_/ }"
+        grep -qF -- "${message//_/ }" <<<"$err" || fail "--record $target: no '${message//_/ }' in: $err"
+        if [ "$want" -eq 2 ]; then
+            [ -z "$out" ] || fail "--record $target played the game: $out"
+        else
+            grep -q '^RESULT map=SimFixture ' <<<"$out" || fail "--record $target: no result: $out"
+        fi
+    done <<TARGETS
+pipe.replay 2 fifo orbitane-sim:_--record_pipe.replay:_not_a_plain_file
+folder.replay 2 directory orbitane-sim:_--record_folder.replay:_is_a_folder
+link.replay 2 symbolic_link orbitane-sim:_--record_link.replay:_not_a_plain_file
+socket.replay 2 socket orbitane-sim:_--record_socket.replay:_not_a_plain_file
+null.replay 2 character_special_file orbitane-sim:_--record_null.replay:_not_a_plain_file
+/nonexistent/dir/x.replay 1 absent orbitane-sim:_the_replay_was_not_written_to_/nonexistent/dir/x.replay
+$long 1 absent orbitane-sim:_the_replay_was_not_written_to_$long
+old.replay 0 regular_file Replay_saved:_$dir/old.replay
+TARGETS
+    run --replay old.replay
+    [ $rc -eq 0 ] || fail "the replay written over old.replay does not play: $err"
+    ;;
+closed_pipe)
+    # A reader that went away: the log's (standard error) or the result's
+    # (standard output). The game goes on and saves its replay either way;
+    # a result that could not be written is an exit 1.
+    dead_pipe() { # opens fd 3 on a pipe whose reader has gone
+        rm -f "$dir/fifo"
+        mkfifo "$dir/fifo"
+        (exec 9<"$dir/fifo") &
+        exec 3>"$dir/fifo"
+        wait $!
+    }
+    dead_pipe
+    "$sim" --map SimFixture --seed 5 --max-frames 300 --record log.replay >"$dir/out" 2>&3
+    rc=$?
+    exec 3>&-
+    [ $rc -eq 0 ] || fail "with the log's reader gone: exit $rc"
+    grep -q '^RESULT map=SimFixture ' "$dir/out" || fail "with the log's reader gone: no result: $(cat "$dir/out")"
+    run --replay log.replay
+    [ $rc -eq 0 ] || fail "with the log's reader gone: the replay does not play: $err"
+    dead_pipe
+    "$sim" --map SimFixture --seed 5 --max-frames 300 --record result.replay >&3 2>"$dir/err"
+    rc=$?
+    exec 3>&-
+    [ $rc -eq 1 ] || fail "with the result's reader gone: exit $rc"
+    grep -q "orbitane-sim: could not write the result: Broken pipe" "$dir/err" ||
+        fail "with the result's reader gone: $(cat "$dir/err")"
+    run --replay result.replay
+    [ $rc -eq 0 ] || fail "with the result's reader gone: the replay does not play: $err"
+    ;;
 *)
     fail "unknown case $case_"
     ;;

@@ -15,12 +15,16 @@
 // ORBITANE_SIM_SERIES=1 adds the game's course and where it broke through
 // before the STATS line, for --balance.
 //
-// --record writes the bot's game as a replay. --replay plays a replay as
-// fast as it can, without the game's drawing unless ORBITANE_SIM_DRAW=1,
-// prints its RESULT line and exits 0 when the game ended as recorded, 3
-// when it did not ("out of sync at frame N"), 2 when the file cannot be
-// played (not a replay, truncated, corrupt, another format version, its
-// map missing or changed).
+// --record writes the bot's game as a replay; a FILE that is there and is
+// not a regular file (a device, a FIFO, a folder) is refused before the
+// game (exit 2), and a replay that could not be written exits 1 after the
+// RESULT line, as does a RESULT line that could not be written.
+//
+// --replay plays a replay as fast as it can, without the game's drawing
+// unless ORBITANE_SIM_DRAW=1, prints its RESULT line and exits 0 when the
+// game ended as recorded, 3 when it did not ("out of sync at frame N"), 2
+// when the file cannot be played (not a replay, truncated, corrupt, another
+// format version, its map missing or changed).
 #include "bot.h"
 #include "balance.h"
 #include "map_check.h"
@@ -37,7 +41,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -292,21 +298,9 @@ void gamefolder()
         fprintf(stderr, "%s\n", where.c_str());
         return;
     }
-    if (isFolder("maps")) {
-        return;
-    }
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) {
-        return;
-    }
-    path[n] = '\0';
-    char *lastSlash = strrchr(path, '/');
-    if (lastSlash) {
-        *lastSlash = '\0';
-        if (chdir(path) != 0) {
-            // stay where we are; the map will not be found and says so
-        }
+    // Else it stays where it is; the map will not be found and says so.
+    if (!isFolder("maps") && !enterProgramFolder(&where)) {
+        fprintf(stderr, "%s\n", where.c_str());
     }
 }
 
@@ -358,6 +352,40 @@ FILE *resultStream()
     return resultFile;
 }
 
+// Whatever stands at a path: nothing, or which file it is.
+struct FileIdentity {
+    bool exists = false, regular = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity &o) const
+    {
+        return exists == o.exists && (!exists || (device == o.device && inode == o.inode));
+    }
+};
+
+FileIdentity identityOf(const std::string &path)
+{
+    FileIdentity id;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0) {
+        id.exists = true;
+        id.regular = S_ISREG(st.st_mode);
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+    }
+    return id;
+}
+
+// The RESULT line reached its reader; false says why not on stderr.
+bool resultWritten(FILE *resultFile)
+{
+    if (fflush(resultFile) == 0 && !ferror(resultFile)) {
+        return true;
+    }
+    fprintf(stderr, "orbitane-sim: could not write the result: %s\n", strerror(errno));
+    return false;
+}
+
 // --replay FILE: the replayed game's RESULT line, and whether it is the recorded one.
 int checkReplay(const char *path, const char *shown)
 {
@@ -380,8 +408,7 @@ int checkReplay(const char *path, const char *shown)
     const ReplayResult &r = run.playback.result;
     long speed = run.seconds > 0 ? (long)(r.frames / run.seconds + 0.5) : 0;
     fprintf(resultFile, "RESULT %s fps=%ld\n", resultFields(run.replay.header.map, r).c_str(), speed);
-    fflush(resultFile);
-    int status = 0;
+    int status = resultWritten(resultFile) ? 0 : 1;
     if (run.verdict != ReplayRun::InSync) {
         fprintf(stderr, "orbitane-sim: %s: %s (recorded: %s)\n", shown, run.reason.c_str(),
                 resultFields(run.replay.header.map, run.replay.result).c_str());
@@ -408,6 +435,9 @@ std::string absolutePath(const char *path)
 
 int main(int argc, char *argv[])
 {
+    // A reader that went away (orbitane-sim ... | head -1) makes a failed
+    // write, and the game goes on to save its replay.
+    signal(SIGPIPE, SIG_IGN);
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--check") == 0) {
             return checkCommand(argc, argv, i, gamefolder);
@@ -478,6 +508,16 @@ int main(int argc, char *argv[])
         fprintf(stderr, "orbitane-sim: map name '%s' is longer than 19 characters\n", mapText);
         return 2;
     }
+    // The replay would be renamed over it: a device or a FIFO would be
+    // replaced by a regular file, a folder would fail after the game.
+    std::string record = recordPath ? absolutePath(recordPath) : "";
+    struct stat target;
+    if (recordPath && stat(record.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        fprintf(stderr, "orbitane-sim: --record %s: %s\n", recordPath,
+                S_ISDIR(target.st_mode) ? "is a folder" : "not a plain file");
+        return 2;
+    }
+    const FileIdentity recordBefore = identityOf(record);
 
     FILE *resultFile = resultStream();
     gamefolder();
@@ -497,7 +537,7 @@ int main(int argc, char *argv[])
     }
     if (recordPath) {
         options.recordReplay = true;
-        options.replayFile = absolutePath(recordPath);
+        options.replayFile = record;
     }
     setCurrentMap(mapText);
     simPlatform.inGame = true;
@@ -528,6 +568,13 @@ int main(int argc, char *argv[])
             mapText, outcome, m.game.score, framesPlayed, m.game.hasLives && m.game.lives > 0 ? m.game.lives : 0,
             m.game.skill(SkillId::Damage).level, m.game.skill(SkillId::Accuracy).level,
             m.game.skill(SkillId::Speed).level, m.game.skill(SkillId::Homing).level, m.game.commonLevel, speed);
-    fflush(resultFile);
-    return 0;
+    int status = resultWritten(resultFile) ? 0 : 1;
+    // A saved replay is a new file in the name's place (the safe writer's
+    // rename); the same file or none there means it was not written.
+    FileIdentity recordAfter = identityOf(record);
+    if (recordPath && (!recordAfter.regular || recordAfter == recordBefore)) {
+        fprintf(stderr, "orbitane-sim: the replay was not written to %s\n", recordPath);
+        status = 1;
+    }
+    return status;
 }
