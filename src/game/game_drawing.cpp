@@ -325,35 +325,6 @@ void drawPanels(Match &m)
 
 } // namespace
 
-// The tutorial draws its hints over the finished frame and may ask for a
-// practice enemy or end the game.
-void runTutorialHook(Match &m, const GameHooks &hooks)
-{
-    if (!hooks.tutorial) {
-        return;
-    }
-    TutorialRequest request = hooks.tutorial(m);
-    if (request == TutorialRequest::SpawnPracticeEnemy) {
-        Enemy &v = m.world.enemies[0];
-        v.state = SlotState::Live;
-        v.type = EnemyType::Basic;
-        v.value = 1;
-        v.speed = 0.25f;
-        v.velocityX = 0;
-        v.velocityY = 0.25f;
-        v.size = 2.0f;
-        v.x = (float)(160 + m.random.next() % 480);
-        v.y = -(enemySizeStep + minEnemySize) / 2;
-        v.variant = (short)(m.random.next() % 10);
-        v.maxHealth = 1;
-        v.health = 1;
-        v.passedGround = false;
-    } else if (request == TutorialRequest::LeaveGame) {
-        m.game.leaveGame = true;
-        m.game.nextScreen = Screen::MainMenuIntro;
-    }
-}
-
 short barFillIndex(int experience, short level, const int *thresholds, int thresholdCount)
 {
     if (level < 0 || level >= thresholdCount) {

@@ -217,7 +217,7 @@ static void applyHit(Match &m, Bullet &a, Enemy &v)
             a.state = SlotState::Spent;
         }
         v.health -= 2 * m.cannon.hitDamage;
-        playSound(sounds.critHitSound);
+        startSound(m, sounds.critHitSound);
     }
 
     if (a.hits == 0) {
@@ -237,7 +237,7 @@ static void showHit(Match &m, const Bullet &a, Enemy &v, EnemyType stype, float 
     if (v.health <= 0) {
         n = (v.type == EnemyType::Splitter || v.type == EnemyType::Fast) ? 0 : v.type == EnemyType::Fatal ? 10 : 8;
     }
-    playSound(sounds.hitSound);
+    startSound(m, sounds.hitSound);
     for (int k = 0; k < n; k++) {
         if (freeSlot(m.world.splatters) < 0) {
             break;
@@ -273,13 +273,13 @@ static void showHit(Match &m, const Bullet &a, Enemy &v, EnemyType stype, float 
 static void showKill(Match &m, const Enemy &v)
 {
     if (v.type == EnemyType::Fatal || v.type == EnemyType::Shedder) {
-        playSound(sounds.splatSound4);
+        startSound(m, sounds.splatSound4);
     } else if (m.random.next() % 3 == 0) {
-        playSound(sounds.splatSound1);
+        startSound(m, sounds.splatSound1);
     } else if (m.random.next() % 2 == 0) {
-        playSound(sounds.splatSound2);
+        startSound(m, sounds.splatSound2);
     } else {
-        playSound(sounds.splatSound3);
+        startSound(m, sounds.splatSound3);
     }
 
     if (v.type == EnemyType::Shedder) {
