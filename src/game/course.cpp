@@ -127,8 +127,9 @@ void checkCompletion(Match &m)
     }
 }
 
-// The tutorial draws its hints over the finished frame and may ask for a
-// practice enemy or end the game.
+// The tutorial's script, over the frame's picture: it draws its hints,
+// holds the clocks while it explains, and may ask for a practice enemy or
+// end the game.
 void runTutorialHook(Match &m, const GameHooks &hooks)
 {
     if (!hooks.tutorial) {

@@ -278,7 +278,7 @@ struct GameEvents {
 // and read no other input or setting; they paint what kills leave into the
 // playfield picture and report the rest of what happened in events and
 // game.end, which the loop and the modes turn into sounds and screens. The
-// drawing reads it too.
+// drawing reads it with a GameView and changes nothing.
 struct Match {
     Game game;
     Cannon cannon;
@@ -307,6 +307,20 @@ struct RuleOptions {
     bool mapDebugKeys = false; // Q to T choose the frame budget, Y and U the automatic kill
 };
 
+// What the game's drawing reads besides the match: the pointer and the
+// player's drawing settings.
+struct GameView {
+    int pointerX = 0, pointerY = 0;
+    bool particles = true; // splatters and sparks
+    bool expGoals = false; // the goal marks on the experience bars
+    bool sightLine = true, sightCircle = true;
+    bool showFps = false;
+    int fps = 0;
+    bool mapDebug = false; // enemy names and the seconds played
+};
+// The view of the player's settings and the frame clock's figure, with the pointer where given.
+GameView playerView(int pointerX, int pointerY);
+
 // The match the program plays. The game loop owns it; the screens after a
 // game and the overlays a frame opens read it from here.
 Match &currentMatch();
@@ -320,9 +334,10 @@ enum class ShopResult : short { Damage = 1, Accuracy = 2, Speed = 3, Homing = 4,
 enum class TutorialRequest : short { None = 0, SpawnPracticeEnemy = 1, LeaveGame = 2 };
 
 // What a game needs from the layers above it: the overlays its frame opens
-// and the tutorial's script, which runs inside the frame and holds its
-// clocks while it explains (its practice enemies live in the first enemy
-// slot). A missing hook is skipped; tests put stand-ins here.
+// and the tutorial's script, a step of the frame after its picture is drawn,
+// which draws its hints over it and holds the clocks while it explains (its
+// practice enemies live in the first enemy slot). A missing hook is skipped;
+// tests put stand-ins here.
 struct GameHooks {
     ShopResult (*shop)(const Game &game) = nullptr;
     bool (*escMenu)() = nullptr; // true: to the main menu
@@ -421,9 +436,12 @@ float enemyRadius(float size);
 
 void emitLevelUpSparks(Match &m, short y);
 
-// Frame step 18: the whole picture into the game's picture target; a
-// tutorial game runs its script in it.
-void drawGame(Match &m, const GameHooks &hooks);
+// Frame step 18, in two parts around the tutorial's script: the playfield,
+// what is on it, the panels and the pointer; then the white fades of the
+// start and the end and the map debug clock, over all the frame drew. Both
+// draw into target and change nothing of the match.
+void drawGame(const Match &m, const GameView &view, SDL_Surface *target);
+void drawGameFades(const Match &m, const GameView &view, SDL_Surface *target);
 
 // The lowest slot that is unused or spent, or -1 when the table is full.
 template <class T, int N> int freeSlot(T (&table)[N])
@@ -443,8 +461,9 @@ template <class T, int N> int freeSlot(T (&table)[N])
 void stepGame(Match &m, const GameInput &in, const RuleOptions &rules);
 
 // Three steps take more than the match: 2, the debug keys, the exit button,
-// Esc, P and the focus; 18, in a tutorial game, its script with its practice
-// enemy and its end; 25, the quit and game-over exits.
+// Esc, P and the focus; 18, between the two parts of a tutorial game's
+// picture, its script with its practice enemy and its end; 25, the quit
+// and game-over exits.
 void readGameInput(Match &m, const GameInput &in, const RuleOptions &rules);
 void runTutorialHook(Match &m, const GameHooks &hooks);
 void checkQuitAndLoss(Match &m, const GameInput &in);

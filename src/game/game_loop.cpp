@@ -115,6 +115,34 @@ static RuleOptions ruleOptions(const GameOptions &options)
     return rules;
 }
 
+GameView playerView(int pointerX, int pointerY)
+{
+    GameView view;
+    view.pointerX = pointerX;
+    view.pointerY = pointerY;
+    view.particles = settings.showParticles != 0;
+    view.expGoals = settings.showExpGoals != 0;
+    view.sightLine = sightStyle() != SightStyle::CircleOnly;
+    view.sightCircle = sightStyle() != SightStyle::LineOnly;
+    view.showFps = fpsDisplay() != FpsDisplay::Never;
+    view.fps = frameClock.fps;
+    view.mapDebug = settings.mapDebug != 0;
+    return view;
+}
+
+SDL_Surface *pictureSurface(PictureTarget target)
+{
+    switch (target) {
+    case PictureTarget::Still:
+        return program.screenshot;
+    case PictureTarget::EscMenuBackdrop:
+        return program.escMenuScreenshot;
+    case PictureTarget::Screen:
+        break;
+    }
+    return program.display;
+}
+
 // What the rules asked for so far, done in the order they asked.
 static void carryOutEvents(Match &m)
 {
@@ -158,14 +186,26 @@ void runGameFrame(Match &m, const GameOptions &options)
     stepGame(m, in, ruleOptions(options)); // 2-17
     carryOutEvents(m);                     // before anything of the frame's overlays
 
+    GameView view;
     if (options.drawn) {
-        drawGame(m, options.hooks); // 18, into m.game.pictureTarget
+        view = playerView(in.mouseX, in.mouseY);
+        drawGame(m, view, pictureSurface(m.game.pictureTarget)); // 18, into m.game.pictureTarget
+    }
+    if (m.game.isTutorial) {
+        // The script draws its hints over the picture and may send the rest
+        // of the frame elsewhere; it runs when nothing is drawn too.
+        if (options.drawn) {
+            DrawingInto into(pictureSurface(m.game.pictureTarget));
+            runTutorialHook(m, options.hooks);
+        } else {
+            runTutorialHook(m, options.hooks);
+        }
+    }
+    if (options.drawn) {
+        drawGameFades(m, view, pictureSurface(m.game.pictureTarget));
         if (program.display) {
             flipDisplay(); // 19
         }
-    } else if (m.game.isTutorial) {
-        // The script changes the game, so it runs when nothing is drawn too.
-        runTutorialHook(m, options.hooks);
     }
     keepFrameValues(m); // 20
     input.previousLeftButtonDown = input.leftButtonDown;
