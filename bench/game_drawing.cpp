@@ -164,7 +164,9 @@ void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
         start.restore();
         state.ResumeTiming();
         if (drawOnly) {
-            drawGame(currentMatch(), h.options.hooks);
+            GameView view = playerView(330, 260);
+            drawGame(currentMatch(), view, program.display);
+            drawGameFades(currentMatch(), view, program.display);
         } else {
             runGameFrame(currentMatch(), h.options);
         }

@@ -18,6 +18,10 @@
 // keys, the shop, the esc menu, the tutorial's pages), one bit each.
 const int tapedKeyCount = 10;
 extern const SDLKey tapedKeys[tapedKeyCount];
+// The taped keys held in an SDL key state (null: none), one bit each.
+Uint16 tapedKeyBits(const Uint8 *keyState);
+// Whether the key is held in such bits; a key that is not taped never is.
+bool tapedKeyHeld(Uint16 keys, SDLKey key);
 
 // The window's state while it has the mouse and the keyboard.
 const Uint8 fullFocus = SDL_APPACTIVE | SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS;

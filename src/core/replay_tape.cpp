@@ -12,6 +12,27 @@
 const SDLKey tapedKeys[tapedKeyCount] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_p, SDLK_q, SDLK_w,
                                          SDLK_e,      SDLK_r,      SDLK_t, SDLK_y, SDLK_u};
 
+Uint16 tapedKeyBits(const Uint8 *keyState)
+{
+    Uint16 keys = 0;
+    for (int n = 0; n < tapedKeyCount; n++) {
+        if (keyState && keyState[tapedKeys[n]]) {
+            keys |= (Uint16)(1u << n);
+        }
+    }
+    return keys;
+}
+
+bool tapedKeyHeld(Uint16 keys, SDLKey key)
+{
+    for (int n = 0; n < tapedKeyCount; n++) {
+        if (tapedKeys[n] == key) {
+            return (keys >> n) & 1;
+        }
+    }
+    return false;
+}
+
 // ------------------------------------------------------------ the tape
 
 namespace
@@ -38,12 +59,7 @@ void ReplayRecorder::sampled()
     current_.mouseX = input.mouseX;
     current_.mouseY = input.mouseY;
     current_.leftButton = input.leftButtonDown;
-    current_.keys = 0;
-    for (int n = 0; n < tapedKeyCount; n++) {
-        if (input.keyState && input.keyState[tapedKeys[n]]) {
-            current_.keys |= (Uint16)(1u << n);
-        }
-    }
+    current_.keys = tapedKeyBits(input.keyState);
     open_ = true;
 }
 

@@ -39,9 +39,9 @@ void addParticle(Match &m, ParticleKind kind, float x, float y, float speed, flo
     p.direction = direction;
 }
 
-void fire(Match &m)
+void fire(Match &m, const GameInput &in)
 {
-    if (!input.leftButtonDown || m.cannon.reloadFrames > 0 || m.game.escMenuPending) {
+    if (!in.leftButton || m.cannon.reloadFrames > 0 || m.game.escMenuPending) {
         return;
     }
     int i = freeSlot(m.world.bullets);
@@ -54,11 +54,11 @@ void fire(Match &m)
     if (m.cannon.critArmed) {
         m.cannon.shotOffsetDistance = 0;
         a.crit = true;
-        playSound(sounds.critShotSound);
+        startSound(m, sounds.critShotSound);
     } else {
         m.cannon.shotOffsetDistance = (float)(m.random.next() % (m.cannon.sightSize > 0 ? m.cannon.sightSize : 1));
         a.crit = false;
-        playSound(sounds.shotSound);
+        startSound(m, sounds.shotSound);
     }
     a.x = 400 + 30 * cos(m.cannon.aimAngle);
     a.y = 550 - 30 * sin(m.cannon.aimAngle);
@@ -82,16 +82,16 @@ void fire(Match &m)
     m.cannon.muzzleFlashAngle = m.cannon.aimAngle;
 }
 
-void aim(Match &m)
+void aim(Match &m, const GameInput &in)
 {
-    m.cannon.aimX = input.mouseX;
+    m.cannon.aimX = in.mouseX;
     if (m.cannon.aimX <= 149) {
         m.cannon.aimX = 150;
     }
     if (m.cannon.aimX > 650) {
         m.cannon.aimX = 650;
     }
-    m.cannon.aimY = input.mouseY;
+    m.cannon.aimY = in.mouseY;
     if (m.cannon.aimY > 550) {
         m.cannon.aimY = 550;
     }

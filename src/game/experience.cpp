@@ -184,7 +184,7 @@ void visitShop(Match &m, const GameHooks &hooks)
     case ShopResult::MainMenu:
         m.game.levelGained = false;
         m.game.leaveGame = true;
-        m.game.nextScreen = Screen::MainMenuIntro;
+        m.game.end = GameEnd::Left;
         break;
     }
     m.cannon.critArmed = true; // the first shot after the shop is critical
@@ -195,7 +195,7 @@ void playLevelUpSound(Match &m)
 {
     // Gains in consecutive frames sound every other frame.
     if (m.game.levelGained && !m.game.levelSoundPlayed) {
-        playSound(sounds.levelUpSound);
+        startSound(m, sounds.levelUpSound);
         m.game.levelGained = false;
         m.game.levelSoundPlayed = true;
     } else {

@@ -7,13 +7,12 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core.h"
 #include "level_goals.h"
 #include "random.h"
 #include "replay.h"
-
-#include <string>
 
 // ------------------------------------------------------------ table sizes
 
@@ -192,6 +191,11 @@ struct Skill {
 enum class PictureTarget { Screen, Still, EscMenuBackdrop };
 SDL_Surface *pictureSurface(PictureTarget target);
 
+// How a game ended, which the loop turns into the next screen: completed,
+// lost, left for the main menu (the esc menu, the shop's main menu button,
+// the tutorial's pages) or a confirmed quit. None while it runs.
+enum class GameEnd : short { None, Won, Lost, Left, Quit };
+
 // One game, from its start to the screens after it. startGame assigns a
 // fresh value, so nothing of the previous game can leak into the next.
 struct Game {
@@ -217,7 +221,7 @@ struct Game {
     int frameNumber = -1;
     bool shopPending = false, escMenuPending = false;
     PictureTarget pictureTarget = PictureTarget::Screen;
-    Screen nextScreen = Screen::Game;                       // where the program goes when the game ends
+    GameEnd end = GameEnd::None;                            // set as the game ends; the last one set stands
     short exitButtonHover = 0, previousExitButtonHover = 0; // the exit button, this and the previous frame
     Uint8 focus = 0;
     int groundBreakX = 0; // where an enemy broke through to lose the game
@@ -261,15 +265,62 @@ struct World {
     ExpPopup expPopups[maxExpPopups];
 };
 
-// Everything one match changes, from its start to the screens after it:
-// the rules and the game's drawing are handed it, and read nothing else of
-// the game.
+// What the rules made happen that the loop carries out: the sounds to
+// start, in order, the music's fade and a frame budget the debug keys chose.
+// The loop acts on it between the frame's steps and empties it.
+struct GameEvents {
+    std::vector<Mix_Chunk *> sounds;
+    int musicFadeMs = 0;     // 0: none
+    short frameBudgetMs = 0; // 0: unchanged
+};
+
+// Everything one match changes, from its start to the screens after it.
+// The rules are handed it with the frame's GameInput and their RuleOptions
+// and read no other input or setting; they paint what kills leave into the
+// playfield picture and report the rest of what happened in events and
+// game.end, which the loop and the modes turn into sounds and screens. The
+// drawing reads it with a GameView and changes nothing.
 struct Match {
     Game game;
     Cannon cannon;
     World world;
     Random random; // every random draw of the match, seeded by startGame
+    GameEvents events;
 };
+
+// A sound for the loop to start once the rules of the step are done.
+inline void startSound(Match &m, Mix_Chunk *sound)
+{
+    m.events.sounds.push_back(sound);
+}
+
+// What one game frame takes from outside, as the replay tape holds it: the
+// pointer, the button, the taped keys, the window's focus and a quit
+// confirmed by the end of the frame (the loop sets it after the frame's
+// events and overlays); with the button as the frame before saw it.
+struct GameInput : FrameInput {
+    bool previousLeftButton = false;
+    bool keyHeld(SDLKey key) const { return tapedKeyHeld(keys, key); }
+};
+
+// The settings the rules read: the player's, or those a replay was recorded with.
+struct RuleOptions {
+    bool mapDebugKeys = false; // Q to T choose the frame budget, Y and U the automatic kill
+};
+
+// What the game's drawing reads besides the match: the pointer and the
+// player's drawing settings.
+struct GameView {
+    int pointerX = 0, pointerY = 0;
+    bool particles = true; // splatters and sparks
+    bool expGoals = false; // the goal marks on the experience bars
+    bool sightLine = true, sightCircle = true;
+    bool showFps = false;
+    int fps = 0;
+    bool mapDebug = false; // enemy names and the seconds played
+};
+// The view of the player's settings and the frame clock's figure, with the pointer where given.
+GameView playerView(int pointerX, int pointerY);
 
 // The match the program plays. The game loop owns it; the screens after a
 // game and the overlays a frame opens read it from here.
@@ -284,9 +335,10 @@ enum class ShopResult : short { Damage = 1, Accuracy = 2, Speed = 3, Homing = 4,
 enum class TutorialRequest : short { None = 0, SpawnPracticeEnemy = 1, LeaveGame = 2 };
 
 // What a game needs from the layers above it: the overlays its frame opens
-// and the tutorial's script, which runs inside the frame and holds its
-// clocks while it explains (its practice enemies live in the first enemy
-// slot). A missing hook is skipped; tests put stand-ins here.
+// and the tutorial's script, a step of the frame after its picture is drawn,
+// which draws its hints over it and holds the clocks while it explains (its
+// practice enemies live in the first enemy slot). A missing hook is skipped;
+// tests put stand-ins here.
 struct GameHooks {
     ShopResult (*shop)(const Game &game) = nullptr;
     bool (*escMenu)() = nullptr; // true: to the main menu
@@ -309,7 +361,8 @@ struct ReplayPlayback {
 struct GameOptions {
     GameHooks hooks;
     // False: frames leave out the drawing and the flip (steps 18 and 19), so
-    // the rules can run headless and be timed alone.
+    // the rules can run headless and be timed alone; the tutorial's script,
+    // which belongs to the rules, runs all the same.
     bool drawn = true;
     // 0 or more: every game seeds its generator with this; negative: with
     // the calendar time.
@@ -326,6 +379,10 @@ struct GameOptions {
 
 // Plays one game on currentMap (screen code 100); returns where it left to.
 Screen gameLoop(const GameOptions &options);
+// Where the program goes after a game that ended so: the statistics, a game
+// over screen, the main menu; a game left without an end of its own (the
+// shop's quit) goes where it came from, the game's code.
+Screen screenAfterGame(const Game &game);
 
 // The start of a game up to its first frame, its generator seeded as
 // GameOptions::seed says; false when the map failed.
@@ -343,9 +400,10 @@ ReplayResult matchResult(const Match &m, int frames);
 const int checkpointFrames = 40;
 
 // A replay file played with the given options' hooks and drawing. The
-// file and its map are checked first; what a game takes over from before
-// it (the map's name, the debug keys' setting and frame budget, the input,
-// the quit flag unless the viewer quit) is put back afterwards.
+// file and its map are checked first; the rules read the recorded debug
+// keys' setting, and what a game takes over from before it (the map's name,
+// the frame budget, the input, the quit flag unless the viewer quit) is put
+// back afterwards.
 struct ReplayRun {
     enum Verdict { InSync, OutOfSync, ViewerLeft, Unusable } verdict = Unusable;
     std::string reason; // Unusable: why, in a few words; OutOfSync: "out of sync at frame N"
@@ -379,12 +437,12 @@ float enemyRadius(float size);
 
 void emitLevelUpSparks(Match &m, short y);
 
-// Frame step 18: the whole picture into the game's picture target; a
-// tutorial game runs its script in it.
-void drawGame(Match &m, const GameHooks &hooks);
-// The tutorial's part of the frame (drawn after the panels and the cursor):
-// calls the tutorial hook and makes its practice enemy or ends the game.
-void runTutorialHook(Match &m, const GameHooks &hooks);
+// Frame step 18, in two parts around the tutorial's script: the playfield,
+// what is on it, the panels and the pointer; then the white fades of the
+// start and the end and the map debug clock, over all the frame drew. Both
+// draw into target and change nothing of the match.
+void drawGame(const Match &m, const GameView &view, SDL_Surface *target);
+void drawGameFades(const Match &m, const GameView &view, SDL_Surface *target);
 
 // The lowest slot that is unused or spent, or -1 when the table is full.
 template <class T, int N> int freeSlot(T (&table)[N])
@@ -399,10 +457,21 @@ template <class T, int N> int freeSlot(T (&table)[N])
 
 // ------------------------------------------------------ the frame's steps
 
+// The rules of one frame from its input, steps 2 to 17; the clocks (step 1)
+// move before the input is taken.
+void stepGame(Match &m, const GameInput &in, const RuleOptions &rules);
+
+// Three steps take more than the match: 2, the debug keys, the exit button,
+// Esc, P and the focus; 18, between the two parts of a tutorial game's
+// picture, its script with its practice enemy and its end; 25, the quit
+// and game-over exits.
+void readGameInput(Match &m, const GameInput &in, const RuleOptions &rules);
+void runTutorialHook(Match &m, const GameHooks &hooks);
+void checkQuitAndLoss(Match &m, const GameInput &in);
+
 void advanceClocks(Match &m);                        // 1: clocks; closing sequence counter
-void readGameInput(Match &m);                        // 2: input, debug keys, exit button, Esc, P, focus
-void fire(Match &m);                                 // 3: firing
-void aim(Match &m);                                  // 4: aim, spread, critical latch, sight
+void fire(Match &m, const GameInput &in);            // 3: firing
+void aim(Match &m, const GameInput &in);             // 4: aim, spread, critical latch, sight
 void countDownTimers(Match &m);                      // 5: reload, speed counter, muzzle flash
 void moveBullets(Match &m);                          // 6: bullet flight and critical trails
 void emitAimSparks(Match &m);                        // 7: aim sparks
@@ -418,10 +487,11 @@ void checkBulletHits(Match &m);                      // 14: hits, kills, rewards
 void resolveCrowding(Match &m);                      // 15: crowding
 void updateDerivedValues(Match &m);                  // 16: hitDamage and reloadInterval
 void applyLevelGains(Match &m);                      // 17: level gains
+void keepFrameValues(Match &m);                      // 20: the aim and the exit button, for the next frame
 void visitShop(Match &m, const GameHooks &hooks);    // 22: the shop and its result
 void playLevelUpSound(Match &m);                     // 23: the level-up sound
+bool escMenuDue(const Game &game);                   // 24: asked for, and the game not lost
 void visitEscMenu(Match &m, const GameHooks &hooks); // 24: the escape menu
-void checkQuitAndLoss(Match &m);                     // 25: quit and game-over exits
 
 // Parts of the steps, for tests.
 void releaseEnemy(Match &m, int s);               // one enemy from spawner s

@@ -4,7 +4,6 @@
 
 #include "enemy_kinds.h"
 #include "draw.h"
-#include "settings.h"
 #include "assets.h"
 #include "core.h"
 
@@ -53,7 +52,7 @@ float sweepX(int t, int centreFrame, double factor)
     return (float)(400 + d + factor * d * d * d);
 }
 
-void drawEnemies(const Match &m)
+void drawEnemies(const Match &m, const GameView &view)
 {
     for (int n = 0; n < maxEnemies && m.world.enemies[n].state != SlotState::Unused; n++) {
         const Enemy &shown = m.world.enemies[n];
@@ -84,7 +83,7 @@ void drawEnemies(const Match &m)
         case LiveLook::None:
             break;
         }
-        if (settings.mapDebug != 0) {
+        if (view.mapDebug) {
             float r = enemyRadius(shown.size);
             float y = shown.y - r - 12;
             char name[sizeof shown.name];
@@ -148,7 +147,7 @@ void drawBullets(const Match &m)
     }
 }
 
-void drawParticles(Match &m)
+void drawParticles(const Match &m)
 {
     for (int n = 0; n < maxParticles && m.world.particles[n].state != SlotState::Unused; n++) {
         const Particle &p = m.world.particles[n];
@@ -167,7 +166,7 @@ void drawParticles(Match &m)
     }
 }
 
-void drawCannon(Match &m)
+void drawCannon(const Match &m)
 {
     drawImage(cannonSprites.cannonBaseImage, 400, 550);
     if (m.cannon.muzzleFlashTimer > 0) {
@@ -179,15 +178,15 @@ void drawCannon(Match &m)
     drawImage(cannonSprites.cannonImages[angleIndex(m.cannon.aimAngle)], 400, 550);
 }
 
-void drawSight(Match &m)
+void drawSight(const Match &m, const GameView &view)
 {
-    if (sightStyle() != SightStyle::CircleOnly) {
+    if (view.sightLine) {
         drawSightLine(400, 550, m.cannon.sightLeftEndX, m.cannon.sightLeftEndY);
         if (m.cannon.aimSpread != 0) {
             drawSightLine(400, 550, m.cannon.sightRightEndX, m.cannon.sightRightEndY);
         }
     }
-    if (sightStyle() == SightStyle::LineOnly) {
+    if (!view.sightCircle) {
         return;
     }
     if (m.cannon.aimSpread != 0) {
@@ -204,7 +203,7 @@ void drawSight(Match &m)
     }
 }
 
-void drawMessages(Match &m)
+void drawMessages(const Match &m)
 {
     if (m.game.frameNumber <= 199) {
         int t = m.game.frameNumber;
@@ -229,7 +228,7 @@ void drawMessages(Match &m)
     }
 }
 
-SDL_Surface *levelImageFor(Match &m, short level)
+SDL_Surface *levelImageFor(const Match &m, short level)
 {
     if (m.game.skillLimit != SkillLimit::Open && level == 3) {
         return gameImages.levelCappedImage;
@@ -237,7 +236,7 @@ SDL_Surface *levelImageFor(Match &m, short level)
     return gameImages.levelImages[clamp(level, 0, 5)];
 }
 
-void drawPanels(Match &m)
+void drawPanels(const Match &m, const GameView &view)
 {
     drawImageTopLeft(gameImages.leftPanelImage, 0, 0);
     drawImageTopLeft(gameImages.rightPanelImage, 650, 0);
@@ -262,12 +261,12 @@ void drawPanels(Match &m)
     bool hasFill[4];
     for (int k = 0; k < 4; k++) {
         hasFill[k] = levels[k] != 5 && !(m.game.skillLimit != SkillLimit::Open && levels[k] == 3);
-        bool showGoal = hasFill[k] && settings.showExpGoals != 0;
+        bool showGoal = hasFill[k] && view.expGoals;
         drawImageTopLeft(showGoal ? gameImages.expBarImages[clamp(levels[k], 0, 4)] : gameImages.expBarEmptyImage, 15,
                          (float)(110 + 100 * k));
     }
-    drawImageTopLeft(settings.showExpGoals != 0 ? gameImages.expBarImages[5 + clamp(m.game.commonLevel, 0, 9)]
-                                                : gameImages.expBarEmptyImage,
+    drawImageTopLeft(view.expGoals ? gameImages.expBarImages[5 + clamp(m.game.commonLevel, 0, 9)]
+                                   : gameImages.expBarEmptyImage,
                      15, 510);
 
     for (int k = 0; k < 4; k++) {
@@ -289,9 +288,9 @@ void drawPanels(Match &m)
 
     drawSlotNumber(m.game.score, ScoreSlot);
 
-    if (fpsDisplay() != FpsDisplay::Never) {
+    if (view.showFps) {
         drawImageTopLeft(gameImages.fpsBoxImage, 655, 160);
-        drawSlotNumber(frameClock.fps, FpsSlot);
+        drawSlotNumber(view.fps, FpsSlot);
     }
 
     if (m.game.isSurvival) {
@@ -318,35 +317,6 @@ void drawPanels(Match &m)
 }
 
 } // namespace
-
-// The tutorial draws its hints over the finished frame and may ask for a
-// practice enemy or end the game.
-void runTutorialHook(Match &m, const GameHooks &hooks)
-{
-    if (!hooks.tutorial) {
-        return;
-    }
-    TutorialRequest request = hooks.tutorial(m);
-    if (request == TutorialRequest::SpawnPracticeEnemy) {
-        Enemy &v = m.world.enemies[0];
-        v.state = SlotState::Live;
-        v.type = EnemyType::Basic;
-        v.value = 1;
-        v.speed = 0.25f;
-        v.velocityX = 0;
-        v.velocityY = 0.25f;
-        v.size = 2.0f;
-        v.x = (float)(160 + m.random.next() % 480);
-        v.y = -(enemySizeStep + minEnemySize) / 2;
-        v.variant = (short)(m.random.next() % 10);
-        v.maxHealth = 1;
-        v.health = 1;
-        v.passedGround = false;
-    } else if (request == TutorialRequest::LeaveGame) {
-        m.game.leaveGame = true;
-        m.game.nextScreen = Screen::MainMenuIntro;
-    }
-}
 
 short barFillIndex(int experience, short level, const int *thresholds, int thresholdCount)
 {
@@ -385,22 +355,9 @@ short angleIndex(float angle)
     return (short)clamp(roundHalfAway(k / 3.14159265 * 45), 0, 45);
 }
 
-SDL_Surface *pictureSurface(PictureTarget target)
+void drawGame(const Match &m, const GameView &view, SDL_Surface *target)
 {
-    switch (target) {
-    case PictureTarget::Still:
-        return program.screenshot;
-    case PictureTarget::EscMenuBackdrop:
-        return program.escMenuScreenshot;
-    case PictureTarget::Screen:
-        break;
-    }
-    return program.display;
-}
-
-// The playfield, its contents, the panels and the cursor.
-static void drawFrameContents(Match &m)
-{
+    DrawingInto into(target);
     drawImageTopLeft(gameImages.playfieldImage, 150, 0);
     drawImageTopLeft(gameImages.groundImage, 150, 550);
     if (m.game.gameOver) {
@@ -412,17 +369,17 @@ static void drawFrameContents(Match &m)
         drawImageTopLeft(gameImages.groundLineImage, 150, 545);
     }
 
-    drawEnemies(m);
+    drawEnemies(m, view);
     drawEmitters(m);
-    if (settings.showParticles != 0) {
+    if (view.particles) {
         drawSplatters(m);
     }
     drawBullets(m);
-    if (settings.showParticles != 0) {
+    if (view.particles) {
         drawParticles(m);
     }
     drawCannon(m);
-    drawSight(m);
+    drawSight(m, view);
 
     for (int n = 0; n < maxExpPopups; n++) {
         if (m.world.expPopups[n].state == SlotState::Live) {
@@ -431,21 +388,13 @@ static void drawFrameContents(Match &m)
     }
 
     drawMessages(m);
-    drawPanels(m);
-    drawPointer(gameImages.gameCursor, (float)input.mouseX, (float)input.mouseY, true);
+    drawPanels(m, view);
+    drawPointer(gameImages.gameCursor, (float)view.pointerX, (float)view.pointerY, true);
 }
 
-void drawGame(Match &m, const GameHooks &hooks)
+void drawGameFades(const Match &m, const GameView &view, SDL_Surface *target)
 {
-    {
-        DrawingInto into(pictureSurface(m.game.pictureTarget));
-        drawFrameContents(m);
-        if (m.game.isTutorial) {
-            runTutorialHook(m, hooks);
-        }
-    }
-    // The tutorial may have sent the rest of the frame elsewhere.
-    DrawingInto into(pictureSurface(m.game.pictureTarget));
+    DrawingInto into(target);
     if (m.game.frameNumber <= 39 && menuImages.whiteFade) {
         SDL_SetAlpha(menuImages.whiteFade, SDL_SRCALPHA,
                      (Uint8)(roundHalfAway(255 - 6.375 * m.game.frameNumber) & 0xFF));
@@ -456,7 +405,7 @@ void drawGame(Match &m, const GameHooks &hooks)
                      (Uint8)(roundHalfAway(3.1875 * m.game.completionCounter - 510) & 0xFF));
         drawImageTopLeft(menuImages.whiteFade, 0, 0);
     }
-    if (settings.mapDebug != 0) {
+    if (view.mapDebug) {
         drawDecimalNumber((float)(m.game.frameNumber / 40), 10, 10);
     }
 }

@@ -1,5 +1,6 @@
-// The game loop: the state of one game, its start, its frame and the
-// course of a game (opening, pauses and exits, completion and loss).
+// The game loop: the match of the program, its start, and its frames: the
+// input taken, the rules stepped, what they made happen carried out, the
+// picture drawn and shown, the overlays visited, and the screen after it.
 #include "game.h"
 
 #include "draw.h"
@@ -61,6 +62,10 @@ bool startGameSeeded(Match &m, unsigned seed)
     fresh.levelTextCounter = m.game.levelTextCounter;
     m.game = fresh;
     m.cannon = Cannon{};
+    m.events.sounds.clear();
+    m.events.sounds.reserve(64); // room for a busy frame: play allocates nothing
+    m.events.musicFadeMs = 0;
+    m.events.frameBudgetMs = 0;
 
     if (gameImages.playfieldImage) {
         SDL_FreeSurface(gameImages.playfieldImage);
@@ -86,185 +91,138 @@ bool startGameSeeded(Match &m, unsigned seed)
 
 // ------------------------------------------------------------ the frame
 
-void advanceClocks(Match &m)
-{
-    frameClock.frameStartTicks = platform().ticks();
-    m.game.frameNumber++;
-    m.game.timeLeft--;
-    if (m.game.mapCompleted) {
-        m.game.completionCounter++;
-        if (m.game.completionCounter == 160) {
-            platform().fadeOutMusic(2000);
-        }
-        if (m.game.completionCounter == 240) {
-            // The closing fade is white: on to the statistics.
-            m.game.leaveGame = true;
-            m.game.nextScreen = Screen::Stats;
-            m.game.gameWon = true;
-        }
-    }
-    m.game.levelTextCounter++;
-    if (m.game.frameNumber == 1) {
-        m.cannon.aimSpread = 25.0f;
-    }
-}
-
-static bool keyHeld(SDLKey key)
-{
-    return input.keyState && input.keyState[key];
-}
-
-static void requestEscMenu(Match &m, bool withSound)
-{
-    if (withSound) {
-        playSound(sounds.buttonClickSound);
-    }
-    m.game.escMenuPending = true;
-    m.game.pictureTarget = PictureTarget::EscMenuBackdrop;
-}
-
-void readGameInput(Match &m)
+// The frame's input, where the game takes it: readInput and readFocus give
+// the platform's sample, or the replay's while one is played, and the tape
+// records it while one is recorded.
+static GameInput sampleGameInput()
 {
     readInput();
+    GameInput in;
+    in.mouseX = input.mouseX;
+    in.mouseY = input.mouseY;
+    in.leftButton = input.leftButtonDown;
+    in.previousLeftButton = input.previousLeftButtonDown;
+    in.keys = tapedKeyBits(input.keyState);
+    in.focus = readFocus();
+    return in;
+}
 
-    if (settings.mapDebugKeys) {
-        if (keyHeld(SDLK_q))
-            frameClock.frameBudgetMs = 200;
-        if (keyHeld(SDLK_w))
-            frameClock.frameBudgetMs = 25;
-        if (keyHeld(SDLK_e))
-            frameClock.frameBudgetMs = 18;
-        if (keyHeld(SDLK_r))
-            frameClock.frameBudgetMs = 10;
-        if (keyHeld(SDLK_t))
-            frameClock.frameBudgetMs = 2;
-        if (keyHeld(SDLK_y))
-            m.game.debugAutoKill = true;
-        if (keyHeld(SDLK_u))
-            m.game.debugAutoKill = false;
-    }
+static RuleOptions ruleOptions(const GameOptions &options)
+{
+    RuleOptions rules;
+    const ReplayPlayback *p = options.playback;
+    rules.mapDebugKeys = (p && p->replay ? p->replay->header.mapDebugKeys : settings.mapDebugKeys) != 0;
+    return rules;
+}
 
-    // The exit button reacts to the press, not the release.
-    m.game.exitButtonHover = (input.mouseX > 750 && input.mouseY <= 21) ? 1 : 0;
-    if (m.game.exitButtonHover == 1 && input.leftButtonDown && !input.previousLeftButtonDown) {
-        m.game.escMenuPending = true;
-        m.game.pictureTarget = PictureTarget::EscMenuBackdrop;
-        playSound(sounds.buttonClickSound);
-    } else if (m.game.exitButtonHover != m.game.previousExitButtonHover && m.game.exitButtonHover == 1) {
-        playSound(sounds.buttonHoverSound);
-    }
+GameView playerView(int pointerX, int pointerY)
+{
+    GameView view;
+    view.pointerX = pointerX;
+    view.pointerY = pointerY;
+    view.particles = settings.showParticles != 0;
+    view.expGoals = settings.showExpGoals != 0;
+    view.sightLine = sightStyle() != SightStyle::CircleOnly;
+    view.sightCircle = sightStyle() != SightStyle::LineOnly;
+    view.showFps = fpsDisplay() != FpsDisplay::Never;
+    view.fps = frameClock.fps;
+    view.mapDebug = settings.mapDebug != 0;
+    return view;
+}
 
-    if (!m.game.escReleased && !keyHeld(SDLK_ESCAPE)) {
-        m.game.escReleased = true;
+SDL_Surface *pictureSurface(PictureTarget target)
+{
+    switch (target) {
+    case PictureTarget::Still:
+        return program.screenshot;
+    case PictureTarget::EscMenuBackdrop:
+        return program.escMenuScreenshot;
+    case PictureTarget::Screen:
+        break;
     }
-    if (keyHeld(SDLK_ESCAPE) && m.game.escReleased && !m.game.shopPending) {
-        requestEscMenu(m, true);
-    }
-    if (keyHeld(SDLK_p)) {
-        requestEscMenu(m, true);
-    }
+    return program.display;
+}
 
-    m.game.focus = readFocus();
-    if (!(m.game.focus & SDL_APPINPUTFOCUS)) {
-        requestEscMenu(m, false);
+// What the rules asked for so far, done in the order they asked.
+static void carryOutEvents(Match &m)
+{
+    GameEvents &e = m.events;
+    if (e.musicFadeMs != 0) {
+        platform().fadeOutMusic(e.musicFadeMs);
+        e.musicFadeMs = 0;
+    }
+    for (Mix_Chunk *sound : e.sounds) {
+        playSound(sound);
+    }
+    e.sounds.clear();
+    if (e.frameBudgetMs != 0) {
+        frameClock.frameBudgetMs = e.frameBudgetMs;
+        e.frameBudgetMs = 0;
     }
 }
 
-void checkTimeAndBoss(Match &m)
+Screen screenAfterGame(const Game &game)
 {
-    m.game.endConditions = 0;
-    if (!m.game.isSurvival && m.game.timeLeft <= 0) {
-        m.game.endConditions = 1;
+    switch (game.end) {
+    case GameEnd::Won:
+        return Screen::Stats;
+    case GameEnd::Lost:
+        return game.isSurvival ? Screen::GameOverSurvival : Screen::GameOver;
+    case GameEnd::Left:
+    case GameEnd::Quit:
+        return Screen::MainMenuIntro;
+    case GameEnd::None:
+        break;
     }
-    if (m.game.isBossMap && m.world.enemies[0].state == SlotState::Spent) {
-        m.game.timeLeft = 0;
-    }
-}
-
-void checkCompletion(Match &m)
-{
-    if (m.game.noEnemiesAlive) {
-        m.game.endConditions++;
-    }
-    if (m.game.endConditions == 2) {
-        m.game.mapCompleted = true;
-    }
-}
-
-void visitEscMenu(Match &m, const GameHooks &hooks)
-{
-    if (m.game.escMenuPending && !m.game.gameOver) {
-        m.game.escMenuPending = false;
-        m.game.escReleased = false;
-        if (m.game.pictureTarget != PictureTarget::EscMenuBackdrop && program.display && program.escMenuScreenshot) {
-            // This frame's picture went to the shop, which opened first and
-            // left it on the screen: the menu's backdrop holds an older one.
-            SDL_BlitSurface(program.display, nullptr, program.escMenuScreenshot, nullptr);
-        }
-        if (hooks.escMenu && hooks.escMenu()) {
-            m.game.leaveGame = true;
-            m.game.nextScreen = Screen::MainMenuIntro;
-        }
-        m.game.pictureTarget = PictureTarget::Screen;
-    }
-}
-
-void checkQuitAndLoss(Match &m)
-{
-    if (m.game.gameOver) {
-        m.game.leaveGame = true;
-        m.game.nextScreen = m.game.isSurvival ? Screen::GameOverSurvival : Screen::GameOver;
-    }
-    // A confirmed quit wins over the game-over screen.
-    if (program.quitRequested) {
-        m.game.leaveGame = true;
-        m.game.nextScreen = Screen::MainMenuIntro;
-    }
+    return Screen::Game;
 }
 
 void runGameFrame(Match &m, const GameOptions &options)
 {
-    advanceClocks(m);       // 1
-    readGameInput(m);       // 2
-    fire(m);                // 3
-    aim(m);                 // 4
-    countDownTimers(m);     // 5
-    moveBullets(m);         // 6
-    emitAimSparks(m);       // 7
-    moveParticles(m);       // 8
-    checkTimeAndBoss(m);    // 9a
-    runSpawners(m);         // 9b
-    moveEnemies(m);         // 10a
-    checkCompletion(m);     // 10b
-    moveSplatters(m);       // 11
-    moveEmitters(m);        // 12
-    moveExpPopups(m);       // 13
-    checkBulletHits(m);     // 14
-    resolveCrowding(m);     // 15
-    updateDerivedValues(m); // 16
-    applyLevelGains(m);     // 17
+    frameClock.frameStartTicks = platform().ticks();
+    advanceClocks(m); // 1
+    carryOutEvents(m);
+    GameInput in = sampleGameInput();      // 2: the frame's input, once its clocks have moved
+    stepGame(m, in, ruleOptions(options)); // 2-17
+    carryOutEvents(m);                     // before anything of the frame's overlays
+
+    GameView view;
     if (options.drawn) {
-        drawGame(m, options.hooks); // 18, into m.game.pictureTarget
+        view = playerView(in.mouseX, in.mouseY);
+        drawGame(m, view, pictureSurface(m.game.pictureTarget)); // 18, into m.game.pictureTarget
+    }
+    if (m.game.isTutorial) {
+        // The script draws its hints over the picture and may send the rest
+        // of the frame elsewhere; it runs when nothing is drawn too.
+        if (options.drawn) {
+            DrawingInto into(pictureSurface(m.game.pictureTarget));
+            runTutorialHook(m, options.hooks);
+        } else {
+            runTutorialHook(m, options.hooks);
+        }
+    }
+    if (options.drawn) {
+        drawGameFades(m, view, pictureSurface(m.game.pictureTarget));
         if (program.display) {
             flipDisplay(); // 19
         }
-    } else if (m.game.isTutorial) {
-        // The script changes the game, so it runs when nothing is drawn too.
-        runTutorialHook(m, options.hooks);
     }
-    m.cannon.previousAimX = m.cannon.aimX; // 20
-    m.cannon.previousAimY = m.cannon.aimY;
-    m.cannon.previousAimAngle = m.cannon.aimAngle;
+    keepFrameValues(m); // 20
     input.previousLeftButtonDown = input.leftButtonDown;
-    m.game.previousExitButtonHover = m.game.exitButtonHover;
-    if (handleEvents()) { // 21
-        m.game.leaveGame = true;
-    }
+    handleEvents(); // 21: a quit confirmed here ends the game with this frame (25)
     paceFrame();
-    visitShop(m, options.hooks);    // 22
-    playLevelUpSound(m);            // 23
-    visitEscMenu(m, options.hooks); // 24
-    checkQuitAndLoss(m);            // 25
+    visitShop(m, options.hooks); // 22
+    playLevelUpSound(m);         // 23
+    carryOutEvents(m);
+    if (escMenuDue(m.game) && m.game.pictureTarget != PictureTarget::EscMenuBackdrop && program.display &&
+        program.escMenuScreenshot) {
+        // This frame's picture went to the shop, which opened first and
+        // left it on the screen: the menu's backdrop holds an older one.
+        SDL_BlitSurface(program.display, nullptr, program.escMenuScreenshot, nullptr);
+    }
+    visitEscMenu(m, options.hooks);  // 24
+    in.quit = program.quitRequested; // at the frame's end or inside its overlays
+    checkQuitAndLoss(m, in);         // 25
 }
 
 Screen gameLoop(const GameOptions &options)
@@ -287,7 +245,7 @@ Screen gameLoop(const GameOptions &options)
         while (!m.game.leaveGame) {
             runGameFrame(m, options);
         }
-        return m.game.nextScreen;
+        return screenAfterGame(m.game);
     }
     header.seed = seed;
     ReplayRecorder recorder;
@@ -301,5 +259,5 @@ Screen gameLoop(const GameOptions &options)
     }
     setFrameTape(nullptr);
     keepReplay(recorder.finish(header, matchResult(m, frames)), options.replayFile);
-    return m.game.nextScreen;
+    return screenAfterGame(m.game);
 }

@@ -204,7 +204,7 @@ static void applyHit(Match &m, Bullet &bullet, Enemy &victim)
             bullet.state = SlotState::Spent;
         }
         victim.health -= 2 * m.cannon.hitDamage;
-        playSound(sounds.critHitSound);
+        startSound(m, sounds.critHitSound);
     }
 
     if (bullet.hits == 0) {
@@ -230,7 +230,7 @@ static void showHit(Match &m, const Bullet &bullet, Enemy &victim, const EnemyKi
     if (victim.health <= 0) {
         n = kind.killSplatters;
     }
-    playSound(sounds.hitSound);
+    startSound(m, sounds.hitSound);
     for (int k = 0; k < n; k++) {
         if (freeSlot(m.world.splatters) < 0) {
             break;
@@ -262,13 +262,13 @@ static void showHit(Match &m, const Bullet &bullet, Enemy &victim, const EnemyKi
 static void showKill(Match &m, const Enemy &dead, const EnemyKind &kind)
 {
     if (kind.killSound) {
-        playSound(sounds.*kind.killSound);
+        startSound(m, sounds.*kind.killSound);
     } else if (m.random.next() % 3 == 0) {
-        playSound(sounds.splatSound1);
+        startSound(m, sounds.splatSound1);
     } else if (m.random.next() % 2 == 0) {
-        playSound(sounds.splatSound2);
+        startSound(m, sounds.splatSound2);
     } else {
-        playSound(sounds.splatSound3);
+        startSound(m, sounds.splatSound3);
     }
 
     const EnemyPictures &pictures = kind.pictures;

@@ -58,9 +58,9 @@ bool findMapFile(const char *name, std::string *path)
 bool openMapFile(LineReader &reader, std::string *openedPath)
 {
     if (!isSafeMapName(currentMap)) {
-        snprintf(program.messageBuffer, sizeof program.messageBuffer,
-                 "Invalid map name '%s': a map name may not contain '/' or '..'", currentMap);
-        showError(program.messageBuffer);
+        char text[100];
+        snprintf(text, sizeof text, "Invalid map name '%s': a map name may not contain '/' or '..'", currentMap);
+        showError(text);
         return false;
     }
     char path[64];
@@ -74,8 +74,9 @@ bool openMapFile(LineReader &reader, std::string *openedPath)
             return true;
         }
     }
-    snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't find map file '%s.txt'", currentMap);
-    showError(program.messageBuffer);
+    char text[100];
+    snprintf(text, sizeof text, "Couldn't find map file '%s.txt'", currentMap);
+    showError(text);
     return false;
 }
 

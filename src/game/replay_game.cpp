@@ -165,14 +165,13 @@ Screen playBackGame(const GameOptions &options)
     const Replay &r = *p.replay;
     Match &m = currentMatch();
 
-    // What the recorded game took over from before it, as it was then.
+    // What the recorded game took over from before it, as it was then (the
+    // rules take its debug keys' setting from the replay, see runGameFrame).
     const Input inputBefore = input;
-    const short debugKeysBefore = settings.mapDebugKeys;
     const short budgetBefore = frameClock.frameBudgetMs;
     const short levelTextBefore = m.game.levelText;
     const int levelTextCounterBefore = m.game.levelTextCounter;
     const bool quitBefore = program.quitRequested;
-    settings.mapDebugKeys = r.header.mapDebugKeys;
     frameClock.frameBudgetMs = r.header.frameBudgetMs;
     input.previousLeftButtonDown = r.header.previousLeftButton;
     m.game.levelText = r.header.levelText;
@@ -190,7 +189,7 @@ Screen playBackGame(const GameOptions &options)
         }
         setFrameTape(nullptr);
     }
-    Screen next = m.game.nextScreen;
+    Screen next = screenAfterGame(m.game);
 
     p.result = matchResult(m, frames);
     p.viewerLeft = player.viewerLeft() || player.viewerQuit();
@@ -202,7 +201,6 @@ Screen playBackGame(const GameOptions &options)
     }
 
     input = inputBefore; // the tape's keys go with the player
-    settings.mapDebugKeys = debugKeysBefore;
     frameClock.frameBudgetMs = budgetBefore;
     m.game.levelText = levelTextBefore;
     m.game.levelTextCounter = levelTextCounterBefore;

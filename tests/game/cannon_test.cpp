@@ -38,15 +38,24 @@ protected:
     // Aims at the mouse point and fires at once.
     Bullet &fireAt(int x, int y)
     {
-        input.mouseX = x;
-        input.mouseY = y;
-        aim(currentMatch());
+        GameInput in;
+        in.mouseX = x;
+        in.mouseY = y;
+        aim(currentMatch(), in);
         currentMatch().cannon.reloadFrames = 0;
-        input.leftButtonDown = true;
+        in.leftButton = true;
         currentMatch().game.escMenuPending = false;
         int slot = freeSlot(currentMatch().world.bullets);
-        fire(currentMatch());
+        fire(currentMatch(), in);
         return currentMatch().world.bullets[slot < 0 ? 0 : slot];
+    }
+
+    // The button held, the pointer anywhere.
+    static GameInput buttonDown()
+    {
+        GameInput in;
+        in.leftButton = true;
+        return in;
     }
 };
 
@@ -65,16 +74,17 @@ TEST_F(CannonTest, AimMovementWidensTheSpreadBeforeTheDecay)
 {
     Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
-    input.mouseX = 400;
-    input.mouseY = 300;
-    aim(currentMatch());
+    GameInput in;
+    in.mouseX = 400;
+    in.mouseY = 300;
+    aim(currentMatch(), in);
     m.cannon.aimSpread = 10.0f;
     m.cannon.previousAimAngle = m.cannon.aimAngle + 0.05f;
-    aim(currentMatch());
+    aim(currentMatch(), in);
     EXPECT_NEAR(m.cannon.aimSpread, (10.0 + 1.0) * 0.99, 1e-5);
 
     m.cannon.previousAimAngle = m.cannon.aimAngle + 2.0f; // a wild swing stops at the cap
-    aim(currentMatch());
+    aim(currentMatch(), in);
     EXPECT_FLOAT_EQ(m.cannon.aimSpread, 25.0f);
 }
 
@@ -97,7 +107,7 @@ TEST_F(CannonTest, ArmedShotSurvivesSweepsAndGoesExactlyToTheAimPoint)
     EXPECT_FLOAT_EQ(a.targetY, 200);
     EXPECT_FALSE(m.cannon.critArmed);
     EXPECT_FLOAT_EQ(m.cannon.aimSpread, 5);
-    EXPECT_EQ(h.fake.countSound(sounds.critShotSound), 1);
+    EXPECT_EQ(soundCount(h, sounds.critShotSound), 1);
 }
 
 TEST_F(CannonTest, AngleLimitsAndTheMuzzle)
@@ -175,17 +185,16 @@ TEST_F(CannonTest, ThirteenthShotDoesNothingAndSpentSlotsComeFirst)
         putBullet(i, 400, 300, straightUp, false);
     }
     m.cannon.reloadFrames = 0;
-    input.leftButtonDown = true;
-    fire(currentMatch());
+    fire(currentMatch(), buttonDown());
     EXPECT_EQ(m.cannon.reloadFrames, 0); // no reload charged
-    EXPECT_EQ(h.fake.countSound(sounds.shotSound), 0);
+    EXPECT_EQ(soundCount(h, sounds.shotSound), 0);
 
     for (Bullet &a : m.world.bullets) {
         a.state = SlotState::Unused;
     }
     m.world.bullets[0].state = SlotState::Live;
     m.world.bullets[1].state = SlotState::Spent;
-    fire(currentMatch());
+    fire(currentMatch(), buttonDown());
     EXPECT_EQ(m.world.bullets[1].state, SlotState::Live);
     EXPECT_EQ(m.world.bullets[2].state, SlotState::Unused);
     EXPECT_FLOAT_EQ(m.cannon.reloadFrames, m.cannon.reloadInterval);
@@ -196,9 +205,8 @@ TEST_F(CannonTest, EscapeRequestBlocksFiringInTheSameFrame)
     Match &m = currentMatch();
     ASSERT_TRUE(startQuiet(h));
     m.cannon.reloadFrames = 0;
-    input.leftButtonDown = true;
     m.game.escMenuPending = true;
-    fire(currentMatch());
+    fire(currentMatch(), buttonDown());
     EXPECT_EQ(countUsed(m.world.bullets), 0);
 }
 

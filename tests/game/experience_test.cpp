@@ -279,7 +279,7 @@ TEST_F(Experience, ShopResultsThatLeaveTheGame)
         GameHarness::shopResult = c.first;
         h.frames(5);
         EXPECT_TRUE(m.game.leaveGame);
-        EXPECT_EQ(m.game.nextScreen, (Screen)c.second);
+        EXPECT_EQ(screenAfterGame(m.game), (Screen)c.second);
         EXPECT_EQ(h.fake.countSound(sounds.levelUpSound), 0); // the gain's sound is dropped
     }
 }

@@ -76,7 +76,6 @@ protected:
         currentMatch().game.gameOver = currentMatch().game.isTutorial = currentMatch().game.isSurvival =
             currentMatch().game.isBossMap = currentMatch().game.hasLives = false;
         currentMatch().game.levelTextCounter = 1000;
-        input.mouseX = input.mouseY = -200; // the cursor out of the way
         currentMatch().cannon.aimSpread = 25;
         skillsAt(0, 0);
         currentMatch().game.commonLevel = 0;
@@ -105,13 +104,13 @@ protected:
             currentMatch().game.skill(SkillId::Speed).exp = currentMatch().game.skill(SkillId::Homing).exp = experience;
     }
 
-    // The frame into a black work surface.
+    // The frame into a black work surface, as the player's settings show it.
     SDL_Surface *draw()
     {
         SDL_FillRect(program.screenshot, nullptr, 0);
-        currentMatch().game.pictureTarget = PictureTarget::Still;
-        drawGame(currentMatch(), GameHooks()); // no tutorial hook: these are no tutorial games
-        currentMatch().game.pictureTarget = PictureTarget::Screen;
+        GameView view = playerView(-200, -200); // the cursor out of the way
+        drawGame(currentMatch(), view, program.screenshot);
+        drawGameFades(currentMatch(), view, program.screenshot);
         return program.screenshot;
     }
 

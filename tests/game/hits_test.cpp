@@ -61,9 +61,8 @@ TEST_F(Hits, NormalBulletStopsAndSplattersTwoThenEightOnTheKill)
         EXPECT_EQ(countLive(m.world.splatters), expected[n]);
     }
     EXPECT_EQ(v.state, SlotState::Spent);
-    EXPECT_EQ(h.fake.countSound(sounds.hitSound), 3);
-    EXPECT_EQ(h.fake.countSound(sounds.splatSound1) + h.fake.countSound(sounds.splatSound2) +
-                  h.fake.countSound(sounds.splatSound3),
+    EXPECT_EQ(soundCount(h, sounds.hitSound), 3);
+    EXPECT_EQ(soundCount(h, sounds.splatSound1) + soundCount(h, sounds.splatSound2) + soundCount(h, sounds.splatSound3),
               1);
     const Splatter &s = m.world.splatters[11];
     EXPECT_EQ(s.lifeFrames, 24);
@@ -94,7 +93,7 @@ TEST_F(Hits, CriticalBulletPassesThroughWhatItKills)
     EXPECT_EQ(a.hits, 4);
     EXPECT_EQ(m.game.shotsCounted, 1); // one shot, however many hits
     EXPECT_EQ(m.game.hitsCounted, 1);
-    EXPECT_EQ(h.fake.countSound(sounds.critHitSound), 4);
+    EXPECT_EQ(soundCount(h, sounds.critHitSound), 4);
     EXPECT_EQ(m.game.skill(SkillId::Damage).exp, 85 + 100 + 100); // the first kill 85, the ones passed through to 100
 }
 
@@ -230,7 +229,7 @@ TEST_F(Hits, TypeFourKillMakesTenSplattersAndThreeMovingEmitters)
     for (int i = 0; i < 3; i++) {
         EXPECT_GT(m.world.emitters[i].speed, 0);
     }
-    EXPECT_EQ(h.fake.countSound(sounds.splatSound4), 1);
+    EXPECT_EQ(soundCount(h, sounds.splatSound4), 1);
     // Each moving emitter lives until its count is out and it has slowed.
     for (int n = 0; n < 200; n++) {
         moveEmitters(currentMatch());

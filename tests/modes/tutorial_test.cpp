@@ -221,7 +221,7 @@ TEST_F(Tutorial, FiveClicksCloseTheFirstOverlayAndOneTheSecond)
     for (bool draw : {false, true}) {
         overlayFrames = 0;
         h.fake.sounds.clear();
-        // The script runs in the frame's drawing, and on its own when nothing is drawn.
+        // The script runs after the frame's picture, and on its own when nothing is drawn.
         h.options.drawn = draw;
         ASSERT_TRUE(start());
         playToFirstOverlay();
@@ -352,7 +352,7 @@ TEST_F(Tutorial, LeavingFromAnOverlayEndsTheGame)
         frame();
         EXPECT_EQ(m.game.leaveGame, c.leaves) << c.how;
         EXPECT_EQ(program.quitRequested, c.quits) << c.how;
-        EXPECT_EQ(m.game.nextScreen, c.leaves ? Screen::MainMenuIntro : Screen::Game) << c.how;
+        EXPECT_EQ(screenAfterGame(m.game), c.leaves ? Screen::MainMenuIntro : Screen::Game) << c.how;
         EXPECT_EQ(m.game.tutorialStep, 450) << c.how;
         EXPECT_EQ(m.game.pictureTarget, PictureTarget::Screen) << c.how;
         EXPECT_EQ(drawTarget(), program.display) << c.how;

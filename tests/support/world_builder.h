@@ -5,7 +5,18 @@
 
 #include "game.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
+
+// How often the sound was started, or asked for by the rules and not yet
+// started (a step called on its own leaves the sounds it asks for with the
+// match; the frame starts them).
+inline int soundCount(GameHarness &h, Mix_Chunk *sound)
+{
+    const std::vector<Mix_Chunk *> &asked = currentMatch().events.sounds;
+    return h.fake.countSound(sound) + (int)std::count(asked.begin(), asked.end(), sound);
+}
 
 // A map whose one spawner never starts: the world stays as a test builds it.
 inline MapText quietMap()

@@ -143,8 +143,8 @@ void Bot::sample(int *x, int *y, bool *left)
 {
     Match &m = currentMatch();
     samples_++;
-    // The tutorial holds its clock by setting it back from 241 to 200 while
-    // the frame is drawn; an explanation page opened in that same frame
+    // The tutorial holds its clock by setting it back from 241 to 200 after
+    // the frame's picture; an explanation page opened in that same frame
     // then sees 200 although no game frame has passed.
     bool tutorialRewound = m.game.isTutorial && m.game.frameNumber == 200 && lastFrameNumber_ == 241;
     if (tutorialRewound) {
@@ -179,7 +179,7 @@ void Bot::startOverlays()
     overlayFrame_ = 0;
     clicksDone_ = 0;
     clicked_ = false;
-    // The tutorial's explanation pages open during the frame's drawing, the
+    // The tutorial's explanation pages open with the frame's picture, the
     // shop after it, so both can follow one frame in that order.
     if (m.game.isTutorial && ((m.game.tutorialStep == 450 && lastTutorialStep_ == 449) ||
                               (m.game.tutorialStep == 453 && lastTutorialStep_ == 452))) {
