@@ -186,13 +186,14 @@ void visitEscMenu(Match &m, const GameHooks &hooks)
 
 void checkQuitAndLoss(Match &m, const GameInput &in)
 {
-    if (m.game.gameOver) {
-        m.game.leaveGame = true;
-        m.game.end = GameEnd::Lost;
-    }
-    // A confirmed quit wins over the game-over screen.
     if (in.quit) {
         m.game.leaveGame = true;
         m.game.end = GameEnd::Quit;
+    }
+    // A loss in the same frame still shows the game-over screen, which
+    // then ends at once on the quit that stays asked for.
+    if (m.game.gameOver) {
+        m.game.leaveGame = true;
+        m.game.end = GameEnd::Lost;
     }
 }

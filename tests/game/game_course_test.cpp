@@ -300,6 +300,30 @@ TEST_F(Course, ConfirmedQuitLeavesForTheMainMenuAndQuits)
     EXPECT_EQ(m.game.frameNumber, 7);
 }
 
+// The frame's last step: a quit leaves for the main menu, a loss for the
+// game-over screen, and a loss in the frame of a quit still goes there.
+TEST(CourseEnd, AQuitAndALossInOneFrameShowTheGameOverScreen)
+{
+    struct Case {
+        bool lost, quit, survival;
+        Screen next;
+    } cases[] = {
+        {false, false, false, Screen::Game},          {false, true, false, Screen::MainMenuIntro},
+        {true, false, false, Screen::GameOver},       {true, true, false, Screen::GameOver},
+        {true, true, true, Screen::GameOverSurvival},
+    };
+    for (const Case &c : cases) {
+        Match m;
+        m.game.gameOver = c.lost;
+        m.game.isSurvival = c.survival;
+        GameInput in;
+        in.quit = c.quit;
+        checkQuitAndLoss(m, in);
+        EXPECT_EQ(m.game.leaveGame, c.lost || c.quit) << c.lost << c.quit;
+        EXPECT_EQ(screenAfterGame(m.game), c.next) << c.lost << c.quit;
+    }
+}
+
 TEST_F(Course, MapDebuggingKeys)
 {
     Match &m = currentMatch();
