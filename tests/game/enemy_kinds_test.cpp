@@ -201,6 +201,7 @@ TEST_F(NinthKind, HitsCrowdsAndItsDeathFollowItsRow)
             e.state = SlotState::Unused;
         }
         h.fake.sounds.clear();
+        m.events.sounds.clear();
         Enemy &dying = putEnemy(0, 8, 6, 300, 200, 1);
         dying.maxHealth = 8;
         putBullet(0, 300, 210, straightUp, false);
@@ -213,7 +214,7 @@ TEST_F(NinthKind, HitsCrowdsAndItsDeathFollowItsRow)
             EXPECT_EQ(m.world.emitters[i].type, ninth);
             EXPECT_GT(m.world.emitters[i].speed, 0);
         }
-        EXPECT_EQ(h.fake.countSound(sounds.splatSound4), 1);
+        EXPECT_EQ(soundCount(h, sounds.splatSound4), 1);
         int children = 0;
         for (int i = 1; i < maxEnemies; i++) {
             const Enemy &c = m.world.enemies[i];
