@@ -185,6 +185,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     }
     std::string name = nameFor(namePick);
+    if (t.linesRead >= 2 * hiscoreRows - 1 && score <= bar) {
+        // A score a full table does not take is refused, and nothing is
+        // written (a shorter table has room for any score).
+        FUZZ_CHECK(!saveHiscore(name.c_str(), score), "a score of %d saved over a last line worth %d", score, bar);
+        FUZZ_CHECK(readFile(path) == table, "a refused score changed the table");
+        FUZZ_CHECK(openDescriptors() == descriptors, "left open by the refused save");
+        FUZZ_CHECK(w.takeLog().find("no longer beats") != std::string::npos, "the refusal was not logged");
+        FUZZ_CHECK(w.fake.boxes.size() == 1, "%zu boxes for a refused score", w.fake.boxes.size());
+        return 0;
+    }
     FUZZ_CHECK(saveHiscore(name.c_str(), score), "the save failed");
     FUZZ_CHECK(openDescriptors() == descriptors, "left open by the save");
     std::string expectedLog = "New hiscore for Fuzz saved: " + name + " - " + std::to_string(score) + "\n";

@@ -118,7 +118,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(kind != Kind::Missing || access(progressFilePath, F_OK) != 0, "stage %d made a file", stage);
     } else if (kind == Kind::Folder) {
         FUZZ_CHECK(!saved, "saved over a folder");
-        FUZZ_CHECK(log == unreadable, "the save over a folder logged: %s", log.c_str());
+        // The won stage is lost: said with the file's full path and the reason.
+        const std::string said = " ERROR: Couldn't save 'progress.dat': could not read '";
+        const std::string why = "/maps/Stages/progress.dat': Is a directory\n";
+        FUZZ_CHECK(log.compare(0, said.size(), said) == 0 && log.size() > said.size() + why.size() &&
+                       log.compare(log.size() - why.size(), why.size(), why) == 0,
+                   "the save over a folder logged: %s", log.c_str());
+        // The first such loss of the run is also shown in a box, then only logged.
+        FUZZ_CHECK(w.fake.boxes.size() <= 1, "%zu boxes for one lost stage", w.fake.boxes.size());
+        w.fake.boxes.clear();
     } else {
         FUZZ_CHECK(saved, "stage %d not saved", stage);
         // A first save marks stages 1 to the won one; later ones keep what was read.
