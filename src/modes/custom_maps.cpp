@@ -225,7 +225,7 @@ private:
     void drawScreen() override
     {
         bool starting = gameStarting();
-        float x0 = r.clock < 20 && !starting ? 850 - 35 * r.clock : 150;
+        float x0 = state.clock < 20 && !starting ? 850 - 35 * state.clock : 150;
         drawImageTopLeft(mapImages.mapRowHighlight, x0, 150 + 32 * chosen.index - scroll);
         for (int j = list.count - 1; j >= 0; j--) {
             float row = 32 * j - scroll;
@@ -242,10 +242,10 @@ private:
         }
         if (starting) {
             if (pageDownShown()) {
-                drawImage(buttons.pageDownButton[0], 2300 - 80 * r.clock, 463);
+                drawImage(buttons.pageDownButton[0], 2300 - 80 * state.clock, 463);
             }
             if (pageUpShown()) {
-                drawImage(buttons.pageUpButton[0], 2300 - 80 * r.clock, 125);
+                drawImage(buttons.pageUpButton[0], 2300 - 80 * state.clock, 125);
             }
             drawPlayButton(212);
             drawImage(selectedTimed() ? buttons.hiscoresButton[3] : buttons.hiscoresButton[0], 506, 525);
@@ -261,15 +261,16 @@ private:
         }
         bool downReturning = scroll > targetScroll && targetScroll >= maxScroll - 288;
         bool upReturning = scroll < targetScroll && targetScroll <= 288;
-        float downX = pageButtonX(r.clock, scrollPause, pageDownShown(), downReturning);
-        float upX = pageButtonX(r.clock, scrollPause, pageUpShown(), upReturning);
-        bool atRest = r.clock >= 20;
+        float downX = pageButtonX(state.clock, scrollPause, pageDownShown(), downReturning);
+        float upX = pageButtonX(state.clock, scrollPause, pageUpShown(), upReturning);
+        bool atRest = state.clock >= 20;
         bool downMoving = !(atRest && pageDownShown() && downX == 700);
         bool upMoving = !(atRest && pageUpShown() && upX == 700);
         drawImage(downMoving ? buttons.pageDownButton[0]
-                             : otherButtonImage(r, (short)PageItem::Down, buttons.pageDownButton),
+                             : otherButtonImage(state, (short)PageItem::Down, buttons.pageDownButton),
                   downX, 463);
-        drawImage(upMoving ? buttons.pageUpButton[0] : otherButtonImage(r, (short)PageItem::Up, buttons.pageUpButton),
+        drawImage(upMoving ? buttons.pageUpButton[0]
+                           : otherButtonImage(state, (short)PageItem::Up, buttons.pageUpButton),
                   upX, 125);
     }
 };
@@ -282,5 +283,5 @@ Screen customMap(HiscorePopup popup)
     listCustomMaps(list);
     CustomMapBrowser screen(list, popup);
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }

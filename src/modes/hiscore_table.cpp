@@ -106,17 +106,17 @@ private:
         keysHeldFromRun = true; // a quit confirmed while watching ends the table at this frame's end
     }
 
-    void leave() { closeSubmenu(r, Screen::MainMenu); }
+    void leave() { closeSubmenu(state, Screen::MainMenu); }
 
     void update() override
     {
-        advanceScreenClock(r);
-        if (r.clock > 20) {
+        advanceScreenClock(state);
+        if (state.clock > 20) {
             fromGame = false;
         }
     }
 
-    bool inputOpen() const override { return r.clock > 20; }
+    bool inputOpen() const override { return state.clock > 20; }
 
     void clicked(short item) override
     {
@@ -134,7 +134,7 @@ private:
             return;
         }
         if (!fromGame && (keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN))) {
-            if (r.next != Screen::MainMenu) {
+            if (state.next != Screen::MainMenu) {
                 playSound(sounds.buttonClickSound);
             }
             leave();
@@ -143,24 +143,24 @@ private:
 
     void draw() override
     {
-        if (r.clock < 20 && !fromGame) {
+        if (state.clock < 20 && !fromGame) {
             drawImageTopLeft(program.screenshot, 0, 0);
-            setAlpha(menuImages.whiteFade, roundHalfAway(11.75 * r.clock));
+            setAlpha(menuImages.whiteFade, roundHalfAway(11.75 * state.clock));
             drawImageTopLeft(menuImages.whiteFade, 0, 0);
         } else {
             drawImageTopLeft(program.composedScreenshot, 0, 0);
         }
         drawImage(menuImages.logoImage, 400, 50);
         if (fromGame) {
-            setAlpha(menuImages.whiteFade, roundHalfAway(255 - 12.75 * r.clock));
+            setAlpha(menuImages.whiteFade, roundHalfAway(255 - 12.75 * state.clock));
             drawImageTopLeft(menuImages.whiteFade, 0, 0);
         }
-        drawBackButton(r, true);
+        drawBackButton(state, true);
 
         float left = 150, right = 650;
-        if (r.clock < 20) {
-            left = 800 - 32.5f * r.clock;
-            right = 1300 - 32.5f * r.clock;
+        if (state.clock < 20) {
+            left = 800 - 32.5f * state.clock;
+            right = 1300 - 32.5f * state.clock;
         }
         drawText(currentMap, left, 151, FontSize::Large, TextAlign::Left);
         for (int i = 0; i < hiscoreRows; i++) {
@@ -168,7 +168,7 @@ private:
             drawText(table.names[i], left, y, FontSize::Medium, TextAlign::Left);
             drawText(table.scoreTexts[i], right, y, FontSize::Medium, TextAlign::Right);
             if (!replays[i].empty()) {
-                drawReplayMark(right + 2, y, r.hoveredItem == i + 1);
+                drawReplayMark(right + 2, y, state.hoveredItem == i + 1);
             }
         }
     }
@@ -195,5 +195,5 @@ Screen showHiscores(bool afterGame)
     }
     DrawingInto onScreen(program.display); // also a pop-up inside a map screen's frame
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }

@@ -28,22 +28,22 @@ void drawNewGameButtonsLeaving(float clock, Screen opener)
 // Menu background, the logo (only when drawing to the screen, not into a
 // pop-up's backdrop) and, during the opening, the new-game menu's buttons
 // leaving with the opener's in its hover picture.
-void drawMapScreenBackground(const ScreenState &r, Screen opener)
+void drawMapScreenBackground(const ScreenState &state, Screen opener)
 {
     drawImageTopLeft(menuImages.menuBackground, 0, 0);
     if (drawTarget() == program.display) {
         drawImage(menuImages.logoImage, 400, 50);
     }
-    if (r.clock < 20 && r.next != Screen::Game) {
-        drawNewGameButtonsLeaving(r.clock, opener);
+    if (state.clock < 20 && state.next != Screen::Game) {
+        drawNewGameButtonsLeaving(state.clock, opener);
     }
 }
 
 } // namespace
 
-void HiscorePopupRequest::ask(ScreenState &r)
+void HiscorePopupRequest::ask(ScreenState &state)
 {
-    r.next = Screen::HiscorePopup;
+    state.next = Screen::HiscorePopup;
     asked = true;
 }
 
@@ -52,10 +52,10 @@ SDL_Surface *HiscorePopupRequest::frameTarget() const
     return asked ? program.screenshot : program.display;
 }
 
-void HiscorePopupRequest::openIfAsked(ScreenState &r)
+void HiscorePopupRequest::openIfAsked(ScreenState &state)
 {
     // A key in the same frame may have sent the screen elsewhere.
-    bool open = asked && r.next == Screen::HiscorePopup && popup;
+    bool open = asked && state.next == Screen::HiscorePopup && popup;
     asked = false;
     if (!open) {
         return;
@@ -63,13 +63,13 @@ void HiscorePopupRequest::openIfAsked(ScreenState &r)
     {
         // Opened with the drawing still going where the asking frame went.
         DrawingInto backdrop(program.screenshot);
-        r.next = popup(false);
+        state.next = popup(false);
     }
-    if (r.next == Screen::HiscorePopup) {
-        r.next = Screen::MainMenu;
+    if (state.next == Screen::HiscorePopup) {
+        state.next = Screen::MainMenu;
     }
     if (program.quitRequested) {
-        r.done = true;
+        state.done = true;
     }
 }
 
@@ -100,15 +100,15 @@ bool MapScreen::buttonAnswers(short) const
 void MapScreen::advanceClock()
 {
     bool starting = gameStarting();
-    if (!r.leaving) {
-        r.clock += 1;
+    if (!state.leaving) {
+        state.clock += 1;
     } else {
-        r.clock -= starting ? 0.25f : 1.0f;
-        if (r.clock < (starting ? 0.25f : 1.0f)) {
-            r.done = true;
+        state.clock -= starting ? 0.25f : 1.0f;
+        if (state.clock < (starting ? 0.25f : 1.0f)) {
+            state.done = true;
         }
     }
-    setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
+    setAlpha(menuImages.whiteFade, state.clock < 20 ? gameStartFadeAlpha(state.clock) : 0);
 }
 
 void MapScreen::update()
@@ -121,7 +121,7 @@ void MapScreen::update()
 
 void MapScreen::leave()
 {
-    closeSubmenu(r, Screen::NewGameMenu);
+    closeSubmenu(state, Screen::NewGameMenu);
 }
 
 void MapScreen::clicked(short item)
@@ -132,18 +132,18 @@ void MapScreen::clicked(short item)
     }
     switch ((MapScreenItem)item) {
     case MapScreenItem::Play:
-        beginGameStart(r);
+        beginGameStart(state);
         break;
     case MapScreenItem::Hiscores:
         // The rest of this frame becomes the pop-up's backdrop.
-        hiscorePopupRequest.ask(r);
+        hiscorePopupRequest.ask(state);
         break;
     }
 }
 
 void MapScreen::presses()
 {
-    if (input.leftButtonDown && !input.previousLeftButtonDown && r.clock > 20) {
+    if (input.leftButtonDown && !input.previousLeftButtonDown && state.clock > 20) {
         pressed(input.mouseX, input.mouseY);
     }
 }
@@ -156,43 +156,43 @@ void MapScreen::keys()
         return;
     }
     if (keyDown(SDLK_ESCAPE)) {
-        if (r.next != Screen::NewGameMenu) {
+        if (state.next != Screen::NewGameMenu) {
             playSound(sounds.buttonClickSound);
         }
         leave();
-    } else if (keyDown(SDLK_RETURN) && r.clock > 20 && chosen.timer > 10) {
+    } else if (keyDown(SDLK_RETURN) && state.clock > 20 && chosen.timer > 10) {
         playSound(sounds.buttonClickSound);
-        beginGameStart(r);
+        beginGameStart(state);
     }
 }
 
 void MapScreen::draw()
 {
-    drawMapScreenBackground(r, self);
-    drawBackButton(r, false);
+    drawMapScreenBackground(state, self);
+    drawBackButton(state, false);
     drawScreen();
 }
 
 SDL_Surface *MapScreen::fade() const
 {
-    return gameStarting() && r.clock < 20 ? menuImages.whiteFade : nullptr;
+    return gameStarting() && state.clock < 20 ? menuImages.whiteFade : nullptr;
 }
 
 float MapScreen::mapSlide() const
 {
-    return r.clock < 20 && !gameStarting() ? 700 - 35 * r.clock : 0;
+    return state.clock < 20 && !gameStarting() ? 700 - 35 * state.clock : 0;
 }
 
 void MapScreen::drawRisingButton(MapScreenItem item, SDL_Surface *const imageSet[3], float restX) const
 {
-    bool sliding = r.clock < 20;
-    float x = sliding ? restX + 700 - 35 * r.clock : restX;
+    bool sliding = state.clock < 20;
+    float x = sliding ? restX + 700 - 35 * state.clock : restX;
     if (chosen.timer < 10) {
         drawImage(imageSet[0], x, 625 - 10 * chosen.timer);
     } else if (sliding) {
         drawImage(imageSet[0], x, 525);
     } else {
-        drawImage(otherButtonImage(r, (short)item, imageSet), x, 525);
+        drawImage(otherButtonImage(state, (short)item, imageSet), x, 525);
     }
 }
 

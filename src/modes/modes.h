@@ -43,9 +43,9 @@ class HiscorePopupRequest
 {
 public:
     explicit HiscorePopupRequest(HiscorePopup opens) : popup(opens) {}
-    void ask(ScreenState &r);
+    void ask(ScreenState &state);
     SDL_Surface *frameTarget() const;
-    void openIfAsked(ScreenState &r);
+    void openIfAsked(ScreenState &state);
 
 private:
     HiscorePopup popup;
@@ -74,7 +74,7 @@ public:
 protected:
     MapSelection chosen;
 
-    bool gameStarting() const { return r.next == Screen::Game; }
+    bool gameStarting() const { return state.next == Screen::Game; }
     // The clock: +1 while open; while leaving -1, or -0.25 while a game
     // starts; done below 1 (0.25). Then the white fade of a starting game.
     void advanceClock();
@@ -94,14 +94,14 @@ protected:
     virtual void drawScreen() = 0;
 
     void update() override; // the clock, then the timer of a chosen map
-    bool inputOpen() const override { return r.clock > 20; }
+    bool inputOpen() const override { return state.clock > 20; }
     void clicked(short item) override;
     void presses() override; // pressed() on a fresh press
     void keys() override;
     void draw() override;
     SDL_Surface *frameTarget() const override { return hiscorePopupRequest.frameTarget(); }
     SDL_Surface *fade() const override;
-    void afterFrame() override { hiscorePopupRequest.openIfAsked(r); }
+    void afterFrame() override { hiscorePopupRequest.openIfAsked(state); }
 
 private:
     Screen self; // also the new-game menu's button that opened the screen

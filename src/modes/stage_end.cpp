@@ -67,14 +67,14 @@ private:
 
     void leaveTo(Screen next)
     {
-        r.leaving = true;
-        r.next = next;
-        r.clock = 20;
+        state.leaving = true;
+        state.next = next;
+        state.clock = 20;
     }
 
-    void update() override { advanceScreenClock(r); }
+    void update() override { advanceScreenClock(state); }
 
-    bool inputOpen() const override { return r.clock > 20; }
+    bool inputOpen() const override { return state.clock > 20; }
 
     void clicked(short item) override
     {
@@ -90,7 +90,7 @@ private:
 
     void keys() override
     {
-        if (r.clock <= 20) {
+        if (state.clock <= 20) {
             return;
         }
         if (keyDown(SDLK_RETURN)) {
@@ -106,19 +106,19 @@ private:
     {
         setAlpha(menuImages.whiteFade, 255);
         drawImageTopLeft(menuImages.whiteFade, 0, 0);
-        bool sliding = r.clock < 20;
+        bool sliding = state.clock < 20;
         // In from the right, out to the left.
-        float shift = !sliding ? 0 : r.leaving ? 35 * r.clock - 700 : 700 - 35 * r.clock;
+        float shift = !sliding ? 0 : state.leaving ? 35 * state.clock - 700 : 700 - 35 * state.clock;
         drawImage(banner, 400 + shift, 275);
         if (campaignComplete) {
             SDL_Surface *ok = sliding ? buttons.stageOkButton[0]
-                                      : otherButtonImage(r, (short)StageEndItem::Leave, buttons.stageOkButton);
+                                      : otherButtonImage(state, (short)StageEndItem::Leave, buttons.stageOkButton);
             drawImage(ok, 400 + shift, 325);
         } else {
             SDL_Surface *yes = sliding ? buttons.stageYesButton[0]
-                                       : otherButtonImage(r, (short)StageEndItem::Play, buttons.stageYesButton);
+                                       : otherButtonImage(state, (short)StageEndItem::Play, buttons.stageYesButton);
             SDL_Surface *no = sliding ? buttons.stageNoButton[0]
-                                      : otherButtonImage(r, (short)StageEndItem::Leave, buttons.stageNoButton);
+                                      : otherButtonImage(state, (short)StageEndItem::Leave, buttons.stageNoButton);
             drawImage(yes, 365 + shift, 325);
             drawImage(no, 435 + shift, 325);
         }
@@ -131,5 +131,5 @@ Screen stageEnd()
 {
     StageEndScreen screen;
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }

@@ -74,5 +74,5 @@ Screen stageSelect()
 {
     StageSelection screen;
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }

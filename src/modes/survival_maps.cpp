@@ -71,5 +71,5 @@ Screen survival(HiscorePopup popup)
 {
     SurvivalSelection screen(popup);
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }

@@ -150,7 +150,7 @@ private:
     {
         page++;
         if (page == 5 || page == 7) {
-            r.done = true;
+            state.done = true;
         }
     }
 
@@ -182,7 +182,8 @@ private:
     void draw() override
     {
         drawImageTopLeft(program.screenshot, 0, 0);
-        drawImage(otherButtonImage(r, (short)PagesItem::Continue, buttons.tutorialContinueButton), 400, (float)buttonY);
+        drawImage(otherButtonImage(state, (short)PagesItem::Continue, buttons.tutorialContinueButton), 400,
+                  (float)buttonY);
         drawPage(page);
         // The game's rule for the figure, not the menus': these pages are part of a game.
         if (fpsDisplay() != FpsDisplay::Never) {
@@ -193,7 +194,7 @@ private:
 
     void quit() override
     {
-        r.done = true;
+        state.done = true;
         left = true;
     }
 
@@ -208,9 +209,9 @@ private:
 
     void leave()
     {
-        r.done = true;
+        state.done = true;
         left = true;
-        r.next = Screen::MainMenuIntro;
+        state.next = Screen::MainMenuIntro;
     }
 };
 

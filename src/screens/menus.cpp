@@ -71,27 +71,27 @@ private:
     void beginExit()
     {
         program.quitRequested = true;
-        r.next = Screen::MainMenuIntro;
-        r.leaving = true;
-        r.clock = 120;
+        state.next = Screen::MainMenuIntro;
+        state.leaving = true;
+        state.clock = 120;
         platform().fadeOutMusic(1000);
     }
 
     void update() override
     {
-        if (r.leaving) {
-            r.clock -= 3;
-            if (r.clock < 3) {
-                r.done = true;
+        if (state.leaving) {
+            state.clock -= 3;
+            if (state.clock < 3) {
+                state.done = true;
             }
         } else {
-            r.clock += 1;
+            state.clock += 1;
         }
-        whiteFadeShown = r.clock < 120;
-        setAlpha(menuImages.whiteFade, whiteFadeShown ? roundHalfAway(255 - 2.125 * r.clock) : 0);
+        whiteFadeShown = state.clock < 120;
+        setAlpha(menuImages.whiteFade, whiteFadeShown ? roundHalfAway(255 - 2.125 * state.clock) : 0);
     }
 
-    bool inputOpen() const override { return r.clock > 135; }
+    bool inputOpen() const override { return state.clock > 135; }
 
     void clicked(short item) override
     {
@@ -100,21 +100,21 @@ private:
             beginExit();
             return;
         case MainMenuItem::NewGame:
-            r.next = Screen::NewGameMenu;
+            state.next = Screen::NewGameMenu;
             break;
         case MainMenuItem::Settings:
-            r.next = Screen::Settings;
+            state.next = Screen::Settings;
             break;
         case MainMenuItem::Credits:
-            r.next = Screen::Credits;
+            state.next = Screen::Credits;
             break;
         }
-        r.done = true;
+        state.done = true;
     }
 
     void keys() override
     {
-        if (r.clock <= 135) {
+        if (state.clock <= 135) {
             return;
         }
         if (keyDown(SDLK_ESCAPE)) {
@@ -122,8 +122,8 @@ private:
             beginExit();
         } else if (keyDown(SDLK_RETURN)) {
             playSound(sounds.buttonClickSound);
-            r.next = Screen::NewGameMenu;
-            r.done = true;
+            state.next = Screen::NewGameMenu;
+            state.done = true;
         }
     }
 
@@ -131,15 +131,15 @@ private:
     {
         drawMenuBackground();
         for (const MenuButton &n : mainMenuButtons) {
-            float t = r.clock - n.delay;
-            if (r.clock < n.delay + 80 && !r.leaving) {
+            float t = state.clock - n.delay;
+            if (state.clock < n.delay + 80 && !state.leaving) {
                 // Flies in from the left, overshoots to about 440 and settles at 400.
                 int x = roundHalfAway(-0.15 * t * t + 19.0875 * t);
                 drawImage(*n.normal, (float)(x - 167), n.y);
-            } else if (r.leaving && n.item == (short)MainMenuItem::Exit) {
+            } else if (state.leaving && n.item == (short)MainMenuItem::Exit) {
                 drawImage(n.imageSet[0], 400, n.y);
             } else {
-                drawImage(menuButtonImage(r, n.item, *n.normal, n.imageSet), 400, n.y);
+                drawImage(menuButtonImage(state, n.item, *n.normal, n.imageSet), 400, n.y);
             }
         }
     }
@@ -149,8 +149,8 @@ private:
     // While the exit fade runs it plays out.
     void quit() override
     {
-        if (!r.leaving) {
-            r.done = true;
+        if (!state.leaving) {
+            state.done = true;
         }
     }
 };
@@ -166,25 +166,25 @@ public:
     }
 
 private:
-    bool gameStarting() const { return r.next == Screen::Game; }
+    bool gameStarting() const { return state.next == Screen::Game; }
 
-    void backToMainMenu() { closeSubmenu(r, Screen::MainMenu); }
+    void backToMainMenu() { closeSubmenu(state, Screen::MainMenu); }
 
     void update() override
     {
-        if (!r.leaving) {
-            r.clock += 1;
+        if (!state.leaving) {
+            state.clock += 1;
         } else {
             float step = gameStarting() ? 0.25f : 1.0f;
-            r.clock -= step;
-            if (r.clock < step) {
-                r.done = true;
+            state.clock -= step;
+            if (state.clock < step) {
+                state.done = true;
             }
         }
-        setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
+        setAlpha(menuImages.whiteFade, state.clock < 20 ? gameStartFadeAlpha(state.clock) : 0);
     }
 
-    bool inputOpen() const override { return r.clock > 20; }
+    bool inputOpen() const override { return state.clock > 20; }
 
     // The tutorial is the map while its button is under the pointer.
     short hover() override
@@ -204,19 +204,19 @@ private:
         }
         switch ((NewGameItem)item) {
         case NewGameItem::Tutorial:
-            beginGameStart(r);
+            beginGameStart(state);
             return;
         case NewGameItem::Stages:
-            r.next = Screen::StageSelect;
+            state.next = Screen::StageSelect;
             break;
         case NewGameItem::Survival:
-            r.next = Screen::SurvivalSelect;
+            state.next = Screen::SurvivalSelect;
             break;
         case NewGameItem::CustomMaps:
-            r.next = Screen::CustomMaps;
+            state.next = Screen::CustomMaps;
             break;
         }
-        r.done = true;
+        state.done = true;
     }
 
     void keys() override
@@ -225,14 +225,14 @@ private:
             return;
         }
         if (keyDown(SDLK_ESCAPE)) {
-            if (r.next != Screen::MainMenu) {
+            if (state.next != Screen::MainMenu) {
                 playSound(sounds.buttonClickSound);
             }
             backToMainMenu();
-        } else if (keyDown(SDLK_RETURN) && r.clock > 20) {
+        } else if (keyDown(SDLK_RETURN) && state.clock > 20) {
             setCurrentMap("Tutorial");
             playSound(sounds.buttonClickSound);
-            beginGameStart(r);
+            beginGameStart(state);
         }
     }
 
@@ -240,24 +240,24 @@ private:
     {
         drawMenuBackground();
         if (!gameStarting()) {
-            drawMenuButtonsLeaving(r.clock, Screen::NewGameMenu);
-            drawBackButton(r, true);
+            drawMenuButtonsLeaving(state.clock, Screen::NewGameMenu);
+            drawBackButton(state, true);
             for (const MenuButton &n : newGameButtons) {
-                if (r.clock < 20) {
-                    drawImage(*n.normal, 1000 - 30 * r.clock, n.y);
+                if (state.clock < 20) {
+                    drawImage(*n.normal, 1000 - 30 * state.clock, n.y);
                 } else {
-                    drawImage(menuButtonImage(r, n.item, *n.normal, n.imageSet), 400, n.y);
+                    drawImage(menuButtonImage(state, n.item, *n.normal, n.imageSet), 400, n.y);
                 }
             }
         } else {
-            drawBackButton(r, true);
+            drawBackButton(state, true);
             for (const MenuButton &n : newGameButtons) {
                 drawImage(n.item == (short)NewGameItem::Tutorial ? n.imageSet[0] : *n.normal, 400, n.y);
             }
         }
     }
 
-    SDL_Surface *fade() const override { return r.clock < 20 && gameStarting() ? menuImages.whiteFade : nullptr; }
+    SDL_Surface *fade() const override { return state.clock < 20 && gameStarting() ? menuImages.whiteFade : nullptr; }
 };
 
 } // namespace
@@ -270,7 +270,7 @@ Screen menu(float start)
     setCurrentMap("");
     MainMenu screen(start);
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }
 
 Screen newGame(float start)
@@ -278,5 +278,5 @@ Screen newGame(float start)
     setCurrentMap("");
     NewGameMenu screen(start);
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }

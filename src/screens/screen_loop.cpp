@@ -32,15 +32,15 @@ short hoveredArea(const ButtonArea *areas, int count)
     return 0;
 }
 
-void advanceScreenClock(ScreenState &r)
+void advanceScreenClock(ScreenState &state)
 {
-    if (!r.leaving) {
-        r.clock += 1;
+    if (!state.leaving) {
+        state.clock += 1;
         return;
     }
-    r.clock -= 1;
-    if (r.clock < 1) {
-        r.done = true;
+    state.clock -= 1;
+    if (state.clock < 1) {
+        state.done = true;
     }
 }
 
@@ -49,19 +49,19 @@ short hoveredBackButton()
     return input.mouseX <= 149 && input.mouseY > 550 ? -1 : 0;
 }
 
-bool itemClicked(const ScreenState &r)
+bool itemClicked(const ScreenState &state)
 {
-    return r.hoveredItem != 0 && input.previousLeftButtonDown && !input.leftButtonDown;
+    return state.hoveredItem != 0 && input.previousLeftButtonDown && !input.leftButtonDown;
 }
 
-void playButtonSounds(const ScreenState &r, bool withPressSound)
+void playButtonSounds(const ScreenState &state, bool withPressSound)
 {
-    if (r.hoveredItem == 0) {
+    if (state.hoveredItem == 0) {
         return;
     }
     if (withPressSound && input.leftButtonDown && !input.previousLeftButtonDown) {
         playSound(sounds.buttonPressSound);
-    } else if (r.hoveredItem != r.previousHoveredItem) {
+    } else if (state.hoveredItem != state.previousHoveredItem) {
         playSound(input.leftButtonDown ? sounds.buttonPressSound : sounds.buttonHoverSound);
     }
 }
@@ -71,23 +71,23 @@ bool keyDown(SDLKey key)
     return input.keyState && input.keyState[key];
 }
 
-SDL_Surface *buttonImage(const ScreenState &r, short code, SDL_Surface *normal, SDL_Surface *hover,
+SDL_Surface *buttonImage(const ScreenState &state, short code, SDL_Surface *normal, SDL_Surface *hover,
                          SDL_Surface *pressed)
 {
-    if (r.hoveredItem != code) {
+    if (state.hoveredItem != code) {
         return normal;
     }
     return input.previousLeftButtonDown ? pressed : hover;
 }
 
-SDL_Surface *menuButtonImage(const ScreenState &r, short code, SDL_Surface *normal, SDL_Surface *const imageSet[3])
+SDL_Surface *menuButtonImage(const ScreenState &state, short code, SDL_Surface *normal, SDL_Surface *const imageSet[3])
 {
-    return buttonImage(r, code, normal, imageSet[1], imageSet[2]);
+    return buttonImage(state, code, normal, imageSet[1], imageSet[2]);
 }
 
-SDL_Surface *otherButtonImage(const ScreenState &r, short code, SDL_Surface *const imageSet[3])
+SDL_Surface *otherButtonImage(const ScreenState &state, short code, SDL_Surface *const imageSet[3])
 {
-    return buttonImage(r, code, imageSet[0], imageSet[1], imageSet[2]);
+    return buttonImage(state, code, imageSet[0], imageSet[1], imageSet[2]);
 }
 
 void setAlpha(SDL_Surface *surface, int alpha)
@@ -105,26 +105,26 @@ void drawFpsAndCursor()
     drawPointer(menuImages.menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1), false);
 }
 
-bool flipAndPace(ScreenState &r)
+bool flipAndPace(ScreenState &state)
 {
     flipDisplay();
     input.previousLeftButtonDown = input.leftButtonDown;
-    r.previousHoveredItem = r.hoveredItem;
+    state.previousHoveredItem = state.hoveredItem;
     bool quit = handleEvents();
     if (quit) {
-        r.next = Screen::MainMenuIntro;
+        state.next = Screen::MainMenuIntro;
     }
     paceFrame();
     return quit;
 }
 
-bool endScreenFrame(ScreenState &r, SDL_Surface *fade)
+bool endScreenFrame(ScreenState &state, SDL_Surface *fade)
 {
     drawFpsAndCursor();
     if (fade) {
         drawImageTopLeft(fade, 0, 0);
     }
-    return flipAndPace(r);
+    return flipAndPace(state);
 }
 
 // ------------------------------------------------------------ the runner
@@ -138,36 +138,36 @@ short ScreenSteps::hover()
     return item;
 }
 
-void runScreen(ScreenSteps &s)
+void runScreen(ScreenSteps &screen)
 {
-    ScreenState &r = s.r;
-    while (!r.done) {
+    ScreenState &state = screen.state;
+    while (!state.done) {
         beginScreenFrame();
-        s.update();
-        bool open = s.inputOpen();
+        screen.update();
+        bool open = screen.inputOpen();
         if (open) {
-            r.hoveredItem = s.hover();
-            s.pointer();
-        } else if (!s.hoverKeptWhileClosed) {
-            r.hoveredItem = 0;
+            state.hoveredItem = screen.hover();
+            screen.pointer();
+        } else if (!screen.hoverKeptWhileClosed) {
+            state.hoveredItem = 0;
         }
-        if (open && itemClicked(r)) {
+        if (open && itemClicked(state)) {
             playSound(sounds.buttonClickSound);
-            s.clicked(r.hoveredItem);
+            screen.clicked(state.hoveredItem);
         }
-        playButtonSounds(r, s.pressSounds());
-        s.presses();
-        s.keys();
+        playButtonSounds(state, screen.pressSounds());
+        screen.presses();
+        screen.keys();
         bool quit;
         {
-            DrawingInto frame(s.frameTarget());
-            s.draw();
-            quit = s.ownFrameEnd ? flipAndPace(r) : endScreenFrame(r, s.fade());
+            DrawingInto frame(screen.frameTarget());
+            screen.draw();
+            quit = screen.ownFrameEnd ? flipAndPace(state) : endScreenFrame(state, screen.fade());
         }
         if (quit) {
-            s.quit();
+            screen.quit();
         }
-        s.afterFrame();
+        screen.afterFrame();
     }
 }
 
@@ -223,31 +223,31 @@ void drawMenuButtonsLeaving(float clock, Screen opener)
     drawImage(menuButtons.menuExitButton, x, 475);
 }
 
-void drawBackButton(const ScreenState &r, bool rises)
+void drawBackButton(const ScreenState &state, bool rises)
 {
-    if (r.leaving && r.next == Screen::Game) {
-        drawImage(buttons.backButton[0], 75, 1375 - 40 * r.clock);
-    } else if (rises && r.clock < 20) {
-        drawImage(buttons.backButton[0], 75, 775 - 10 * r.clock);
+    if (state.leaving && state.next == Screen::Game) {
+        drawImage(buttons.backButton[0], 75, 1375 - 40 * state.clock);
+    } else if (rises && state.clock < 20) {
+        drawImage(buttons.backButton[0], 75, 775 - 10 * state.clock);
     } else {
-        drawImage(otherButtonImage(r, -1, buttons.backButton), 75, 575);
+        drawImage(otherButtonImage(state, -1, buttons.backButton), 75, 575);
     }
 }
 
-void closeSubmenu(ScreenState &r, Screen to)
+void closeSubmenu(ScreenState &state, Screen to)
 {
-    r.leaving = true;
-    r.next = to;
-    if (r.clock > 20) {
-        r.clock = 20;
+    state.leaving = true;
+    state.next = to;
+    if (state.clock > 20) {
+        state.clock = 20;
     }
 }
 
-void beginGameStart(ScreenState &r)
+void beginGameStart(ScreenState &state)
 {
-    r.next = Screen::Game;
-    r.leaving = true;
-    r.clock = 20;
+    state.next = Screen::Game;
+    state.leaving = true;
+    state.clock = 20;
     platform().fadeOutMusic(2000);
 }
 

@@ -41,24 +41,6 @@ extern const char versionText[];
 void drawCreditLine(const char *text, short frame, short clock, short start, short speed, short direction, short row,
                     FontSize size);
 
-// ------------------------------------------------------- the screen loop
-//
-// Every screen runs its own frame loop over a ScreenState:
-//
-//     ScreenState r(start);
-//     while (!r.done) {
-//         beginScreenFrame();                         // clock start, mouse, keys
-//         ... advance r.clock, set alphas ...
-//         r.hoveredItem = inputOpen ? hoveredArea(areas, n) : 0;
-//         if (inputOpen && itemClicked(r)) { playSound(sounds.buttonClickSound); ... }
-//         playButtonSounds(r);
-//         ... keys, drawing ...
-//         if (endScreenFrame(r, fade)) r.done = true; // fps, cursor, fade, flip, events, cap
-//     }
-//
-// The end flag is tested only at the top, so the frame that sets it is
-// still drawn and shown.
-
 // Screen-local state of one call of a screen.
 struct ScreenState {
     float clock;                   // the screen clock in frames
@@ -106,8 +88,8 @@ const short backButtonItem = -1;
 class ScreenSteps
 {
 public:
-    ScreenState r;
-    explicit ScreenSteps(float start = 0, Screen self = Screen::MainMenuIntro) : r(start, self) {}
+    ScreenState state; // the clock, the hovered item and where the screen leaves to
+    explicit ScreenSteps(float start = 0, Screen self = Screen::MainMenuIntro) : state(start, self) {}
     virtual ~ScreenSteps() = default;
     ScreenSteps(const ScreenSteps &) = delete;
     ScreenSteps &operator=(const ScreenSteps &) = delete;
@@ -117,7 +99,7 @@ public:
     virtual short hover();
 
 protected:
-    friend void runScreen(ScreenSteps &s);
+    friend void runScreen(ScreenSteps &screen);
 
     const ButtonArea *buttonAreas = nullptr;
     int buttonAreaCount = 0;
@@ -135,17 +117,17 @@ protected:
     virtual void draw() = 0;
     virtual SDL_Surface *frameTarget() const { return program.display; }
     virtual SDL_Surface *fade() const { return nullptr; }
-    virtual void quit() { r.done = true; }
+    virtual void quit() { state.done = true; }
     virtual void afterFrame() {}
 };
 // Runs the screen until it is done.
-void runScreen(ScreenSteps &s);
+void runScreen(ScreenSteps &screen);
 
 // The frame's start time, the pointer, its left button and the keys.
 void beginScreenFrame();
 // The usual screen clock: up one a frame while open; while leaving down
 // one a frame, and done once it falls below 1.
-void advanceScreenClock(ScreenState &r);
+void advanceScreenClock(ScreenState &state);
 // The pointer inside x1 < x <= x2, y1 < y <= y2.
 bool mouseInside(int x1, int y1, int x2, int y2);
 // The code of the first rectangle holding the pointer, 0 when none does.
@@ -154,23 +136,23 @@ short hoveredArea(const ButtonArea *areas, int count);
 short hoveredBackButton();
 // The left button was let go over an item this frame (the caller applies
 // its own input gate).
-bool itemClicked(const ScreenState &r);
+bool itemClicked(const ScreenState &state);
 // buttonPressSound for a press over an item (only when withPressSound), else buttonPressSound or
 // buttonHoverSound when the pointer enters an item.
-void playButtonSounds(const ScreenState &r, bool withPressSound = true);
+void playButtonSounds(const ScreenState &state, bool withPressSound = true);
 // A key is held this frame.
 bool keyDown(SDLKey key);
 
 // Which picture of a button to draw for item code: pressed look while the
 // button was held over it in the previous frame, hover look while it is
 // hovered, else the normal picture.
-SDL_Surface *buttonImage(const ScreenState &r, short code, SDL_Surface *normal, SDL_Surface *hover,
+SDL_Surface *buttonImage(const ScreenState &state, short code, SDL_Surface *normal, SDL_Surface *hover,
                          SDL_Surface *pressed);
 // Menu buttons: a single normal picture and a set of three (hover as
 // loaded, hover look, pressed look).
-SDL_Surface *menuButtonImage(const ScreenState &r, short code, SDL_Surface *normal, SDL_Surface *const imageSet[3]);
+SDL_Surface *menuButtonImage(const ScreenState &state, short code, SDL_Surface *normal, SDL_Surface *const imageSet[3]);
 // Other buttons: a set of three (normal, hover look, pressed look).
-SDL_Surface *otherButtonImage(const ScreenState &r, short code, SDL_Surface *const imageSet[3]);
+SDL_Surface *otherButtonImage(const ScreenState &state, short code, SDL_Surface *const imageSet[3]);
 
 // Per-surface alpha: the low 8 bits of the given whole value. Absent
 // surfaces are passed over.
@@ -180,11 +162,11 @@ void setAlpha(SDL_Surface *surface, int alpha);
 void drawFpsAndCursor();
 // Flip, remember this frame's button and hover, pump the events, cap the
 // frame. True when a quit was confirmed in this frame.
-bool flipAndPace(ScreenState &r);
+bool flipAndPace(ScreenState &state);
 // The usual end of a frame: FPS figure, cursor, the fade surface over
 // everything (null for none; its alpha is set by the screen), then
 // flipAndPace.
-bool endScreenFrame(ScreenState &r, SDL_Surface *fade = nullptr);
+bool endScreenFrame(ScreenState &state, SDL_Surface *fade = nullptr);
 
 // Esc over an overlay (the shop, a lost game, the name entry, the
 // tutorial's pages) opens the esc menu. It counts once Esc has been seen
@@ -218,13 +200,13 @@ void drawMenuButtonsLeaving(float clock, Screen opener);
 // The back button at (75, 575) with the image rule; while clock < 20 and
 // rises it rises from below with its normal picture, and while a game is
 // starting (code 100, closing) it sinks away.
-void drawBackButton(const ScreenState &r, bool rises);
+void drawBackButton(const ScreenState &state, bool rises);
 // Closing a submenu back to the screen it came from: the opening runs
 // backwards from clock 20 (or from where it is, if earlier).
-void closeSubmenu(ScreenState &r, Screen to);
+void closeSubmenu(ScreenState &state, Screen to);
 // Starting a game from a submenu: code 100, the closing clock from 20 (it
 // then falls by 0.25 a frame; the screen ends below 0.25) and the music
 // fading out over two seconds.
-void beginGameStart(ScreenState &r);
+void beginGameStart(ScreenState &state);
 // The white over a starting game, rising from 0 at clock 20 to 255 at 0.
 int gameStartFadeAlpha(float clock);

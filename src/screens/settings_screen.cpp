@@ -68,10 +68,10 @@ private:
     short previousSoundVolume = settings.soundVolume;
     short previousMusicVolume = settings.musicVolume;
 
-    void leave() { closeSubmenu(r, Screen::MainMenu); }
+    void leave() { closeSubmenu(state, Screen::MainMenu); }
 
-    void update() override { advanceScreenClock(r); }
-    bool inputOpen() const override { return r.clock > 20; }
+    void update() override { advanceScreenClock(state); }
+    bool inputOpen() const override { return state.clock > 20; }
     void clicked(short) override { leave(); }
 
     // Switches act on the press, sliders while the button is held.
@@ -111,7 +111,7 @@ private:
     void keys() override
     {
         if (keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN)) {
-            if (r.next != Screen::MainMenu) {
+            if (state.next != Screen::MainMenu) {
                 playSound(sounds.buttonClickSound);
             }
             leave();
@@ -122,8 +122,8 @@ private:
     {
         drawImageTopLeft(menuImages.menuBackground, 0, 0);
         drawImage(menuImages.logoImage, 400, 50);
-        drawMenuButtonsLeaving(r.clock, Screen::Settings);
-        drawBackButton(r, true);
+        drawMenuButtonsLeaving(state.clock, Screen::Settings);
+        drawBackButton(state, true);
 
         char musicText[12], soundText[12];
         snprintf(musicText, sizeof musicText, "%i", settings.musicVolume * 100 / 128);
@@ -131,8 +131,8 @@ private:
 
         // Everything slides in from the right while the clock runs to 20.
         const SettingsImages &im = settingsImages;
-        bool sliding = r.clock < 20;
-        float dx = sliding ? 37.5f * (20 - r.clock) : 0;
+        bool sliding = state.clock < 20;
+        float dx = sliding ? 37.5f * (20 - state.clock) : 0;
         drawImageTopLeft(im.settingsLabels, 50 + dx, 102);
         drawImage(im.settingsSliderTrack, 475 + dx, 475);
         drawImage(im.settingsSliderTrack, 475 + dx, 525);
@@ -176,7 +176,7 @@ Screen settingsScreen()
     {
         SettingsScreen screen;
         runScreen(screen);
-        next = screen.r.next;
+        next = screen.state.next;
     }
     saveSettings();
     return next;

@@ -68,7 +68,7 @@ class Shop : public ScreenSteps
 public:
     explicit Shop(const Game &played) : game(played) { hoverKeptWhileClosed = true; }
 
-    ShopResult result() const { return (ShopResult)r.hoveredItem; }
+    ShopResult result() const { return (ShopResult)state.hoveredItem; }
 
 private:
     const Game &game;
@@ -78,20 +78,20 @@ private:
 
     void update() override
     {
-        if (r.leaving) {
-            r.clock -= 1.75f;
-            if (r.clock < 1.75f) {
-                r.done = true;
+        if (state.leaving) {
+            state.clock -= 1.75f;
+            if (state.clock < 1.75f) {
+                state.done = true;
             }
         } else {
-            r.clock += 1;
+            state.clock += 1;
         }
-        blackAlpha = r.clock < 40 ? roundHalfAway(5 * r.clock) : 200;
-        float t = r.clock - 20;
-        panelY = r.clock < 60 ? roundHalfAway(0.325 * t * t - 25.5 * t) + 600 : 100;
+        blackAlpha = state.clock < 40 ? roundHalfAway(5 * state.clock) : 200;
+        float t = state.clock - 20;
+        panelY = state.clock < 60 ? roundHalfAway(0.325 * t * t - 25.5 * t) + 600 : 100;
     }
 
-    bool inputOpen() const override { return r.clock > 60; }
+    bool inputOpen() const override { return state.clock > 60; }
     bool pressSounds() const override { return inputOpen(); }
 
     short hover() override
@@ -107,8 +107,8 @@ private:
 
     void clicked(short) override
     {
-        r.leaving = true;
-        r.clock = 60;
+        state.leaving = true;
+        state.clock = 60;
     }
 
     void keys() override { escMenuKey.check(); }
@@ -116,20 +116,20 @@ private:
 
     void draw() override
     {
-        if (r.clock < 60) {
+        if (state.clock < 60) {
             drawImageTopLeft(program.screenshot, 0, 0);
             setAlpha(menuImages.blackFade, blackAlpha);
             drawImageTopLeft(menuImages.blackFade, 0, 0);
         } else {
             drawImageTopLeft(program.composedScreenshot, 0, 0);
         }
-        if (r.clock > 20 && r.clock < 60) {
+        if (state.clock > 20 && state.clock < 60) {
             drawImageTopLeft(shopImages.shopPanel, 200, (float)panelY);
             drawImage(shopImages.shopTitleImage, 400, (float)(150 - panelY));
         }
         for (int k = 0; k < 4; k++) {
             SDL_Surface *image = !canLevelUp(game, game.skills[k].level) ? shopImages.buyButtonDisabled
-                                 : r.hoveredItem == k + 1                ? shopImages.buyButtonHover
+                                 : state.hoveredItem == k + 1            ? shopImages.buyButtonHover
                                                                          : shopImages.buyButton;
             drawImageTopLeft(image, 438, (float)(panelY + 10 + 100 * k));
         }
@@ -137,20 +137,20 @@ private:
 
     void quit() override
     {
-        r.done = true;
-        r.hoveredItem = (short)ShopResult::Quit;
+        state.done = true;
+        state.hoveredItem = (short)ShopResult::Quit;
     }
 
     void afterFrame() override
     {
         switch (escMenuKey.openIfAsked()) {
         case EscMenuOutcome::MainMenu:
-            r.done = true;
-            r.hoveredItem = (short)ShopResult::MainMenu;
+            state.done = true;
+            state.hoveredItem = (short)ShopResult::MainMenu;
             break;
         case EscMenuOutcome::Quit:
-            r.done = true;
-            r.hoveredItem = (short)ShopResult::Quit;
+            state.done = true;
+            state.hoveredItem = (short)ShopResult::Quit;
             break;
         case EscMenuOutcome::NotAsked:
         case EscMenuOutcome::Continue:

@@ -92,9 +92,9 @@ public:
         bool newHiscore = survivalGame && hiscoreQualifies(game.score);
         composeMasterpiece();
         if (survivalGame) {
-            r.next = newHiscore ? Screen::NewHiscore : Screen::HiscoreTable;
+            state.next = newHiscore ? Screen::NewHiscore : Screen::HiscoreTable;
         } else {
-            r.next = isStageMap(currentMap) ? Screen::StageEnd : Screen::MainMenuIntro;
+            state.next = isStageMap(currentMap) ? Screen::StageEnd : Screen::MainMenuIntro;
         }
     }
 
@@ -126,21 +126,21 @@ private:
             keyLatch = true;
         }
 
-        r.clock += r.leaving ? -1 : 1;
+        state.clock += state.leaving ? -1 : 1;
         titleClock += 1;
         bars.value += bars.step;
         if (bars.value > bars.largest) {
             bars.value = bars.largest;
         }
         pictureClock += pictureShown ? 1 : -1;
-        if (r.leaving && r.clock < 1) {
-            r.done = true;
+        if (state.leaving && state.clock < 1) {
+            state.done = true;
         }
-        whiteShown = r.clock < 40;
-        setAlpha(menuImages.whiteFade, whiteShown ? roundHalfAway(255 - 5.625 * r.clock) : 0);
+        whiteShown = state.clock < 40;
+        setAlpha(menuImages.whiteFade, whiteShown ? roundHalfAway(255 - 5.625 * state.clock) : 0);
     }
 
-    bool inputOpen() const override { return r.clock > 40; }
+    bool inputOpen() const override { return state.clock > 40; }
     // The continue button, bottom right.
     short hover() override { return input.mouseX > 575 && input.mouseY > 555 ? backButtonItem : 0; }
 
@@ -164,8 +164,8 @@ private:
 
     void clicked(short) override
     {
-        r.leaving = true;
-        r.clock = 40;
+        state.leaving = true;
+        state.clock = 40;
     }
 
     void keys() override
@@ -175,12 +175,12 @@ private:
                 playSound(sounds.buttonClickSound);
                 hidePicture();
             } else {
-                if (r.next == Screen::StageEnd) {
+                if (state.next == Screen::StageEnd) {
                     playSound(sounds.buttonClickSound);
                 }
-                r.leaving = true;
-                if (r.clock > 40) {
-                    r.clock = 40;
+                state.leaving = true;
+                if (state.clock > 40) {
+                    state.clock = 40;
                 }
             }
             keyLatch = false;
@@ -202,11 +202,11 @@ private:
     {
         drawImageTopLeft(menuImages.menuBackground, 0, 0);
         drawImage(statsImages.statsTitle, 400, 50);
-        if (r.clock < 40) {
-            drawImage(buttons.statsContinueButton[0], 681, 775 - 5 * r.clock);
-            drawImage(statsImages.statsMasterpieceButton, 134, 5 * r.clock - 175);
+        if (state.clock < 40) {
+            drawImage(buttons.statsContinueButton[0], 681, 775 - 5 * state.clock);
+            drawImage(statsImages.statsMasterpieceButton, 134, 5 * state.clock - 175);
         } else {
-            drawImage(otherButtonImage(r, backButtonItem, buttons.statsContinueButton), 681, 575);
+            drawImage(otherButtonImage(state, backButtonItem, buttons.statsContinueButton), 681, 575);
             SDL_Surface *button =
                 pictureShown ? statsImages.statsMasterpieceButtonActive : statsImages.statsMasterpieceButton;
             drawImage(button, 134, 25);
@@ -256,7 +256,7 @@ private:
     void quit() override
     {
         platform().haltChannel(tickChannel);
-        r.done = true;
+        state.done = true;
     }
 };
 
@@ -268,5 +268,5 @@ Screen stats(bool survivalGame)
     StatsScreen screen(survivalGame);
     runScreen(screen);
     platform().haltChannel(tickChannel);
-    return screen.r.next;
+    return screen.state.next;
 }
