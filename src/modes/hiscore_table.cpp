@@ -20,10 +20,7 @@ namespace
 void drawMainMenuAtRest()
 {
     drawImageTopLeft(menuImages.menuBackground, 0, 0);
-    drawImage(menuButtons.menuNewGameButton, 400, 175);
-    drawImage(menuButtons.menuSettingsButton, 400, 275);
-    drawImage(menuButtons.menuCreditsButton, 400, 375);
-    drawImage(menuButtons.menuExitButton, 400, 475);
+    drawMainMenuButtonsAtRest();
 }
 
 // A surface's pixels kept while a replay draws over them.

@@ -9,22 +9,6 @@
 namespace
 {
 
-// The new-game menu's buttons leaving to the left, the one that opened
-// this screen in its hover picture.
-void drawNewGameButtonsLeaving(float clock, Screen opener)
-{
-    float x = 400 - 30 * clock;
-    drawImage(menuButtons.menuTutorialButton, x, 175);
-    drawImage(opener == Screen::StageSelect ? menuButtons.menuStagesButtonHover[0] : menuButtons.menuStagesButton, x,
-              275);
-    drawImage(opener == Screen::SurvivalSelect ? menuButtons.menuSurvivalButtonHover[0]
-                                               : menuButtons.menuSurvivalButton,
-              x, 375);
-    drawImage(opener == Screen::CustomMaps ? menuButtons.menuCustomMapsButtonHover[0]
-                                           : menuButtons.menuCustomMapsButton,
-              x, 475);
-}
-
 // Menu background, the logo (only when drawing to the screen, not into a
 // pop-up's backdrop) and, during the opening, the new-game menu's buttons
 // leaving with the opener's in its hover picture.
@@ -89,7 +73,7 @@ short MapScreen::hover()
             return a.code;
         }
     }
-    return hoveredBackButton();
+    return underPointer(submenuBackButton) ? backButtonItem : 0;
 }
 
 bool MapScreen::buttonAnswers(short) const

@@ -11,9 +11,19 @@ namespace
 
 enum class EscMenuItem : short { Continue = 1, MainMenu = 2 };
 
-const ButtonArea escMenuAreas[2] = {
-    {(short)EscMenuItem::Continue, 250, 239, 548, 281},
-    {(short)EscMenuItem::MainMenu, 250, 317, 548, 359},
+// A button has one lit look, for the hover and the press alike.
+const PointerArea escButtonArea = {-150, -22, 148, 20};
+const Button escMenuButtons[2] = {
+    {(short)EscMenuItem::Continue,
+     400,
+     261,
+     escButtonArea,
+     {&escMenuImages.escContinueButton, &escMenuImages.escContinueButtonHover, &escMenuImages.escContinueButtonHover}},
+    {(short)EscMenuItem::MainMenu,
+     400,
+     339,
+     escButtonArea,
+     {&escMenuImages.escMainMenuButton, &escMenuImages.escMainMenuButtonHover, &escMenuImages.escMainMenuButtonHover}},
 };
 
 // Counts down from -1 while open; leaving to the main menu runs a white fade
@@ -23,8 +33,8 @@ class EscMenu : public ScreenSteps
 public:
     EscMenu() : ScreenSteps(-1)
     {
-        buttonAreas = escMenuAreas;
-        buttonAreaCount = 2;
+        buttonTable = escMenuButtons;
+        buttonCount = 2;
         hoverKeptWhileClosed = true; // the chosen button stays lit through the fade
     }
 
@@ -85,11 +95,10 @@ private:
 
     void draw() override
     {
-        bool continueLit = state.hoveredItem == (short)EscMenuItem::Continue;
-        bool mainMenuLit = state.hoveredItem == (short)EscMenuItem::MainMenu;
         drawImageTopLeft(program.escMenuScreenshot, 0, 0);
-        drawImage(continueLit ? escMenuImages.escContinueButtonHover : escMenuImages.escContinueButton, 400, 261);
-        drawImage(mainMenuLit ? escMenuImages.escMainMenuButtonHover : escMenuImages.escMainMenuButton, 400, 339);
+        for (const Button &button : escMenuButtons) {
+            drawButton(state, button); // the chosen one stays lit through the fade
+        }
     }
 
     SDL_Surface *fade() const override { return state.clock > -1 ? menuImages.whiteFade : nullptr; }

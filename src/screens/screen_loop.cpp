@@ -44,11 +44,6 @@ void advanceScreenClock(ScreenState &state)
     }
 }
 
-short hoveredBackButton()
-{
-    return input.mouseX <= 149 && input.mouseY > 550 ? -1 : 0;
-}
-
 bool itemClicked(const ScreenState &state)
 {
     return state.hoveredItem != 0 && input.previousLeftButtonDown && !input.leftButtonDown;
@@ -80,15 +75,51 @@ SDL_Surface *buttonImage(const ScreenState &state, short code, SDL_Surface *norm
     return input.previousLeftButtonDown ? pressed : hover;
 }
 
-SDL_Surface *menuButtonImage(const ScreenState &state, short code, SDL_Surface *normal, SDL_Surface *const imageSet[3])
-{
-    return buttonImage(state, code, normal, imageSet[1], imageSet[2]);
-}
-
 SDL_Surface *otherButtonImage(const ScreenState &state, short code, SDL_Surface *const imageSet[3])
 {
     return buttonImage(state, code, imageSet[0], imageSet[1], imageSet[2]);
 }
+
+// ------------------------------------------------------------- buttons
+
+const Button submenuBackButton = {
+    backButtonItem, 75, 575, {-farSide, -25, 74, farSide}, pictureSet(buttons.backButton)};
+const Button resultsContinueButton = {
+    backButtonItem, 681, 575, {-106, -20, farSide, farSide}, pictureSet(buttons.statsContinueButton)};
+
+SDL_Surface *loaded(SDL_Surface *const *slot)
+{
+    return slot ? *slot : nullptr;
+}
+
+// One side of an area: the pointer past its low bound and not past its
+// high one, counted from the place.
+static bool within(int pointer, int place, int low, int high)
+{
+    long long offset = (long long)pointer - place;
+    return (low == -farSide || offset > low) && (high == farSide || offset <= high);
+}
+
+bool underPointer(const Button &button)
+{
+    return within(input.mouseX, button.x, button.area.x1, button.area.x2) &&
+           within(input.mouseY, button.y, button.area.y1, button.area.y2);
+}
+
+SDL_Surface *buttonPicture(const ScreenState &state, const Button &button)
+{
+    if (state.hoveredItem != button.item) {
+        return loaded(button.pictures.normal);
+    }
+    return loaded(input.previousLeftButtonDown ? button.pictures.pressed : button.pictures.hover);
+}
+
+void drawButton(const ScreenState &state, const Button &button, float dx, float dy)
+{
+    drawImage(buttonPicture(state, button), (float)button.x + dx, (float)button.y + dy);
+}
+
+// ------------------------------------------------------------- pictures
 
 void setAlpha(SDL_Surface *surface, int alpha)
 {
@@ -131,9 +162,15 @@ bool endScreenFrame(ScreenState &state, SDL_Surface *fade)
 
 short ScreenSteps::hover()
 {
+    for (int n = 0; n < buttonCount; n++) {
+        const Button &button = buttonTable[n];
+        if (buttonAnswers(button.item) && underPointer(button)) {
+            return button.item;
+        }
+    }
     short item = hoveredArea(buttonAreas, buttonAreaCount);
-    if (item == 0 && backButton) {
-        item = hoveredBackButton();
+    if (item == 0 && backButton && underPointer(submenuBackButton)) {
+        item = backButtonItem;
     }
     return item;
 }
@@ -208,29 +245,16 @@ EscMenuOutcome EscMenuKey::openIfAsked()
 
 // ------------------------------------------------------ submenu transitions
 
-void drawMenuButtonsLeaving(float clock, Screen opener)
-{
-    if (clock >= 20) {
-        return;
-    }
-    float x = 400 - 30 * clock;
-    drawImage(opener == Screen::NewGameMenu ? menuButtons.menuNewGameButtonHover[0] : menuButtons.menuNewGameButton, x,
-              175);
-    drawImage(opener == Screen::Settings ? menuButtons.menuSettingsButtonHover[0] : menuButtons.menuSettingsButton, x,
-              275);
-    drawImage(opener == Screen::Credits ? menuButtons.menuCreditsButtonHover[0] : menuButtons.menuCreditsButton, x,
-              375);
-    drawImage(menuButtons.menuExitButton, x, 475);
-}
-
 void drawBackButton(const ScreenState &state, bool rises)
 {
+    const Button &button = submenuBackButton;
+    SDL_Surface *normal = loaded(button.pictures.normal);
     if (state.leaving && state.next == Screen::Game) {
-        drawImage(buttons.backButton[0], 75, 1375 - 40 * state.clock);
+        drawImage(normal, (float)button.x, (float)(button.y + 800) - 40 * state.clock);
     } else if (rises && state.clock < 20) {
-        drawImage(buttons.backButton[0], 75, 775 - 10 * state.clock);
+        drawImage(normal, (float)button.x, (float)(button.y + 200) - 10 * state.clock);
     } else {
-        drawImage(otherButtonImage(state, -1, buttons.backButton), 75, 575);
+        drawButton(state, button);
     }
 }
 

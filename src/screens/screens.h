@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <climits>
+
 #include "draw.h"
 #include "game.h"
 
@@ -52,14 +54,75 @@ struct ScreenState {
     explicit ScreenState(float start = 0, Screen self = Screen::MainMenuIntro) : clock(start), next(self) {}
 };
 
+// ------------------------------------------------------------ buttons
+//
+// A screen's buttons are one table, a row for each: the item it answers
+// as, the place of its picture, the area around that place that takes the
+// pointer, and its pictures. Hover and drawing both read the row, so a
+// button moves by its place alone.
+
+// Where a button takes the pointer, counted from the place of its picture:
+// x1 < dx <= x2 and y1 < dy <= y2. A side at farSide (-farSide for the left
+// and top) stops nothing.
+struct PointerArea {
+    int x1, y1, x2, y2;
+};
+const int farSide = INT_MAX;
+
+// Where a button's pictures are once loaded: their slots in the asset
+// groups. A look the button does not have is left empty.
+struct ButtonPictures {
+    SDL_Surface *const *normal = nullptr;
+    SDL_Surface *const *hover = nullptr;    // under the pointer
+    SDL_Surface *const *pressed = nullptr;  // under the pointer with the left button held since the last frame
+    SDL_Surface *const *chosen = nullptr;   // the button that was picked, while its screen changes
+    SDL_Surface *const *disabled = nullptr; // while the button cannot be used
+};
+// The set of three most buttons load: normal, hover look, pressed look.
+constexpr ButtonPictures pictureSet(SDL_Surface *const (&set)[3])
+{
+    return {&set[0], &set[1], &set[2]};
+}
+// A menu button: its picture and the set of three beside it (the hover
+// picture as loaded, which marks the chosen button; the hover look; the
+// pressed look).
+constexpr ButtonPictures menuPictures(SDL_Surface *const &normal, SDL_Surface *const (&set)[3])
+{
+    return {&normal, &set[1], &set[2], &set[0]};
+}
+
+struct Button {
+    short item; // what the screen hears when it is hovered and clicked
+    int x, y;   // the place of its picture at rest: the centre (the shop: the top left)
+    PointerArea area;
+    ButtonPictures pictures;
+};
+
+// What a picture slot holds; nothing for an empty look.
+SDL_Surface *loaded(SDL_Surface *const *slot);
+// The pointer over the button's area at its place.
+bool underPointer(const Button &button);
+// The button's look this frame: the pressed look while it is hovered and
+// the left button was held in the previous frame, the hover look while it
+// is hovered, else the normal picture.
+SDL_Surface *buttonPicture(const ScreenState &state, const Button &button);
+// buttonPicture centred on the button's place moved by (dx, dy).
+void drawButton(const ScreenState &state, const Button &button, float dx = 0, float dy = 0);
+
+// The item of the submenus' back button, bottom left.
+const short backButtonItem = -1;
+// The back button of every submenu: bottom left, and all of the corner to
+// the left and below takes the pointer.
+extern const Button submenuBackButton;
+// The continue button of the statistics and the name entry: bottom right,
+// and all of the corner to the right and below takes the pointer.
+extern const Button resultsContinueButton;
+
 // A hover rectangle: x1 < x <= x2 and y1 < y <= y2.
 struct ButtonArea {
     short code;
     short x1, y1, x2, y2;
 };
-
-// The item of the submenus' back button, bottom left.
-const short backButtonItem = -1;
 
 // ------------------------------------------------------ screens as data
 //
@@ -94,13 +157,15 @@ public:
     ScreenSteps(const ScreenSteps &) = delete;
     ScreenSteps &operator=(const ScreenSteps &) = delete;
 
-    // The item under the pointer, by the screen's buttons: the first
-    // rectangle holding it, then the back button if the screen has one.
+    // The item under the pointer: the first of the screen's buttons that
+    // answers and holds it, then the back button if the screen has one.
     virtual short hover();
 
 protected:
     friend void runScreen(ScreenSteps &screen);
 
+    const Button *buttonTable = nullptr; // the screen's buttons
+    int buttonCount = 0;
     const ButtonArea *buttonAreas = nullptr;
     int buttonAreaCount = 0;
     bool backButton = false;           // the submenus' back button follows the buttons
@@ -109,6 +174,8 @@ protected:
 
     virtual void update() {}
     virtual bool inputOpen() const { return true; }
+    // Whether a button takes the pointer now; all do unless the screen says otherwise.
+    virtual bool buttonAnswers(short) const { return true; }
     virtual void pointer() {}
     virtual void clicked(short) {}
     virtual bool pressSounds() const { return true; }
@@ -132,8 +199,6 @@ void advanceScreenClock(ScreenState &state);
 bool mouseInside(int x1, int y1, int x2, int y2);
 // The code of the first rectangle holding the pointer, 0 when none does.
 short hoveredArea(const ButtonArea *areas, int count);
-// The back button of every submenu, bottom left: -1 when hovered, else 0.
-short hoveredBackButton();
 // The left button was let go over an item this frame (the caller applies
 // its own input gate).
 bool itemClicked(const ScreenState &state);
@@ -148,9 +213,6 @@ bool keyDown(SDLKey key);
 // hovered, else the normal picture.
 SDL_Surface *buttonImage(const ScreenState &state, short code, SDL_Surface *normal, SDL_Surface *hover,
                          SDL_Surface *pressed);
-// Menu buttons: a single normal picture and a set of three (hover as
-// loaded, hover look, pressed look).
-SDL_Surface *menuButtonImage(const ScreenState &state, short code, SDL_Surface *normal, SDL_Surface *const imageSet[3]);
 // Other buttons: a set of three (normal, hover look, pressed look).
 SDL_Surface *otherButtonImage(const ScreenState &state, short code, SDL_Surface *const imageSet[3]);
 
@@ -195,11 +257,17 @@ private:
 //
 // The main menu's four buttons leaving to the left while clock < 20; the
 // button that opened the screen (the new-game menu, settings or credits)
-// shows its hover picture.
+// in its chosen look.
 void drawMenuButtonsLeaving(float clock, Screen opener);
-// The back button at (75, 575) with the image rule; while clock < 20 and
-// rises it rises from below with its normal picture, and while a game is
-// starting (code 100, closing) it sinks away.
+// The new-game menu's four buttons leaving the same way for the map
+// screen that one of them opened.
+void drawNewGameButtonsLeaving(float clock, Screen opener);
+// The main menu's buttons at rest, as the still behind the hiscore table
+// after a game shows them.
+void drawMainMenuButtonsAtRest();
+// The back button at its place in its look; while clock < 20 and rises it
+// rises from below with its normal picture, and while a game is starting
+// (code 100, closing) it sinks away.
 void drawBackButton(const ScreenState &state, bool rises);
 // Closing a submenu back to the screen it came from: the opening runs
 // backwards from clock 20 (or from where it is, if earlier).

@@ -11,6 +11,22 @@
 namespace
 {
 
+// The buy buttons, one for each skill, answer as the result they give.
+// Their places are the top left of their pictures while the panel is at
+// rest: the pictures rise and fall with the panel, and the pointer is taken
+// at rest only, over the middle of a picture.
+const PointerArea buyButtonArea = {17, 17, 96, 59};
+const ButtonPictures buyButtonPictures = {&shopImages.buyButton, &shopImages.buyButtonHover, &shopImages.buyButtonHover,
+                                          nullptr, &shopImages.buyButtonDisabled};
+const Button buyButtons[4] = {
+    {(short)ShopResult::Damage, 438, 110, buyButtonArea, buyButtonPictures},
+    {(short)ShopResult::Accuracy, 438, 210, buyButtonArea, buyButtonPictures},
+    {(short)ShopResult::Speed, 438, 310, buyButtonArea, buyButtonPictures},
+    {(short)ShopResult::Homing, 438, 410, buyButtonArea, buyButtonPictures},
+};
+// The panel's top at rest.
+const int panelRestY = 100;
+
 bool canLevelUp(const Game &game, short level)
 {
     return level != 5 && !(level == 3 && game.skillLimit != SkillLimit::Open);
@@ -57,16 +73,20 @@ void composeShop(const Game &game)
     drawImageTopLeft(program.screenshot, 0, 0);
     setAlpha(menuImages.blackFade, 200);
     drawImageTopLeft(menuImages.blackFade, 0, 0);
-    drawImageTopLeft(shopImages.shopPanel, 200, 100);
+    drawImageTopLeft(shopImages.shopPanel, 200, panelRestY);
     drawImage(shopImages.shopTitleImage, 400, 50);
 }
 
-// The four buy buttons are the items 1 to 4, as the results they give;
-// the panel rises from below, and a purchase lets it fall away.
+// The panel rises from below, and a purchase lets it fall away.
 class Shop : public ScreenSteps
 {
 public:
-    explicit Shop(const Game &played) : game(played) { hoverKeptWhileClosed = true; }
+    explicit Shop(const Game &played) : game(played)
+    {
+        buttonTable = buyButtons;
+        buttonCount = 4;
+        hoverKeptWhileClosed = true;
+    }
 
     ShopResult result() const { return (ShopResult)state.hoveredItem; }
 
@@ -88,22 +108,15 @@ private:
         }
         blackAlpha = state.clock < 40 ? roundHalfAway(5 * state.clock) : 200;
         float t = state.clock - 20;
-        panelY = state.clock < 60 ? roundHalfAway(0.325 * t * t - 25.5 * t) + 600 : 100;
+        panelY = state.clock < 60 ? roundHalfAway(0.325 * t * t - 25.5 * t) + 600 : panelRestY;
     }
 
     bool inputOpen() const override { return state.clock > 60; }
     bool pressSounds() const override { return inputOpen(); }
 
-    short hover() override
-    {
-        for (int k = 0; k < 4; k++) {
-            int y1 = 127 + 100 * k;
-            if (canLevelUp(game, game.skills[k].level) && mouseInside(455, y1, 534, y1 + 42)) {
-                return (short)(k + 1);
-            }
-        }
-        return 0;
-    }
+    // A skill that cannot rise any more has its button disabled.
+    bool canBuy(short item) const { return canLevelUp(game, game.skills[item - 1].level); }
+    bool buttonAnswers(short item) const override { return canBuy(item); }
 
     void clicked(short) override
     {
@@ -127,11 +140,10 @@ private:
             drawImageTopLeft(shopImages.shopPanel, 200, (float)panelY);
             drawImage(shopImages.shopTitleImage, 400, (float)(150 - panelY));
         }
-        for (int k = 0; k < 4; k++) {
-            SDL_Surface *image = !canLevelUp(game, game.skills[k].level) ? shopImages.buyButtonDisabled
-                                 : state.hoveredItem == k + 1            ? shopImages.buyButtonHover
-                                                                         : shopImages.buyButton;
-            drawImageTopLeft(image, 438, (float)(panelY + 10 + 100 * k));
+        for (const Button &button : buyButtons) {
+            SDL_Surface *picture =
+                canBuy(button.item) ? buttonPicture(state, button) : loaded(button.pictures.disabled);
+            drawImageTopLeft(picture, (float)button.x, (float)(button.y + panelY - panelRestY));
         }
     }
 

@@ -78,11 +78,22 @@ StatsBars statsBarsFor(const int experience[4])
 namespace
 {
 
+// The masterpiece button, top left, shows the picture of the game while the
+// pointer is over its corner; it is not clicked.
+const Button masterpieceButton = {
+    0,
+    134,
+    25,
+    {-farSide, -farSide, 125, 19},
+    {&statsImages.statsMasterpieceButton, nullptr, nullptr, &statsImages.statsMasterpieceButtonActive}};
+
 class StatsScreen : public ScreenSteps
 {
 public:
     explicit StatsScreen(bool survivalGame) : ScreenSteps(0, survivalGame ? Screen::StatsSurvival : Screen::Stats)
     {
+        buttonTable = &resultsContinueButton;
+        buttonCount = 1;
         const Game &game = currentMatch().game;
         experience[0] = game.skill(SkillId::Damage).exp;
         experience[1] = game.skill(SkillId::Accuracy).exp;
@@ -141,14 +152,12 @@ private:
     }
 
     bool inputOpen() const override { return state.clock > 40; }
-    // The continue button, bottom right.
-    short hover() override { return input.mouseX > 575 && input.mouseY > 555 ? backButtonItem : 0; }
 
     // The picture comes out while the pointer is over its button, top left,
     // and goes once the pointer is over the right side.
     void pointer() override
     {
-        if (input.mouseX <= 259 && input.mouseY <= 44) {
+        if (underPointer(masterpieceButton)) {
             if (!pictureShown) {
                 playSound(sounds.buttonClickSound);
             }
@@ -202,14 +211,17 @@ private:
     {
         drawImageTopLeft(menuImages.menuBackground, 0, 0);
         drawImage(statsImages.statsTitle, 400, 50);
+        const Button &continueButton = resultsContinueButton, &masterpiece = masterpieceButton;
         if (state.clock < 40) {
-            drawImage(buttons.statsContinueButton[0], 681, 775 - 5 * state.clock);
-            drawImage(statsImages.statsMasterpieceButton, 134, 5 * state.clock - 175);
+            // Both come in: the continue button from below, the masterpiece button from above.
+            drawImage(loaded(continueButton.pictures.normal), (float)continueButton.x,
+                      (float)(continueButton.y + 200) - 5 * state.clock);
+            drawImage(loaded(masterpiece.pictures.normal), (float)masterpiece.x,
+                      5 * state.clock + (float)(masterpiece.y - 200));
         } else {
-            drawImage(otherButtonImage(state, backButtonItem, buttons.statsContinueButton), 681, 575);
-            SDL_Surface *button =
-                pictureShown ? statsImages.statsMasterpieceButtonActive : statsImages.statsMasterpieceButton;
-            drawImage(button, 134, 25);
+            drawButton(state, continueButton);
+            SDL_Surface *const *look = pictureShown ? masterpiece.pictures.chosen : masterpiece.pictures.normal;
+            drawImage(loaded(look), (float)masterpiece.x, (float)masterpiece.y);
         }
         drawBars();
         drawScore();
