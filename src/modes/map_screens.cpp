@@ -57,23 +57,12 @@ void HiscorePopupRequest::openIfAsked(ScreenState &state)
     }
 }
 
-MapScreen::MapScreen(Screen screen, const ButtonArea *areas, int count, HiscorePopup popup)
+MapScreen::MapScreen(Screen screen, const Button *table, int count, HiscorePopup popup)
     : ScreenSteps(0, screen), self(screen), hiscorePopupRequest(popup)
 {
-    buttonAreas = areas;
-    buttonAreaCount = count;
+    buttonTable = table;
+    buttonCount = count;
     backButton = true;
-}
-
-short MapScreen::hover()
-{
-    for (int n = 0; n < buttonAreaCount; n++) {
-        const ButtonArea &a = buttonAreas[n];
-        if (buttonAnswers(a.code) && mouseInside(a.x1, a.y1, a.x2, a.y2)) {
-            return a.code;
-        }
-    }
-    return underPointer(submenuBackButton) ? backButtonItem : 0;
 }
 
 bool MapScreen::buttonAnswers(short) const
@@ -167,24 +156,36 @@ float MapScreen::mapSlide() const
     return state.clock < 20 && !gameStarting() ? 700 - 35 * state.clock : 0;
 }
 
-void MapScreen::drawRisingButton(MapScreenItem item, SDL_Surface *const imageSet[3], float restX) const
+const Button &MapScreen::buttonFor(short item) const
+{
+    for (int n = 0; n < buttonCount; n++) {
+        if (buttonTable[n].item == item) {
+            return buttonTable[n];
+        }
+    }
+    return buttonTable[0]; // the screens ask only for buttons they have
+}
+
+void MapScreen::drawRisingButton(const Button &button, bool disabled) const
 {
     bool sliding = state.clock < 20;
-    float x = sliding ? restX + 700 - 35 * state.clock : restX;
+    float x = sliding ? (float)button.x + 700 - 35 * state.clock : (float)button.x;
+    SDL_Surface *normal = loaded(disabled ? button.pictures.disabled : button.pictures.normal);
     if (chosen.timer < 10) {
-        drawImage(imageSet[0], x, 625 - 10 * chosen.timer);
-    } else if (sliding) {
-        drawImage(imageSet[0], x, 525);
+        drawImage(normal, x, (float)(button.y + 100) - 10 * chosen.timer);
+    } else if (sliding || disabled) {
+        drawImage(normal, x, (float)button.y);
     } else {
-        drawImage(otherButtonImage(state, (short)item, imageSet), x, 525);
+        drawImage(buttonPicture(state, button), x, (float)button.y);
     }
 }
 
-void MapScreen::drawPlayButton(float x) const
+void MapScreen::drawPlayButton() const
 {
+    const Button &play = buttonFor((short)MapScreenItem::Play);
     if (gameStarting()) {
-        drawImage(buttons.playButtonHover, x, 525);
+        drawImage(loaded(play.pictures.chosen), (float)play.x, (float)play.y);
     } else {
-        drawRisingButton(MapScreenItem::Play, buttons.playButton, x);
+        drawRisingButton(play);
     }
 }

@@ -34,18 +34,15 @@ void typingKeys(TypingKey keys[typingKeyCount])
     keys[n++] = {SDLK_BACKSPACE, 0};
 }
 
-// The continue button, bottom right.
-enum class NameEntryItem : short { Continue = backButtonItem };
-
-bool overContinueButton()
-{
-    return input.mouseX > 575 && input.mouseY > 555;
-}
-
 class NameEntry : public ScreenSteps
 {
 public:
-    NameEntry() : ScreenSteps(0, Screen::NewHiscore) { typingKeys(typing); }
+    NameEntry() : ScreenSteps(0, Screen::NewHiscore)
+    {
+        buttonTable = &resultsContinueButton; // the same as the statistics'
+        buttonCount = 1;
+        typingKeys(typing);
+    }
 
     // Saved however the screen was left: a name typed before quitting counts.
     void saveName() const
@@ -72,8 +69,6 @@ private:
     void update() override { advanceScreenClock(state); }
 
     bool inputOpen() const override { return state.clock > 20; }
-
-    short hover() override { return overContinueButton() ? (short)NameEntryItem::Continue : 0; }
 
     void clicked(short) override { toTable(); }
 
@@ -115,10 +110,12 @@ private:
         bool closing = state.clock < 20 && state.leaving;
         setAlpha(menuImages.whiteFade, 255);
         drawImageTopLeft(menuImages.whiteFade, 0, 0);
+        const Button &continueButton = resultsContinueButton;
         if (state.clock < 20) {
-            drawImage(buttons.statsContinueButton[0], 681, 675 - 5 * state.clock);
+            drawImage(loaded(continueButton.pictures.normal), (float)continueButton.x,
+                      (float)(continueButton.y + 100) - 5 * state.clock);
         } else {
-            drawImage(otherButtonImage(state, (short)NameEntryItem::Continue, buttons.statsContinueButton), 681, 575);
+            drawButton(state, continueButton);
         }
         float panelX = entering ? 1000 - 30 * state.clock : closing ? 30 * state.clock - 200 : 400;
         drawImage(statsImages.newHiscorePanel, panelX, 300);

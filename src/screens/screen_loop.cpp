@@ -21,17 +21,6 @@ bool mouseInside(int x1, int y1, int x2, int y2)
     return input.mouseX > x1 && input.mouseX <= x2 && input.mouseY > y1 && input.mouseY <= y2;
 }
 
-short hoveredArea(const ButtonArea *areas, int count)
-{
-    for (int n = 0; n < count; n++) {
-        const ButtonArea &a = areas[n];
-        if (mouseInside(a.x1, a.y1, a.x2, a.y2)) {
-            return a.code;
-        }
-    }
-    return 0;
-}
-
 void advanceScreenClock(ScreenState &state)
 {
     if (!state.leaving) {
@@ -64,20 +53,6 @@ void playButtonSounds(const ScreenState &state, bool withPressSound)
 bool keyDown(SDLKey key)
 {
     return input.keyState && input.keyState[key];
-}
-
-SDL_Surface *buttonImage(const ScreenState &state, short code, SDL_Surface *normal, SDL_Surface *hover,
-                         SDL_Surface *pressed)
-{
-    if (state.hoveredItem != code) {
-        return normal;
-    }
-    return input.previousLeftButtonDown ? pressed : hover;
-}
-
-SDL_Surface *otherButtonImage(const ScreenState &state, short code, SDL_Surface *const imageSet[3])
-{
-    return buttonImage(state, code, imageSet[0], imageSet[1], imageSet[2]);
 }
 
 // ------------------------------------------------------------- buttons
@@ -168,11 +143,7 @@ short ScreenSteps::hover()
             return button.item;
         }
     }
-    short item = hoveredArea(buttonAreas, buttonAreaCount);
-    if (item == 0 && backButton && underPointer(submenuBackButton)) {
-        item = backButtonItem;
-    }
-    return item;
+    return backButton && underPointer(submenuBackButton) ? backButtonItem : 0;
 }
 
 void runScreen(ScreenSteps &screen)

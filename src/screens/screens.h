@@ -118,12 +118,6 @@ extern const Button submenuBackButton;
 // and all of the corner to the right and below takes the pointer.
 extern const Button resultsContinueButton;
 
-// A hover rectangle: x1 < x <= x2 and y1 < y <= y2.
-struct ButtonArea {
-    short code;
-    short x1, y1, x2, y2;
-};
-
 // ------------------------------------------------------ screens as data
 //
 // A screen gives its buttons and what it does at each step of a frame; one
@@ -166,8 +160,6 @@ protected:
 
     const Button *buttonTable = nullptr; // the screen's buttons
     int buttonCount = 0;
-    const ButtonArea *buttonAreas = nullptr;
-    int buttonAreaCount = 0;
     bool backButton = false;           // the submenus' back button follows the buttons
     bool hoverKeptWhileClosed = false; // else no item is hovered while input is closed
     bool ownFrameEnd = false;
@@ -197,8 +189,6 @@ void beginScreenFrame();
 void advanceScreenClock(ScreenState &state);
 // The pointer inside x1 < x <= x2, y1 < y <= y2.
 bool mouseInside(int x1, int y1, int x2, int y2);
-// The code of the first rectangle holding the pointer, 0 when none does.
-short hoveredArea(const ButtonArea *areas, int count);
 // The left button was let go over an item this frame (the caller applies
 // its own input gate).
 bool itemClicked(const ScreenState &state);
@@ -207,14 +197,6 @@ bool itemClicked(const ScreenState &state);
 void playButtonSounds(const ScreenState &state, bool withPressSound = true);
 // A key is held this frame.
 bool keyDown(SDLKey key);
-
-// Which picture of a button to draw for item code: pressed look while the
-// button was held over it in the previous frame, hover look while it is
-// hovered, else the normal picture.
-SDL_Surface *buttonImage(const ScreenState &state, short code, SDL_Surface *normal, SDL_Surface *hover,
-                         SDL_Surface *pressed);
-// Other buttons: a set of three (normal, hover look, pressed look).
-SDL_Surface *otherButtonImage(const ScreenState &state, short code, SDL_Surface *const imageSet[3]);
 
 // Per-surface alpha: the low 8 bits of the given whole value. Absent
 // surfaces are passed over.
