@@ -103,12 +103,66 @@ protected:
     // Recorders in place of every screen, and the given games.
     static StartOptions recorded(GameOptions game = GameOptions())
     {
-        return {{recMenu, recNewgame, recSettings, recCredits, recStages, recSurvival, recCustom, recGame, recGameover,
-                 recStats, recNewhiscore, recHiscores, recStageEnd},
-                game};
+        StartOptions options;
+        ScreenTable &screens = options.screens;
+        screens.menu = recMenu;
+        screens.newGame = recNewgame;
+        screens.settingsScreen = recSettings;
+        screens.credits = recCredits;
+        screens.stageSelect = recStages;
+        screens.survival = recSurvival;
+        screens.customMap = recCustom;
+        screens.gameLoop = recGame;
+        screens.gameOverScreen = recGameover;
+        screens.stats = recStats;
+        screens.newHiscore = recNewhiscore;
+        screens.showHiscores = recHiscores;
+        screens.stageEnd = recStageEnd;
+        options.game = game;
+        return options;
     }
 };
 } // namespace
+
+// A table that lacks a screen runs none of them and names the one it lacks.
+TEST_F(Dispatcher, ATableWithoutAScreenRunsNone)
+{
+    struct Case {
+        const char *name;
+        void (*leaveOut)(ScreenTable &);
+    } cases[] = {
+        {"menu", [](ScreenTable &t) { t.menu = nullptr; }},
+        {"newGame", [](ScreenTable &t) { t.newGame = nullptr; }},
+        {"settingsScreen", [](ScreenTable &t) { t.settingsScreen = nullptr; }},
+        {"credits", [](ScreenTable &t) { t.credits = nullptr; }},
+        {"stageSelect", [](ScreenTable &t) { t.stageSelect = nullptr; }},
+        {"survival", [](ScreenTable &t) { t.survival = nullptr; }},
+        {"customMap", [](ScreenTable &t) { t.customMap = nullptr; }},
+        {"gameLoop", [](ScreenTable &t) { t.gameLoop = nullptr; }},
+        {"gameOverScreen", [](ScreenTable &t) { t.gameOverScreen = nullptr; }},
+        {"stats", [](ScreenTable &t) { t.stats = nullptr; }},
+        {"newHiscore", [](ScreenTable &t) { t.newHiscore = nullptr; }},
+        {"showHiscores", [](ScreenTable &t) { t.showHiscores = nullptr; }},
+        {"stageEnd", [](ScreenTable &t) { t.stageEnd = nullptr; }},
+    };
+    EXPECT_EQ(missingScreen(recorded().screens), nullptr);
+    EXPECT_EQ(missingScreen(defaultStartOptions().screens), nullptr);
+    FakePlatformScope scope;
+    FakePlatform &fake = scope.fake;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        fake.boxes.clear();
+        StartOptions options = recorded();
+        c.leaveOut(options.screens);
+        ASSERT_NE(missingScreen(options.screens), nullptr);
+        EXPECT_STREQ(missingScreen(options.screens), c.name);
+        EXPECT_EQ(runDispatcher(options, Screen::Game), Screen::Game);
+        EXPECT_TRUE(calls.empty());
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, "No screen '" + std::string(c.name) + "' to run");
+    }
+}
 
 TEST_F(Dispatcher, ScreenSequences)
 {

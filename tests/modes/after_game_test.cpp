@@ -97,6 +97,27 @@ Screen unusedMapScreen(Screen (*)(bool))
     return unused();
 }
 
+// The screens after a game as the program has them, the main menu ending
+// the run; any other screen is unexpected.
+ScreenTable afterGameScreens()
+{
+    ScreenTable screens;
+    screens.menu = onMenu;
+    screens.newGame = unusedFloat;
+    screens.settingsScreen = unused;
+    screens.credits = unused;
+    screens.stageSelect = unused;
+    screens.survival = unusedMapScreen;
+    screens.customMap = unusedMapScreen;
+    screens.gameLoop = onGame;
+    screens.gameOverScreen = onGameOver;
+    screens.stats = onStats;
+    screens.newHiscore = onNewHiscore;
+    screens.showHiscores = onHiscores;
+    screens.stageEnd = onStageEnd;
+    return screens;
+}
+
 // Aims at the lowest enemy and holds the button.
 void aimAtLowest(InputFrame &in)
 {
@@ -163,9 +184,9 @@ protected:
             }
         });
         program.quitRequested = false;
-        StartOptions options{{onMenu, unusedFloat, unused, unused, unused, unusedMapScreen, unusedMapScreen, onGame,
-                              onGameOver, onStats, onNewHiscore, onHiscores, onStageEnd},
-                             h.options};
+        StartOptions options;
+        options.screens = afterGameScreens();
+        options.game = h.options;
         runDispatcher(options, Screen::Game);
     }
 };
@@ -265,9 +286,11 @@ TEST_F(AfterGame, ARefusedCustomMapReturnsToTheBrowser)
         }
     });
     program.quitRequested = false;
-    StartOptions options{{onMenu, onNewGame, unused, unused, unused, unusedMapScreen, onCustomMaps, onGame, onGameOver,
-                          onStats, onNewHiscore, onHiscores, onStageEnd},
-                         h.options};
+    StartOptions options;
+    options.screens = afterGameScreens();
+    options.screens.newGame = onNewGame;
+    options.screens.customMap = onCustomMaps;
+    options.game = h.options;
     runDispatcher(options, Screen::NewGameMenu);
     EXPECT_EQ(calls, (std::vector<std::string>{"newgame", "custom", "game", "custom", "newgame"}));
     ASSERT_EQ(h.fake.boxes.size(), 1u);
