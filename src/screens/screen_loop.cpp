@@ -16,11 +16,6 @@ void beginScreenFrame()
     readInput();
 }
 
-bool mouseInside(int x1, int y1, int x2, int y2)
-{
-    return input.mouseX > x1 && input.mouseX <= x2 && input.mouseY > y1 && input.mouseY <= y2;
-}
-
 void advanceScreenClock(ScreenState &state)
 {
     if (!state.leaving) {

@@ -75,7 +75,7 @@ struct ButtonPictures {
     SDL_Surface *const *normal = nullptr;
     SDL_Surface *const *hover = nullptr;    // under the pointer
     SDL_Surface *const *pressed = nullptr;  // under the pointer with the left button held since the last frame
-    SDL_Surface *const *chosen = nullptr;   // the button that was picked, while its screen changes
+    SDL_Surface *const *chosen = nullptr;   // picked: a submenu's opener, a starting game's play, a setting's value
     SDL_Surface *const *disabled = nullptr; // while the button cannot be used
 };
 // The set of three most buttons load: normal, hover look, pressed look.
@@ -187,8 +187,6 @@ void beginScreenFrame();
 // The usual screen clock: up one a frame while open; while leaving down
 // one a frame, and done once it falls below 1.
 void advanceScreenClock(ScreenState &state);
-// The pointer inside x1 < x <= x2, y1 < y <= y2.
-bool mouseInside(int x1, int y1, int x2, int y2);
 // The left button was let go over an item this frame (the caller applies
 // its own input gate).
 bool itemClicked(const ScreenState &state);
