@@ -32,24 +32,24 @@ bool checkMapFile(const char *name, bool *timed)
 {
     char path[64];
     snprintf(path, sizeof path, "maps/%s.txt", name);
-    FILE *f = openGameFile(path, "r");
-    if (!f) {
+    FILE *file = openGameFile(path, "r");
+    if (!file) {
         snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't open map %s", name);
         showError(program.messageBuffer);
         return false;
     }
     char line[20];
-    if (!fgets(line, 7, f) || strcmp(line, "time\t\t") != 0) {
-        fclose(f);
+    if (!fgets(line, 7, file) || strcmp(line, "time\t\t") != 0) {
+        fclose(file);
         snprintf(program.messageBuffer, sizeof program.messageBuffer,
                  "Declaration for 'time' missing or invalid in map %s", name);
         showError(program.messageBuffer);
         return false;
     }
-    if (!fgets(line, 20, f)) {
+    if (!fgets(line, 20, file)) {
         line[0] = '\0';
     }
-    fclose(f);
+    fclose(file);
     long value = strtol(line, nullptr, 10);
     *timed = value > 0;
     return true;

@@ -104,8 +104,9 @@ private:
         drawImage(menuImages.logoImage, 400, 50);
         drawMenuButtonsLeaving(state.clock, Screen::Credits);
         drawBackButton(state, true);
-        for (const CreditLine &c : creditLines) {
-            drawCreditLine(c.text, frame, (short)state.clock, c.start, c.speed, c.direction, c.row, c.size);
+        for (const CreditLine &line : creditLines) {
+            drawCreditLine(line.text, frame, (short)state.clock, line.start, line.speed, line.direction, line.row,
+                           line.size);
         }
     }
 };

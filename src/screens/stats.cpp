@@ -63,15 +63,15 @@ StatsBars statsBarsFor(const int experience[4])
             bars.largest = (float)experience[k];
         }
     }
-    float m = bars.largest;
-    bars.step = (short)(barReference * m / (120 * m + 40 * barReference));
+    float largest = bars.largest;
+    bars.step = (short)(barReference * largest / (120 * largest + 40 * barReference));
     // Below about 40 the step would be 0: the bars would never count and the
     // tick would never stop.
-    if (bars.step < 1 && m > 0) {
+    if (bars.step < 1 && largest > 0) {
         bars.step = 1;
     }
     bars.value = -40.0f * bars.step;
-    bars.scale = m > barReference ? m : barReference;
+    bars.scale = largest > barReference ? largest : barReference;
     return bars;
 }
 
@@ -238,13 +238,13 @@ private:
             return;
         }
         for (int k = 0; k < 4; k++) {
-            float v = (float)experience[k] <= bars.value ? (float)experience[k] : bars.value;
+            float counted = (float)experience[k] <= bars.value ? (float)experience[k] : bars.value;
             float y = (float)(210 + 50 * k);
-            int image = roundHalfAway(v * 224 / bars.scale);
+            int image = roundHalfAway(counted * 224 / bars.scale);
             if (image >= 0 && image < 225) {
                 drawStatsBar(k, image, 200, y);
             }
-            drawNumber((int)v, 213 + v * 450 / bars.scale, y + 7, true);
+            drawNumber((int)counted, 213 + counted * 450 / bars.scale, y + 7, true);
         }
     }
 

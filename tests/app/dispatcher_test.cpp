@@ -23,23 +23,23 @@ std::vector<std::string> mapsPlayed;  // the map of every game
 Screen leave(const std::string &name)
 {
     calls.push_back(name);
-    auto &q = exits[name];
-    if (q.empty()) {
+    auto &queue = exits[name];
+    if (queue.empty()) {
         program.quitRequested = true;
         return Screen::MainMenuIntro;
     }
-    Screen next = (Screen)q.front();
-    q.erase(q.begin());
+    Screen next = (Screen)queue.front();
+    queue.erase(queue.begin());
     return next;
 }
 
-Screen recMenu(float a)
+Screen recMenu(float start)
 {
-    return leave("menu(" + std::to_string((int)a) + ")");
+    return leave("menu(" + std::to_string((int)start) + ")");
 }
-Screen recNewgame(float a)
+Screen recNewgame(float start)
 {
-    return leave("newgame(" + std::to_string((int)a) + ")");
+    return leave("newgame(" + std::to_string((int)start) + ")");
 }
 Screen recSettings()
 {
@@ -67,21 +67,21 @@ Screen recGame(const GameOptions &options)
     mapsPlayed.push_back(currentMap);
     return leave("game");
 }
-Screen recGameover(bool s)
+Screen recGameover(bool survival)
 {
-    return leave(s ? "gameover(true)" : "gameover(false)");
+    return leave(survival ? "gameover(true)" : "gameover(false)");
 }
-Screen recStats(bool s)
+Screen recStats(bool survival)
 {
-    return leave(s ? "stats(true)" : "stats(false)");
+    return leave(survival ? "stats(true)" : "stats(false)");
 }
 Screen recNewhiscore()
 {
     return leave("newhiscore");
 }
-Screen recHiscores(bool s)
+Screen recHiscores(bool survival)
 {
-    return leave(s ? "hiscores(true)" : "hiscores(false)");
+    return leave(survival ? "hiscores(true)" : "hiscores(false)");
 }
 Screen recStageEnd()
 {
@@ -131,19 +131,19 @@ TEST_F(Dispatcher, ATableWithoutAScreenRunsNone)
         const char *name;
         void (*leaveOut)(ScreenTable &);
     } cases[] = {
-        {"menu", [](ScreenTable &t) { t.menu = nullptr; }},
-        {"newGame", [](ScreenTable &t) { t.newGame = nullptr; }},
-        {"settingsScreen", [](ScreenTable &t) { t.settingsScreen = nullptr; }},
-        {"credits", [](ScreenTable &t) { t.credits = nullptr; }},
-        {"stageSelect", [](ScreenTable &t) { t.stageSelect = nullptr; }},
-        {"survival", [](ScreenTable &t) { t.survival = nullptr; }},
-        {"customMap", [](ScreenTable &t) { t.customMap = nullptr; }},
-        {"gameLoop", [](ScreenTable &t) { t.gameLoop = nullptr; }},
-        {"gameOverScreen", [](ScreenTable &t) { t.gameOverScreen = nullptr; }},
-        {"stats", [](ScreenTable &t) { t.stats = nullptr; }},
-        {"newHiscore", [](ScreenTable &t) { t.newHiscore = nullptr; }},
-        {"showHiscores", [](ScreenTable &t) { t.showHiscores = nullptr; }},
-        {"stageEnd", [](ScreenTable &t) { t.stageEnd = nullptr; }},
+        {"menu", [](ScreenTable &table) { table.menu = nullptr; }},
+        {"newGame", [](ScreenTable &table) { table.newGame = nullptr; }},
+        {"settingsScreen", [](ScreenTable &table) { table.settingsScreen = nullptr; }},
+        {"credits", [](ScreenTable &table) { table.credits = nullptr; }},
+        {"stageSelect", [](ScreenTable &table) { table.stageSelect = nullptr; }},
+        {"survival", [](ScreenTable &table) { table.survival = nullptr; }},
+        {"customMap", [](ScreenTable &table) { table.customMap = nullptr; }},
+        {"gameLoop", [](ScreenTable &table) { table.gameLoop = nullptr; }},
+        {"gameOverScreen", [](ScreenTable &table) { table.gameOverScreen = nullptr; }},
+        {"stats", [](ScreenTable &table) { table.stats = nullptr; }},
+        {"newHiscore", [](ScreenTable &table) { table.newHiscore = nullptr; }},
+        {"showHiscores", [](ScreenTable &table) { table.showHiscores = nullptr; }},
+        {"stageEnd", [](ScreenTable &table) { table.stageEnd = nullptr; }},
     };
     EXPECT_EQ(missingScreen(recorded().screens), nullptr);
     EXPECT_EQ(missingScreen(defaultStartOptions().screens), nullptr);
@@ -233,11 +233,11 @@ TEST_F(Dispatcher, EveryGameIsPlayedWithTheOptionsItWasGiven)
     exits["game"] = {100}; // the next game at once, then quit
     runDispatcher(options, Screen::Game);
     ASSERT_EQ(calls, (std::vector<std::string>{"game", "game"}));
-    for (const GameOptions &o : gamesPlayed) {
-        EXPECT_EQ(o.seed, 42);
-        EXPECT_FALSE(o.drawn);
-        EXPECT_EQ(o.hooks.shop, shopOfTheTest);
-        EXPECT_EQ(o.hooks.escMenu, nullptr);
+    for (const GameOptions &played : gamesPlayed) {
+        EXPECT_EQ(played.seed, 42);
+        EXPECT_FALSE(played.drawn);
+        EXPECT_EQ(played.hooks.shop, shopOfTheTest);
+        EXPECT_EQ(played.hooks.escMenu, nullptr);
     }
 }
 
