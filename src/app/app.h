@@ -6,7 +6,9 @@
 
 #include <string>
 
-// The screens the dispatcher calls.
+// The screens the dispatcher calls. Filled by name (screens.stats = stats),
+// never by position: two screens of the same type swapped would still
+// compile.
 struct ScreenTable {
     Screen (*menu)(float) = nullptr;
     Screen (*newGame)(float) = nullptr;
@@ -22,6 +24,25 @@ struct ScreenTable {
     Screen (*showHiscores)(bool) = nullptr;
     Screen (*stageEnd)() = nullptr;
 };
+// The name of the first screen a table lacks; null when it has them all.
+constexpr const char *missingScreen(const ScreenTable &screens)
+{
+    return !screens.menu             ? "menu"
+           : !screens.newGame        ? "newGame"
+           : !screens.settingsScreen ? "settingsScreen"
+           : !screens.credits        ? "credits"
+           : !screens.stageSelect    ? "stageSelect"
+           : !screens.survival       ? "survival"
+           : !screens.customMap      ? "customMap"
+           : !screens.gameLoop       ? "gameLoop"
+           : !screens.gameOverScreen ? "gameOverScreen"
+           : !screens.stats          ? "stats"
+           : !screens.newHiscore     ? "newHiscore"
+           : !screens.showHiscores   ? "showHiscores"
+           : !screens.stageEnd       ? "stageEnd"
+                                     : nullptr;
+}
+static_assert(sizeof(ScreenTable) == 13 * sizeof(Screen(*)()), "a new screen needs its line in missingScreen too");
 
 // What the program starts with: its screens and the options of every game
 // it plays. Tests and tools put recorders and stand-ins in their place.
@@ -43,7 +64,8 @@ bool readWindowScaleOption(int argc, char *argv[]);
 // and every asset; returns 0 or an exit status.
 int startUp();
 // Runs screens from the first until quitRequested is set, games with the
-// given options; returns the screen the last one left to.
+// given options; returns the screen the last one left to. A table that
+// lacks a screen runs none: an error box names it.
 Screen runDispatcher(const StartOptions &options, Screen first = Screen::MainMenuIntro);
 // `--map NAME` (or --map=NAME) on the command line: the game starts in that
 // map. False, with the reason, when it has no name; other arguments are

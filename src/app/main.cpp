@@ -48,11 +48,31 @@ static void reportSdlError(const char *format)
     showError(program.messageBuffer);
 }
 
+// The program's own screens, each by its name.
+static constexpr ScreenTable programScreens()
+{
+    ScreenTable screens;
+    screens.menu = menu;
+    screens.newGame = newGame;
+    screens.settingsScreen = settingsScreen;
+    screens.credits = credits;
+    screens.stageSelect = stageSelect;
+    screens.survival = survival;
+    screens.customMap = customMap;
+    screens.gameLoop = gameLoop;
+    screens.gameOverScreen = gameOverScreen;
+    screens.stats = stats;
+    screens.newHiscore = newHiscore;
+    screens.showHiscores = showHiscores;
+    screens.stageEnd = stageEnd;
+    return screens;
+}
+static_assert(!missingScreen(programScreens()), "every screen of the program is in its table");
+
 StartOptions defaultStartOptions()
 {
     StartOptions options;
-    options.screens = {menu,     newGame,        settingsScreen, credits,    stageSelect,  survival, customMap,
-                       gameLoop, gameOverScreen, stats,          newHiscore, showHiscores, stageEnd};
+    options.screens = programScreens();
     options.game.hooks.shop = shop;
     options.game.hooks.escMenu = escMenu;
     options.game.hooks.tutorial = tutorial;
@@ -169,6 +189,11 @@ static Screen customMapsAndTheirGame(const StartOptions &options)
 Screen runDispatcher(const StartOptions &options, Screen next)
 {
     const ScreenTable &screens = options.screens;
+    if (const char *missing = missingScreen(screens)) {
+        snprintf(program.messageBuffer, sizeof program.messageBuffer, "No screen '%s' to run", missing);
+        showError(program.messageBuffer);
+        return next;
+    }
     while (!program.quitRequested) {
         short newGameClockStart = 0;
         if (next == Screen::MainMenu) {

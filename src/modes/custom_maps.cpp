@@ -32,24 +32,24 @@ bool checkMapFile(const char *name, bool *timed)
 {
     char path[64];
     snprintf(path, sizeof path, "maps/%s.txt", name);
-    FILE *f = openGameFile(path, "r");
-    if (!f) {
+    FILE *file = openGameFile(path, "r");
+    if (!file) {
         snprintf(program.messageBuffer, sizeof program.messageBuffer, "Couldn't open map %s", name);
         showError(program.messageBuffer);
         return false;
     }
     char line[20];
-    if (!fgets(line, 7, f) || strcmp(line, "time\t\t") != 0) {
-        fclose(f);
+    if (!fgets(line, 7, file) || strcmp(line, "time\t\t") != 0) {
+        fclose(file);
         snprintf(program.messageBuffer, sizeof program.messageBuffer,
                  "Declaration for 'time' missing or invalid in map %s", name);
         showError(program.messageBuffer);
         return false;
     }
-    if (!fgets(line, 20, f)) {
+    if (!fgets(line, 20, file)) {
         line[0] = '\0';
     }
-    fclose(f);
+    fclose(file);
     long value = strtol(line, nullptr, 10);
     *timed = value > 0;
     return true;
@@ -116,34 +116,35 @@ bool listCustomMaps(CustomMapList &list)
 namespace
 {
 
-// x of a page button: sliding in from the right over 10 frames when it
-// becomes available, out to the right when it stops being so.
-float pageButtonX(float clock, float pause, bool shown, bool returning)
+// x of a page button at rest at restX: sliding in from the right over 10
+// frames when it becomes available, out to the right when it stops being so.
+float pageButtonX(float restX, float clock, float pause, bool shown, bool returning)
 {
     if (!shown) {
-        return clock < 20 ? 900 + 20 * pause - 20 * clock : 700 + 20 * pause;
+        return clock < 20 ? restX + 200 + 20 * pause - 20 * clock : restX + 20 * pause;
     }
     if (clock < 20) {
-        return pause < 10 && returning ? 1300 - 20 * pause - 20 * clock : 1100 - 20 * clock;
+        return pause < 10 && returning ? restX + 600 - 20 * pause - 20 * clock : restX + 400 - 20 * clock;
     }
-    return pause < 10 && returning ? 900 - 20 * pause : 700;
+    return pause < 10 && returning ? restX + 200 - 20 * pause : restX;
 }
 
 // The page buttons, besides the buttons every map screen has.
 enum class PageItem : short { Up = 10, Down = 11 };
 
-const ButtonArea customMapAreas[4] = {
-    {(short)MapScreenItem::Play, 150, 500, 274, 549},
-    {(short)MapScreenItem::Hiscores, 363, 500, 649, 549},
-    {(short)PageItem::Up, 630, 103, 769, 146},
-    {(short)PageItem::Down, 630, 441, 769, 484},
+const PointerArea pageButtonArea = {-70, -22, 69, 21};
+const Button customMapButtons[4] = {
+    {(short)MapScreenItem::Play, 212, 525, playButtonArea, playButtonPictures},
+    {(short)MapScreenItem::Hiscores, 506, 525, hiscoresButtonArea, hiscoresButtonPictures},
+    {(short)PageItem::Up, 700, 125, pageButtonArea, pictureSet(buttons.pageUpButton)},
+    {(short)PageItem::Down, 700, 463, pageButtonArea, pictureSet(buttons.pageDownButton)},
 };
 
 class CustomMapBrowser : public MapScreen
 {
 public:
     CustomMapBrowser(const CustomMapList &maps, HiscorePopup popup)
-        : MapScreen(Screen::CustomMaps, customMapAreas, 4, popup), list(maps),
+        : MapScreen(Screen::CustomMaps, customMapButtons, 4, popup), list(maps),
           maxScroll(std::max(0, 32 * list.count - 288))
     {
     }
@@ -227,7 +228,7 @@ private:
     void drawScreen() override
     {
         bool starting = gameStarting();
-        float x0 = r.clock < 20 && !starting ? 850 - 35 * r.clock : 150;
+        float x0 = state.clock < 20 && !starting ? 850 - 35 * state.clock : 150;
         drawImageTopLeft(mapImages.mapRowHighlight, x0, 150 + 32 * chosen.index - scroll);
         for (int j = list.count - 1; j >= 0; j--) {
             float row = 32 * j - scroll;
@@ -242,37 +243,32 @@ private:
                 }
             }
         }
+        const Button &hiscores = buttonFor((short)MapScreenItem::Hiscores);
+        const Button &down = buttonFor((short)PageItem::Down), &up = buttonFor((short)PageItem::Up);
         if (starting) {
+            // The page buttons shown fly off to the right.
             if (pageDownShown()) {
-                drawImage(buttons.pageDownButton[0], 2300 - 80 * r.clock, 463);
+                drawImage(loaded(down.pictures.normal), (float)(down.x + 1600) - 80 * state.clock, (float)down.y);
             }
             if (pageUpShown()) {
-                drawImage(buttons.pageUpButton[0], 2300 - 80 * r.clock, 125);
+                drawImage(loaded(up.pictures.normal), (float)(up.x + 1600) - 80 * state.clock, (float)up.y);
             }
-            drawPlayButton(212);
-            drawImage(selectedTimed() ? buttons.hiscoresButton[3] : buttons.hiscoresButton[0], 506, 525);
+            drawPlayButton();
+            SDL_Surface *const *look = selectedTimed() ? hiscores.pictures.disabled : hiscores.pictures.normal;
+            drawImage(loaded(look), (float)hiscores.x, (float)hiscores.y);
             return;
         }
-        drawPlayButton(212);
-        if (selectedTimed()) {
-            SDL_Surface *const disabled[3] = {buttons.hiscoresButton[3], buttons.hiscoresButton[3],
-                                              buttons.hiscoresButton[3]};
-            drawRisingButton(MapScreenItem::Hiscores, disabled, 506);
-        } else {
-            drawRisingButton(MapScreenItem::Hiscores, buttons.hiscoresButton, 506);
-        }
+        drawPlayButton();
+        drawRisingButton(hiscores, selectedTimed());
         bool downReturning = scroll > targetScroll && targetScroll >= maxScroll - 288;
         bool upReturning = scroll < targetScroll && targetScroll <= 288;
-        float downX = pageButtonX(r.clock, scrollPause, pageDownShown(), downReturning);
-        float upX = pageButtonX(r.clock, scrollPause, pageUpShown(), upReturning);
-        bool atRest = r.clock >= 20;
-        bool downMoving = !(atRest && pageDownShown() && downX == 700);
-        bool upMoving = !(atRest && pageUpShown() && upX == 700);
-        drawImage(downMoving ? buttons.pageDownButton[0]
-                             : otherButtonImage(r, (short)PageItem::Down, buttons.pageDownButton),
-                  downX, 463);
-        drawImage(upMoving ? buttons.pageUpButton[0] : otherButtonImage(r, (short)PageItem::Up, buttons.pageUpButton),
-                  upX, 125);
+        float downX = pageButtonX((float)down.x, state.clock, scrollPause, pageDownShown(), downReturning);
+        float upX = pageButtonX((float)up.x, state.clock, scrollPause, pageUpShown(), upReturning);
+        bool atRest = state.clock >= 20;
+        bool downMoving = !(atRest && pageDownShown() && downX == (float)down.x);
+        bool upMoving = !(atRest && pageUpShown() && upX == (float)up.x);
+        drawImage(downMoving ? loaded(down.pictures.normal) : buttonPicture(state, down), downX, (float)down.y);
+        drawImage(upMoving ? loaded(up.pictures.normal) : buttonPicture(state, up), upX, (float)up.y);
     }
 };
 
@@ -292,5 +288,5 @@ Screen customMap(HiscorePopup popup)
     }
     CustomMapBrowser screen(list, popup);
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }

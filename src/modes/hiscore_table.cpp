@@ -20,17 +20,17 @@ namespace
 void drawMainMenuAtRest()
 {
     drawImageTopLeft(menuImages.menuBackground, 0, 0);
-    drawImage(menuButtons.menuNewGameButton, 400, 175);
-    drawImage(menuButtons.menuSettingsButton, 400, 275);
-    drawImage(menuButtons.menuCreditsButton, 400, 375);
-    drawImage(menuButtons.menuExitButton, 400, 475);
+    drawMainMenuButtonsAtRest();
 }
 
 // A surface's pixels kept while a replay draws over them.
 class KeptPicture
 {
 public:
-    explicit KeptPicture(SDL_Surface *s) : surface(s), copy(s ? SDL_ConvertSurface(s, s->format, s->flags) : nullptr) {}
+    explicit KeptPicture(SDL_Surface *picture)
+        : surface(picture), copy(picture ? SDL_ConvertSurface(picture, picture->format, picture->flags) : nullptr)
+    {
+    }
     ~KeptPicture()
     {
         if (copy) {
@@ -59,6 +59,16 @@ void drawReplayMark(float x, float y, bool hovered)
     aatrigonRGBA(target, x1, y1, x1, y3, x2, y2, 255, 255, 255, 255);
 }
 
+// The top of a row of the table, and the right end of the scores at rest.
+int rowTop(int row)
+{
+    return 230 + 32 * row;
+}
+const int scoresRight = 650;
+// A kept replay's play mark stands right of its row's score; the pointer is
+// taken a little around it.
+const PointerArea replayMarkArea = {-6, 3, 18, 27};
+
 class HiscoreTableScreen : public ScreenSteps
 {
 public:
@@ -70,21 +80,20 @@ public:
         for (int i = 0; i < hiscoreRows; i++) {
             replays[i] = rowReplay(table, i);
             if (!replays[i].empty()) {
-                short y = (short)(230 + 32 * i);
-                marks[buttonAreaCount++] = {(short)(i + 1), 646, (short)(y + 3), 670, (short)(y + 27)};
+                marks[buttonCount++] = {(short)(i + 1), scoresRight + 2, rowTop(i), replayMarkArea, {}};
             }
         }
-        buttonAreas = marks;
+        buttonTable = marks;
     }
 
 private:
     // After a game the screen comes out of white and keys wait 21 frames.
     bool fromGame;
     HiscoreTable table;
-    // The rows' kept replays (real paths, empty for none); item row + 1 is
-    // a row's mark.
+    // The rows' kept replays (real paths, empty for none), and the marks of
+    // the rows that have one, in order; item row + 1 is a row's mark.
     std::string replays[hiscoreRows];
-    ButtonArea marks[hiscoreRows];
+    Button marks[hiscoreRows];
     // Esc or Enter still held from watching a run must be let go first.
     bool keysHeldFromRun = false;
 
@@ -106,17 +115,17 @@ private:
         keysHeldFromRun = true; // a quit confirmed while watching ends the table at this frame's end
     }
 
-    void leave() { closeSubmenu(r, Screen::MainMenu); }
+    void leave() { closeSubmenu(state, Screen::MainMenu); }
 
     void update() override
     {
-        advanceScreenClock(r);
-        if (r.clock > 20) {
+        advanceScreenClock(state);
+        if (state.clock > 20) {
             fromGame = false;
         }
     }
 
-    bool inputOpen() const override { return r.clock > 20; }
+    bool inputOpen() const override { return state.clock > 20; }
 
     void clicked(short item) override
     {
@@ -134,7 +143,7 @@ private:
             return;
         }
         if (!fromGame && (keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN))) {
-            if (r.next != Screen::MainMenu) {
+            if (state.next != Screen::MainMenu) {
                 playSound(sounds.buttonClickSound);
             }
             leave();
@@ -143,32 +152,35 @@ private:
 
     void draw() override
     {
-        if (r.clock < 20 && !fromGame) {
+        if (state.clock < 20 && !fromGame) {
             drawImageTopLeft(program.screenshot, 0, 0);
-            setAlpha(menuImages.whiteFade, roundHalfAway(11.75 * r.clock));
+            setAlpha(menuImages.whiteFade, roundHalfAway(11.75 * state.clock));
             drawImageTopLeft(menuImages.whiteFade, 0, 0);
         } else {
             drawImageTopLeft(program.composedScreenshot, 0, 0);
         }
         drawImage(menuImages.logoImage, 400, 50);
         if (fromGame) {
-            setAlpha(menuImages.whiteFade, roundHalfAway(255 - 12.75 * r.clock));
+            setAlpha(menuImages.whiteFade, roundHalfAway(255 - 12.75 * state.clock));
             drawImageTopLeft(menuImages.whiteFade, 0, 0);
         }
-        drawBackButton(r, true);
+        drawBackButton(state, true);
 
-        float left = 150, right = 650;
-        if (r.clock < 20) {
-            left = 800 - 32.5f * r.clock;
-            right = 1300 - 32.5f * r.clock;
+        float left = 150, right = scoresRight;
+        if (state.clock < 20) {
+            left = 800 - 32.5f * state.clock;
+            right = 1300 - 32.5f * state.clock;
         }
         drawText(currentMap, left, 151, FontSize::Large, TextAlign::Left);
+        int markCount = 0;
         for (int i = 0; i < hiscoreRows; i++) {
-            float y = (float)(230 + 32 * i);
+            float y = (float)rowTop(i);
             drawText(table.names[i], left, y, FontSize::Medium, TextAlign::Left);
             drawText(table.scoreTexts[i], right, y, FontSize::Medium, TextAlign::Right);
-            if (!replays[i].empty()) {
-                drawReplayMark(right + 2, y, r.hoveredItem == i + 1);
+            if (markCount < buttonCount && marks[markCount].item == i + 1) {
+                const Button &mark = marks[markCount++];
+                // The marks slide in with the scores.
+                drawReplayMark(right + (float)(mark.x - scoresRight), (float)mark.y, state.hoveredItem == mark.item);
             }
         }
     }
@@ -195,5 +207,5 @@ Screen showHiscores(bool afterGame)
     }
     DrawingInto onScreen(program.display); // also a pop-up inside a map screen's frame
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }

@@ -9,41 +9,25 @@
 namespace
 {
 
-// The new-game menu's buttons leaving to the left, the one that opened
-// this screen in its hover picture.
-void drawNewGameButtonsLeaving(float clock, Screen opener)
-{
-    float x = 400 - 30 * clock;
-    drawImage(menuButtons.menuTutorialButton, x, 175);
-    drawImage(opener == Screen::StageSelect ? menuButtons.menuStagesButtonHover[0] : menuButtons.menuStagesButton, x,
-              275);
-    drawImage(opener == Screen::SurvivalSelect ? menuButtons.menuSurvivalButtonHover[0]
-                                               : menuButtons.menuSurvivalButton,
-              x, 375);
-    drawImage(opener == Screen::CustomMaps ? menuButtons.menuCustomMapsButtonHover[0]
-                                           : menuButtons.menuCustomMapsButton,
-              x, 475);
-}
-
 // Menu background, the logo (only when drawing to the screen, not into a
 // pop-up's backdrop) and, during the opening, the new-game menu's buttons
 // leaving with the opener's in its hover picture.
-void drawMapScreenBackground(const ScreenState &r, Screen opener)
+void drawMapScreenBackground(const ScreenState &state, Screen opener)
 {
     drawImageTopLeft(menuImages.menuBackground, 0, 0);
     if (drawTarget() == program.display) {
         drawImage(menuImages.logoImage, 400, 50);
     }
-    if (r.clock < 20 && r.next != Screen::Game) {
-        drawNewGameButtonsLeaving(r.clock, opener);
+    if (state.clock < 20 && state.next != Screen::Game) {
+        drawNewGameButtonsLeaving(state.clock, opener);
     }
 }
 
 } // namespace
 
-void HiscorePopupRequest::ask(ScreenState &r)
+void HiscorePopupRequest::ask(ScreenState &state)
 {
-    r.next = Screen::HiscorePopup;
+    state.next = Screen::HiscorePopup;
     asked = true;
 }
 
@@ -52,10 +36,10 @@ SDL_Surface *HiscorePopupRequest::frameTarget() const
     return asked ? program.screenshot : program.display;
 }
 
-void HiscorePopupRequest::openIfAsked(ScreenState &r)
+void HiscorePopupRequest::openIfAsked(ScreenState &state)
 {
     // A key in the same frame may have sent the screen elsewhere.
-    bool open = asked && r.next == Screen::HiscorePopup && popup;
+    bool open = asked && state.next == Screen::HiscorePopup && popup;
     asked = false;
     if (!open) {
         return;
@@ -63,33 +47,22 @@ void HiscorePopupRequest::openIfAsked(ScreenState &r)
     {
         // Opened with the drawing still going where the asking frame went.
         DrawingInto backdrop(program.screenshot);
-        r.next = popup(false);
+        state.next = popup(false);
     }
-    if (r.next == Screen::HiscorePopup) {
-        r.next = Screen::MainMenu;
+    if (state.next == Screen::HiscorePopup) {
+        state.next = Screen::MainMenu;
     }
     if (program.quitRequested) {
-        r.done = true;
+        state.done = true;
     }
 }
 
-MapScreen::MapScreen(Screen screen, const ButtonArea *areas, int count, HiscorePopup popup)
+MapScreen::MapScreen(Screen screen, const Button *table, int count, HiscorePopup popup)
     : ScreenSteps(0, screen), self(screen), hiscorePopupRequest(popup)
 {
-    buttonAreas = areas;
-    buttonAreaCount = count;
+    buttonTable = table;
+    buttonCount = count;
     backButton = true;
-}
-
-short MapScreen::hover()
-{
-    for (int n = 0; n < buttonAreaCount; n++) {
-        const ButtonArea &a = buttonAreas[n];
-        if (buttonAnswers(a.code) && mouseInside(a.x1, a.y1, a.x2, a.y2)) {
-            return a.code;
-        }
-    }
-    return hoveredBackButton();
 }
 
 bool MapScreen::buttonAnswers(short) const
@@ -100,15 +73,15 @@ bool MapScreen::buttonAnswers(short) const
 void MapScreen::advanceClock()
 {
     bool starting = gameStarting();
-    if (!r.leaving) {
-        r.clock += 1;
+    if (!state.leaving) {
+        state.clock += 1;
     } else {
-        r.clock -= starting ? 0.25f : 1.0f;
-        if (r.clock < (starting ? 0.25f : 1.0f)) {
-            r.done = true;
+        state.clock -= starting ? 0.25f : 1.0f;
+        if (state.clock < (starting ? 0.25f : 1.0f)) {
+            state.done = true;
         }
     }
-    setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
+    setAlpha(menuImages.whiteFade, state.clock < 20 ? gameStartFadeAlpha(state.clock) : 0);
 }
 
 void MapScreen::update()
@@ -121,7 +94,7 @@ void MapScreen::update()
 
 void MapScreen::leave()
 {
-    closeSubmenu(r, Screen::NewGameMenu);
+    closeSubmenu(state, Screen::NewGameMenu);
 }
 
 void MapScreen::clicked(short item)
@@ -132,18 +105,18 @@ void MapScreen::clicked(short item)
     }
     switch ((MapScreenItem)item) {
     case MapScreenItem::Play:
-        beginGameStart(r);
+        beginGameStart(state);
         break;
     case MapScreenItem::Hiscores:
         // The rest of this frame becomes the pop-up's backdrop.
-        hiscorePopupRequest.ask(r);
+        hiscorePopupRequest.ask(state);
         break;
     }
 }
 
 void MapScreen::presses()
 {
-    if (input.leftButtonDown && !input.previousLeftButtonDown && r.clock > 20) {
+    if (input.leftButtonDown && !input.previousLeftButtonDown && state.clock > 20) {
         pressed(input.mouseX, input.mouseY);
     }
 }
@@ -156,51 +129,63 @@ void MapScreen::keys()
         return;
     }
     if (keyDown(SDLK_ESCAPE)) {
-        if (r.next != Screen::NewGameMenu) {
+        if (state.next != Screen::NewGameMenu) {
             playSound(sounds.buttonClickSound);
         }
         leave();
-    } else if (keyDown(SDLK_RETURN) && r.clock > 20 && chosen.timer > 10) {
+    } else if (keyDown(SDLK_RETURN) && state.clock > 20 && chosen.timer > 10) {
         playSound(sounds.buttonClickSound);
-        beginGameStart(r);
+        beginGameStart(state);
     }
 }
 
 void MapScreen::draw()
 {
-    drawMapScreenBackground(r, self);
-    drawBackButton(r, false);
+    drawMapScreenBackground(state, self);
+    drawBackButton(state, false);
     drawScreen();
 }
 
 SDL_Surface *MapScreen::fade() const
 {
-    return gameStarting() && r.clock < 20 ? menuImages.whiteFade : nullptr;
+    return gameStarting() && state.clock < 20 ? menuImages.whiteFade : nullptr;
 }
 
 float MapScreen::mapSlide() const
 {
-    return r.clock < 20 && !gameStarting() ? 700 - 35 * r.clock : 0;
+    return state.clock < 20 && !gameStarting() ? 700 - 35 * state.clock : 0;
 }
 
-void MapScreen::drawRisingButton(MapScreenItem item, SDL_Surface *const imageSet[3], float restX) const
+const Button &MapScreen::buttonFor(short item) const
 {
-    bool sliding = r.clock < 20;
-    float x = sliding ? restX + 700 - 35 * r.clock : restX;
+    for (int n = 0; n < buttonCount; n++) {
+        if (buttonTable[n].item == item) {
+            return buttonTable[n];
+        }
+    }
+    return buttonTable[0]; // the screens ask only for buttons they have
+}
+
+void MapScreen::drawRisingButton(const Button &button, bool disabled) const
+{
+    bool sliding = state.clock < 20;
+    float x = sliding ? (float)button.x + 700 - 35 * state.clock : (float)button.x;
+    SDL_Surface *normal = loaded(disabled ? button.pictures.disabled : button.pictures.normal);
     if (chosen.timer < 10) {
-        drawImage(imageSet[0], x, 625 - 10 * chosen.timer);
-    } else if (sliding) {
-        drawImage(imageSet[0], x, 525);
+        drawImage(normal, x, (float)(button.y + 100) - 10 * chosen.timer);
+    } else if (sliding || disabled) {
+        drawImage(normal, x, (float)button.y);
     } else {
-        drawImage(otherButtonImage(r, (short)item, imageSet), x, 525);
+        drawImage(buttonPicture(state, button), x, (float)button.y);
     }
 }
 
-void MapScreen::drawPlayButton(float x) const
+void MapScreen::drawPlayButton() const
 {
+    const Button &play = buttonFor((short)MapScreenItem::Play);
     if (gameStarting()) {
-        drawImage(buttons.playButtonHover, x, 525);
+        drawImage(loaded(play.pictures.chosen), (float)play.x, (float)play.y);
     } else {
-        drawRisingButton(MapScreenItem::Play, buttons.playButton, x);
+        drawRisingButton(play);
     }
 }

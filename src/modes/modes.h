@@ -2,6 +2,7 @@
 // map selections, the tutorial.
 #pragma once
 
+#include "assets.h"
 #include "game.h"
 #include "records.h"
 #include "screens.h"
@@ -43,9 +44,9 @@ class HiscorePopupRequest
 {
 public:
     explicit HiscorePopupRequest(HiscorePopup opens) : popup(opens) {}
-    void ask(ScreenState &r);
+    void ask(ScreenState &state);
     SDL_Surface *frameTarget() const;
-    void openIfAsked(ScreenState &r);
+    void openIfAsked(ScreenState &state);
 
 private:
     HiscorePopup popup;
@@ -54,6 +55,16 @@ private:
 
 // The buttons under the list; the custom maps add their page buttons.
 enum class MapScreenItem : short { Play = 100, Hiscores = 2 };
+// Their pointer areas and pictures; each screen places them. Play's chosen
+// look shows while its game starts, the hiscores' disabled look on a map
+// without a table.
+inline constexpr PointerArea playButtonArea = {-62, -25, 62, 24};
+inline constexpr PointerArea hiscoresButtonArea = {-143, -25, 143, 24};
+inline constexpr ButtonPictures playButtonPictures = {&buttons.playButton[0], &buttons.playButton[1],
+                                                      &buttons.playButton[2], &buttons.playButtonHover};
+inline constexpr ButtonPictures hiscoresButtonPictures = {&buttons.hiscoresButton[0], &buttons.hiscoresButton[1],
+                                                          &buttons.hiscoresButton[2], nullptr,
+                                                          &buttons.hiscoresButton[3]};
 
 // A map selection screen (stages, survival maps, custom maps): it opens
 // while the new-game menu's buttons leave, a chosen map raises the buttons
@@ -64,29 +75,30 @@ class MapScreen : public ScreenSteps
 {
 public:
     // screen: its own code, which also names the new-game menu's button
-    // that opened it. The buttons answer by buttonAnswers(), then the back
-    // button.
+    // that opened it. table: its buttons, a play button among them; they
+    // answer by buttonAnswers(), then the back button.
     // popup: what the hiscores button opens (none on a screen without one).
-    MapScreen(Screen screen, const ButtonArea *areas, int count, HiscorePopup popup = nullptr);
-
-    short hover() override;
+    MapScreen(Screen screen, const Button *table, int count, HiscorePopup popup = nullptr);
 
 protected:
     MapSelection chosen;
 
-    bool gameStarting() const { return r.next == Screen::Game; }
+    bool gameStarting() const { return state.next == Screen::Game; }
     // The clock: +1 while open; while leaving -1, or -0.25 while a game
     // starts; done below 1 (0.25). Then the white fade of a starting game.
     void advanceClock();
     // By default a button answers once the buttons have risen.
-    virtual bool buttonAnswers(short item) const;
+    bool buttonAnswers(short item) const override;
     // The maps sliding in from the right during the opening.
     float mapSlide() const;
+    // The row of the screen's button for item.
+    const Button &buttonFor(short item) const;
     // A play or hiscores button that rises over 10 frames once something
-    // is chosen and slides in from the right with the screen.
-    void drawRisingButton(MapScreenItem item, SDL_Surface *const imageSet[3], float restX) const;
-    // The play button, rising, or in its hover look while the game starts.
-    void drawPlayButton(float x) const;
+    // is chosen and slides in from the right with the screen; a disabled
+    // one in its disabled look throughout.
+    void drawRisingButton(const Button &button, bool disabled = false) const;
+    // The play button, rising, or in its chosen look while the game starts.
+    void drawPlayButton() const;
     // A press of the left button while the screen is open, for the maps
     // or rows, which take the press rather than the release.
     virtual void pressed(int x, int y) = 0;
@@ -94,14 +106,14 @@ protected:
     virtual void drawScreen() = 0;
 
     void update() override; // the clock, then the timer of a chosen map
-    bool inputOpen() const override { return r.clock > 20; }
+    bool inputOpen() const override { return state.clock > 20; }
     void clicked(short item) override;
     void presses() override; // pressed() on a fresh press
     void keys() override;
     void draw() override;
     SDL_Surface *frameTarget() const override { return hiscorePopupRequest.frameTarget(); }
     SDL_Surface *fade() const override;
-    void afterFrame() override { hiscorePopupRequest.openIfAsked(r); }
+    void afterFrame() override { hiscorePopupRequest.openIfAsked(state); }
 
 private:
     Screen self; // also the new-game menu's button that opened the screen

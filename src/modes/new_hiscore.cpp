@@ -34,18 +34,15 @@ void typingKeys(TypingKey keys[typingKeyCount])
     keys[n++] = {SDLK_BACKSPACE, 0};
 }
 
-// The continue button, bottom right.
-enum class NameEntryItem : short { Continue = backButtonItem };
-
-bool overContinueButton()
-{
-    return input.mouseX > 575 && input.mouseY > 555;
-}
-
 class NameEntry : public ScreenSteps
 {
 public:
-    NameEntry() : ScreenSteps(0, Screen::NewHiscore) { typingKeys(typing); }
+    NameEntry() : ScreenSteps(0, Screen::NewHiscore)
+    {
+        buttonTable = &resultsContinueButton; // the same as the statistics'
+        buttonCount = 1;
+        typingKeys(typing);
+    }
 
     // Saved however the screen was left: a name typed before quitting counts.
     void saveName() const
@@ -64,22 +61,20 @@ private:
 
     void toTable()
     {
-        r.leaving = true;
-        r.next = Screen::HiscoreTable;
-        r.clock = 20;
+        state.leaving = true;
+        state.next = Screen::HiscoreTable;
+        state.clock = 20;
     }
 
-    void update() override { advanceScreenClock(r); }
+    void update() override { advanceScreenClock(state); }
 
-    bool inputOpen() const override { return r.clock > 20; }
-
-    short hover() override { return overContinueButton() ? (short)NameEntryItem::Continue : 0; }
+    bool inputOpen() const override { return state.clock > 20; }
 
     void clicked(short) override { toTable(); }
 
     void keys() override
     {
-        if (!escMenuKey.check() && keyDown(SDLK_RETURN) && r.clock > 20) {
+        if (!escMenuKey.check() && keyDown(SDLK_RETURN) && state.clock > 20) {
             playSound(sounds.buttonClickSound);
             toTable();
         }
@@ -88,7 +83,7 @@ private:
         bool shift = keyDown(SDLK_LSHIFT) || keyDown(SDLK_RSHIFT);
         for (int k = 0; k < typingKeyCount; k++) {
             bool down = keyDown(typing[k].key);
-            if (down && !held[k] && r.clock > 20) {
+            if (down && !held[k] && state.clock > 20) {
                 char c = typing[k].character;
                 if (c == 0) {
                     if (length > 0) {
@@ -111,22 +106,24 @@ private:
 
     void draw() override
     {
-        bool entering = r.clock < 20 && !r.leaving;
-        bool closing = r.clock < 20 && r.leaving;
+        bool entering = state.clock < 20 && !state.leaving;
+        bool closing = state.clock < 20 && state.leaving;
         setAlpha(menuImages.whiteFade, 255);
         drawImageTopLeft(menuImages.whiteFade, 0, 0);
-        if (r.clock < 20) {
-            drawImage(buttons.statsContinueButton[0], 681, 675 - 5 * r.clock);
+        const Button &continueButton = resultsContinueButton;
+        if (state.clock < 20) {
+            drawImage(loaded(continueButton.pictures.normal), (float)continueButton.x,
+                      (float)(continueButton.y + 100) - 5 * state.clock);
         } else {
-            drawImage(otherButtonImage(r, (short)NameEntryItem::Continue, buttons.statsContinueButton), 681, 575);
+            drawButton(state, continueButton);
         }
-        float panelX = entering ? 1000 - 30 * r.clock : closing ? 30 * r.clock - 200 : 400;
+        float panelX = entering ? 1000 - 30 * state.clock : closing ? 30 * state.clock - 200 : 400;
         drawImage(statsImages.newHiscorePanel, panelX, 300);
         if (length == 0) {
-            float promptX = entering ? 850 - 30 * r.clock : closing ? 30 * r.clock - 350 : 250;
+            float promptX = entering ? 850 - 30 * state.clock : closing ? 30 * state.clock - 350 : 250;
             drawImageTopLeft(statsImages.newHiscorePrompt, promptX, 275);
         } else {
-            drawText(name, r.clock < 20 ? 30 * r.clock - 341 : 259, 284, FontSize::Medium, TextAlign::Left);
+            drawText(name, state.clock < 20 ? 30 * state.clock - 341 : 259, 284, FontSize::Medium, TextAlign::Left);
         }
     }
 
@@ -135,8 +132,8 @@ private:
         previousLength = length;
         EscMenuOutcome outcome = escMenuKey.openIfAsked();
         if (outcome == EscMenuOutcome::MainMenu || outcome == EscMenuOutcome::Quit) {
-            r.done = true;
-            r.next = Screen::MainMenuIntro;
+            state.done = true;
+            state.next = Screen::MainMenuIntro;
         }
     }
 };
@@ -148,5 +145,5 @@ Screen newHiscore()
     NameEntry screen;
     runScreen(screen);
     screen.saveName();
-    return screen.r.next;
+    return screen.state.next;
 }

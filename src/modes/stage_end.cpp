@@ -18,12 +18,12 @@ namespace
 // goes to the main menu.
 enum class StageEndItem : short { Leave = backButtonItem, Play = 100 };
 
-const ButtonArea yesNoAreas[2] = {
-    {(short)StageEndItem::Play, 328, 305, 400, 343},
-    {(short)StageEndItem::Leave, 405, 305, 463, 343},
+const Button yesNoButtons[2] = {
+    {(short)StageEndItem::Play, 365, 325, {-37, -20, 35, 18}, pictureSet(buttons.stageYesButton)},
+    {(short)StageEndItem::Leave, 435, 325, {-30, -20, 28, 18}, pictureSet(buttons.stageNoButton)},
 };
-const ButtonArea okAreas[1] = {
-    {(short)StageEndItem::Leave, 371, 305, 428, 343},
+const Button okButtons[1] = {
+    {(short)StageEndItem::Leave, 400, 325, {-29, -20, 28, 18}, pictureSet(buttons.stageOkButton)},
 };
 
 // Records a won stage; the next stage becomes the current map.
@@ -57,8 +57,8 @@ public:
         banner = campaignComplete ? mapImages.stageCompletedBanner
                  : won            ? mapImages.stagePlayNextBanner
                                   : mapImages.stageRetryBanner;
-        buttonAreas = campaignComplete ? okAreas : yesNoAreas;
-        buttonAreaCount = campaignComplete ? 1 : 2;
+        buttonTable = campaignComplete ? okButtons : yesNoButtons;
+        buttonCount = campaignComplete ? 1 : 2;
     }
 
 private:
@@ -67,14 +67,14 @@ private:
 
     void leaveTo(Screen next)
     {
-        r.leaving = true;
-        r.next = next;
-        r.clock = 20;
+        state.leaving = true;
+        state.next = next;
+        state.clock = 20;
     }
 
-    void update() override { advanceScreenClock(r); }
+    void update() override { advanceScreenClock(state); }
 
-    bool inputOpen() const override { return r.clock > 20; }
+    bool inputOpen() const override { return state.clock > 20; }
 
     void clicked(short item) override
     {
@@ -90,7 +90,7 @@ private:
 
     void keys() override
     {
-        if (r.clock <= 20) {
+        if (state.clock <= 20) {
             return;
         }
         if (keyDown(SDLK_RETURN)) {
@@ -106,21 +106,17 @@ private:
     {
         setAlpha(menuImages.whiteFade, 255);
         drawImageTopLeft(menuImages.whiteFade, 0, 0);
-        bool sliding = r.clock < 20;
+        bool sliding = state.clock < 20;
         // In from the right, out to the left.
-        float shift = !sliding ? 0 : r.leaving ? 35 * r.clock - 700 : 700 - 35 * r.clock;
+        float shift = !sliding ? 0 : state.leaving ? 35 * state.clock - 700 : 700 - 35 * state.clock;
         drawImage(banner, 400 + shift, 275);
-        if (campaignComplete) {
-            SDL_Surface *ok = sliding ? buttons.stageOkButton[0]
-                                      : otherButtonImage(r, (short)StageEndItem::Leave, buttons.stageOkButton);
-            drawImage(ok, 400 + shift, 325);
-        } else {
-            SDL_Surface *yes = sliding ? buttons.stageYesButton[0]
-                                       : otherButtonImage(r, (short)StageEndItem::Play, buttons.stageYesButton);
-            SDL_Surface *no = sliding ? buttons.stageNoButton[0]
-                                      : otherButtonImage(r, (short)StageEndItem::Leave, buttons.stageNoButton);
-            drawImage(yes, 365 + shift, 325);
-            drawImage(no, 435 + shift, 325);
+        for (int n = 0; n < buttonCount; n++) {
+            const Button &button = buttonTable[n];
+            if (sliding) {
+                drawImage(loaded(button.pictures.normal), (float)button.x + shift, (float)button.y);
+            } else {
+                drawButton(state, button);
+            }
         }
     }
 };
@@ -131,5 +127,5 @@ Screen stageEnd()
 {
     StageEndScreen screen;
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }

@@ -14,14 +14,14 @@
 namespace
 {
 
-const ButtonArea stageSelectAreas[1] = {
-    {(short)MapScreenItem::Play, 338, 500, 462, 549},
+const Button stageSelectButtons[1] = {
+    {(short)MapScreenItem::Play, 400, 525, playButtonArea, playButtonPictures},
 };
 
 class StageSelection : public MapScreen
 {
 public:
-    StageSelection() : MapScreen(Screen::StageSelect, stageSelectAreas, 1)
+    StageSelection() : MapScreen(Screen::StageSelect, stageSelectButtons, 1)
     {
         loadProgress(stageCompleted);
         count = stageCount(stageCompleted);
@@ -64,7 +64,7 @@ private:
         } else {
             drawImage(mapImages.mapSelectionFrame, 125 * chosen.index - 600 + slide, 300);
         }
-        drawPlayButton(400);
+        drawPlayButton();
     }
 };
 
@@ -74,5 +74,5 @@ Screen stageSelect()
 {
     StageSelection screen;
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }

@@ -13,15 +13,15 @@
 namespace
 {
 
-const ButtonArea survivalAreas[2] = {
-    {(short)MapScreenItem::Play, 150, 500, 274, 549},
-    {(short)MapScreenItem::Hiscores, 363, 500, 649, 549},
+const Button survivalButtons[2] = {
+    {(short)MapScreenItem::Play, 212, 525, playButtonArea, playButtonPictures},
+    {(short)MapScreenItem::Hiscores, 506, 525, hiscoresButtonArea, hiscoresButtonPictures},
 };
 
 class SurvivalSelection : public MapScreen
 {
 public:
-    explicit SurvivalSelection(HiscorePopup popup) : MapScreen(Screen::SurvivalSelect, survivalAreas, 2, popup)
+    explicit SurvivalSelection(HiscorePopup popup) : MapScreen(Screen::SurvivalSelect, survivalButtons, 2, popup)
     {
         bool stageCompleted[10];
         loadProgress(stageCompleted);
@@ -56,11 +56,12 @@ private:
             drawImage(button, 275 + 125 * (i - 1) + slide, 250);
         }
         drawImage(mapImages.mapSelectionFrame, 150 + 125 * chosen.index + slide, 250);
-        drawPlayButton(212);
+        drawPlayButton();
+        const Button &hiscores = buttonFor((short)MapScreenItem::Hiscores);
         if (gameStarting()) {
-            drawImage(buttons.hiscoresButton[0], 506, 525);
+            drawImage(loaded(hiscores.pictures.normal), (float)hiscores.x, (float)hiscores.y);
         } else {
-            drawRisingButton(MapScreenItem::Hiscores, buttons.hiscoresButton, 506);
+            drawRisingButton(hiscores);
         }
     }
 };
@@ -71,5 +72,5 @@ Screen survival(HiscorePopup popup)
 {
     SurvivalSelection screen(popup);
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }

@@ -130,8 +130,11 @@ bool stepMayAdvance(const Match &m, short step)
 enum class PagesItem : short { Continue = backButtonItem };
 
 // The continue button under the pages, for each overlay.
-const ButtonArea firstPagesArea[1] = {{(short)PagesItem::Continue, 309, 455, 490, 494}};
-const ButtonArea secondPagesArea[1] = {{(short)PagesItem::Continue, 309, 355, 490, 394}};
+const PointerArea pagesButtonArea = {-91, -20, 90, 19};
+const Button firstPagesButton = {(short)PagesItem::Continue, 400, 475, pagesButtonArea,
+                                 pictureSet(buttons.tutorialContinueButton)};
+const Button secondPagesButton = {(short)PagesItem::Continue, 400, 375, pagesButtonArea,
+                                  pictureSet(buttons.tutorialContinueButton)};
 
 class TutorialPages : public ScreenSteps
 {
@@ -142,7 +145,6 @@ public:
 
 private:
     short page;
-    int buttonY = 0;
     EscMenuKey escMenuKey;
     bool enterLatch = false; // a key held into the pages must be let go first
 
@@ -150,7 +152,7 @@ private:
     {
         page++;
         if (page == 5 || page == 7) {
-            r.done = true;
+            state.done = true;
         }
     }
 
@@ -158,9 +160,8 @@ private:
     {
         // Pages from 6 on belong to the second overlay, whose button sits higher.
         bool second = page >= 6;
-        buttonY = second ? 375 : 475;
-        buttonAreas = second ? secondPagesArea : firstPagesArea;
-        buttonAreaCount = 1;
+        buttonTable = second ? &secondPagesButton : &firstPagesButton;
+        buttonCount = 1;
     }
 
     void clicked(short) override { turnPage(); }
@@ -182,7 +183,7 @@ private:
     void draw() override
     {
         drawImageTopLeft(program.screenshot, 0, 0);
-        drawImage(otherButtonImage(r, (short)PagesItem::Continue, buttons.tutorialContinueButton), 400, (float)buttonY);
+        drawButton(state, *buttonTable);
         drawPage(page);
         // The game's rule for the figure, not the menus': these pages are part of a game.
         if (fpsDisplay() != FpsDisplay::Never) {
@@ -193,7 +194,7 @@ private:
 
     void quit() override
     {
-        r.done = true;
+        state.done = true;
         left = true;
     }
 
@@ -208,9 +209,9 @@ private:
 
     void leave()
     {
-        r.done = true;
+        state.done = true;
         left = true;
-        r.next = Screen::MainMenuIntro;
+        state.next = Screen::MainMenuIntro;
     }
 };
 

@@ -72,23 +72,23 @@ private:
 
     // Esc, Enter, the back button and the end of the lines all close the same
     // way: back to the main menu, running the opening backwards from clock 20.
-    void beginClosing() { closeSubmenu(r, Screen::MainMenu); }
+    void beginClosing() { closeSubmenu(state, Screen::MainMenu); }
 
     void update() override
     {
-        advanceScreenClock(r);
-        if (r.clock > 20) {
+        advanceScreenClock(state);
+        if (state.clock > 20) {
             frame++;
         }
     }
 
-    bool inputOpen() const override { return r.clock > 20; }
+    bool inputOpen() const override { return state.clock > 20; }
     void clicked(short) override { beginClosing(); }
 
     void keys() override
     {
         if (keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN)) {
-            if (r.next != Screen::MainMenu) {
+            if (state.next != Screen::MainMenu) {
                 playSound(sounds.buttonClickSound);
             }
             beginClosing();
@@ -102,10 +102,11 @@ private:
     {
         drawImageTopLeft(menuImages.menuBackground, 0, 0);
         drawImage(menuImages.logoImage, 400, 50);
-        drawMenuButtonsLeaving(r.clock, Screen::Credits);
-        drawBackButton(r, true);
-        for (const CreditLine &c : creditLines) {
-            drawCreditLine(c.text, frame, (short)r.clock, c.start, c.speed, c.direction, c.row, c.size);
+        drawMenuButtonsLeaving(state.clock, Screen::Credits);
+        drawBackButton(state, true);
+        for (const CreditLine &line : creditLines) {
+            drawCreditLine(line.text, frame, (short)state.clock, line.start, line.speed, line.direction, line.row,
+                           line.size);
         }
     }
 };
@@ -116,5 +117,5 @@ Screen credits()
 {
     Credits screen;
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }

@@ -11,9 +11,19 @@ namespace
 
 enum class EscMenuItem : short { Continue = 1, MainMenu = 2 };
 
-const ButtonArea escMenuAreas[2] = {
-    {(short)EscMenuItem::Continue, 250, 239, 548, 281},
-    {(short)EscMenuItem::MainMenu, 250, 317, 548, 359},
+// A button has one lit look, for the hover and the press alike.
+const PointerArea escButtonArea = {-150, -22, 148, 20};
+const Button escMenuButtons[2] = {
+    {(short)EscMenuItem::Continue,
+     400,
+     261,
+     escButtonArea,
+     {&escMenuImages.escContinueButton, &escMenuImages.escContinueButtonHover, &escMenuImages.escContinueButtonHover}},
+    {(short)EscMenuItem::MainMenu,
+     400,
+     339,
+     escButtonArea,
+     {&escMenuImages.escMainMenuButton, &escMenuImages.escMainMenuButtonHover, &escMenuImages.escMainMenuButtonHover}},
 };
 
 // Counts down from -1 while open; leaving to the main menu runs a white fade
@@ -23,12 +33,12 @@ class EscMenu : public ScreenSteps
 public:
     EscMenu() : ScreenSteps(-1)
     {
-        buttonAreas = escMenuAreas;
-        buttonAreaCount = 2;
+        buttonTable = escMenuButtons;
+        buttonCount = 2;
         hoverKeptWhileClosed = true; // the chosen button stays lit through the fade
     }
 
-    bool toMainMenu() const { return r.hoveredItem != (short)EscMenuItem::Continue; }
+    bool toMainMenu() const { return state.hoveredItem != (short)EscMenuItem::Continue; }
 
 private:
     bool keyLatch = false; // over Esc and Enter: the key that opened the menu must be let go first
@@ -36,8 +46,8 @@ private:
 
     void leaveToMainMenu()
     {
-        r.leaving = true;
-        r.clock = 40;
+        state.leaving = true;
+        state.clock = 40;
         platform().fadeOutMusic(1000);
     }
 
@@ -48,20 +58,20 @@ private:
         if (!keyLatch && !esc && !enter) {
             keyLatch = true;
         }
-        r.clock -= 1;
-        if (r.leaving && r.clock < 1) {
-            r.done = true;
+        state.clock -= 1;
+        if (state.leaving && state.clock < 1) {
+            state.done = true;
         }
-        setAlpha(menuImages.whiteFade, r.clock > -1 ? 255 - roundHalfAway(6.375 * r.clock) : 0);
+        setAlpha(menuImages.whiteFade, state.clock > -1 ? 255 - roundHalfAway(6.375 * state.clock) : 0);
     }
 
-    bool inputOpen() const override { return r.clock < -1; }
+    bool inputOpen() const override { return state.clock < -1; }
     bool pressSounds() const override { return inputOpen(); }
 
     void clicked(short item) override
     {
         if (item == (short)EscMenuItem::Continue) {
-            r.done = true;
+            state.done = true;
         } else {
             leaveToMainMenu();
         }
@@ -69,30 +79,29 @@ private:
 
     void keys() override
     {
-        if (!keyLatch || r.clock >= -1) {
+        if (!keyLatch || state.clock >= -1) {
             return;
         }
         if (esc) {
             playSound(sounds.buttonClickSound);
-            r.hoveredItem = (short)EscMenuItem::Continue;
-            r.done = true;
+            state.hoveredItem = (short)EscMenuItem::Continue;
+            state.done = true;
         } else if (enter) {
             playSound(sounds.buttonClickSound);
-            r.hoveredItem = (short)EscMenuItem::MainMenu;
+            state.hoveredItem = (short)EscMenuItem::MainMenu;
             leaveToMainMenu();
         }
     }
 
     void draw() override
     {
-        bool continueLit = r.hoveredItem == (short)EscMenuItem::Continue;
-        bool mainMenuLit = r.hoveredItem == (short)EscMenuItem::MainMenu;
         drawImageTopLeft(program.escMenuScreenshot, 0, 0);
-        drawImage(continueLit ? escMenuImages.escContinueButtonHover : escMenuImages.escContinueButton, 400, 261);
-        drawImage(mainMenuLit ? escMenuImages.escMainMenuButtonHover : escMenuImages.escMainMenuButton, 400, 339);
+        for (const Button &button : escMenuButtons) {
+            drawButton(state, button); // the chosen one stays lit through the fade
+        }
     }
 
-    SDL_Surface *fade() const override { return r.clock > -1 ? menuImages.whiteFade : nullptr; }
+    SDL_Surface *fade() const override { return state.clock > -1 ? menuImages.whiteFade : nullptr; }
 };
 
 } // namespace

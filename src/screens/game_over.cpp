@@ -41,7 +41,7 @@ public:
     explicit GameOverScreen(bool survivalGame)
         : ScreenSteps(0, survivalGame ? Screen::GameOverSurvival : Screen::GameOver)
     {
-        r.next = survivalGame ? Screen::StatsSurvival : Screen::Stats;
+        state.next = survivalGame ? Screen::StatsSurvival : Screen::Stats;
         ownFrameEnd = true;
         rebuildGameOverTitle();
         titleX = (float)(300 + rand() % 200);
@@ -56,14 +56,15 @@ private:
 
     void update() override
     {
-        r.clock += 1;
-        if (r.clock > 200) {
-            r.done = true;
+        state.clock += 1;
+        if (state.clock > 200) {
+            state.done = true;
         }
-        setAlpha(menuImages.whiteFade, r.clock > 160 && r.clock < 200 ? roundHalfAway(6.375 * r.clock - 1020) : 255);
-        spotlightGrows = r.clock > 20 && r.clock < 40;
-        setAlpha(statsImages.gameOverSpotlight, spotlightGrows ? roundHalfAway(6.4 * r.clock - 128) : 128);
-        if (r.clock == 40) {
+        setAlpha(menuImages.whiteFade,
+                 state.clock > 160 && state.clock < 200 ? roundHalfAway(6.375 * state.clock - 1020) : 255);
+        spotlightGrows = state.clock > 20 && state.clock < 40;
+        setAlpha(statsImages.gameOverSpotlight, spotlightGrows ? roundHalfAway(6.4 * state.clock - 128) : 128);
+        if (state.clock == 40) {
             // From now on the darkening is part of the still.
             DrawingInto still(program.screenshot);
             drawImageTopLeft(statsImages.gameOverSpotlight, spotlightX, 0);
@@ -75,7 +76,7 @@ private:
     void keys() override
     {
         escMenuKey.check();
-        if (r.clock == 80) {
+        if (state.clock == 80) {
             playSound(sounds.gameOverHitSound);
         }
     }
@@ -86,7 +87,7 @@ private:
     void draw() override
     {
         drawImageTopLeft(program.screenshot, 0, 0);
-        if (r.clock > 80) {
+        if (state.clock > 80) {
             drawImage(statsImages.gameOverTitle, titleX, titleY);
         }
         if (fpsDisplay() == FpsDisplay::Everywhere) {
@@ -95,7 +96,7 @@ private:
         if (spotlightGrows) {
             drawImageTopLeft(statsImages.gameOverSpotlight, spotlightX, 0);
         }
-        if (r.clock > 160) {
+        if (state.clock > 160) {
             drawImageTopLeft(menuImages.whiteFade, 0, 0);
         }
     }
@@ -104,8 +105,8 @@ private:
     {
         EscMenuOutcome outcome = escMenuKey.openIfAsked();
         if (outcome == EscMenuOutcome::MainMenu || outcome == EscMenuOutcome::Quit) {
-            r.done = true;
-            r.next = Screen::MainMenuIntro;
+            state.done = true;
+            state.next = Screen::MainMenuIntro;
         }
     }
 };
@@ -119,5 +120,5 @@ Screen gameOverScreen(bool survivalGame)
     srand((unsigned)time(nullptr));
     GameOverScreen screen(survivalGame);
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }

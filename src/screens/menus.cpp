@@ -10,44 +10,76 @@
 namespace
 {
 
-enum class MainMenuItem : short { NewGame = 1, Settings = 3, Credits = 4, Exit = 5 };
-enum class NewGameItem : short { Tutorial = 100, Stages = 10, Survival = 11, CustomMaps = 12 };
-
-struct MenuButton {
-    short item;
-    SDL_Surface **normal;
-    SDL_Surface **imageSet; // hover as loaded, hover look, pressed look
-    float y;
-    float delay; // frames before the button starts flying in
+// The buttons that open a screen answer as its code.
+enum class MainMenuItem : short {
+    NewGame = (short)Screen::NewGameMenu,
+    Settings = (short)Screen::Settings,
+    Credits = (short)Screen::Credits,
+    Exit = 5,
+};
+enum class NewGameItem : short {
+    Tutorial = (short)Screen::Game,
+    Stages = (short)Screen::StageSelect,
+    Survival = (short)Screen::SurvivalSelect,
+    CustomMaps = (short)Screen::CustomMaps,
 };
 
-const MenuButton mainMenuButtons[4] = {
-    {(short)MainMenuItem::NewGame, &menuButtons.menuNewGameButton, menuButtons.menuNewGameButtonHover, 175, 20},
-    {(short)MainMenuItem::Settings, &menuButtons.menuSettingsButton, menuButtons.menuSettingsButtonHover, 275, 30},
-    {(short)MainMenuItem::Credits, &menuButtons.menuCreditsButton, menuButtons.menuCreditsButtonHover, 375, 40},
-    {(short)MainMenuItem::Exit, &menuButtons.menuExitButton, menuButtons.menuExitButtonHover, 475, 50},
+// A 300 x 60 menu button takes the pointer over all of its picture but its
+// left column and top row.
+const PointerArea menuButtonArea = {-150, -30, 149, 29};
+
+const Button mainMenuButtons[4] = {
+    {(short)MainMenuItem::NewGame, 400, 175, menuButtonArea,
+     menuPictures(menuButtons.menuNewGameButton, menuButtons.menuNewGameButtonHover)},
+    {(short)MainMenuItem::Settings, 400, 275, menuButtonArea,
+     menuPictures(menuButtons.menuSettingsButton, menuButtons.menuSettingsButtonHover)},
+    {(short)MainMenuItem::Credits, 400, 375, menuButtonArea,
+     menuPictures(menuButtons.menuCreditsButton, menuButtons.menuCreditsButtonHover)},
+    {(short)MainMenuItem::Exit, 400, 475, menuButtonArea,
+     menuPictures(menuButtons.menuExitButton, menuButtons.menuExitButtonHover)},
 };
 
-const ButtonArea mainMenuAreas[4] = {
-    {(short)MainMenuItem::NewGame, 250, 145, 549, 204},
-    {(short)MainMenuItem::Settings, 250, 245, 549, 304},
-    {(short)MainMenuItem::Credits, 250, 345, 549, 404},
-    {(short)MainMenuItem::Exit, 250, 445, 549, 504},
+const Button newGameButtons[4] = {
+    {(short)NewGameItem::Tutorial, 400, 175, menuButtonArea,
+     menuPictures(menuButtons.menuTutorialButton, menuButtons.menuTutorialButtonHover)},
+    {(short)NewGameItem::Stages, 400, 275, menuButtonArea,
+     menuPictures(menuButtons.menuStagesButton, menuButtons.menuStagesButtonHover)},
+    {(short)NewGameItem::Survival, 400, 375, menuButtonArea,
+     menuPictures(menuButtons.menuSurvivalButton, menuButtons.menuSurvivalButtonHover)},
+    {(short)NewGameItem::CustomMaps, 400, 475, menuButtonArea,
+     menuPictures(menuButtons.menuCustomMapsButton, menuButtons.menuCustomMapsButtonHover)},
 };
 
-const MenuButton newGameButtons[4] = {
-    {(short)NewGameItem::Tutorial, &menuButtons.menuTutorialButton, menuButtons.menuTutorialButtonHover, 175, 0},
-    {(short)NewGameItem::Stages, &menuButtons.menuStagesButton, menuButtons.menuStagesButtonHover, 275, 0},
-    {(short)NewGameItem::Survival, &menuButtons.menuSurvivalButton, menuButtons.menuSurvivalButtonHover, 375, 0},
-    {(short)NewGameItem::CustomMaps, &menuButtons.menuCustomMapsButton, menuButtons.menuCustomMapsButtonHover, 475, 0},
+// How a menu's column of buttons stands in a frame.
+struct ColumnShown {
+    const ScreenState *menu = nullptr; // the menu's own frame: hover and pressed looks by its state
+    bool fliesIn = false;              // the main menu's intro: each button flies in on its own
+    float shift = 0;                   // the column moved right from its places
+    short chosen = 0;                  // the item in its chosen look
 };
 
-const ButtonArea newGameAreas[4] = {
-    {(short)NewGameItem::Tutorial, 250, 145, 549, 204},
-    {(short)NewGameItem::Stages, 250, 245, 549, 304},
-    {(short)NewGameItem::Survival, 250, 345, 549, 404},
-    {(short)NewGameItem::CustomMaps, 250, 445, 549, 504},
-};
+// The one drawing of a menu's buttons: the menu's own frames, the
+// submenus they open, and the still behind the hiscore table.
+void drawColumn(const Button (&column)[4], const ColumnShown &shown)
+{
+    for (int k = 0; k < 4; k++) {
+        const Button &button = column[k];
+        const ScreenState *menu = shown.menu;
+        float start = (float)(20 + 10 * k); // frames before the button starts flying in
+        if (shown.fliesIn && menu->clock < start + 80 && !menu->leaving) {
+            // Flies in from the left, overshoots by about 40 and settles on its place.
+            float t = menu->clock - start;
+            int x = roundHalfAway(-0.15 * t * t + 19.0875 * t);
+            drawImage(loaded(button.pictures.normal), (float)(x - 567 + button.x), (float)button.y);
+        } else if (button.item == shown.chosen) {
+            drawImage(loaded(button.pictures.chosen), (float)button.x + shown.shift, (float)button.y);
+        } else if (menu) {
+            drawButton(*menu, button, shown.shift);
+        } else {
+            drawImage(loaded(button.pictures.normal), (float)button.x + shown.shift, (float)button.y);
+        }
+    }
+}
 
 void drawMenuBackground()
 {
@@ -60,8 +92,8 @@ class MainMenu : public ScreenSteps
 public:
     explicit MainMenu(float start) : ScreenSteps(start, Screen::MainMenu)
     {
-        buttonAreas = mainMenuAreas;
-        buttonAreaCount = 4;
+        buttonTable = mainMenuButtons;
+        buttonCount = 4;
     }
 
 private:
@@ -71,50 +103,41 @@ private:
     void beginExit()
     {
         program.quitRequested = true;
-        r.next = Screen::MainMenuIntro;
-        r.leaving = true;
-        r.clock = 120;
+        state.next = Screen::MainMenuIntro;
+        state.leaving = true;
+        state.clock = 120;
         platform().fadeOutMusic(1000);
     }
 
     void update() override
     {
-        if (r.leaving) {
-            r.clock -= 3;
-            if (r.clock < 3) {
-                r.done = true;
+        if (state.leaving) {
+            state.clock -= 3;
+            if (state.clock < 3) {
+                state.done = true;
             }
         } else {
-            r.clock += 1;
+            state.clock += 1;
         }
-        whiteFadeShown = r.clock < 120;
-        setAlpha(menuImages.whiteFade, whiteFadeShown ? roundHalfAway(255 - 2.125 * r.clock) : 0);
+        whiteFadeShown = state.clock < 120;
+        setAlpha(menuImages.whiteFade, whiteFadeShown ? roundHalfAway(255 - 2.125 * state.clock) : 0);
     }
 
-    bool inputOpen() const override { return r.clock > 135; }
+    bool inputOpen() const override { return state.clock > 135; }
 
     void clicked(short item) override
     {
-        switch ((MainMenuItem)item) {
-        case MainMenuItem::Exit:
+        if (item == (short)MainMenuItem::Exit) {
             beginExit();
             return;
-        case MainMenuItem::NewGame:
-            r.next = Screen::NewGameMenu;
-            break;
-        case MainMenuItem::Settings:
-            r.next = Screen::Settings;
-            break;
-        case MainMenuItem::Credits:
-            r.next = Screen::Credits;
-            break;
         }
-        r.done = true;
+        state.next = (Screen)item;
+        state.done = true;
     }
 
     void keys() override
     {
-        if (r.clock <= 135) {
+        if (state.clock <= 135) {
             return;
         }
         if (keyDown(SDLK_ESCAPE)) {
@@ -122,26 +145,19 @@ private:
             beginExit();
         } else if (keyDown(SDLK_RETURN)) {
             playSound(sounds.buttonClickSound);
-            r.next = Screen::NewGameMenu;
-            r.done = true;
+            state.next = Screen::NewGameMenu;
+            state.done = true;
         }
     }
 
     void draw() override
     {
         drawMenuBackground();
-        for (const MenuButton &n : mainMenuButtons) {
-            float t = r.clock - n.delay;
-            if (r.clock < n.delay + 80 && !r.leaving) {
-                // Flies in from the left, overshoots to about 440 and settles at 400.
-                int x = roundHalfAway(-0.15 * t * t + 19.0875 * t);
-                drawImage(*n.normal, (float)(x - 167), n.y);
-            } else if (r.leaving && n.item == (short)MainMenuItem::Exit) {
-                drawImage(n.imageSet[0], 400, n.y);
-            } else {
-                drawImage(menuButtonImage(r, n.item, *n.normal, n.imageSet), 400, n.y);
-            }
-        }
+        ColumnShown shown;
+        shown.menu = &state;
+        shown.fliesIn = true;
+        shown.chosen = state.leaving ? (short)MainMenuItem::Exit : 0;
+        drawColumn(mainMenuButtons, shown);
     }
 
     SDL_Surface *fade() const override { return whiteFadeShown ? menuImages.whiteFade : nullptr; }
@@ -149,8 +165,8 @@ private:
     // While the exit fade runs it plays out.
     void quit() override
     {
-        if (!r.leaving) {
-            r.done = true;
+        if (!state.leaving) {
+            state.done = true;
         }
     }
 };
@@ -160,31 +176,31 @@ class NewGameMenu : public ScreenSteps
 public:
     explicit NewGameMenu(float start) : ScreenSteps(start, Screen::NewGameMenu)
     {
-        buttonAreas = newGameAreas;
-        buttonAreaCount = 4;
+        buttonTable = newGameButtons;
+        buttonCount = 4;
         backButton = true;
     }
 
 private:
-    bool gameStarting() const { return r.next == Screen::Game; }
+    bool gameStarting() const { return state.next == Screen::Game; }
 
-    void backToMainMenu() { closeSubmenu(r, Screen::MainMenu); }
+    void backToMainMenu() { closeSubmenu(state, Screen::MainMenu); }
 
     void update() override
     {
-        if (!r.leaving) {
-            r.clock += 1;
+        if (!state.leaving) {
+            state.clock += 1;
         } else {
             float step = gameStarting() ? 0.25f : 1.0f;
-            r.clock -= step;
-            if (r.clock < step) {
-                r.done = true;
+            state.clock -= step;
+            if (state.clock < step) {
+                state.done = true;
             }
         }
-        setAlpha(menuImages.whiteFade, r.clock < 20 ? gameStartFadeAlpha(r.clock) : 0);
+        setAlpha(menuImages.whiteFade, state.clock < 20 ? gameStartFadeAlpha(state.clock) : 0);
     }
 
-    bool inputOpen() const override { return r.clock > 20; }
+    bool inputOpen() const override { return state.clock > 20; }
 
     // The tutorial is the map while its button is under the pointer.
     short hover() override
@@ -202,21 +218,12 @@ private:
             backToMainMenu();
             return;
         }
-        switch ((NewGameItem)item) {
-        case NewGameItem::Tutorial:
-            beginGameStart(r);
+        if (item == (short)NewGameItem::Tutorial) {
+            beginGameStart(state);
             return;
-        case NewGameItem::Stages:
-            r.next = Screen::StageSelect;
-            break;
-        case NewGameItem::Survival:
-            r.next = Screen::SurvivalSelect;
-            break;
-        case NewGameItem::CustomMaps:
-            r.next = Screen::CustomMaps;
-            break;
         }
-        r.done = true;
+        state.next = (Screen)item;
+        state.done = true;
     }
 
     void keys() override
@@ -225,42 +232,63 @@ private:
             return;
         }
         if (keyDown(SDLK_ESCAPE)) {
-            if (r.next != Screen::MainMenu) {
+            if (state.next != Screen::MainMenu) {
                 playSound(sounds.buttonClickSound);
             }
             backToMainMenu();
-        } else if (keyDown(SDLK_RETURN) && r.clock > 20) {
+        } else if (keyDown(SDLK_RETURN) && state.clock > 20) {
             setCurrentMap("Tutorial");
             playSound(sounds.buttonClickSound);
-            beginGameStart(r);
+            beginGameStart(state);
         }
     }
 
     void draw() override
     {
         drawMenuBackground();
-        if (!gameStarting()) {
-            drawMenuButtonsLeaving(r.clock, Screen::NewGameMenu);
-            drawBackButton(r, true);
-            for (const MenuButton &n : newGameButtons) {
-                if (r.clock < 20) {
-                    drawImage(*n.normal, 1000 - 30 * r.clock, n.y);
-                } else {
-                    drawImage(menuButtonImage(r, n.item, *n.normal, n.imageSet), 400, n.y);
-                }
-            }
+        ColumnShown shown;
+        if (gameStarting()) {
+            shown.chosen = (short)NewGameItem::Tutorial;
         } else {
-            drawBackButton(r, true);
-            for (const MenuButton &n : newGameButtons) {
-                drawImage(n.item == (short)NewGameItem::Tutorial ? n.imageSet[0] : *n.normal, 400, n.y);
+            drawMenuButtonsLeaving(state.clock, Screen::NewGameMenu);
+            if (state.clock < 20) {
+                shown.shift = 600 - 30 * state.clock; // in from the right
+            } else {
+                shown.menu = &state;
             }
         }
+        drawBackButton(state, true);
+        drawColumn(newGameButtons, shown);
     }
 
-    SDL_Surface *fade() const override { return r.clock < 20 && gameStarting() ? menuImages.whiteFade : nullptr; }
+    SDL_Surface *fade() const override { return state.clock < 20 && gameStarting() ? menuImages.whiteFade : nullptr; }
 };
 
 } // namespace
+
+void drawMenuButtonsLeaving(float clock, Screen opener)
+{
+    if (clock >= 20) {
+        return;
+    }
+    ColumnShown shown;
+    shown.shift = -30 * clock;
+    shown.chosen = (short)opener;
+    drawColumn(mainMenuButtons, shown);
+}
+
+void drawNewGameButtonsLeaving(float clock, Screen opener)
+{
+    ColumnShown shown;
+    shown.shift = -30 * clock;
+    shown.chosen = (short)opener;
+    drawColumn(newGameButtons, shown);
+}
+
+void drawMainMenuButtonsAtRest()
+{
+    drawColumn(mainMenuButtons, ColumnShown());
+}
 
 Screen menu(float start)
 {
@@ -270,7 +298,7 @@ Screen menu(float start)
     setCurrentMap("");
     MainMenu screen(start);
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }
 
 Screen newGame(float start)
@@ -278,5 +306,5 @@ Screen newGame(float start)
     setCurrentMap("");
     NewGameMenu screen(start);
     runScreen(screen);
-    return screen.r.next;
+    return screen.state.next;
 }

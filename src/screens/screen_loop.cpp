@@ -16,52 +16,31 @@ void beginScreenFrame()
     readInput();
 }
 
-bool mouseInside(int x1, int y1, int x2, int y2)
+void advanceScreenClock(ScreenState &state)
 {
-    return input.mouseX > x1 && input.mouseX <= x2 && input.mouseY > y1 && input.mouseY <= y2;
-}
-
-short hoveredArea(const ButtonArea *areas, int count)
-{
-    for (int n = 0; n < count; n++) {
-        const ButtonArea &a = areas[n];
-        if (mouseInside(a.x1, a.y1, a.x2, a.y2)) {
-            return a.code;
-        }
-    }
-    return 0;
-}
-
-void advanceScreenClock(ScreenState &r)
-{
-    if (!r.leaving) {
-        r.clock += 1;
+    if (!state.leaving) {
+        state.clock += 1;
         return;
     }
-    r.clock -= 1;
-    if (r.clock < 1) {
-        r.done = true;
+    state.clock -= 1;
+    if (state.clock < 1) {
+        state.done = true;
     }
 }
 
-short hoveredBackButton()
+bool itemClicked(const ScreenState &state)
 {
-    return input.mouseX <= 149 && input.mouseY > 550 ? -1 : 0;
+    return state.hoveredItem != 0 && input.previousLeftButtonDown && !input.leftButtonDown;
 }
 
-bool itemClicked(const ScreenState &r)
+void playButtonSounds(const ScreenState &state, bool withPressSound)
 {
-    return r.hoveredItem != 0 && input.previousLeftButtonDown && !input.leftButtonDown;
-}
-
-void playButtonSounds(const ScreenState &r, bool withPressSound)
-{
-    if (r.hoveredItem == 0) {
+    if (state.hoveredItem == 0) {
         return;
     }
     if (withPressSound && input.leftButtonDown && !input.previousLeftButtonDown) {
         playSound(sounds.buttonPressSound);
-    } else if (r.hoveredItem != r.previousHoveredItem) {
+    } else if (state.hoveredItem != state.previousHoveredItem) {
         playSound(input.leftButtonDown ? sounds.buttonPressSound : sounds.buttonHoverSound);
     }
 }
@@ -71,24 +50,46 @@ bool keyDown(SDLKey key)
     return input.keyState && input.keyState[key];
 }
 
-SDL_Surface *buttonImage(const ScreenState &r, short code, SDL_Surface *normal, SDL_Surface *hover,
-                         SDL_Surface *pressed)
+// ------------------------------------------------------------- buttons
+
+const Button submenuBackButton = {
+    backButtonItem, 75, 575, {-farSide, -25, 74, farSide}, pictureSet(buttons.backButton)};
+const Button resultsContinueButton = {
+    backButtonItem, 681, 575, {-106, -20, farSide, farSide}, pictureSet(buttons.statsContinueButton)};
+
+SDL_Surface *loaded(SDL_Surface *const *slot)
 {
-    if (r.hoveredItem != code) {
-        return normal;
+    return slot ? *slot : nullptr;
+}
+
+// One side of an area: the pointer past its low bound and not past its
+// high one, counted from the place.
+static bool within(int pointer, int place, int low, int high)
+{
+    long long offset = (long long)pointer - place;
+    return (low == -farSide || offset > low) && (high == farSide || offset <= high);
+}
+
+bool underPointer(const Button &button)
+{
+    return within(input.mouseX, button.x, button.area.x1, button.area.x2) &&
+           within(input.mouseY, button.y, button.area.y1, button.area.y2);
+}
+
+SDL_Surface *buttonPicture(const ScreenState &state, const Button &button)
+{
+    if (state.hoveredItem != button.item) {
+        return loaded(button.pictures.normal);
     }
-    return input.previousLeftButtonDown ? pressed : hover;
+    return loaded(input.previousLeftButtonDown ? button.pictures.pressed : button.pictures.hover);
 }
 
-SDL_Surface *menuButtonImage(const ScreenState &r, short code, SDL_Surface *normal, SDL_Surface *const imageSet[3])
+void drawButton(const ScreenState &state, const Button &button, float dx, float dy)
 {
-    return buttonImage(r, code, normal, imageSet[1], imageSet[2]);
+    drawImage(buttonPicture(state, button), (float)button.x + dx, (float)button.y + dy);
 }
 
-SDL_Surface *otherButtonImage(const ScreenState &r, short code, SDL_Surface *const imageSet[3])
-{
-    return buttonImage(r, code, imageSet[0], imageSet[1], imageSet[2]);
-}
+// ------------------------------------------------------------- pictures
 
 void setAlpha(SDL_Surface *surface, int alpha)
 {
@@ -105,69 +106,71 @@ void drawFpsAndCursor()
     drawPointer(menuImages.menuCursor, (float)(input.mouseX - 1), (float)(input.mouseY - 1), false);
 }
 
-bool flipAndPace(ScreenState &r)
+bool flipAndPace(ScreenState &state)
 {
     flipDisplay();
     input.previousLeftButtonDown = input.leftButtonDown;
-    r.previousHoveredItem = r.hoveredItem;
+    state.previousHoveredItem = state.hoveredItem;
     bool quit = handleEvents();
     if (quit) {
-        r.next = Screen::MainMenuIntro;
+        state.next = Screen::MainMenuIntro;
     }
     paceFrame();
     return quit;
 }
 
-bool endScreenFrame(ScreenState &r, SDL_Surface *fade)
+bool endScreenFrame(ScreenState &state, SDL_Surface *fade)
 {
     drawFpsAndCursor();
     if (fade) {
         drawImageTopLeft(fade, 0, 0);
     }
-    return flipAndPace(r);
+    return flipAndPace(state);
 }
 
 // ------------------------------------------------------------ the runner
 
 short ScreenSteps::hover()
 {
-    short item = hoveredArea(buttonAreas, buttonAreaCount);
-    if (item == 0 && backButton) {
-        item = hoveredBackButton();
+    for (int n = 0; n < buttonCount; n++) {
+        const Button &button = buttonTable[n];
+        if (buttonAnswers(button.item) && underPointer(button)) {
+            return button.item;
+        }
     }
-    return item;
+    return backButton && underPointer(submenuBackButton) ? backButtonItem : 0;
 }
 
-void runScreen(ScreenSteps &s)
+void runScreen(ScreenSteps &screen)
 {
-    ScreenState &r = s.r;
-    while (!r.done) {
+    ScreenState &state = screen.state;
+    while (!state.done) {
         beginScreenFrame();
-        s.update();
-        bool open = s.inputOpen();
+        screen.update();
+        bool open = screen.inputOpen();
         if (open) {
-            r.hoveredItem = s.hover();
-            s.pointer();
-        } else if (!s.hoverKeptWhileClosed) {
-            r.hoveredItem = 0;
+            state.hoveredItem = screen.hover();
+            screen.pointer();
+        } else if (!screen.hoverKeptWhileClosed) {
+            state.hoveredItem = 0;
         }
-        if (open && itemClicked(r)) {
+        if (open && itemClicked(state)) {
             playSound(sounds.buttonClickSound);
-            s.clicked(r.hoveredItem);
+            screen.clicked(state.hoveredItem);
         }
-        playButtonSounds(r, s.pressSounds());
-        s.presses();
-        s.keys();
+        playButtonSounds(state, screen.pressSounds());
+        screen.presses();
+        screen.keys();
         bool quit;
         {
-            DrawingInto frame(s.frameTarget());
-            s.draw();
-            quit = s.ownFrameEnd ? flipAndPace(r) : endScreenFrame(r, s.fade());
+            DrawingInto frame(screen.frameTarget());
+            screen.draw();
+            quit = screen.ownFrameEnd ? flipAndPace(state) : endScreenFrame(state, screen.fade());
         }
         if (quit) {
-            s.quit();
+            screen.quit();
         }
-        s.afterFrame();
+        screen.afterFrame();
     }
 }
 
@@ -208,46 +211,33 @@ EscMenuOutcome EscMenuKey::openIfAsked()
 
 // ------------------------------------------------------ submenu transitions
 
-void drawMenuButtonsLeaving(float clock, Screen opener)
+void drawBackButton(const ScreenState &state, bool rises)
 {
-    if (clock >= 20) {
-        return;
-    }
-    float x = 400 - 30 * clock;
-    drawImage(opener == Screen::NewGameMenu ? menuButtons.menuNewGameButtonHover[0] : menuButtons.menuNewGameButton, x,
-              175);
-    drawImage(opener == Screen::Settings ? menuButtons.menuSettingsButtonHover[0] : menuButtons.menuSettingsButton, x,
-              275);
-    drawImage(opener == Screen::Credits ? menuButtons.menuCreditsButtonHover[0] : menuButtons.menuCreditsButton, x,
-              375);
-    drawImage(menuButtons.menuExitButton, x, 475);
-}
-
-void drawBackButton(const ScreenState &r, bool rises)
-{
-    if (r.leaving && r.next == Screen::Game) {
-        drawImage(buttons.backButton[0], 75, 1375 - 40 * r.clock);
-    } else if (rises && r.clock < 20) {
-        drawImage(buttons.backButton[0], 75, 775 - 10 * r.clock);
+    const Button &button = submenuBackButton;
+    SDL_Surface *normal = loaded(button.pictures.normal);
+    if (state.leaving && state.next == Screen::Game) {
+        drawImage(normal, (float)button.x, (float)(button.y + 800) - 40 * state.clock);
+    } else if (rises && state.clock < 20) {
+        drawImage(normal, (float)button.x, (float)(button.y + 200) - 10 * state.clock);
     } else {
-        drawImage(otherButtonImage(r, -1, buttons.backButton), 75, 575);
+        drawButton(state, button);
     }
 }
 
-void closeSubmenu(ScreenState &r, Screen to)
+void closeSubmenu(ScreenState &state, Screen to)
 {
-    r.leaving = true;
-    r.next = to;
-    if (r.clock > 20) {
-        r.clock = 20;
+    state.leaving = true;
+    state.next = to;
+    if (state.clock > 20) {
+        state.clock = 20;
     }
 }
 
-void beginGameStart(ScreenState &r)
+void beginGameStart(ScreenState &state)
 {
-    r.next = Screen::Game;
-    r.leaving = true;
-    r.clock = 20;
+    state.next = Screen::Game;
+    state.leaving = true;
+    state.clock = 20;
     platform().fadeOutMusic(2000);
 }
 

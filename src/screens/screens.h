@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <climits>
+
 #include "draw.h"
 #include "game.h"
 
@@ -41,24 +43,6 @@ extern const char versionText[];
 void drawCreditLine(const char *text, short frame, short clock, short start, short speed, short direction, short row,
                     FontSize size);
 
-// ------------------------------------------------------- the screen loop
-//
-// Every screen runs its own frame loop over a ScreenState:
-//
-//     ScreenState r(start);
-//     while (!r.done) {
-//         beginScreenFrame();                         // clock start, mouse, keys
-//         ... advance r.clock, set alphas ...
-//         r.hoveredItem = inputOpen ? hoveredArea(areas, n) : 0;
-//         if (inputOpen && itemClicked(r)) { playSound(sounds.buttonClickSound); ... }
-//         playButtonSounds(r);
-//         ... keys, drawing ...
-//         if (endScreenFrame(r, fade)) r.done = true; // fps, cursor, fade, flip, events, cap
-//     }
-//
-// The end flag is tested only at the top, so the frame that sets it is
-// still drawn and shown.
-
 // Screen-local state of one call of a screen.
 struct ScreenState {
     float clock;                   // the screen clock in frames
@@ -70,14 +54,69 @@ struct ScreenState {
     explicit ScreenState(float start = 0, Screen self = Screen::MainMenuIntro) : clock(start), next(self) {}
 };
 
-// A hover rectangle: x1 < x <= x2 and y1 < y <= y2.
-struct ButtonArea {
-    short code;
-    short x1, y1, x2, y2;
+// ------------------------------------------------------------ buttons
+//
+// A screen's buttons are one table, a row for each: the item it answers
+// as, the place of its picture, the area around that place that takes the
+// pointer, and its pictures. Hover and drawing both read the row, so a
+// button moves by its place alone.
+
+// Where a button takes the pointer, counted from the place of its picture:
+// x1 < dx <= x2 and y1 < dy <= y2. A side at farSide (-farSide for the left
+// and top) stops nothing.
+struct PointerArea {
+    int x1, y1, x2, y2;
 };
+const int farSide = INT_MAX;
+
+// Where a button's pictures are once loaded: their slots in the asset
+// groups. A look the button does not have is left empty.
+struct ButtonPictures {
+    SDL_Surface *const *normal = nullptr;
+    SDL_Surface *const *hover = nullptr;    // under the pointer
+    SDL_Surface *const *pressed = nullptr;  // under the pointer with the left button held since the last frame
+    SDL_Surface *const *chosen = nullptr;   // picked: a submenu's opener, a starting game's play, a setting's value
+    SDL_Surface *const *disabled = nullptr; // while the button cannot be used
+};
+// The set of three most buttons load: normal, hover look, pressed look.
+constexpr ButtonPictures pictureSet(SDL_Surface *const (&set)[3])
+{
+    return {&set[0], &set[1], &set[2]};
+}
+// A menu button: its picture and the set of three beside it (the hover
+// picture as loaded, which marks the chosen button; the hover look; the
+// pressed look).
+constexpr ButtonPictures menuPictures(SDL_Surface *const &normal, SDL_Surface *const (&set)[3])
+{
+    return {&normal, &set[1], &set[2], &set[0]};
+}
+
+struct Button {
+    short item; // what the screen hears when it is hovered and clicked
+    int x, y;   // the place of its picture at rest: the centre (the shop: the top left)
+    PointerArea area;
+    ButtonPictures pictures;
+};
+
+// What a picture slot holds; nothing for an empty look.
+SDL_Surface *loaded(SDL_Surface *const *slot);
+// The pointer over the button's area at its place.
+bool underPointer(const Button &button);
+// The button's look this frame: the pressed look while it is hovered and
+// the left button was held in the previous frame, the hover look while it
+// is hovered, else the normal picture.
+SDL_Surface *buttonPicture(const ScreenState &state, const Button &button);
+// buttonPicture centred on the button's place moved by (dx, dy).
+void drawButton(const ScreenState &state, const Button &button, float dx = 0, float dy = 0);
 
 // The item of the submenus' back button, bottom left.
 const short backButtonItem = -1;
+// The back button of every submenu: bottom left, and all of the corner to
+// the left and below takes the pointer.
+extern const Button submenuBackButton;
+// The continue button of the statistics and the name entry: bottom right,
+// and all of the corner to the right and below takes the pointer.
+extern const Button resultsContinueButton;
 
 // ------------------------------------------------------ screens as data
 //
@@ -106,27 +145,29 @@ const short backButtonItem = -1;
 class ScreenSteps
 {
 public:
-    ScreenState r;
-    explicit ScreenSteps(float start = 0, Screen self = Screen::MainMenuIntro) : r(start, self) {}
+    ScreenState state; // the clock, the hovered item and where the screen leaves to
+    explicit ScreenSteps(float start = 0, Screen self = Screen::MainMenuIntro) : state(start, self) {}
     virtual ~ScreenSteps() = default;
     ScreenSteps(const ScreenSteps &) = delete;
     ScreenSteps &operator=(const ScreenSteps &) = delete;
 
-    // The item under the pointer, by the screen's buttons: the first
-    // rectangle holding it, then the back button if the screen has one.
+    // The item under the pointer: the first of the screen's buttons that
+    // answers and holds it, then the back button if the screen has one.
     virtual short hover();
 
 protected:
-    friend void runScreen(ScreenSteps &s);
+    friend void runScreen(ScreenSteps &screen);
 
-    const ButtonArea *buttonAreas = nullptr;
-    int buttonAreaCount = 0;
+    const Button *buttonTable = nullptr; // the screen's buttons
+    int buttonCount = 0;
     bool backButton = false;           // the submenus' back button follows the buttons
     bool hoverKeptWhileClosed = false; // else no item is hovered while input is closed
     bool ownFrameEnd = false;
 
     virtual void update() {}
     virtual bool inputOpen() const { return true; }
+    // Whether a button takes the pointer now; all do unless the screen says otherwise.
+    virtual bool buttonAnswers(short) const { return true; }
     virtual void pointer() {}
     virtual void clicked(short) {}
     virtual bool pressSounds() const { return true; }
@@ -135,42 +176,25 @@ protected:
     virtual void draw() = 0;
     virtual SDL_Surface *frameTarget() const { return program.display; }
     virtual SDL_Surface *fade() const { return nullptr; }
-    virtual void quit() { r.done = true; }
+    virtual void quit() { state.done = true; }
     virtual void afterFrame() {}
 };
 // Runs the screen until it is done.
-void runScreen(ScreenSteps &s);
+void runScreen(ScreenSteps &screen);
 
 // The frame's start time, the pointer, its left button and the keys.
 void beginScreenFrame();
 // The usual screen clock: up one a frame while open; while leaving down
 // one a frame, and done once it falls below 1.
-void advanceScreenClock(ScreenState &r);
-// The pointer inside x1 < x <= x2, y1 < y <= y2.
-bool mouseInside(int x1, int y1, int x2, int y2);
-// The code of the first rectangle holding the pointer, 0 when none does.
-short hoveredArea(const ButtonArea *areas, int count);
-// The back button of every submenu, bottom left: -1 when hovered, else 0.
-short hoveredBackButton();
+void advanceScreenClock(ScreenState &state);
 // The left button was let go over an item this frame (the caller applies
 // its own input gate).
-bool itemClicked(const ScreenState &r);
+bool itemClicked(const ScreenState &state);
 // buttonPressSound for a press over an item (only when withPressSound), else buttonPressSound or
 // buttonHoverSound when the pointer enters an item.
-void playButtonSounds(const ScreenState &r, bool withPressSound = true);
+void playButtonSounds(const ScreenState &state, bool withPressSound = true);
 // A key is held this frame.
 bool keyDown(SDLKey key);
-
-// Which picture of a button to draw for item code: pressed look while the
-// button was held over it in the previous frame, hover look while it is
-// hovered, else the normal picture.
-SDL_Surface *buttonImage(const ScreenState &r, short code, SDL_Surface *normal, SDL_Surface *hover,
-                         SDL_Surface *pressed);
-// Menu buttons: a single normal picture and a set of three (hover as
-// loaded, hover look, pressed look).
-SDL_Surface *menuButtonImage(const ScreenState &r, short code, SDL_Surface *normal, SDL_Surface *const imageSet[3]);
-// Other buttons: a set of three (normal, hover look, pressed look).
-SDL_Surface *otherButtonImage(const ScreenState &r, short code, SDL_Surface *const imageSet[3]);
 
 // Per-surface alpha: the low 8 bits of the given whole value. Absent
 // surfaces are passed over.
@@ -180,11 +204,11 @@ void setAlpha(SDL_Surface *surface, int alpha);
 void drawFpsAndCursor();
 // Flip, remember this frame's button and hover, pump the events, cap the
 // frame. True when a quit was confirmed in this frame.
-bool flipAndPace(ScreenState &r);
+bool flipAndPace(ScreenState &state);
 // The usual end of a frame: FPS figure, cursor, the fade surface over
 // everything (null for none; its alpha is set by the screen), then
 // flipAndPace.
-bool endScreenFrame(ScreenState &r, SDL_Surface *fade = nullptr);
+bool endScreenFrame(ScreenState &state, SDL_Surface *fade = nullptr);
 
 // Esc over an overlay (the shop, a lost game, the name entry, the
 // tutorial's pages) opens the esc menu. It counts once Esc has been seen
@@ -213,18 +237,24 @@ private:
 //
 // The main menu's four buttons leaving to the left while clock < 20; the
 // button that opened the screen (the new-game menu, settings or credits)
-// shows its hover picture.
+// in its chosen look.
 void drawMenuButtonsLeaving(float clock, Screen opener);
-// The back button at (75, 575) with the image rule; while clock < 20 and
-// rises it rises from below with its normal picture, and while a game is
-// starting (code 100, closing) it sinks away.
-void drawBackButton(const ScreenState &r, bool rises);
+// The new-game menu's four buttons leaving the same way for the map
+// screen that one of them opened.
+void drawNewGameButtonsLeaving(float clock, Screen opener);
+// The main menu's buttons at rest, as the still behind the hiscore table
+// after a game shows them.
+void drawMainMenuButtonsAtRest();
+// The back button at its place in its look; while clock < 20 and rises it
+// rises from below with its normal picture, and while a game is starting
+// (code 100, closing) it sinks away.
+void drawBackButton(const ScreenState &state, bool rises);
 // Closing a submenu back to the screen it came from: the opening runs
 // backwards from clock 20 (or from where it is, if earlier).
-void closeSubmenu(ScreenState &r, Screen to);
+void closeSubmenu(ScreenState &state, Screen to);
 // Starting a game from a submenu: code 100, the closing clock from 20 (it
 // then falls by 0.25 a frame; the screen ends below 0.25) and the music
 // fading out over two seconds.
-void beginGameStart(ScreenState &r);
+void beginGameStart(ScreenState &state);
 // The white over a starting game, rising from 0 at clock 20 to 255 at 0.
 int gameStartFadeAlpha(float clock);

@@ -15,22 +15,47 @@
 namespace
 {
 
-// A two-way or three-way choice: its rectangle and the value it sets.
+// A two-way or three-way choice: the setting and the value it sets, and
+// its button, placed by the top left of its picture, which it takes the
+// press over; the chosen look while the game goes by its value.
 struct Switch {
     short *setting;
     short value;
-    short x1, y1, x2, y2;
+    Button button;
 };
 
+const ButtonPictures onPictures = {&settingsImages.settingsOn, nullptr, nullptr, &settingsImages.settingsOnSelected};
+const ButtonPictures offPictures = {&settingsImages.settingsOff, nullptr, nullptr, &settingsImages.settingsOffSelected};
+const ButtonPictures circlePictures = {&settingsImages.settingsCircle, nullptr, nullptr,
+                                       &settingsImages.settingsCircleSelected};
+const ButtonPictures linePictures = {&settingsImages.settingsLine, nullptr, nullptr,
+                                     &settingsImages.settingsLineSelected};
+const ButtonPictures bothPictures = {&settingsImages.settingsBoth, nullptr, nullptr,
+                                     &settingsImages.settingsBothSelected};
+
 const Switch switches[7] = {
-    {&settings.fullScreen, 1, 350, 100, 425, 150},
-    {&settings.fullScreen, 0, 436, 100, 530, 150},
-    {&settings.showParticles, 1, 350, 200, 425, 250},
-    {&settings.showParticles, 0, 436, 200, 530, 250},
-    {&settings.sightSetting, (short)SightStyle::CircleOnly, 350, 300, 517, 350},
-    {&settings.sightSetting, (short)SightStyle::LineOnly, 528, 300, 637, 350},
-    {&settings.sightSetting, (short)SightStyle::Both, 648, 300, 776, 350},
+    {&settings.fullScreen, 1, {0, 350, 100, {0, 0, 75, 50}, onPictures}},
+    {&settings.fullScreen, 0, {0, 436, 100, {0, 0, 94, 50}, offPictures}},
+    {&settings.showParticles, 1, {0, 350, 200, {0, 0, 75, 50}, onPictures}},
+    {&settings.showParticles, 0, {0, 436, 200, {0, 0, 94, 50}, offPictures}},
+    {&settings.sightSetting, (short)SightStyle::CircleOnly, {0, 350, 300, {0, 0, 167, 50}, circlePictures}},
+    {&settings.sightSetting, (short)SightStyle::LineOnly, {0, 528, 300, {0, 0, 109, 50}, linePictures}},
+    {&settings.sightSetting, (short)SightStyle::Both, {0, 648, 300, {0, 0, 128, 50}, bothPictures}},
 };
+
+bool isChosen(const Switch &choice)
+{
+    if (choice.setting == &settings.sightSetting) {
+        return sightStyle() == (SightStyle)choice.value;
+    }
+    return (*choice.setting != 0) == (choice.value != 0);
+}
+
+// The volume sliders by their tracks' centres; the held button sets the
+// volume anywhere around a track.
+const PointerArea sliderArea = {-190, -15, 189, 14};
+const Button musicSlider = {0, 475, 475, sliderArea, {&settingsImages.settingsSliderTrack}};
+const Button soundSlider = {0, 475, 525, sliderArea, {&settingsImages.settingsSliderTrack}};
 
 // The knob runs from x 300 at volume 0 to x 650 at 128.
 const float knobStep = 2.734375f; // 350 / 128
@@ -54,11 +79,6 @@ short volumeAt(int x)
     return (short)(volume < 0 ? 0 : volume > 128 ? 128 : volume);
 }
 
-SDL_Surface *choiceImage(bool selected, SDL_Surface *normal, SDL_Surface *chosen)
-{
-    return selected ? chosen : normal;
-}
-
 class SettingsScreen : public ScreenSteps
 {
 public:
@@ -68,10 +88,10 @@ private:
     short previousSoundVolume = settings.soundVolume;
     short previousMusicVolume = settings.musicVolume;
 
-    void leave() { closeSubmenu(r, Screen::MainMenu); }
+    void leave() { closeSubmenu(state, Screen::MainMenu); }
 
-    void update() override { advanceScreenClock(r); }
-    bool inputOpen() const override { return r.clock > 20; }
+    void update() override { advanceScreenClock(state); }
+    bool inputOpen() const override { return state.clock > 20; }
     void clicked(short) override { leave(); }
 
     // Switches act on the press, sliders while the button is held.
@@ -81,25 +101,25 @@ private:
             return;
         }
         if (input.leftButtonDown && !input.previousLeftButtonDown) {
-            for (const Switch &s : switches) {
-                if (mouseInside(s.x1, s.y1, s.x2, s.y2)) {
+            for (const Switch &choice : switches) {
+                if (underPointer(choice.button)) {
                     playSound(sounds.buttonClickSound);
-                    *s.setting = s.value;
-                    if (s.setting == &settings.fullScreen) {
+                    *choice.setting = choice.value;
+                    if (choice.setting == &settings.fullScreen) {
                         // Set again even when it is the mode already in use.
-                        setVideoMode(s.value != 0);
+                        setVideoMode(choice.value != 0);
                     }
                 }
             }
         }
         if (input.leftButtonDown) {
-            if (mouseInside(285, 460, 664, 489)) {
+            if (underPointer(musicSlider)) {
                 settings.musicVolume = volumeAt(input.mouseX);
                 if (settings.musicVolume != previousMusicVolume) {
                     platform().setMusicVolume(settings.musicVolume);
                 }
             }
-            if (mouseInside(285, 510, 664, 539)) {
+            if (underPointer(soundSlider)) {
                 settings.soundVolume = volumeAt(input.mouseX);
                 if (settings.soundVolume != previousSoundVolume) {
                     playSound(sounds.buttonClickSound); // heard at the new volume
@@ -111,7 +131,7 @@ private:
     void keys() override
     {
         if (keyDown(SDLK_ESCAPE) || keyDown(SDLK_RETURN)) {
-            if (r.next != Screen::MainMenu) {
+            if (state.next != Screen::MainMenu) {
                 playSound(sounds.buttonClickSound);
             }
             leave();
@@ -122,22 +142,23 @@ private:
     {
         drawImageTopLeft(menuImages.menuBackground, 0, 0);
         drawImage(menuImages.logoImage, 400, 50);
-        drawMenuButtonsLeaving(r.clock, Screen::Settings);
-        drawBackButton(r, true);
+        drawMenuButtonsLeaving(state.clock, Screen::Settings);
+        drawBackButton(state, true);
 
         char musicText[12], soundText[12];
         snprintf(musicText, sizeof musicText, "%i", settings.musicVolume * 100 / 128);
         snprintf(soundText, sizeof soundText, "%i", settings.soundVolume * 100 / 128);
 
         // Everything slides in from the right while the clock runs to 20.
-        const SettingsImages &im = settingsImages;
-        bool sliding = r.clock < 20;
-        float dx = sliding ? 37.5f * (20 - r.clock) : 0;
-        drawImageTopLeft(im.settingsLabels, 50 + dx, 102);
-        drawImage(im.settingsSliderTrack, 475 + dx, 475);
-        drawImage(im.settingsSliderTrack, 475 + dx, 525);
-        drawImage(im.settingsSliderKnob, 300 + settings.musicVolume * knobStep + dx, 475);
-        drawImage(im.settingsSliderKnob, 300 + settings.soundVolume * knobStep + dx, 525);
+        const SettingsImages &images = settingsImages;
+        bool sliding = state.clock < 20;
+        float dx = sliding ? 37.5f * (20 - state.clock) : 0;
+        drawImageTopLeft(images.settingsLabels, 50 + dx, 102);
+        for (const Button *slider : {&musicSlider, &soundSlider}) {
+            drawImage(loaded(slider->pictures.normal), (float)slider->x + dx, (float)slider->y);
+        }
+        drawImage(images.settingsSliderKnob, 300 + settings.musicVolume * knobStep + dx, (float)musicSlider.y);
+        drawImage(images.settingsSliderKnob, 300 + settings.soundVolume * knobStep + dx, (float)soundSlider.y);
         // The figures end right-aligned at x 750; while sliding they start there.
         drawText(musicText, 750 + dx, 460, FontSize::Medium, sliding ? TextAlign::Left : TextAlign::Right);
         drawText(soundText, 750 + dx, 510, FontSize::Medium, sliding ? TextAlign::Left : TextAlign::Right);
@@ -146,19 +167,11 @@ private:
 
     static void drawChoices(float dx)
     {
-        const SettingsImages &im = settingsImages;
-        bool full = settings.fullScreen != 0, particles = settings.showParticles != 0;
-        drawImageTopLeft(choiceImage(full, im.settingsOn, im.settingsOnSelected), 350 + dx, 100);
-        drawImageTopLeft(choiceImage(!full, im.settingsOff, im.settingsOffSelected), 436 + dx, 100);
-        drawImageTopLeft(choiceImage(particles, im.settingsOn, im.settingsOnSelected), 350 + dx, 200);
-        drawImageTopLeft(choiceImage(!particles, im.settingsOff, im.settingsOffSelected), 436 + dx, 200);
-        SightStyle sight = sightStyle();
-        drawImageTopLeft(choiceImage(sight == SightStyle::CircleOnly, im.settingsCircle, im.settingsCircleSelected),
-                         350 + dx, 300);
-        drawImageTopLeft(choiceImage(sight == SightStyle::LineOnly, im.settingsLine, im.settingsLineSelected), 528 + dx,
-                         300);
-        drawImageTopLeft(choiceImage(sight == SightStyle::Both, im.settingsBoth, im.settingsBothSelected), 648 + dx,
-                         300);
+        for (const Switch &choice : switches) {
+            const Button &button = choice.button;
+            SDL_Surface *const *look = isChosen(choice) ? button.pictures.chosen : button.pictures.normal;
+            drawImageTopLeft(loaded(look), (float)button.x + dx, (float)button.y);
+        }
     }
 
     void afterFrame() override
@@ -176,7 +189,7 @@ Screen settingsScreen()
     {
         SettingsScreen screen;
         runScreen(screen);
-        next = screen.r.next;
+        next = screen.state.next;
     }
     saveSettings();
     return next;

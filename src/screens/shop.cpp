@@ -11,6 +11,22 @@
 namespace
 {
 
+// The buy buttons, one for each skill, answer as the result they give.
+// Their places are the top left of their pictures while the panel is at
+// rest: the pictures rise and fall with the panel, and the pointer is taken
+// at rest only, over the middle of a picture.
+const PointerArea buyButtonArea = {17, 17, 96, 59};
+const ButtonPictures buyButtonPictures = {&shopImages.buyButton, &shopImages.buyButtonHover, &shopImages.buyButtonHover,
+                                          nullptr, &shopImages.buyButtonDisabled};
+const Button buyButtons[4] = {
+    {(short)ShopResult::Damage, 438, 110, buyButtonArea, buyButtonPictures},
+    {(short)ShopResult::Accuracy, 438, 210, buyButtonArea, buyButtonPictures},
+    {(short)ShopResult::Speed, 438, 310, buyButtonArea, buyButtonPictures},
+    {(short)ShopResult::Homing, 438, 410, buyButtonArea, buyButtonPictures},
+};
+// The panel's top at rest.
+const int panelRestY = 100;
+
 bool canLevelUp(const Game &game, short level)
 {
     return level != 5 && !(level == 3 && game.skillLimit != SkillLimit::Open);
@@ -57,18 +73,22 @@ void composeShop(const Game &game)
     drawImageTopLeft(program.screenshot, 0, 0);
     setAlpha(menuImages.blackFade, 200);
     drawImageTopLeft(menuImages.blackFade, 0, 0);
-    drawImageTopLeft(shopImages.shopPanel, 200, 100);
+    drawImageTopLeft(shopImages.shopPanel, 200, panelRestY);
     drawImage(shopImages.shopTitleImage, 400, 50);
 }
 
-// The four buy buttons are the items 1 to 4, as the results they give;
-// the panel rises from below, and a purchase lets it fall away.
+// The panel rises from below, and a purchase lets it fall away.
 class Shop : public ScreenSteps
 {
 public:
-    explicit Shop(const Game &played) : game(played) { hoverKeptWhileClosed = true; }
+    explicit Shop(const Game &played) : game(played)
+    {
+        buttonTable = buyButtons;
+        buttonCount = 4;
+        hoverKeptWhileClosed = true;
+    }
 
-    ShopResult result() const { return (ShopResult)r.hoveredItem; }
+    ShopResult result() const { return (ShopResult)state.hoveredItem; }
 
 private:
     const Game &game;
@@ -78,37 +98,30 @@ private:
 
     void update() override
     {
-        if (r.leaving) {
-            r.clock -= 1.75f;
-            if (r.clock < 1.75f) {
-                r.done = true;
+        if (state.leaving) {
+            state.clock -= 1.75f;
+            if (state.clock < 1.75f) {
+                state.done = true;
             }
         } else {
-            r.clock += 1;
+            state.clock += 1;
         }
-        blackAlpha = r.clock < 40 ? roundHalfAway(5 * r.clock) : 200;
-        float t = r.clock - 20;
-        panelY = r.clock < 60 ? roundHalfAway(0.325 * t * t - 25.5 * t) + 600 : 100;
+        blackAlpha = state.clock < 40 ? roundHalfAway(5 * state.clock) : 200;
+        float t = state.clock - 20;
+        panelY = state.clock < 60 ? roundHalfAway(0.325 * t * t - 25.5 * t) + 600 : panelRestY;
     }
 
-    bool inputOpen() const override { return r.clock > 60; }
+    bool inputOpen() const override { return state.clock > 60; }
     bool pressSounds() const override { return inputOpen(); }
 
-    short hover() override
-    {
-        for (int k = 0; k < 4; k++) {
-            int y1 = 127 + 100 * k;
-            if (canLevelUp(game, game.skills[k].level) && mouseInside(455, y1, 534, y1 + 42)) {
-                return (short)(k + 1);
-            }
-        }
-        return 0;
-    }
+    // A skill that cannot rise any more has its button disabled.
+    bool canBuy(short item) const { return canLevelUp(game, game.skills[item - 1].level); }
+    bool buttonAnswers(short item) const override { return canBuy(item); }
 
     void clicked(short) override
     {
-        r.leaving = true;
-        r.clock = 60;
+        state.leaving = true;
+        state.clock = 60;
     }
 
     void keys() override { escMenuKey.check(); }
@@ -116,41 +129,40 @@ private:
 
     void draw() override
     {
-        if (r.clock < 60) {
+        if (state.clock < 60) {
             drawImageTopLeft(program.screenshot, 0, 0);
             setAlpha(menuImages.blackFade, blackAlpha);
             drawImageTopLeft(menuImages.blackFade, 0, 0);
         } else {
             drawImageTopLeft(program.composedScreenshot, 0, 0);
         }
-        if (r.clock > 20 && r.clock < 60) {
+        if (state.clock > 20 && state.clock < 60) {
             drawImageTopLeft(shopImages.shopPanel, 200, (float)panelY);
             drawImage(shopImages.shopTitleImage, 400, (float)(150 - panelY));
         }
-        for (int k = 0; k < 4; k++) {
-            SDL_Surface *image = !canLevelUp(game, game.skills[k].level) ? shopImages.buyButtonDisabled
-                                 : r.hoveredItem == k + 1                ? shopImages.buyButtonHover
-                                                                         : shopImages.buyButton;
-            drawImageTopLeft(image, 438, (float)(panelY + 10 + 100 * k));
+        for (const Button &button : buyButtons) {
+            SDL_Surface *picture =
+                canBuy(button.item) ? buttonPicture(state, button) : loaded(button.pictures.disabled);
+            drawImageTopLeft(picture, (float)button.x, (float)(button.y + panelY - panelRestY));
         }
     }
 
     void quit() override
     {
-        r.done = true;
-        r.hoveredItem = (short)ShopResult::Quit;
+        state.done = true;
+        state.hoveredItem = (short)ShopResult::Quit;
     }
 
     void afterFrame() override
     {
         switch (escMenuKey.openIfAsked()) {
         case EscMenuOutcome::MainMenu:
-            r.done = true;
-            r.hoveredItem = (short)ShopResult::MainMenu;
+            state.done = true;
+            state.hoveredItem = (short)ShopResult::MainMenu;
             break;
         case EscMenuOutcome::Quit:
-            r.done = true;
-            r.hoveredItem = (short)ShopResult::Quit;
+            state.done = true;
+            state.hoveredItem = (short)ShopResult::Quit;
             break;
         case EscMenuOutcome::NotAsked:
         case EscMenuOutcome::Continue:

@@ -63,26 +63,37 @@ StatsBars statsBarsFor(const int experience[4])
             bars.largest = (float)experience[k];
         }
     }
-    float m = bars.largest;
-    bars.step = (short)(barReference * m / (120 * m + 40 * barReference));
+    float largest = bars.largest;
+    bars.step = (short)(barReference * largest / (120 * largest + 40 * barReference));
     // Below about 40 the step would be 0: the bars would never count and the
     // tick would never stop.
-    if (bars.step < 1 && m > 0) {
+    if (bars.step < 1 && largest > 0) {
         bars.step = 1;
     }
     bars.value = -40.0f * bars.step;
-    bars.scale = m > barReference ? m : barReference;
+    bars.scale = largest > barReference ? largest : barReference;
     return bars;
 }
 
 namespace
 {
 
+// The masterpiece button, top left, shows the picture of the game while the
+// pointer is over its corner; it is not clicked.
+const Button masterpieceButton = {
+    0,
+    134,
+    25,
+    {-farSide, -farSide, 125, 19},
+    {&statsImages.statsMasterpieceButton, nullptr, nullptr, &statsImages.statsMasterpieceButtonActive}};
+
 class StatsScreen : public ScreenSteps
 {
 public:
     explicit StatsScreen(bool survivalGame) : ScreenSteps(0, survivalGame ? Screen::StatsSurvival : Screen::Stats)
     {
+        buttonTable = &resultsContinueButton;
+        buttonCount = 1;
         const Game &game = currentMatch().game;
         experience[0] = game.skill(SkillId::Damage).exp;
         experience[1] = game.skill(SkillId::Accuracy).exp;
@@ -92,9 +103,9 @@ public:
         bool newHiscore = survivalGame && hiscoreQualifies(game.score);
         composeMasterpiece();
         if (survivalGame) {
-            r.next = newHiscore ? Screen::NewHiscore : Screen::HiscoreTable;
+            state.next = newHiscore ? Screen::NewHiscore : Screen::HiscoreTable;
         } else {
-            r.next = isStageMap(currentMap) ? Screen::StageEnd : Screen::MainMenuIntro;
+            state.next = isStageMap(currentMap) ? Screen::StageEnd : Screen::MainMenuIntro;
         }
     }
 
@@ -126,29 +137,27 @@ private:
             keyLatch = true;
         }
 
-        r.clock += r.leaving ? -1 : 1;
+        state.clock += state.leaving ? -1 : 1;
         titleClock += 1;
         bars.value += bars.step;
         if (bars.value > bars.largest) {
             bars.value = bars.largest;
         }
         pictureClock += pictureShown ? 1 : -1;
-        if (r.leaving && r.clock < 1) {
-            r.done = true;
+        if (state.leaving && state.clock < 1) {
+            state.done = true;
         }
-        whiteShown = r.clock < 40;
-        setAlpha(menuImages.whiteFade, whiteShown ? roundHalfAway(255 - 5.625 * r.clock) : 0);
+        whiteShown = state.clock < 40;
+        setAlpha(menuImages.whiteFade, whiteShown ? roundHalfAway(255 - 5.625 * state.clock) : 0);
     }
 
-    bool inputOpen() const override { return r.clock > 40; }
-    // The continue button, bottom right.
-    short hover() override { return input.mouseX > 575 && input.mouseY > 555 ? backButtonItem : 0; }
+    bool inputOpen() const override { return state.clock > 40; }
 
     // The picture comes out while the pointer is over its button, top left,
     // and goes once the pointer is over the right side.
     void pointer() override
     {
-        if (input.mouseX <= 259 && input.mouseY <= 44) {
+        if (underPointer(masterpieceButton)) {
             if (!pictureShown) {
                 playSound(sounds.buttonClickSound);
             }
@@ -164,8 +173,8 @@ private:
 
     void clicked(short) override
     {
-        r.leaving = true;
-        r.clock = 40;
+        state.leaving = true;
+        state.clock = 40;
     }
 
     void keys() override
@@ -175,12 +184,12 @@ private:
                 playSound(sounds.buttonClickSound);
                 hidePicture();
             } else {
-                if (r.next == Screen::StageEnd) {
+                if (state.next == Screen::StageEnd) {
                     playSound(sounds.buttonClickSound);
                 }
-                r.leaving = true;
-                if (r.clock > 40) {
-                    r.clock = 40;
+                state.leaving = true;
+                if (state.clock > 40) {
+                    state.clock = 40;
                 }
             }
             keyLatch = false;
@@ -202,14 +211,17 @@ private:
     {
         drawImageTopLeft(menuImages.menuBackground, 0, 0);
         drawImage(statsImages.statsTitle, 400, 50);
-        if (r.clock < 40) {
-            drawImage(buttons.statsContinueButton[0], 681, 775 - 5 * r.clock);
-            drawImage(statsImages.statsMasterpieceButton, 134, 5 * r.clock - 175);
+        const Button &continueButton = resultsContinueButton, &masterpiece = masterpieceButton;
+        if (state.clock < 40) {
+            // Both come in: the continue button from below, the masterpiece button from above.
+            drawImage(loaded(continueButton.pictures.normal), (float)continueButton.x,
+                      (float)(continueButton.y + 200) - 5 * state.clock);
+            drawImage(loaded(masterpiece.pictures.normal), (float)masterpiece.x,
+                      5 * state.clock + (float)(masterpiece.y - 200));
         } else {
-            drawImage(otherButtonImage(r, backButtonItem, buttons.statsContinueButton), 681, 575);
-            SDL_Surface *button =
-                pictureShown ? statsImages.statsMasterpieceButtonActive : statsImages.statsMasterpieceButton;
-            drawImage(button, 134, 25);
+            drawButton(state, continueButton);
+            SDL_Surface *const *look = pictureShown ? masterpiece.pictures.chosen : masterpiece.pictures.normal;
+            drawImage(loaded(look), (float)masterpiece.x, (float)masterpiece.y);
         }
         drawBars();
         drawScore();
@@ -226,13 +238,13 @@ private:
             return;
         }
         for (int k = 0; k < 4; k++) {
-            float v = (float)experience[k] <= bars.value ? (float)experience[k] : bars.value;
+            float counted = (float)experience[k] <= bars.value ? (float)experience[k] : bars.value;
             float y = (float)(210 + 50 * k);
-            int image = roundHalfAway(v * 224 / bars.scale);
+            int image = roundHalfAway(counted * 224 / bars.scale);
             if (image >= 0 && image < 225) {
                 drawStatsBar(k, image, 200, y);
             }
-            drawNumber((int)v, 213 + v * 450 / bars.scale, y + 7, true);
+            drawNumber((int)counted, 213 + counted * 450 / bars.scale, y + 7, true);
         }
     }
 
@@ -256,7 +268,7 @@ private:
     void quit() override
     {
         platform().haltChannel(tickChannel);
-        r.done = true;
+        state.done = true;
     }
 };
 
@@ -268,5 +280,5 @@ Screen stats(bool survivalGame)
     StatsScreen screen(survivalGame);
     runScreen(screen);
     platform().haltChannel(tickChannel);
-    return screen.r.next;
+    return screen.state.next;
 }

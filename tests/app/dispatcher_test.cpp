@@ -23,23 +23,23 @@ std::vector<std::string> mapsPlayed;  // the map of every game
 Screen leave(const std::string &name)
 {
     calls.push_back(name);
-    auto &q = exits[name];
-    if (q.empty()) {
+    auto &queue = exits[name];
+    if (queue.empty()) {
         program.quitRequested = true;
         return Screen::MainMenuIntro;
     }
-    Screen next = (Screen)q.front();
-    q.erase(q.begin());
+    Screen next = (Screen)queue.front();
+    queue.erase(queue.begin());
     return next;
 }
 
-Screen recMenu(float a)
+Screen recMenu(float start)
 {
-    return leave("menu(" + std::to_string((int)a) + ")");
+    return leave("menu(" + std::to_string((int)start) + ")");
 }
-Screen recNewgame(float a)
+Screen recNewgame(float start)
 {
-    return leave("newgame(" + std::to_string((int)a) + ")");
+    return leave("newgame(" + std::to_string((int)start) + ")");
 }
 Screen recSettings()
 {
@@ -67,21 +67,21 @@ Screen recGame(const GameOptions &options)
     mapsPlayed.push_back(currentMap);
     return leave("game");
 }
-Screen recGameover(bool s)
+Screen recGameover(bool survival)
 {
-    return leave(s ? "gameover(true)" : "gameover(false)");
+    return leave(survival ? "gameover(true)" : "gameover(false)");
 }
-Screen recStats(bool s)
+Screen recStats(bool survival)
 {
-    return leave(s ? "stats(true)" : "stats(false)");
+    return leave(survival ? "stats(true)" : "stats(false)");
 }
 Screen recNewhiscore()
 {
     return leave("newhiscore");
 }
-Screen recHiscores(bool s)
+Screen recHiscores(bool survival)
 {
-    return leave(s ? "hiscores(true)" : "hiscores(false)");
+    return leave(survival ? "hiscores(true)" : "hiscores(false)");
 }
 Screen recStageEnd()
 {
@@ -103,12 +103,66 @@ protected:
     // Recorders in place of every screen, and the given games.
     static StartOptions recorded(GameOptions game = GameOptions())
     {
-        return {{recMenu, recNewgame, recSettings, recCredits, recStages, recSurvival, recCustom, recGame, recGameover,
-                 recStats, recNewhiscore, recHiscores, recStageEnd},
-                game};
+        StartOptions options;
+        ScreenTable &screens = options.screens;
+        screens.menu = recMenu;
+        screens.newGame = recNewgame;
+        screens.settingsScreen = recSettings;
+        screens.credits = recCredits;
+        screens.stageSelect = recStages;
+        screens.survival = recSurvival;
+        screens.customMap = recCustom;
+        screens.gameLoop = recGame;
+        screens.gameOverScreen = recGameover;
+        screens.stats = recStats;
+        screens.newHiscore = recNewhiscore;
+        screens.showHiscores = recHiscores;
+        screens.stageEnd = recStageEnd;
+        options.game = game;
+        return options;
     }
 };
 } // namespace
+
+// A table that lacks a screen runs none of them and names the one it lacks.
+TEST_F(Dispatcher, ATableWithoutAScreenRunsNone)
+{
+    struct Case {
+        const char *name;
+        void (*leaveOut)(ScreenTable &);
+    } cases[] = {
+        {"menu", [](ScreenTable &table) { table.menu = nullptr; }},
+        {"newGame", [](ScreenTable &table) { table.newGame = nullptr; }},
+        {"settingsScreen", [](ScreenTable &table) { table.settingsScreen = nullptr; }},
+        {"credits", [](ScreenTable &table) { table.credits = nullptr; }},
+        {"stageSelect", [](ScreenTable &table) { table.stageSelect = nullptr; }},
+        {"survival", [](ScreenTable &table) { table.survival = nullptr; }},
+        {"customMap", [](ScreenTable &table) { table.customMap = nullptr; }},
+        {"gameLoop", [](ScreenTable &table) { table.gameLoop = nullptr; }},
+        {"gameOverScreen", [](ScreenTable &table) { table.gameOverScreen = nullptr; }},
+        {"stats", [](ScreenTable &table) { table.stats = nullptr; }},
+        {"newHiscore", [](ScreenTable &table) { table.newHiscore = nullptr; }},
+        {"showHiscores", [](ScreenTable &table) { table.showHiscores = nullptr; }},
+        {"stageEnd", [](ScreenTable &table) { table.stageEnd = nullptr; }},
+    };
+    EXPECT_EQ(missingScreen(recorded().screens), nullptr);
+    EXPECT_EQ(missingScreen(defaultStartOptions().screens), nullptr);
+    FakePlatformScope scope;
+    FakePlatform &fake = scope.fake;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        fake.boxes.clear();
+        StartOptions options = recorded();
+        c.leaveOut(options.screens);
+        ASSERT_NE(missingScreen(options.screens), nullptr);
+        EXPECT_STREQ(missingScreen(options.screens), c.name);
+        EXPECT_EQ(runDispatcher(options, Screen::Game), Screen::Game);
+        EXPECT_TRUE(calls.empty());
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, "No screen '" + std::string(c.name) + "' to run");
+    }
+}
 
 TEST_F(Dispatcher, ScreenSequences)
 {
@@ -179,11 +233,11 @@ TEST_F(Dispatcher, EveryGameIsPlayedWithTheOptionsItWasGiven)
     exits["game"] = {100}; // the next game at once, then quit
     runDispatcher(options, Screen::Game);
     ASSERT_EQ(calls, (std::vector<std::string>{"game", "game"}));
-    for (const GameOptions &o : gamesPlayed) {
-        EXPECT_EQ(o.seed, 42);
-        EXPECT_FALSE(o.drawn);
-        EXPECT_EQ(o.hooks.shop, shopOfTheTest);
-        EXPECT_EQ(o.hooks.escMenu, nullptr);
+    for (const GameOptions &played : gamesPlayed) {
+        EXPECT_EQ(played.seed, 42);
+        EXPECT_FALSE(played.drawn);
+        EXPECT_EQ(played.hooks.shop, shopOfTheTest);
+        EXPECT_EQ(played.hooks.escMenu, nullptr);
     }
 }
 

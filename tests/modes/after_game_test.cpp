@@ -42,25 +42,25 @@ Screen onGame(const GameOptions &options)
     enter("game");
     return gameLoop(options);
 }
-Screen onGameOver(bool s)
+Screen onGameOver(bool survival)
 {
-    enter(s ? "gameover(true)" : "gameover(false)");
-    return gameOverScreen(s);
+    enter(survival ? "gameover(true)" : "gameover(false)");
+    return gameOverScreen(survival);
 }
-Screen onStats(bool s)
+Screen onStats(bool survival)
 {
-    enter(s ? "stats(true)" : "stats(false)");
-    return stats(s);
+    enter(survival ? "stats(true)" : "stats(false)");
+    return stats(survival);
 }
 Screen onNewHiscore()
 {
     enter("newhiscore");
     return newHiscore();
 }
-Screen onHiscores(bool s)
+Screen onHiscores(bool survival)
 {
-    enter(s ? "hiscores(true)" : "hiscores(false)");
-    return showHiscores(s);
+    enter(survival ? "hiscores(true)" : "hiscores(false)");
+    return showHiscores(survival);
 }
 Screen onStageEnd()
 {
@@ -97,21 +97,42 @@ Screen unusedMapScreen(Screen (*)(bool))
     return unused();
 }
 
+// The screens after a game as the program has them, the main menu ending
+// the run; any other screen is unexpected.
+ScreenTable afterGameScreens()
+{
+    ScreenTable screens;
+    screens.menu = onMenu;
+    screens.newGame = unusedFloat;
+    screens.settingsScreen = unused;
+    screens.credits = unused;
+    screens.stageSelect = unused;
+    screens.survival = unusedMapScreen;
+    screens.customMap = unusedMapScreen;
+    screens.gameLoop = onGame;
+    screens.gameOverScreen = onGameOver;
+    screens.stats = onStats;
+    screens.newHiscore = onNewHiscore;
+    screens.showHiscores = onHiscores;
+    screens.stageEnd = onStageEnd;
+    return screens;
+}
+
 // Aims at the lowest enemy and holds the button.
 void aimAtLowest(InputFrame &in)
 {
-    Match &m = currentMatch();
+    Match &match = currentMatch();
     int best = -1;
-    for (int i = 0; i < maxEnemies && m.world.enemies[i].state != SlotState::Unused; i++) {
-        const Enemy &v = m.world.enemies[i];
-        if (v.state == SlotState::Live && v.y > 0 && (best < 0 || v.y > m.world.enemies[best].y)) {
+    for (int i = 0; i < maxEnemies && match.world.enemies[i].state != SlotState::Unused; i++) {
+        const Enemy &enemy = match.world.enemies[i];
+        if (enemy.state == SlotState::Live && enemy.y > 0 && (best < 0 || enemy.y > match.world.enemies[best].y)) {
             best = i;
         }
     }
     in.left = best >= 0;
     if (best >= 0) {
-        in.x = (int)m.world.enemies[best].x;
-        in.y = (int)m.world.enemies[best].y + 20;
+        in.x = (int)match.world.enemies[best].x;
+        in.y = (int)match.world.enemies[best].y + 20;
     }
 }
 
@@ -119,20 +140,20 @@ void aimAtLowest(InputFrame &in)
 // end the game at the first one through.
 std::string losingMap()
 {
-    MapText m;
-    m.time = "0";
-    m.lives = "0";
-    m.spawners[0].rate = "0.7";
-    m.spawners[0].value = "200";
-    m.spawners[0].speed = "0.8";
-    m.spawners[0].size = "4";
-    m.spawners[0].health = "1";
+    MapText map;
+    map.time = "0";
+    map.lives = "0";
+    map.spawners[0].rate = "0.7";
+    map.spawners[0].value = "200";
+    map.spawners[0].speed = "0.8";
+    map.spawners[0].size = "4";
+    map.spawners[0].health = "1";
     MapSpawner fast;
     fast.start = "6";
     fast.rate = "0.5";
     fast.speed = "25";
-    m.spawners.push_back(fast);
-    return m.str();
+    map.spawners.push_back(fast);
+    return map.str();
 }
 
 class AfterGame : public ::testing::Test
@@ -163,16 +184,16 @@ protected:
             }
         });
         program.quitRequested = false;
-        StartOptions options{{onMenu, unusedFloat, unused, unused, unused, unusedMapScreen, unusedMapScreen, onGame,
-                              onGameOver, onStats, onNewHiscore, onHiscores, onStageEnd},
-                             h.options};
+        StartOptions options;
+        options.screens = afterGameScreens();
+        options.game = h.options;
         runDispatcher(options, Screen::Game);
     }
 };
 
 TEST_F(AfterGame, LostSurvivalGameEndsWithTheNameInTheTable)
 {
-    Match &m = currentMatch();
+    Match &match = currentMatch();
     h.writeMap("Quick", losingMap(), "maps/Survival");
     setCurrentMap("Quick");
     testing::internal::CaptureStdout();
@@ -196,7 +217,7 @@ TEST_F(AfterGame, LostSurvivalGameEndsWithTheNameInTheTable)
 
     EXPECT_EQ(calls, (std::vector<std::string>{"game", "gameover(true)", "stats(true)", "newhiscore", "hiscores(true)",
                                                "menu"}));
-    int score = m.game.score;
+    int score = match.game.score;
     ASSERT_GT(score, 10000);
     EXPECT_NE(log.find("Created new 'hiscores.dat' file for Quick\n"), std::string::npos) << log;
     EXPECT_NE(log.find("New hiscore for Quick saved: Ace - " + std::to_string(score) + "\n"), std::string::npos) << log;
@@ -265,9 +286,11 @@ TEST_F(AfterGame, ARefusedCustomMapReturnsToTheBrowser)
         }
     });
     program.quitRequested = false;
-    StartOptions options{{onMenu, onNewGame, unused, unused, unused, unusedMapScreen, onCustomMaps, onGame, onGameOver,
-                          onStats, onNewHiscore, onHiscores, onStageEnd},
-                         h.options};
+    StartOptions options;
+    options.screens = afterGameScreens();
+    options.screens.newGame = onNewGame;
+    options.screens.customMap = onCustomMaps;
+    options.game = h.options;
     runDispatcher(options, Screen::NewGameMenu);
     EXPECT_EQ(calls, (std::vector<std::string>{"newgame", "custom", "game", "custom", "newgame"}));
     ASSERT_EQ(h.fake.boxes.size(), 1u);
