@@ -369,10 +369,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     FUZZ_CHECK(run.verdict != ReplayRun::Unusable, "a replay that was taken did not play");
     // The tape is the game's only input: a frame of any screen takes one
-    // sample, and the game ends in the frame that finds the tape empty.
+    // sample, and the game ends in the frame that finds the tape empty. The
+    // shop and the esc menu open after that frame's events, so each of them
+    // takes one sample more before it sees the quit.
     FUZZ_CHECK(run.playback.result.frames <= (int)frames + 1, "%d game frames from a tape of %u",
                run.playback.result.frames, frames);
-    FUZZ_CHECK(h.fake.frameNo + 1 <= (int)frames + 1, "%d samples from a tape of %u", h.fake.frameNo + 1, frames);
+    FUZZ_CHECK(h.fake.frameNo + 1 <= (int)frames + 3, "%d samples from a tape of %u", h.fake.frameNo + 1, frames);
     FUZZ_CHECK(!program.quitRequested, "the replay's quit ended the program");
     return 0;
 }
