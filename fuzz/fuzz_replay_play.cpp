@@ -310,6 +310,14 @@ static GameHarness &harness()
     return *h;
 }
 
+// Made before the first input, so that loading the pictures counts against
+// no input's time limit.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    harness();
+    return 0;
+}
+
 // The map to play on: the replay's own when it is a shipped one, else one
 // of them chosen by the seed, the tutorial with its script among them.
 static void chooseMap(ReplayHeader &h)
