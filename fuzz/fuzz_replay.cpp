@@ -1,7 +1,8 @@
 // Replay files through the real reader. Whatever the bytes: no read outside
 // them (the sanitizer), no allocation larger than the reader's bound for
 // an input of that size, one reason in one line for a refused file, and
-// for an accepted one frames that unpack to their count, checkpoints in
+// for an accepted one values a game can write (the header's and every
+// frame's), frames that unpack to their count, checkpoints in
 // order, a file that writes back to the same replay, and a player that
 // takes every frame and then runs out. The game's check of the file and
 // its map refuses it too when the map is not there.
@@ -49,6 +50,13 @@ static bool sameReplay(const Replay &a, const Replay &b)
 static void checkAccepted(const Replay &r)
 {
     FUZZ_CHECK(r.frameCount <= maxReplayFrames, "%u frames", r.frameCount);
+    const ReplayHeader &h = r.header;
+    FUZZ_CHECK(h.frameBudgetMs >= replayShortestBudget && h.frameBudgetMs <= replayLongestBudget, "budget %d",
+               h.frameBudgetMs);
+    FUZZ_CHECK(h.levelText >= 0 && h.levelText <= replayLastLevelText, "level text %d", h.levelText);
+    FUZZ_CHECK(h.levelTextCounter >= 0 && h.levelTextCounter <= 0x3FFFFFFF, "level text counter %d",
+               h.levelTextCounter);
+    FUZZ_CHECK(h.date >= 0, "date %lld", (long long)h.date);
     FUZZ_CHECK(r.header.map[0] != '\0' && memchr(r.header.map, '\0', sizeof r.header.map), "map name");
     for (size_t i = 1; i < r.checkpoints.size(); i++) {
         FUZZ_CHECK(r.checkpoints[i].frame > r.checkpoints[i - 1].frame, "checkpoint %zu out of order", i);
@@ -61,6 +69,9 @@ static void checkAccepted(const Replay &r)
     FrameInput f;
     while (u.next(&f) && frames.size() < 100000) {
         FUZZ_CHECK(f.keys < (1u << tapedKeyCount), "keys %x", f.keys);
+        FUZZ_CHECK(f.mouseX >= 0 && f.mouseX <= replayPointerWidth && f.mouseY >= 0 && f.mouseY <= replayPointerHeight,
+                   "pointer %d,%d", f.mouseX, f.mouseY);
+        FUZZ_CHECK((f.focus & ~fullFocus) == 0, "window state %x", f.focus);
         frames.push_back(f);
     }
     FUZZ_CHECK(frames.size() == 100000 || u.atEnd(), "the frames end before their count");
@@ -94,11 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     largestAllocation = 0;
     Replay r;
     int version = -1;
-    ReplayError error = decodeReplay((const char *)data, size, &r, &version);
+    std::string detail;
+    ReplayError error = decodeReplay((const char *)data, size, &r, &version, &detail);
     size_t bound = std::max<size_t>(size * 1100, 65536);
     FUZZ_CHECK(largestAllocation <= bound && largestAllocation <= maxReplayBody + 65536,
                "%zu bytes allocated at once for %zu bytes of input", largestAllocation, size);
-    std::string reason = replayErrorText(error, version);
+    std::string reason = replayErrorText(error, version, detail.c_str());
     if (error == ReplayError::None) {
         checkAccepted(r);
     } else {

@@ -7,6 +7,8 @@
 #   tools/fuzz.sh                 # 20 s per target, as the test suite does
 #   tools/fuzz.sh 600             # a long run: 10 minutes per target
 #   tools/fuzz.sh 600 fuzz_map    # one target
+#   ORBITANE_FUZZ_PICTURES=1 tools/fuzz.sh 3600 fuzz_replay_play
+#                                 # replays played with the game's pictures
 #
 # A crash input is replayed with: build-fuzz/fuzz/fuzz_map FILE
 set -u
@@ -26,6 +28,9 @@ fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" \
   -DORBITANE_FUZZ=ON -DORBITANE_TESTS=OFF -DORBITANE_BENCH=OFF >/dev/null || exit 1
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}" || exit 1
+if [ -n "${ORBITANE_FUZZ_PICTURES:-}" ]; then
+  cmake --build build-fuzz -j"$(nproc)" --target assets >/dev/null || exit 1
+fi
 
 # The targets work in a folder of their own, so every path they get is absolute.
 root=$PWD

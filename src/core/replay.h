@@ -102,14 +102,26 @@ const int replayFormatVersion = 1;
 const size_t maxReplayBody = 16u << 20;               // bytes, unpacked
 const uint32_t maxReplayFrames = 40u * 3600 * 24 * 7; // a week of frames at 40 a second, pauses included
 
-enum class ReplayError { None, Unreadable, NotAReplay, Truncated, Corrupt, UnknownVersion, TooLarge };
+// OutOfRange: well-formed, but a value no game writes (a frame budget of
+// 30 seconds, a pointer off the screen); the game would play it, badly.
+enum class ReplayError { None, Unreadable, NotAReplay, Truncated, Corrupt, UnknownVersion, TooLarge, OutOfRange };
+
+// What a game can write, so what a replay may hold. The pointer is where
+// SDL keeps it: inside the 800 x 600 screen, or on its right and bottom
+// edge (sdl12-compat holds it to the width and height themselves).
+const int replayPointerWidth = 800, replayPointerHeight = 600;
+const int replayShortestBudget = 2, replayLongestBudget = 200; // ms: the map debug keys' budgets
+const short replayLastLevelText = 8;                           // the game's texts 1 to 8, 0 none
 
 std::string encodeReplay(const Replay &replay);
 // Everything is checked before anything is taken: on an error out is left
-// as it was. version receives the file's format version when it has one.
-ReplayError decodeReplay(const char *data, size_t size, Replay *out, int *version = nullptr);
-// The reason for an error, in a few words ("truncated", "unknown format version 7").
-std::string replayErrorText(ReplayError error, int version, const char *systemError = "");
+// as it was. version receives the file's format version when it has one,
+// detail what was out of range (for OutOfRange).
+ReplayError decodeReplay(const char *data, size_t size, Replay *out, int *version = nullptr,
+                         std::string *detail = nullptr);
+// The reason for an error, in one line ("truncated", "unknown format version
+// 7"); detail is the system's error (Unreadable) or the value (OutOfRange).
+std::string replayErrorText(ReplayError error, int version, const char *detail = "");
 // Reads and decodes a file (at most the largest replay there can be).
 ReplayError readReplayFile(const char *path, Replay *out, std::string *reason);
 
@@ -135,6 +147,9 @@ public:
     FrameUnpacker(const std::string &packed, uint32_t count) : data_(packed), count_(count) {}
     // The next frame; false at the end or at a fault (failed() then).
     bool next(FrameInput *frame);
+    // The rest of a run taken at once, then the next frame: the frames in
+    // between are the one before. False at the end or at a fault.
+    bool nextChange(FrameInput *frame);
     // Takes every frame left, a run at a time; false at a fault.
     bool skipAll();
     bool failed() const { return failed_; }

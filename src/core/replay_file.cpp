@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -290,17 +291,21 @@ bool FrameUnpacker::next(FrameInput *frame)
     return true;
 }
 
+bool FrameUnpacker::nextChange(FrameInput *frame)
+{
+    if (!failed_) {
+        // A run longer than the frames left stays partly untaken, for atEnd.
+        uint32_t n = std::min(run_, count_ - taken_);
+        run_ -= n;
+        taken_ += n;
+    }
+    return next(frame);
+}
+
 bool FrameUnpacker::skipAll()
 {
     FrameInput f;
-    while (!failed_ && taken_ < count_) {
-        if (run_ > 0) {
-            uint32_t n = std::min(run_, count_ - taken_);
-            run_ -= n;
-            taken_ += n;
-        } else if (!next(&f)) {
-            return false;
-        }
+    while (nextChange(&f)) {
     }
     return !failed_;
 }
@@ -368,7 +373,73 @@ std::string encodeReplay(const Replay &replay)
 namespace
 {
 
-ReplayError decodeBody(const std::string &body, Replay *out)
+// The game's version as the build names it: printable ASCII. Nothing reads
+// it, so an empty one (a replay made in a test) is no harm.
+bool isPlainText(const char *text)
+{
+    for (const char *c = text; *c; c++) {
+        if (*c < ' ' || *c > '~') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The latest time a Linux clock can be set to, in seconds since 1970; it
+// cannot be set before 1970.
+const int64_t latestClock = INT64_MAX / 1000000000;
+// The level text's counter counts the game frames since the last text, from
+// 1000 at the start of the program; the half of an int takes 310 days of
+// play, and leaves room for every frame a replay can add.
+const int mostLevelTextFrames = INT_MAX / 2;
+
+// A header field against what the game writes into it; false and the
+// reason in detail when it lies outside.
+bool within(const char *what, int64_t value, int64_t low, int64_t high, std::string *detail)
+{
+    if (value >= low && value <= high) {
+        return true;
+    }
+    char text[160];
+    snprintf(text, sizeof text, "%s %lld is outside %lld to %lld", what, (long long)value, (long long)low,
+             (long long)high);
+    *detail = text;
+    return false;
+}
+
+bool headerWithinRange(const ReplayHeader &h, std::string *detail)
+{
+    if (!isPlainText(h.gameVersion)) {
+        *detail = "the game's version is not plain text";
+        return false;
+    }
+    return within("date", h.date, 0, latestClock, detail) &&
+           within("level text", h.levelText, 0, replayLastLevelText, detail) &&
+           within("level text counter", h.levelTextCounter, 0, mostLevelTextFrames, detail) &&
+           within("frame budget", h.frameBudgetMs, replayShortestBudget, replayLongestBudget, detail);
+}
+
+// A frame against what SDL can give: the pointer on the screen, the
+// window's three state bits. The keys are bounded by the unpacker.
+bool frameWithinRange(const FrameInput &f, uint32_t index, std::string *detail)
+{
+    char text[160];
+    if (f.mouseX < 0 || f.mouseX > replayPointerWidth) {
+        snprintf(text, sizeof text, "pointer x %d in frame %u is outside 0 to %d", f.mouseX, index + 1,
+                 replayPointerWidth);
+    } else if (f.mouseY < 0 || f.mouseY > replayPointerHeight) {
+        snprintf(text, sizeof text, "pointer y %d in frame %u is outside 0 to %d", f.mouseY, index + 1,
+                 replayPointerHeight);
+    } else if (f.focus & ~fullFocus) {
+        snprintf(text, sizeof text, "window state 0x%02x in frame %u holds bits SDL never sets", f.focus, index + 1);
+    } else {
+        return true;
+    }
+    *detail = text;
+    return false;
+}
+
+ReplayError decodeBody(const std::string &body, Replay *out, std::string *detail)
 {
     Replay r;
     ByteReader in(body);
@@ -388,6 +459,8 @@ ReplayError decodeBody(const std::string &body, Replay *out)
     if (!in.ok || button > 1 || h.map[0] == '\0') {
         return ReplayError::Corrupt;
     }
+    std::string outside;
+    bool headerOk = headerWithinRange(h, &outside);
 
     r.frameCount = in.getVarint();
     uint32_t packedSize = in.getVarint();
@@ -397,7 +470,14 @@ ReplayError decodeBody(const std::string &body, Replay *out)
     r.frames.assign(body, in.at, packedSize);
     in.at += packedSize;
     FrameUnpacker frames(r.frames, r.frameCount);
-    if (!frames.skipAll() || !frames.atEnd()) {
+    FrameInput f;
+    bool framesOk = true;
+    while (frames.nextChange(&f)) {
+        if (framesOk && !frameWithinRange(f, frames.taken() - 1, &outside)) {
+            framesOk = false;
+        }
+    }
+    if (!frames.atEnd()) {
         return ReplayError::Corrupt;
     }
 
@@ -429,13 +509,20 @@ ReplayError decodeBody(const std::string &body, Replay *out)
     if (!in.ok || in.left() != 0 || outcome < 1 || outcome > 3 || r.result.frames < 0) {
         return ReplayError::Corrupt;
     }
+    // Damage first: a value out of range in a damaged file says little.
+    if (!headerOk || !framesOk) {
+        if (detail) {
+            *detail = outside;
+        }
+        return ReplayError::OutOfRange;
+    }
     *out = std::move(r);
     return ReplayError::None;
 }
 
 } // namespace
 
-ReplayError decodeReplay(const char *data, size_t size, Replay *out, int *version)
+ReplayError decodeReplay(const char *data, size_t size, Replay *out, int *version, std::string *detail)
 {
     if (version) {
         *version = 0;
@@ -493,17 +580,17 @@ ReplayError decodeReplay(const char *data, size_t size, Replay *out, int *versio
     if ((uint32_t)crc32(0L, (const Bytef *)body.data(), (uInt)body.size()) != bodyCrc) {
         return ReplayError::Corrupt;
     }
-    return decodeBody(body, out);
+    return decodeBody(body, out, detail);
 }
 
-std::string replayErrorText(ReplayError error, int version, const char *systemError)
+std::string replayErrorText(ReplayError error, int version, const char *detail)
 {
-    char text[120];
+    char text[200];
     switch (error) {
     case ReplayError::None:
         return "";
     case ReplayError::Unreadable:
-        snprintf(text, sizeof text, "cannot be read: %s", systemError);
+        snprintf(text, sizeof text, "cannot be read: %s", detail);
         return text;
     case ReplayError::NotAReplay:
         return "not a replay";
@@ -517,6 +604,9 @@ std::string replayErrorText(ReplayError error, int version, const char *systemEr
         return text;
     case ReplayError::TooLarge:
         return "too large for a replay";
+    case ReplayError::OutOfRange:
+        snprintf(text, sizeof text, "out of range: %s", detail);
+        return text;
     }
     return "";
 }
@@ -558,7 +648,7 @@ ReplayError readReplayFile(const char *path, Replay *out, std::string *reason)
         fclose(f);
     }
     if (error == ReplayError::None) {
-        error = decodeReplay(bytes.data(), bytes.size(), out, &version);
+        error = decodeReplay(bytes.data(), bytes.size(), out, &version, &errorText);
     }
     if (reason) {
         *reason = replayErrorText(error, version, errorText.c_str());

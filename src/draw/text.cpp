@@ -11,7 +11,7 @@ const short glyphHeights[4] = {48, 31, 12, 17};
 
 void glyphCell(unsigned char character, int *column, int *row)
 {
-    static const char thirdRowCharacters[] = "1234567890.,:!?\"'-()";
+    static const char thirdRowCharacters[] = "1234567890.,:!?\"'-()/_~";
     *row = 2;
     *column = 28; // the glyph of every byte without a cell of its own
     if (character >= 'A' && character <= 'Z') {

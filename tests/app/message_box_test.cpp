@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -164,4 +167,54 @@ TEST_F(Looks, ThePointerIsDrawnAndTheHoveredButtonChangesInBothLooks)
         SDL_FreeSurface(a);
         SDL_FreeSurface(b);
     }
+}
+
+// An error box names a file by its full path: the game's font draws every
+// character of it, the slash, the underscore and the tilde included, none
+// as the hollow box of a character without a cell of its own.
+TEST_F(Looks, AFullPathReadsInTheGamesFont)
+{
+    useGameMessageBoxLook();
+    MessageBoxLook &look = messageBoxLook();
+    const char *text = "Couldn't write /home/pat_o/~games/orbitane/settings.dat: Permission denied";
+    MessageBoxView v = layoutMessageBox("Error", text, false, 800, 600, 0, 0);
+    // the same box with the path's characters as a byte without a cell, and as spaces
+    auto drawnWith = [&](char instead) {
+        MessageBoxView same = v;
+        for (std::string &line : same.lines)
+            std::replace_if(
+                line.begin(), line.end(), [](char c) { return c == '/' || c == '_' || c == '~'; }, instead);
+        SDL_Surface *s = blackScreen();
+        look.draw(s, same);
+        return s;
+    };
+    SDL_Surface *shown = blackScreen();
+    look.draw(shown, v);
+    SDL_Surface *boxes = drawnWith('\x01'), *spaces = drawnWith(' ');
+    const int w = look.glyphWidth(), h = look.lineHeight();
+    std::map<char, std::vector<Uint32>> glyphs;
+    int seen = 0;
+    for (size_t n = 0; n < v.lines.size(); n++)
+        for (size_t i = 0; i < v.lines[n].size(); i++) {
+            char c = v.lines[n][i];
+            if (c != '/' && c != '_' && c != '~')
+                continue;
+            seen++;
+            int x = v.textX + (int)i * w, y = v.textY + (int)n * h;
+            EXPECT_GT(differences(shown, boxes, x, y, w, h), w * h / 10) << "'" << c << "' drawn as a hollow box";
+            EXPECT_GT(differences(shown, spaces, x, y, w, h), w * h / 10) << "'" << c << "' drawn blank";
+            std::vector<Uint32> cell;
+            for (int yy = y; yy < y + h; yy++)
+                for (int xx = x; xx < x + w; xx++)
+                    cell.push_back(*(Uint32 *)((Uint8 *)shown->pixels + yy * shown->pitch + xx * 4));
+            glyphs[c] = cell;
+        }
+    EXPECT_EQ(seen, 7) << "the path was laid out otherwise";
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_NE(glyphs['/'], glyphs['_']);
+    EXPECT_NE(glyphs['_'], glyphs['~']);
+    EXPECT_NE(glyphs['/'], glyphs['~']);
+    SDL_FreeSurface(shown);
+    SDL_FreeSurface(boxes);
+    SDL_FreeSurface(spaces);
 }

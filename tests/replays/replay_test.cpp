@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -61,7 +62,7 @@ Replay sampleReplay(const std::vector<FrameInput> &frames)
     r.header.date = 1765900000;
     r.header.previousLeftButton = true;
     r.header.levelText = 3;
-    r.header.levelTextCounter = -7;
+    r.header.levelTextCounter = 77;
     r.header.frameBudgetMs = 18;
     FramePacker p;
     for (const FrameInput &f : frames) {
@@ -200,7 +201,7 @@ TEST(ReplayFile, EveryFieldComesBack)
     EXPECT_EQ(back.header.date, 1765900000);
     EXPECT_TRUE(back.header.previousLeftButton);
     EXPECT_EQ(back.header.levelText, 3);
-    EXPECT_EQ(back.header.levelTextCounter, -7);
+    EXPECT_EQ(back.header.levelTextCounter, 77);
     EXPECT_EQ(back.header.frameBudgetMs, 18);
     EXPECT_EQ(back.frames, r.frames);
     EXPECT_EQ(back.frameCount, 2400u);
@@ -263,6 +264,133 @@ TEST(ReplayFile, NoCutOfAGoodFileIsTakenForOne)
     }
 }
 
+// ------------------------------------------------------------ values no game writes
+
+namespace
+{
+
+// A good file with one value changed, through the reader: its verdict, and
+// the reason as the viewer and the simulator give it (empty when taken).
+std::string verdictOn(const Replay &r, ReplayError *error)
+{
+    std::string file = encodeReplay(r);
+    Replay out;
+    out.frameCount = 99;
+    int version = 0;
+    std::string detail;
+    *error = decodeReplay(file.data(), file.size(), &out, &version, &detail);
+    if (*error != ReplayError::None) {
+        EXPECT_EQ(out.frameCount, 99u) << "a refused file changed the replay";
+    }
+    return replayErrorText(*error, version, detail.c_str());
+}
+
+} // namespace
+
+TEST(ReplayFile, HeaderValuesNoGameWritesAreRefused)
+{
+    struct Case {
+        const char *what;
+        void (*change)(ReplayHeader &);
+        const char *reason; // nullptr: taken
+    } cases[] = {
+        {"the slowest debug key's budget", [](ReplayHeader &h) { h.frameBudgetMs = 200; }, nullptr},
+        {"the fastest one's", [](ReplayHeader &h) { h.frameBudgetMs = 2; }, nullptr},
+        {"a budget of half a minute", [](ReplayHeader &h) { h.frameBudgetMs = 32767; },
+         "out of range: frame budget 32767 is outside 2 to 200"},
+        {"a budget past the slowest", [](ReplayHeader &h) { h.frameBudgetMs = 201; },
+         "out of range: frame budget 201 is outside 2 to 200"},
+        {"a budget of 1 ms", [](ReplayHeader &h) { h.frameBudgetMs = 1; },
+         "out of range: frame budget 1 is outside 2 to 200"},
+        {"a negative budget", [](ReplayHeader &h) { h.frameBudgetMs = -32768; },
+         "out of range: frame budget -32768 is outside 2 to 200"},
+        {"no level text", [](ReplayHeader &h) { h.levelText = 0; }, nullptr},
+        {"the last level text", [](ReplayHeader &h) { h.levelText = 8; }, nullptr},
+        {"a level text past it", [](ReplayHeader &h) { h.levelText = 9; },
+         "out of range: level text 9 is outside 0 to 8"},
+        {"a negative level text", [](ReplayHeader &h) { h.levelText = -1; },
+         "out of range: level text -1 is outside 0 to 8"},
+        {"a level text just reached", [](ReplayHeader &h) { h.levelTextCounter = 0; }, nullptr},
+        {"the counter of a fresh program", [](ReplayHeader &h) { h.levelTextCounter = 1000; }, nullptr},
+        {"a counter of 310 days of play", [](ReplayHeader &h) { h.levelTextCounter = INT_MAX / 2; }, nullptr},
+        {"a counter a frame from overflowing", [](ReplayHeader &h) { h.levelTextCounter = INT_MAX; },
+         "out of range: level text counter 2147483647 is outside 0 to 1073741823"},
+        {"a negative counter", [](ReplayHeader &h) { h.levelTextCounter = INT_MIN; },
+         "out of range: level text counter -2147483648 is outside 0 to 1073741823"},
+        {"the date a clock starts from", [](ReplayHeader &h) { h.date = 0; }, nullptr},
+        {"the latest date a clock can be set to", [](ReplayHeader &h) { h.date = 9223372036; }, nullptr},
+        {"a date before 1970", [](ReplayHeader &h) { h.date = -1; },
+         "out of range: date -1 is outside 0 to 9223372036"},
+        {"a date no clock reaches", [](ReplayHeader &h) { h.date = INT64_MAX; },
+         "out of range: date 9223372036854775807 is outside 0 to 9223372036"},
+        {"a version with a line feed", [](ReplayHeader &h) { snprintf(h.gameVersion, 16, "1.0\nx"); },
+         "out of range: the game's version is not plain text"},
+        {"a version in another alphabet", [](ReplayHeader &h) { snprintf(h.gameVersion, 16, "\xc3\xa9"); },
+         "out of range: the game's version is not plain text"},
+        // what the settings file can hold, every value a game can write
+        {"debug keys set to -32768", [](ReplayHeader &h) { h.mapDebugKeys = -32768; }, nullptr},
+        {"any seed", [](ReplayHeader &h) { h.seed = 0xFFFFFFFF; }, nullptr},
+    };
+    for (const Case &c : cases) {
+        Replay r = sampleReplay(aMinuteOfPlay());
+        c.change(r.header);
+        ReplayError error;
+        std::string reason = verdictOn(r, &error);
+        if (!c.reason) {
+            EXPECT_EQ(error, ReplayError::None) << c.what << ": " << reason;
+        } else {
+            EXPECT_EQ(error, ReplayError::OutOfRange) << c.what;
+            EXPECT_EQ(reason, c.reason) << c.what;
+        }
+    }
+}
+
+TEST(ReplayFile, FramesNoGameCanSampleAreRefused)
+{
+    struct Case {
+        const char *what;
+        FrameInput frame;
+        const char *reason; // nullptr: taken
+    } cases[] = {
+        {"the pointer in the top left corner", frame(0, 0), nullptr},
+        {"on the right and bottom edge, as sdl12-compat holds it", frame(800, 600), nullptr},
+        {"left of the screen", frame(-1, 300), "out of range: pointer x -1 in frame 302 is outside 0 to 800"},
+        {"right of it", frame(801, 300), "out of range: pointer x 801 in frame 302 is outside 0 to 800"},
+        {"far left, the window's focus lost", frame(INT_MIN, 300, false, 0, 0),
+         "out of range: pointer x -2147483648 in frame 302 is outside 0 to 800"},
+        {"far right", frame(INT_MAX, 300), "out of range: pointer x 2147483647 in frame 302 is outside 0 to 800"},
+        {"above the screen", frame(400, -1), "out of range: pointer y -1 in frame 302 is outside 0 to 600"},
+        {"below it", frame(400, 601), "out of range: pointer y 601 in frame 302 is outside 0 to 600"},
+        {"far below", frame(400, INT_MAX), "out of range: pointer y 2147483647 in frame 302 is outside 0 to 600"},
+        {"the window without focus", frame(400, 300, false, 0, 0), nullptr},
+        {"every key and the quit", frame(400, 300, true, 0x3FF, fullFocus, true), nullptr},
+        {"a window state SDL has not", frame(400, 300, false, 0, 0x08),
+         "out of range: window state 0x08 in frame 302 holds bits SDL never sets"},
+        {"every bit of it", frame(400, 300, false, 0, 0xFF),
+         "out of range: window state 0xff in frame 302 holds bits SDL never sets"},
+    };
+    for (const Case &c : cases) {
+        // the frame after 300 still ones (three runs), then 200 more of the first
+        std::vector<FrameInput> frames(301, frame(400, 300));
+        frames.push_back(c.frame);
+        frames.insert(frames.end(), 200, frame(400, 300));
+        ReplayError error;
+        std::string reason = verdictOn(sampleReplay(frames), &error);
+        if (!c.reason) {
+            EXPECT_EQ(error, ReplayError::None) << c.what << ": " << reason;
+        } else {
+            EXPECT_EQ(error, ReplayError::OutOfRange) << c.what;
+            EXPECT_EQ(reason, c.reason) << c.what;
+        }
+    }
+    // A value out of range in a damaged file: the damage is named.
+    std::vector<FrameInput> frames = {frame(-5, 300)};
+    Replay r = sampleReplay(frames);
+    r.frames += '\x80'; // a run past the frames' count
+    ReplayError error;
+    EXPECT_EQ(verdictOn(r, &error), "corrupt");
+}
+
 // ------------------------------------------------------------ games
 
 namespace
@@ -295,8 +423,9 @@ struct ScriptedPlayer {
             for (const Enemy &v : m.world.enemies) {
                 if (v.state == SlotState::Live && v.y > lowest) {
                     lowest = v.y;
-                    in.x = (int)v.x;
-                    in.y = (int)v.y + 10;
+                    // SDL keeps the pointer on the screen
+                    in.x = std::min(std::max((int)v.x, 0), replayPointerWidth);
+                    in.y = std::min(std::max((int)v.y + 10, 0), replayPointerHeight);
                 }
             }
             if (gameFrames == pressP) {
@@ -609,6 +738,71 @@ TEST_F(ReplayGames, TheSimulatorChecksAReplayTheGameWrote)
     std::string last = err.substr(err.rfind('\n', err.size() - 2) + 1);
     EXPECT_EQ(last, "orbitane-sim: other.replay: out of sync at frame 400 (recorded: " +
                         resultFields("Arena", r.result) + ")\n");
+}
+
+TEST_F(ReplayGames, AHostileReplayIsRefusedBeforeAnyGame)
+{
+    ScriptedPlayer player;
+    player.closeWindow = 200;
+    record(player, "game.replay");
+    Replay original;
+    std::string reason;
+    ASSERT_EQ(readReplayFile((h.sandbox.path() + "/game.replay").c_str(), &original, &reason), ReplayError::None);
+    // Every frame from the tenth on changed as the file's author likes.
+    auto frames = [&](void (*change)(FrameInput &)) {
+        FrameUnpacker u(original.frames, original.frameCount);
+        FramePacker p;
+        FrameInput f;
+        for (int i = 0; u.next(&f); i++) {
+            if (i >= 9) {
+                change(f);
+            }
+            p.add(f);
+        }
+        p.finish();
+        return p.bytes();
+    };
+    struct Case {
+        const char *file;
+        void (*change)(Replay &);
+        const char *reason;
+    } cases[] = {
+        {"slow.replay", [](Replay &r) { r.header.frameBudgetMs = 32767; },
+         "out of range: frame budget 32767 is outside 2 to 200"},
+        {"counter.replay", [](Replay &r) { r.header.levelTextCounter = INT_MAX; },
+         "out of range: level text counter 2147483647 is outside 0 to 1073741823"},
+        {"text.replay",
+         [](Replay &r) {
+             r.header.levelText = 1;
+             r.header.levelTextCounter = INT_MIN;
+         },
+         "out of range: level text counter -2147483648 is outside 0 to 1073741823"},
+        {"pointer.replay", nullptr, "out of range: pointer x -2147483648 in frame 10 is outside 0 to 800"},
+    };
+    for (const Case &c : cases) {
+        Replay r = original;
+        if (c.change) {
+            c.change(r);
+        } else {
+            r.frames = frames([](FrameInput &f) {
+                f.mouseX = INT_MIN;
+                f.focus = 0;
+            });
+        }
+        h.sandbox.writeFile(c.file, encodeReplay(r));
+        ReplayRun run = playBack(c.file);
+        EXPECT_EQ(run.verdict, ReplayRun::Unusable) << c.file;
+        EXPECT_EQ(run.reason, c.reason) << c.file;
+        EXPECT_EQ(h.fake.frameNo, -1) << c.file << ": a game was started";
+
+        // The simulator says so in one line and exits 2, as the viewer does.
+        std::string command = "cd '" + h.sandbox.path() + "' && timeout 60 '" + gameDir() + "/orbitane-sim' --replay " +
+                              c.file + " >sim.out 2>sim.err";
+        int status = system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.file << ": status " << status;
+        EXPECT_EQ(h.sandbox.readFile("sim.out"), "") << c.file;
+        EXPECT_EQ(h.sandbox.readFile("sim.err"), "orbitane-sim: " + std::string(c.file) + ": " + c.reason + "\n");
+    }
 }
 
 // ------------------------------------------------------------ watching

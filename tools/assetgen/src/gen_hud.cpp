@@ -521,6 +521,10 @@ const char *kRow1[29] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", 
                          "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "å", "ä", "ö"};
 const char *kRow2[20] = {"1", "2", "3", "4", "5", "6",  "7", "8", "9", "0",
                          ".", ",", ":", "!", "?", "\"", "'", "-", "(", ")"};
+// The characters of paths, after the punctuation. They are left out of the
+// sheet's measure, so every other cell is drawn as it was before them.
+const char *kPathGlyphs[3] = {"/", "_", "~"};
+const int kFirstPathColumn = kFontRow2Glyphs - 3;
 
 // The bitmap font is fixed-width. Its letters are the buttons' bold sans:
 // wide letters are narrowed into the cell, the others keep nearly their own
@@ -617,6 +621,17 @@ Image font_sheet()
             letter(s, x, by, sx, 1);
             double t = by - x_height;
             bar(cx - reach + outline + 2, t, right, t + stem * 0.8);
+        } else if (row == 2 && col >= kFirstPathColumn) {
+            // punctuation width, narrowed into the cell when wider; one
+            // taller than the cell is squeezed, and one reaching below the
+            // descenders (the underscore) is lifted to stand on their line
+            cairo_text_extents_t e = extents(s);
+            double sx = std::min(ink_w / e.width, 1.0);
+            double rise = -e.y_bearing, drop = e.height + e.y_bearing;
+            double below = bottom - baseline;
+            double sy = rise + std::max(drop, 0.0) > bottom - top ? (bottom - top) / (rise + std::max(drop, 0.0)) : 1.0;
+            double lift = drop * sy > below ? drop * sy - below : 0.0;
+            letter(s, cx, by - lift, sx, sy);
         } else if (row == 0 && s[0] == 'I') {
             letter(s, cx, by, 1, 1);
             bar(cx - half - 7.5, by - cap, cx + half + 7.5, by - cap + stem * 0.8);
@@ -659,6 +674,8 @@ Image font_sheet()
         put(kRow1[c], c, 1);
     for (int c = 0; c < 20; ++c)
         put(kRow2[c], c, 2);
+    for (int c = 0; c < 3; ++c)
+        put(kPathGlyphs[c], kFirstPathColumn + c, 2);
     // the glyph for characters without a cell: a hollow box
     double box_h = baseline - top - 8;
     double bx = kFontUnknownColumn * kFontCellW + (kFontCellW - ink_w) / 2 + 1, by = 2 * kFontCellH + baseline - box_h;

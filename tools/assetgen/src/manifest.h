@@ -262,7 +262,7 @@ inline constexpr int kFontCellW = 29;
 inline constexpr int kFontCellH = 48;
 inline constexpr int kFontCols = 29;
 inline constexpr int kFontRows = 3;
-inline constexpr int kFontRow2Glyphs = 20;    // "1234567890.,:!?\"'-()"
+inline constexpr int kFontRow2Glyphs = 23;    // "1234567890.,:!?\"'-()/_~"
 inline constexpr int kFontBlankColumn = 27;   // space, line feed, carriage return
 inline constexpr int kFontUnknownColumn = 28; // any byte without a cell
 
