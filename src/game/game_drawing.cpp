@@ -32,7 +32,7 @@ int splatterAngleIndex(float direction)
     return a < 0 ? a + 30 : a;
 }
 
-const char *const levelTexts[9] = {
+const char *const levelTexts[] = {
     "",
     "Super damage reached!",
     "Super accuracy reached!",
@@ -43,6 +43,8 @@ const char *const levelTexts[9] = {
     "Ultimate speed reached!",
     "Ultimate homing reached!",
 };
+// A replay may name any of them and no other.
+static_assert(sizeof levelTexts / sizeof *levelTexts == replayLastLevelText + 1, "one text for each level text");
 
 // Text that rushes in from the left, glides through the centre at frame
 // centreFrame and rushes out to the right.
