@@ -3,6 +3,7 @@
 #include "game_files.h"
 #include "line_reader.h"
 #include "platform.h"
+#include "tool_platform.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,7 +22,7 @@ namespace
 {
 
 // The reader's boxes are collected, not shown; the music it starts is not played.
-class CheckPlatform : public Platform
+class CheckPlatform : public ToolPlatform
 {
 public:
     std::vector<std::string> boxes;
@@ -42,44 +43,11 @@ public:
         boxes.push_back(text);
         return true;
     }
-    std::vector<std::string> listDirectory(const char *path, bool *opened) override
-    {
-        return realPlatform().listDirectory(path, opened);
-    }
     int playChannel(Mix_Chunk *) override { return 0; }
     int playMusic(Mix_Music *, int) override { return 0; }
     void haltMusic() override {}
     void setMusicVolume(int) override {}
     void setSoundVolume(int) override {}
-    // The rest is SDL's, as the tool started it.
-    int openAudio(int frequency, Uint16 format, int channels, int chunkSize) override
-    {
-        return realPlatform().openAudio(frequency, format, channels, chunkSize);
-    }
-    int querySpec(int *frequency, Uint16 *format, int *channels) override
-    {
-        return realPlatform().querySpec(frequency, format, channels);
-    }
-    int allocateChannels(int count) override { return realPlatform().allocateChannels(count); }
-    void closeAudio() override { realPlatform().closeAudio(); }
-    std::string audioDriverProblem() override { return realPlatform().audioDriverProblem(); }
-    int playChannelLooped(int channel, Mix_Chunk *chunk, int loops) override
-    {
-        return realPlatform().playChannelLooped(channel, chunk, loops);
-    }
-    void haltChannel(int channel) override { realPlatform().haltChannel(channel); }
-    bool musicPlaying() override { return realPlatform().musicPlaying(); }
-    void fadeOutMusic(int ms) override { realPlatform().fadeOutMusic(ms); }
-    SDL_Surface *setVideoMode(bool fullScreen) override { return realPlatform().setVideoMode(fullScreen); }
-    bool setWindowIcon(const char *bmpPath) override { return realPlatform().setWindowIcon(bmpPath); }
-    void setCaption(const char *title) override { realPlatform().setCaption(title); }
-    void flip(SDL_Surface *display) override { realPlatform().flip(display); }
-    void showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h) override
-    {
-        realPlatform().showRect(display, x, y, w, h);
-    }
-    void closeSdl() override { realPlatform().closeSdl(); }
-    void closeSdlAtExit() override { realPlatform().closeSdlAtExit(); }
 
 private:
     Uint8 keys_[SDLK_LAST] = {};

@@ -33,6 +33,7 @@
 #include "game.h"
 #include "game_files.h"
 #include "platform.h"
+#include "tool_platform.h"
 #include "settings.h"
 #include "app.h"
 #include "assets.h"
@@ -55,7 +56,7 @@ namespace
 // The machine as the autoplayer sees it: a clock that jumps over every wait,
 // the bot's hand on the mouse, boxes answered at once and written to
 // standard error, no sound.
-class SimPlatform : public Platform
+class SimPlatform : public ToolPlatform
 {
 public:
     explicit SimPlatform(Bot &bot) : bot_(bot) {}
@@ -124,45 +125,12 @@ public:
         return yesNo ? true : true; // Yes to every question: create settings, and quit when we asked to
     }
 
-    std::vector<std::string> listDirectory(const char *path, bool *opened) override
-    {
-        return realPlatform().listDirectory(path, opened);
-    }
-
     int playChannel(Mix_Chunk *chunk) override { return chunk ? 0 : -1; }
     int playMusic(Mix_Music *music, int) override { return music ? 0 : -1; }
-    // The rest is SDL's, on its dummy drivers.
-    int openAudio(int frequency, Uint16 format, int channels, int chunkSize) override
-    {
-        return realPlatform().openAudio(frequency, format, channels, chunkSize);
-    }
-    int querySpec(int *frequency, Uint16 *format, int *channels) override
-    {
-        return realPlatform().querySpec(frequency, format, channels);
-    }
-    int allocateChannels(int count) override { return realPlatform().allocateChannels(count); }
-    void closeAudio() override { realPlatform().closeAudio(); }
-    std::string audioDriverProblem() override { return realPlatform().audioDriverProblem(); }
-    int playChannelLooped(int channel, Mix_Chunk *chunk, int loops) override
-    {
-        return realPlatform().playChannelLooped(channel, chunk, loops);
-    }
-    void haltChannel(int channel) override { realPlatform().haltChannel(channel); }
-    bool musicPlaying() override { return realPlatform().musicPlaying(); }
+    // The music's halt and volumes are SDL's too.
     void haltMusic() override { realPlatform().haltMusic(); }
-    void fadeOutMusic(int ms) override { realPlatform().fadeOutMusic(ms); }
     void setMusicVolume(int volume) override { realPlatform().setMusicVolume(volume); }
     void setSoundVolume(int volume) override { realPlatform().setSoundVolume(volume); }
-    SDL_Surface *setVideoMode(bool fullScreen) override { return realPlatform().setVideoMode(fullScreen); }
-    bool setWindowIcon(const char *bmpPath) override { return realPlatform().setWindowIcon(bmpPath); }
-    void setCaption(const char *title) override { realPlatform().setCaption(title); }
-    void flip(SDL_Surface *display) override { realPlatform().flip(display); }
-    void showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h) override
-    {
-        realPlatform().showRect(display, x, y, w, h);
-    }
-    void closeSdl() override { realPlatform().closeSdl(); }
-    void closeSdlAtExit() override { realPlatform().closeSdlAtExit(); }
 
 private:
     // With the trace on: the pace of every minute of game time and how
@@ -200,7 +168,7 @@ private:
 
 // The machine while a replay plays: a clock that jumps over every wait, no
 // sound; the input comes from the replay.
-class ReplayCheckPlatform : public Platform
+class ReplayCheckPlatform : public ToolPlatform
 {
 public:
     Uint32 ticks() override { return now_; }
@@ -220,44 +188,12 @@ public:
         fprintf(stderr, "%s%s%s\n", title, title[0] ? ": " : "", text);
         return true;
     }
-    std::vector<std::string> listDirectory(const char *path, bool *opened) override
-    {
-        return realPlatform().listDirectory(path, opened);
-    }
     int playChannel(Mix_Chunk *chunk) override { return chunk ? 0 : -1; }
     int playMusic(Mix_Music *music, int) override { return music ? 0 : -1; }
-    // The rest is SDL's, on its dummy drivers.
-    int openAudio(int frequency, Uint16 format, int channels, int chunkSize) override
-    {
-        return realPlatform().openAudio(frequency, format, channels, chunkSize);
-    }
-    int querySpec(int *frequency, Uint16 *format, int *channels) override
-    {
-        return realPlatform().querySpec(frequency, format, channels);
-    }
-    int allocateChannels(int count) override { return realPlatform().allocateChannels(count); }
-    void closeAudio() override { realPlatform().closeAudio(); }
-    std::string audioDriverProblem() override { return realPlatform().audioDriverProblem(); }
-    int playChannelLooped(int channel, Mix_Chunk *chunk, int loops) override
-    {
-        return realPlatform().playChannelLooped(channel, chunk, loops);
-    }
-    void haltChannel(int channel) override { realPlatform().haltChannel(channel); }
-    bool musicPlaying() override { return realPlatform().musicPlaying(); }
+    // The music's halt and volumes are SDL's too.
     void haltMusic() override { realPlatform().haltMusic(); }
-    void fadeOutMusic(int ms) override { realPlatform().fadeOutMusic(ms); }
     void setMusicVolume(int volume) override { realPlatform().setMusicVolume(volume); }
     void setSoundVolume(int volume) override { realPlatform().setSoundVolume(volume); }
-    SDL_Surface *setVideoMode(bool fullScreen) override { return realPlatform().setVideoMode(fullScreen); }
-    bool setWindowIcon(const char *bmpPath) override { return realPlatform().setWindowIcon(bmpPath); }
-    void setCaption(const char *title) override { realPlatform().setCaption(title); }
-    void flip(SDL_Surface *display) override { realPlatform().flip(display); }
-    void showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h) override
-    {
-        realPlatform().showRect(display, x, y, w, h);
-    }
-    void closeSdl() override { realPlatform().closeSdl(); }
-    void closeSdlAtExit() override { realPlatform().closeSdlAtExit(); }
 
 private:
     Uint32 now_ = 0;
