@@ -22,8 +22,9 @@ main() {
   took "release tests on classic SDL 1.2"
   # The same suite on sdl12-compat, the SDL 1.2 that today's systems ship:
   # the same pictures, pixel for pixel, and the same games.
+  # The house rules read the sources alone: the first pass checked them.
   ORBITANE_EXPECT_SDL=sdl12-compat LD_LIBRARY_PATH="$(sdl12_compat_dir)" \
-    ctest --test-dir build --output-on-failure -j"$jobs" || exit 1
+    ctest --test-dir build --output-on-failure -j"$jobs" -E '^house_' || exit 1
   took "release tests on sdl12-compat"
   tests/e2e/rebuild_keeps_player_files.sh build || exit 1
   tests/e2e/package_checks.sh build || exit 1
@@ -38,7 +39,7 @@ main() {
   took "clang sanitizer build"
   # The screen pictures are compared in the gcc build only: clang's build
   # turns a few pre-rendered sprites out one shade apart.
-  ctest --test-dir build-clang-asan --output-on-failure -j"$jobs" -E '^e2e_|^test_screens_pixels$' || exit 1
+  ctest --test-dir build-clang-asan --output-on-failure -j"$jobs" -E '^e2e_|^test_screens_pixels$|^house_' || exit 1
   took "sanitizer tests"
 
   # Every reader of outside files: the seed corpus replayed, then 20 s of fuzzing each.

@@ -22,14 +22,15 @@ sources() {
 case $rule in
 format)
   command -v clang-format >/dev/null || { echo "clang-format is not installed"; exit 1; }
-  bad=0
-  while read -r f; do
-    if ! clang-format --dry-run --Werror "$f" >/dev/null 2>&1; then
+  # One clang-format for every file: it names each place that differs.
+  said=$(sources | xargs clang-format --dry-run 2>&1) || { echo "$said"; exit 1; }
+  found=$(echo "$said" | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: .*\[-Wclang-format-violations\]$/\1/p' | sort -u)
+  if [ -n "$found" ]; then
+    for f in $found; do
       echo "$f is not formatted: clang-format -i $f"
-      bad=1
-    fi
-  done < <(sources)
-  exit $bad
+    done
+    exit 1
+  fi
   ;;
 extern)
   # An extern "C" entry point (a fuzz target's) is a linkage, not a global.
