@@ -16,7 +16,9 @@ trap cleanup EXIT
 start_x_server() {
   Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+  # The number is whole once its line ends: "1" read from a half-written
+  # "12" would be another test's server.
+  for _ in $(seq 300); do [ "$(wc -l <"$work/display")" -ge 1 ] && break; sleep 0.1; done
   local disp
   disp=:$(head -n 1 "$work/display")
   # A busy machine can take many seconds to bring the server up.
