@@ -1,3 +1,4 @@
+#include "forked.h"
 #include "harness.h"
 #include "settings.h"
 #include "app.h"
@@ -354,37 +355,12 @@ namespace
 // what the body printed into its result.
 std::string runInChild(const std::function<bool()> &restrict, const std::function<std::string()> &body)
 {
-    int pipefd[2];
-    if (pipe(pipefd) != 0) {
-        return "pipe failed";
-    }
-    fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(pipefd[0]);
+    return ::runInChild([&]() -> std::string {
         if (!restrict()) {
             _exit(3);
         }
-        std::string r = body();
-        if (write(pipefd[1], r.data(), r.size()) < 0) {
-            _exit(4);
-        }
-        _exit(0);
-    }
-    close(pipefd[1]);
-    std::string result;
-    char buf[512];
-    ssize_t n;
-    while ((n = read(pipefd[0], buf, sizeof buf)) > 0) {
-        result.append(buf, (size_t)n);
-    }
-    close(pipefd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return "child failed with status " + std::to_string(status);
-    }
-    return result;
+        return body();
+    });
 }
 
 // The body cannot create nor rewrite files in the sandbox (as an
