@@ -11,8 +11,6 @@
 #include "screens.h"
 #include "settings.h"
 
-#include <SDL_gfxPrimitives.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <string>
