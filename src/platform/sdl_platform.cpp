@@ -414,14 +414,27 @@ void SdlPlatform::setCaption(const char *title)
     SDL_WM_SetCaption(title, title);
 }
 
+// Under the dummy video driver nobody sees the window, yet sdl12-compat
+// still copies every frame into it: half the time of a headless run (the
+// simulator, the tests).
+static bool nothingShown()
+{
+    char driver[32] = "";
+    return SDL_VideoDriverName(driver, sizeof driver) && strcmp(driver, "dummy") == 0;
+}
+
 void SdlPlatform::flip(SDL_Surface *display)
 {
-    SDL_Flip(display);
+    if (!nothingShown()) {
+        SDL_Flip(display);
+    }
 }
 
 void SdlPlatform::showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h)
 {
-    SDL_UpdateRect(display, x, y, w, h);
+    if (!nothingShown()) {
+        SDL_UpdateRect(display, x, y, w, h);
+    }
 }
 
 void SdlPlatform::closeSdl()
