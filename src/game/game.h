@@ -453,6 +453,8 @@ void emitLevelUpSparks(Match &m, short y);
 // start and the end and the map debug clock, over all the frame drew. Both
 // draw into target and change nothing of the match.
 void drawGame(const Match &m, const GameView &view, SDL_Surface *target);
+// Where a gain figure at x is drawn: where it is, but never under the left panel.
+float gainFigureX(float x);
 void drawGameFades(const Match &m, const GameView &view, SDL_Surface *target);
 
 // The lowest slot that is unused or spent, or -1 when the table is full.
