@@ -34,6 +34,8 @@ install(DIRECTORY ${GAME_DIR}/images ${GAME_DIR}/sounds DESTINATION ${ORBITANE_D
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/maps/ DESTINATION ${ORBITANE_DATA_SUBDIR}/maps
   FILES_MATCHING PATTERN "*.txt")
 install(FILES ${CMAKE_SOURCE_DIR}/maps/BALANCE.md DESTINATION ${ORBITANE_DATA_SUBDIR})
+# The worked example, listed with the player's maps; a copy of their own shadows it.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/maps/Nightfall.txt DESTINATION ${ORBITANE_DATA_SUBDIR}/maps)
 
 # Text files with the version and the data folder filled in.
 set(ORBITANE_DATA_DIR "${CMAKE_INSTALL_PREFIX}/${ORBITANE_DATA_SUBDIR}")

@@ -247,6 +247,7 @@ struct SettingsImages {
     SDL_Surface *settingsLabels = nullptr;
     SDL_Surface *settingsSliderTrack = nullptr;
     SDL_Surface *settingsSliderKnob = nullptr;
+    SDL_Surface *settingsSliderFill = nullptr; // the track's bright part, drawn up to the knob
     SDL_Surface *settingsBoth = nullptr;
     SDL_Surface *settingsBothSelected = nullptr;
     SDL_Surface *settingsCircle = nullptr;

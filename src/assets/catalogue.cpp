@@ -509,6 +509,7 @@ static void loadEntryAndSettingsImages()
     settingsImages.settingsLabels = loadAlpha("images/settings.png");
     settingsImages.settingsSliderTrack = loadAlpha("images/settingsbar.png");
     settingsImages.settingsSliderKnob = loadAlpha("images/settingsbar2.png");
+    settingsImages.settingsSliderFill = loadAlpha("images/settingsbar3.png");
     settingsImages.settingsBoth = loadAlpha("images/settings_both1.png");
     settingsImages.settingsBothSelected = loadAlpha("images/settings_both2.png");
     settingsImages.settingsCircle = loadAlpha("images/settings_circle1.png");

@@ -3,6 +3,8 @@
 
 #include "settings.h"
 
+#include <SDL_gfxPrimitives.h>
+
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -164,6 +166,18 @@ void drawImage(SDL_Surface *image, float x, float y)
 void drawImageTopLeft(SDL_Surface *image, float x, float y)
 {
     blitAt(image, nullptr, drawTarget(), x, y);
+}
+
+void drawPlate(int x1, int y1, int x2, int y2)
+{
+    SDL_Surface *target = drawTarget();
+    if (!target) {
+        return;
+    }
+    // The navy of the menus' panels, dark enough to hold white text over
+    // any stain, and the cyan of their inner line.
+    roundedBoxRGBA(target, (Sint16)x1, (Sint16)y1, (Sint16)x2, (Sint16)y2, 8, 8, 12, 28, 185);
+    roundedRectangleRGBA(target, (Sint16)x1, (Sint16)y1, (Sint16)x2, (Sint16)y2, 8, 0x4f, 0xe3, 0xff, 80);
 }
 
 void drawImagePartTopLeft(SDL_Surface *image, const SDL_Rect &part, float x, float y)

@@ -159,17 +159,28 @@ enum class BlockLine {
     Count
 };
 struct MapLines {
-    std::string file; // the file found for the current map's name
-    int fault = 0;    // the line being read when the map was refused
-    int endLine = 0;  // the closing "end"
+    std::string file;    // the file found for the current map's name
+    int fault = 0;       // the line being read when the map was refused
+    std::string message; // the refusal's message, as the box begins
+    std::string hint;    // what the box adds about the line's tabs, or empty
+    int endLine = 0;     // the closing "end"
     int header[(int)HeaderLine::Count] = {};
     int blocks[maxSpawners][(int)BlockLine::Count] = {};
     int &at(HeaderLine l) { return header[(int)l]; }
     int &at(int block, BlockLine l) { return blocks[block][(int)l]; }
 };
 // The same reading, noting the lines. With a file it reads that stream
-// (taken over and closed) in place of searching for the current map's.
-bool loadMap(World &world, Game &game, MapLines &lines, FILE *file = nullptr);
+// (taken over and closed) in place of searching for the current map's,
+// and its box names the file as fileName.
+bool loadMap(World &world, Game &game, MapLines &lines, FILE *file = nullptr, const char *fileName = "");
+
+// Where a refused map went wrong, as its box and the checker name it:
+// "maps/Stage3.txt:34"; the file alone without a line, nothing without a file.
+std::string mapFaultPlace(const std::string &file, int line);
+// For a declaration whose keyword stands with spaces where its tabs belong
+// ("speed  1.3" read against "speed\t\t"), what to write instead:
+// "Use two tabs after 'speed', not spaces."; empty for any other fault.
+std::string tabsHint(const char *keyword, const char *read);
 
 // ------------------------------------------------------------ game state
 
@@ -442,6 +453,8 @@ void emitLevelUpSparks(Match &m, short y);
 // start and the end and the map debug clock, over all the frame drew. Both
 // draw into target and change nothing of the match.
 void drawGame(const Match &m, const GameView &view, SDL_Surface *target);
+// Where a gain figure at x is drawn: where it is, but never under the left panel.
+float gainFigureX(float x);
 void drawGameFades(const Match &m, const GameView &view, SDL_Surface *target);
 
 // The lowest slot that is unused or spent, or -1 when the table is full.

@@ -357,6 +357,14 @@ short angleIndex(float angle)
     return (short)clamp(roundHalfAway(k / 3.14159265 * 45), 0, 45);
 }
 
+float gainFigureX(float x)
+{
+    // The figure's slide ends at the field's edge: further on the panel
+    // would cut it in half before it goes.
+    const float fieldEdge = 152; // two pixels inside the panel's rim at 150
+    return x < fieldEdge ? fieldEdge : x;
+}
+
 void drawGame(const Match &m, const GameView &view, SDL_Surface *target)
 {
     DrawingInto into(target);
@@ -384,8 +392,9 @@ void drawGame(const Match &m, const GameView &view, SDL_Surface *target)
     drawSight(m, view);
 
     for (int n = 0; n < maxExpPopups; n++) {
-        if (m.world.expPopups[n].state == SlotState::Live) {
-            drawExpPopup(m.world.expPopups[n].amount, m.world.expPopups[n].x, m.world.expPopups[n].y);
+        const ExpPopup &e = m.world.expPopups[n];
+        if (e.state == SlotState::Live) {
+            drawExpPopup(e.amount, gainFigureX(e.x), e.y);
         }
     }
 

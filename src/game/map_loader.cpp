@@ -190,25 +190,45 @@ struct MapReader {
         }
         return lines ? lines->at(n - 1, which) : unnoted;
     }
-    void failHere()
+    std::string file; // as the box names it
+    std::string hint; // about the tabs of the declaration that failed
+
+    // The message in its box, then where the fault is, so that the author
+    // can go straight to the line.
+    void refuse(int line)
     {
         failed = true;
+        std::string place = mapFaultPlace(file, line);
+        char box[sizeof message + 200];
+        snprintf(box, sizeof box, "%s%s%s%s%s", message, place.empty() ? "" : "\n", place.c_str(),
+                 hint.empty() ? "" : "\n", hint.c_str());
+        showError(box);
         if (lines) {
-            lines->fault = in.lineNumber();
+            lines->fault = line;
+            lines->message = message;
+            lines->hint = hint;
         }
     }
 
     void report(const char *format, const char *name)
     {
         snprintf(message, sizeof message, format, name);
-        showError(message);
-        failHere();
+        refuse(in.lineNumber());
     }
     void report(const char *format, int number, const char *name)
     {
         snprintf(message, sizeof message, format, number, name);
-        showError(message);
-        failHere();
+        refuse(in.lineNumber());
+    }
+
+    // A keyword that is not where it should be; the hint when it stands with spaces.
+    bool declarationRead(const char *keyword)
+    {
+        if (readDeclaration(in, keyword)) {
+            return true;
+        }
+        hint = tabsHint(keyword, in.line());
+        return false;
     }
 
     // Header declarations.
@@ -217,7 +237,7 @@ struct MapReader {
         if (failed) {
             return false;
         }
-        if (!readDeclaration(in, keyword)) {
+        if (!declarationRead(keyword)) {
             report("Error while loading map.\nDeclaration for '%s' missing or invalid.", name);
             return false;
         }
@@ -247,7 +267,7 @@ struct MapReader {
         if (failed) {
             return false;
         }
-        if (!readDeclaration(in, keyword)) {
+        if (!declarationRead(keyword)) {
             report("Error while loading map.\nAt spawner %i: declaration for '%s' missing or invalid.", n, name);
             return false;
         }
@@ -260,7 +280,7 @@ struct MapReader {
         if (failed) {
             return false;
         }
-        if (!readDeclaration(in, keyword)) {
+        if (!declarationRead(keyword)) {
             report("Error while loading map.\nAt enemy %i: declaration for '%s' missing or invalid.", n, name);
             return false;
         }
@@ -443,11 +463,7 @@ static bool readMap(MapReader &l, World &into, Game &target)
             if (!l.failed) {
                 snprintf(l.message, sizeof l.message,
                          "Error while loading map.\nToo many spawners: at most %i are allowed.", maxSpawners);
-                showError(l.message);
-                l.failed = true;
-                if (l.lines) {
-                    l.lines->fault = l.spareBlock[(int)BlockLine::Name]; // the block that does not fit
-                }
+                l.refuse(l.spareBlock[(int)BlockLine::Name]); // the block that does not fit
             }
             break;
         }
@@ -481,21 +497,55 @@ bool loadMap(World &into, Game &target)
 {
     MapReader l;
     log("Loading map");
-    if (!openMapFile(l.in)) {
+    if (!openMapFile(l.in, &l.file)) {
         l.failed = true;
     }
     return readMap(l, into, target);
 }
 
-bool loadMap(World &into, Game &target, MapLines &lines, FILE *file)
+bool loadMap(World &into, Game &target, MapLines &lines, FILE *file, const char *fileName)
 {
     MapReader l;
     l.lines = &lines;
     log("Loading map");
     if (file) {
         l.in.reset(file);
+        l.file = fileName ? fileName : "";
     } else if (!openMapFile(l.in, &lines.file)) {
         l.failed = true;
+    } else {
+        l.file = lines.file;
     }
     return readMap(l, into, target);
+}
+
+std::string mapFaultPlace(const std::string &file, int line)
+{
+    if (file.empty() || line <= 0) {
+        return file;
+    }
+    return file + ":" + std::to_string(line);
+}
+
+std::string tabsHint(const char *keyword, const char *read)
+{
+    const char *tabs = strchr(keyword, '\t');
+    if (!tabs || !read) {
+        return "";
+    }
+    size_t nameLength = (size_t)(tabs - keyword);
+    if (strncmp(read, keyword, nameLength) != 0) {
+        return "";
+    }
+    // The blanks after the name, as far as the read went: a space among
+    // them is what the author put where the tabs go.
+    bool space = false;
+    for (const char *c = read + nameLength; *c == ' ' || *c == '\t'; c++) {
+        space = space || *c == ' ';
+    }
+    if (!space) {
+        return "";
+    }
+    std::string name(keyword, nameLength);
+    return std::string("Use ") + (strlen(tabs) == 1 ? "one tab" : "two tabs") + " after '" + name + "', not spaces.";
 }

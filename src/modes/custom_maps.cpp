@@ -38,12 +38,18 @@ bool checkMapFile(const char *name, bool *timed)
         showError(program.messageBuffer);
         return false;
     }
-    char line[20];
-    if (!fgets(line, 7, file) || strcmp(line, "time\t\t") != 0) {
+    char line[20] = "";
+    if (!fgets(line, 7, file)) {
+        line[0] = '\0';
+    }
+    if (strcmp(line, "time\t\t") != 0) {
         fclose(file);
-        snprintf(program.messageBuffer, sizeof program.messageBuffer,
-                 "Declaration for 'time' missing or invalid in map %s", name);
-        showError(program.messageBuffer);
+        // Where to look and, for spaces in place of the tabs, what to write.
+        std::string hint = tabsHint("time\t\t", line);
+        char text[300];
+        snprintf(text, sizeof text, "Declaration for 'time' missing or invalid in map %s\n%s%s%s", name,
+                 mapFaultPlace(readPath(path), 1).c_str(), hint.empty() ? "" : "\n", hint.c_str());
+        showError(text);
         return false;
     }
     if (!fgets(line, 20, file)) {

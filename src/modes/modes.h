@@ -26,6 +26,9 @@ TutorialRequest tutorial(Match &m);
 // The explanation pages over the frozen game: from page 0 up to 5, or page
 // 6 up to 7. True when the player left the game from inside them.
 bool tutorialPages(short page);
+// The hints of tutorial step step over the field, on a plate; none
+// outside the steps that show them.
+void drawTutorialHints(short step);
 
 // --------------------------------------- shared by the map selection screens
 

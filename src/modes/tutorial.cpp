@@ -11,7 +11,9 @@
 #include "assets.h"
 #include "core.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace
 {
@@ -97,18 +99,44 @@ void drawPage(short page)
     }
 }
 
-void drawHints(short step)
+// Lines centred on x 400 at the given tops, on one plate that holds the
+// widest of them, so they read over the stains of the field.
+void drawHintLines(const char *const *lines, const short *tops, int count)
 {
-    if (step >= 141 && step <= 299) {
-        drawText("Shoot the enemies with mouse1.", 400, 166, FontSize::Small, TextAlign::Centre);
-        drawText("Don't let them reach the bottom of the screen.", 400, 216, FontSize::Small, TextAlign::Centre);
+    int widest = 0;
+    for (int n = 0; n < count; n++) {
+        widest = std::max(widest, (int)strlen(lines[n]) * glyphWidths[(int)FontSize::Small]);
     }
-    if (step >= 341 && step <= 409) {
-        drawText("Keep your mouse still to get perfect accuracy.", 400, 166, FontSize::Small, TextAlign::Centre);
-        drawText("With perfect accuracy you shoot critical bullets", 400, 216, FontSize::Small, TextAlign::Centre);
-        drawText("that deal double damage.", 400, 266, FontSize::Small, TextAlign::Centre);
+    const int padX = 8, padY = 8;
+    int top = tops[0] - padY, bottom = tops[count - 1] + glyphHeights[(int)FontSize::Small] + padY;
+    // Never over the panels: the field runs from x 150 to 649.
+    int left = std::max(400 - widest / 2 - padX, 152), right = std::min(400 + (widest + 1) / 2 + padX, 647);
+    drawPlate(left, top, right, bottom);
+    for (int n = 0; n < count; n++) {
+        drawText(lines[n], 400, tops[n], FontSize::Small, TextAlign::Centre);
     }
 }
+
+} // namespace
+
+void drawTutorialHints(short step)
+{
+    if (step >= 141 && step <= 299) {
+        const char *const lines[] = {"Shoot the enemies with mouse1.",
+                                     "Don't let them reach the bottom of the screen."};
+        const short tops[] = {166, 216};
+        drawHintLines(lines, tops, 2);
+    }
+    if (step >= 341 && step <= 409) {
+        const char *const lines[] = {"Keep your mouse still to get perfect accuracy.",
+                                     "With perfect accuracy you shoot critical bullets", "that deal double damage."};
+        const short tops[] = {166, 216, 266};
+        drawHintLines(lines, tops, 3);
+    }
+}
+
+namespace
+{
 
 // The steps that wait for the player instead of counting frames.
 bool stepMayAdvance(const Match &m, short step)
@@ -248,7 +276,7 @@ TutorialRequest tutorial(Match &m)
         m.game.timeLeft++;
     }
 
-    drawHints(step);
+    drawTutorialHints(step);
 
     switch (step) {
     case 280:

@@ -10,6 +10,7 @@
 #include "assets.h"
 #include "core.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace
@@ -157,12 +158,26 @@ private:
         for (const Button *slider : {&musicSlider, &soundSlider}) {
             drawImage(loaded(slider->pictures.normal), (float)slider->x + dx, (float)slider->y);
         }
+        drawSliderFill(settings.musicVolume, dx, musicSlider.y);
+        drawSliderFill(settings.soundVolume, dx, soundSlider.y);
         drawImage(images.settingsSliderKnob, 300 + settings.musicVolume * knobStep + dx, (float)musicSlider.y);
         drawImage(images.settingsSliderKnob, 300 + settings.soundVolume * knobStep + dx, (float)soundSlider.y);
         // The figures end right-aligned at x 750; while sliding they start there.
         drawText(musicText, 750 + dx, 460, FontSize::Medium, sliding ? TextAlign::Left : TextAlign::Right);
         drawText(soundText, 750 + dx, 510, FontSize::Medium, sliding ? TextAlign::Left : TextAlign::Right);
         drawChoices(dx);
+    }
+
+    // The bright part of a track, from its left end to the knob's centre.
+    static void drawSliderFill(int volume, float dx, int y)
+    {
+        SDL_Surface *fill = settingsImages.settingsSliderFill;
+        int width = roundHalfAway(volume * knobStep);
+        if (!fill || width <= 0) {
+            return;
+        }
+        SDL_Rect part = {0, 0, (Uint16)std::min(width, fill->w), (Uint16)fill->h};
+        drawImagePartTopLeft(fill, part, 300 + dx, (float)(y - fill->h / 2));
     }
 
     static void drawChoices(float dx)

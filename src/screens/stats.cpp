@@ -220,8 +220,6 @@ private:
                       5 * state.clock + (float)(masterpiece.y - 200));
         } else {
             drawButton(state, continueButton);
-            SDL_Surface *const *look = pictureShown ? masterpiece.pictures.chosen : masterpiece.pictures.normal;
-            drawImage(loaded(look), (float)masterpiece.x, (float)masterpiece.y);
         }
         drawBars();
         drawScore();
@@ -229,6 +227,12 @@ private:
             drawImageTopLeft(program.playfieldScreenshot, 50, 25);
         } else if (pictureClock > 0) {
             drawImageTopLeft(program.playfieldScreenshot, (float)(easeIn(-0.075, 12.875, pictureClock) - 500), 25);
+        }
+        if (state.clock >= 40) {
+            // Over the picture, whose top reaches into the button: the button
+            // that shows it stays whole and lit while it is out.
+            SDL_Surface *const *look = pictureShown ? masterpiece.pictures.chosen : masterpiece.pictures.normal;
+            drawImage(loaded(look), (float)masterpiece.x, (float)masterpiece.y);
         }
     }
 

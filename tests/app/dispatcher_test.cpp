@@ -323,7 +323,7 @@ TEST_F(Dispatcher, AMapThatFailsShowsItsBoxAndTheMainMenuFollows)
         EXPECT_EQ(h.fake.boxes[0].text, std::string(map) == "Nowhere"
                                             ? "Couldn't find map file 'Nowhere.txt'"
                                             : "Error while loading map.\nAt enemy 1: value for 'size' must be an "
-                                              "integer from 1 to 5.");
+                                              "integer from 1 to 5.\nmaps/Broken.txt:21");
         EXPECT_EQ(h.fake.frameNo, -1) << "a frame was played";
     }
 }

@@ -111,6 +111,18 @@ printf 'not a map\n' > "$player/maps/Stages/Stage1.txt"
 shadowed=$(sim --map Stage1 --max-frames 400 | tail -n 1)
 [ -n "$shipped" ] && [ "${shipped% fps=*}" = "${shadowed% fps=*}" ] || fail "sim: Stage1 shadowed: '$shipped' vs '$shadowed'"
 
+# The worked example is installed among the maps, found by its name and
+# passes the checker; a player's own copy of it takes its place.
+cmp -s "$root$prefix/share/games/orbitane/maps/Nightfall.txt" "$fixtures/../../../docs/maps/Nightfall.txt" ||
+  fail "the worked example is not installed as docs/maps/Nightfall.txt"
+out=$(sim --check --strict Nightfall) || fail "sim: the installed example does not pass the checker: $out"
+[ "$out" = "$root$prefix/share/games/orbitane/maps/Nightfall.txt: ok: 3 spawners, time 150 s, 3 lives" ] ||
+  fail "sim: the installed example checks as: $out"
+sed 's/^lives\t\t3/lives\t\t5/' "$root$prefix/share/games/orbitane/maps/Nightfall.txt" > "$player/maps/Nightfall.txt"
+out=$(sim --check Nightfall)
+[ "$out" = "$player/maps/Nightfall.txt: ok: 3 spawners, time 150 s, 5 lives" ] || fail "sim: the player's Nightfall: $out"
+rm -f "$player/maps/Nightfall.txt"
+
 [ "$(snapshot)" = "$before" ] || { fail "the install tree changed"; diff <(echo "$before") <(snapshot) | head; }
 [ $status -eq 0 ] && echo PASS
 exit $status

@@ -23,6 +23,7 @@ runpath=$(readelf -d "$work/root/usr/games/orbitane" | sed -n 's/.*(RUNPATH).*\[
 [ "$runpath" = "/usr/lib/$(gcc -print-multiarch)/sdl12-compat" ] || fail "the game's RUNPATH is '$runpath'"
 for f in usr/games/orbitane usr/games/orbitane-sim usr/share/games/orbitane/images/icon.bmp \
          usr/share/games/orbitane/sounds/menu.mp3 usr/share/games/orbitane/maps/Survival/Survival1.txt \
+         usr/share/games/orbitane/maps/Nightfall.txt \
          usr/share/applications/orbitane.desktop usr/share/metainfo/net.orbitane.Orbitane.metainfo.xml \
          usr/share/icons/hicolor/48x48/apps/orbitane.png usr/share/icons/hicolor/128x128/apps/orbitane.png \
          usr/share/icons/hicolor/256x256/apps/orbitane.png usr/share/man/man6/orbitane.6.gz \

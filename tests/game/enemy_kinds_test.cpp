@@ -105,14 +105,14 @@ TEST_F(NinthKind, MapReaderTakesItsTypeOnlyWhileTheRowIsThere)
     EXPECT_FALSE(h.start("Tenth"));
     ASSERT_EQ(h.fake.boxes.size(), 1u);
     EXPECT_EQ(h.fake.boxes[0].text, maptext::E + "At enemy 1: value for 'type' must be an integer from 0 to 8 or -1 "
-                                                 "for auromatic type.");
+                                                 "for auromatic type.\nmaps/Tenth.txt:17");
 
     useEnemyKinds(nullptr, 0);
     h.fake.boxes.clear();
     EXPECT_FALSE(h.start("Ninth"));
     ASSERT_EQ(h.fake.boxes.size(), 1u);
     EXPECT_EQ(h.fake.boxes[0].text, maptext::E + "At enemy 1: value for 'type' must be an integer from 0 to 7 or -1 "
-                                                 "for auromatic type.");
+                                                 "for auromatic type.\nmaps/Ninth.txt:17");
 }
 
 TEST_F(NinthKind, PlayedOnAMapItComesDrawnAndLosesTheGameAtTheGround)

@@ -197,6 +197,36 @@ TEST_F(GameDrawing, LivesFromTheRightHeartInwards)
     EXPECT_TRUE(markedRuns(draw(), 268).empty()); // a map without lives shows none
 }
 
+// The gain figures stand at the field's left edge, then slide toward the
+// panel: they stop at its edge instead of going half under it.
+TEST_F(GameDrawing, GainFiguresStayClearOfTheLeftPanel)
+{
+    Match &m = currentMatch();
+    Swap hundred(textImages.expPopup100Image, markSurface(48, 15));
+    Swap level(textImages.levelUpPopupImage, markSurface(33, 15));
+    struct Case {
+        short amount;
+        float x;
+        int left; // of the figure drawn
+    } cases[] = {
+        {100, 155, 155}, // as it appears
+        {100, 153.5f, 154}, {100, 140, 152}, {100, 120.4f, 152}, {100, 100.5f, 152},
+        {-1, 155, 155},     {-1, 140, 152},  {-1, 100.5f, 152},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.amount << " at " << c.x);
+        ExpPopup &e = m.world.expPopups[c.amount == -1 ? 24 : 4];
+        memset(m.world.expPopups, 0, sizeof m.world.expPopups);
+        e.state = SlotState::Live;
+        e.amount = c.amount;
+        e.x = c.x;
+        e.y = 300;
+        SDL_Surface *s = draw();
+        EXPECT_EQ(markedRuns(s, 300), std::vector<int>{c.left});
+        EXPECT_EQ(e.x, c.x) << "drawing moved the figure";
+    }
+}
+
 TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)
 {
     Match &m = currentMatch();

@@ -40,7 +40,7 @@ TEST_F(MapReader, EveryFaultShowsItsOwnMessageInExactlyOneBox)
         EXPECT_TRUE(m.game.leaveGame);
         ASSERT_EQ(h.fake.boxes.size(), 1u);
         EXPECT_EQ(h.fake.boxes[0].title, "Error");
-        EXPECT_EQ(h.fake.boxes[0].text, r.message);
+        EXPECT_EQ(h.fake.boxes[0].text, refusalBox(r, "maps/Broken.txt"));
         EXPECT_TRUE(h.fake.musics.empty());
         EXPECT_EQ(openDescriptors(), descriptors);
     }
@@ -62,9 +62,11 @@ TEST_F(MapReader, EveryFaultIsNotedOnTheLineBeingRead)
         Game game;
         EXPECT_FALSE(loadMap(*world, game, *lines));
         ASSERT_EQ(h.fake.boxes.size(), 1u);
-        EXPECT_EQ(h.fake.boxes[0].text, r.message);
+        EXPECT_EQ(h.fake.boxes[0].text, refusalBox(r, "maps/Broken.txt"));
         EXPECT_EQ(lines->fault, r.line);
         EXPECT_EQ(lines->file, "maps/Broken.txt");
+        EXPECT_EQ(lines->message, r.message);
+        EXPECT_EQ(lines->hint, r.hint);
     }
 }
 
@@ -267,7 +269,8 @@ TEST_F(MapReader, BossRuleOverridesTheTimeLine)
     m.spawners[0].rate = "BOSS";
     h.writeMap("NotBoss", m.str());
     EXPECT_FALSE(h.start("NotBoss"));
-    EXPECT_EQ(h.fake.boxes.back().text, E + "At spawner 1: value for 'rate' must be a float larger than 0.");
+    EXPECT_EQ(h.fake.boxes.back().text,
+              E + "At spawner 1: value for 'rate' must be a float larger than 0.\nmaps/NotBoss.txt:12");
 }
 
 TEST_F(MapReader, LineEndsAndSeparators)
@@ -335,9 +338,11 @@ TEST_F(MapReader, TooManyBlocksAreRefusedWithoutWritingPastTheTable)
     h.writeMap("Over", over.str());
     EXPECT_FALSE(h.start("Over"));
     ASSERT_EQ(h.fake.boxes.size(), 1u);
-    EXPECT_EQ(h.fake.boxes[0].text, E + "Too many spawners: at most 256 are allowed.");
+    // The place is the name line of the block that does not fit.
+    EXPECT_EQ(h.fake.boxes[0].text, E + "Too many spawners: at most 256 are allowed.\nmaps/Over.txt:3849");
 
-    // A full table and then the end of the file: the end line is what is missing.
+    // A full table and then the end of the file: the end line is what is
+    // missing, on the line after the last.
     MapText open;
     open.spawners.resize(maxSpawners);
     open.ending = "";
@@ -345,7 +350,8 @@ TEST_F(MapReader, TooManyBlocksAreRefusedWithoutWritingPastTheTable)
     h.fake.boxes.clear();
     EXPECT_FALSE(h.start("Open"));
     ASSERT_EQ(h.fake.boxes.size(), 1u);
-    EXPECT_EQ(h.fake.boxes[0].text, E + "At spawner 257: declaration for 'start' missing or invalid.");
+    EXPECT_EQ(h.fake.boxes[0].text,
+              E + "At spawner 257: declaration for 'start' missing or invalid.\nmaps/Open.txt:3848");
 
     // A 257th block that breaks off early gets its own message too.
     std::string broken = full.str();
@@ -354,7 +360,8 @@ TEST_F(MapReader, TooManyBlocksAreRefusedWithoutWritingPastTheTable)
     h.fake.boxes.clear();
     EXPECT_FALSE(h.start("Broken"));
     ASSERT_EQ(h.fake.boxes.size(), 1u);
-    EXPECT_EQ(h.fake.boxes[0].text, E + "At spawner 257: declaration for 'raterandom' missing or invalid.");
+    EXPECT_EQ(h.fake.boxes[0].text,
+              E + "At spawner 257: declaration for 'raterandom' missing or invalid.\nmaps/Broken.txt:3853");
 }
 
 TEST_F(MapReader, FilesThatAreNotMapsAreRefusedSafely)
@@ -387,7 +394,7 @@ TEST_F(MapReader, FilesThatAreNotMapsAreRefusedSafely)
     h.writeMap("Half", half);
     EXPECT_FALSE(h.start("Half"));
     ASSERT_EQ(h.fake.boxes.size(), 1u);
-    EXPECT_EQ(h.fake.boxes[0].text, E + "At spawner 1: declaration for 'start' missing or invalid.");
+    EXPECT_EQ(h.fake.boxes[0].text, E + "At spawner 1: declaration for 'start' missing or invalid.\nmaps/Half.txt:9");
 }
 
 TEST_F(MapReader, NameIsCutTo19AndTheFoldersAreSearchedInOrder)

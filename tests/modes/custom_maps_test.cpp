@@ -88,13 +88,18 @@ TEST_F(CustomMaps, ListingTakesMapFilesSortedByName)
         {"one bad first line among good maps",
          {{"a.txt", kTimed}, {"b.txt", "time\t5\n"}, {"c.txt", kUntimed}},
          {"a", "c"},
-         {"Declaration for 'time' missing or invalid in map b"}},
+         {"Declaration for 'time' missing or invalid in map b\nmaps/b.txt:1"}},
+        {"spaces where the tabs belong",
+         {{"spaced.txt", "time    120\n"}, {"tabbed.txt", "time\t\t 120\n"}},
+         {"tabbed"},
+         {"Declaration for 'time' missing or invalid in map spaced\nmaps/spaced.txt:1\n"
+          "Use two tabs after 'time', not spaces."}},
         {"empty, binary and wrongly cased files",
          {{"empty.txt", ""}, {"bin.txt", "\x7f\x45\x4c\x46\x00\x01"}, {"caps.txt", "TIME\t\t60\n"}, {"ok.txt", kTimed}},
          {"ok"},
-         {"Declaration for 'time' missing or invalid in map bin",
-          "Declaration for 'time' missing or invalid in map caps",
-          "Declaration for 'time' missing or invalid in map empty"}},
+         {"Declaration for 'time' missing or invalid in map bin\nmaps/bin.txt:1",
+          "Declaration for 'time' missing or invalid in map caps\nmaps/caps.txt:1",
+          "Declaration for 'time' missing or invalid in map empty\nmaps/empty.txt:1"}},
     };
     for (const Case &c : cases) {
         resetMode();
@@ -199,7 +204,7 @@ TEST_F(CustomMaps, BadFileDoesNotLockTheBrowser)
                 keys(in, {SDLK_RETURN});
         });
         EXPECT_EQ((int)fake.boxes.size(), visit);
-        EXPECT_EQ(fake.boxes.back().text, "Declaration for 'time' missing or invalid in map Bravo");
+        EXPECT_EQ(fake.boxes.back().text, "Declaration for 'time' missing or invalid in map Bravo\nmaps/Bravo.txt:1");
         EXPECT_EQ(next, Screen::Game);
         EXPECT_STREQ(currentMap, "Charlie");
         EXPECT_EQ(frames(), 45 + 80 + 1);

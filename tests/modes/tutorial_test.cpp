@@ -374,3 +374,45 @@ TEST_F(Tutorial, StepCounterStopsAtItsLargestValue)
 }
 
 } // namespace
+
+// The hints lie on a dark plate that holds all their lines, within the
+// field, and only while they are shown: drawn over a white field, the plate
+// is what turns it dark.
+TEST(TutorialHints, LieOnAPlateThatHoldsEveryLineWithinTheField)
+{
+    SDL_Surface *field = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    auto dark = [field](int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(*(Uint32 *)((Uint8 *)field->pixels + y * field->pitch + x * 4), field->format, &r, &g, &b);
+        return r < 100 && g < 100 && b < 120;
+    };
+    struct Case {
+        short step;
+        std::vector<std::pair<int, int>> plate, clear; // points on the plate, points left alone
+    } cases[] = {
+        {140, {}, {{400, 205}, {400, 180}}},
+        {141, {{400, 160}, {400, 205}, {400, 238}, {165, 200}, {635, 200}}, {{400, 150}, {400, 250}, {158, 200}}},
+        {299, {{400, 205}}, {{400, 260}}},
+        {300, {}, {{400, 205}}},
+        {341,
+         {{400, 205}, {400, 255}, {400, 288}, {155, 230}, {644, 230}},
+         {{400, 150}, {400, 300}, {149, 230}, {650, 230}}},
+        {409, {{400, 288}}, {}},
+        {410, {}, {{400, 205}, {400, 288}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.step);
+        SDL_FillRect(field, nullptr, SDL_MapRGB(field->format, 255, 255, 255));
+        {
+            DrawingInto into(field);
+            drawTutorialHints(c.step);
+        }
+        for (auto [x, y] : c.plate) {
+            EXPECT_TRUE(dark(x, y)) << "no plate at " << x << ", " << y;
+        }
+        for (auto [x, y] : c.clear) {
+            EXPECT_FALSE(dark(x, y)) << "plate at " << x << ", " << y;
+        }
+    }
+    SDL_FreeSurface(field);
+}

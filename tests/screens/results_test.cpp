@@ -409,6 +409,49 @@ TEST_F(Results, MasterpieceFollowsThePointerAndKeysHideItFirst)
     EXPECT_EQ(next, Screen::MainMenuIntro);
 }
 
+// The picture slides out under its button, not over it: the button's lit
+// look stays whole where the picture's top reaches into it, and the
+// picture shows everywhere else at its place.
+TEST_F(Results, MasterpieceLiesUnderItsButton)
+{
+    auto solid = [](int w, int h, Uint8 red) {
+        SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, red, 10, 10));
+        return s;
+    };
+    SDL_Surface *savedField = gameImages.playfieldImage, *savedFrame = gameImages.playfieldFrameImage;
+    SDL_Surface *savedLit = statsImages.statsMasterpieceButtonActive;
+    gameImages.playfieldImage = solid(500, 550, 200);
+    gameImages.playfieldFrameImage = nullptr;
+    statsImages.statsMasterpieceButtonActive = solid(250, 40, 77);
+    Uint8 onButton = 0, belowButton = 0, inPicture = 0, leftOfPicture = 0;
+    script([&](int f, InputFrame &in) {
+        in.x = 100, in.y = 20; // over the button from frame 45: the picture comes out
+        if (f == 138) {
+            SDL_FillRect(program.display, nullptr, 0); // what its slide left
+        }
+        if (f == 140) { // long after it has eased into place at (50, 25)
+            onButton = redAt(program.display, 134, 40);
+            belowButton = redAt(program.display, 134, 50);
+            inPicture = redAt(program.display, 300, 300);
+            leftOfPicture = redAt(program.display, 30, 300);
+            keys(in, {SDLK_ESCAPE});
+        }
+        if (f == 145)
+            keys(in, {SDLK_ESCAPE});
+    });
+    next = stats(false);
+    EXPECT_EQ(onButton, 77) << "the picture covers its button";
+    EXPECT_EQ(belowButton, 200);
+    EXPECT_EQ(inPicture, 200);
+    EXPECT_NE(leftOfPicture, 200);
+    SDL_FreeSurface(gameImages.playfieldImage);
+    SDL_FreeSurface(statsImages.statsMasterpieceButtonActive);
+    gameImages.playfieldImage = savedField;
+    gameImages.playfieldFrameImage = savedFrame;
+    statsImages.statsMasterpieceButtonActive = savedLit;
+}
+
 TEST_F(Results, StatisticsContinueButtonAndWindowClose)
 {
     struct Case {

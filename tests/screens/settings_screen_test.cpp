@@ -225,6 +225,63 @@ TEST_F(SettingsScreen, FiguresShowWholePercentages)
     SDL_FreeSurface(sheet);
 }
 
+// The track's bright part runs from its left end to the knob's centre, not
+// past it: a fill of a colour no picture uses, the knob left out, read along
+// the middle row of each track.
+TEST_F(SettingsScreen, SliderFillEndsAtTheKnob)
+{
+    SDL_Surface *fill = SDL_CreateRGBSurface(SDL_SWSURFACE, 350, 6, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    const Uint32 mark = SDL_MapRGB(fill->format, 7, 201, 99);
+    SDL_FillRect(fill, nullptr, mark);
+    SDL_Surface *savedFill = settingsImages.settingsSliderFill, *savedKnob = settingsImages.settingsSliderKnob;
+    settingsImages.settingsSliderFill = fill;
+    settingsImages.settingsSliderKnob = nullptr;
+    // The marked columns of row y: first and one past the last; {0, 0} for none.
+    auto markedSpan = [mark](int y) {
+        int first = 0, end = 0;
+        for (int x = 0; x < 800; x++) {
+            if (pixelAt(x, y) == mark) {
+                first = end == 0 ? x : first;
+                end = x + 1;
+            }
+        }
+        return std::make_pair(first, end);
+    };
+    struct Case {
+        short music, sound;
+    } cases[] = {{0, 128}, {64, 0}, {128, 64}, {1, 127}};
+    for (const Case &c : cases) {
+        reset();
+        settings.musicVolume = c.music;
+        settings.soundVolume = c.sound;
+        std::pair<int, int> music, sound;
+        script([&](int f, InputFrame &in) {
+            if (f == kOpen + 3) {
+                SDL_FillRect(program.display, nullptr, 0); // what the slide-in left
+            }
+            if (f == kOpen + 5) {
+                music = markedSpan(475);
+                sound = markedSpan(525);
+                keys(in, {SDLK_ESCAPE});
+            }
+        });
+        run();
+        for (auto [volume, span] : {std::make_pair(c.music, music), std::make_pair(c.sound, sound)}) {
+            SCOPED_TRACE(volume);
+            // The knob is centred on 300 + volume x 350 / 128.
+            int knob = (int)lround(300 + volume * 350.0 / 128);
+            if (volume == 0) {
+                EXPECT_EQ(span, std::make_pair(0, 0)) << "a fill at volume 0";
+            } else {
+                EXPECT_EQ(span, std::make_pair(300, knob));
+            }
+        }
+    }
+    settingsImages.settingsSliderFill = savedFill;
+    settingsImages.settingsSliderKnob = savedKnob;
+    SDL_FreeSurface(fill);
+}
+
 TEST_F(SettingsScreen, MusicSliderFollowsTheDrag)
 {
     // Pressed on the track at x 300, dragged to 680 by 10 a frame, held there.

@@ -72,7 +72,8 @@ TEST_F(MapCheck, AFolderOfBrokenMapsGivesTheLineAndTheMessageOfEach)
     for (size_t i = 0; i < refusals.size(); i++) {
         std::string file = "broken/map" + std::to_string(i + 1) + ".txt";
         h.sandbox.writeFile(file, refusals[i].text);
-        expected += file + ":" + std::to_string(refusals[i].line) + ": " + lastLine(refusals[i].message) + "\n";
+        expected += file + ":" + std::to_string(refusals[i].line) + ": " + lastLine(refusals[i].message) +
+                    (refusals[i].hint.empty() ? "" : " " + refusals[i].hint) + "\n";
     }
     int status = -1;
     std::string out = check({"broken"}, &status);

@@ -106,6 +106,16 @@ and the guide shows
 $shown"
     done
     ;;
+example)
+    # The worked example is in the game folder as the guide shows it, and
+    # the checker passes it there without a warning.
+    cmp -s "$game/maps/Nightfall.txt" "$fixtures/../../../docs/maps/Nightfall.txt" ||
+        fail "the game folder's maps/Nightfall.txt is not the guide's"
+    out=$(cd "$game" && "$sim" --check --strict Nightfall 2>/dev/null)
+    rc=$?
+    [ $rc -eq 0 ] || fail "the example exited $rc: $out"
+    [ "$out" = "maps/Nightfall.txt: ok: 3 spawners, time 150 s, 3 lives" ] || fail "the example checks as: $out"
+    ;;
 balance)
     # The table's rows are the games that --map plays with the same seeds,
     # and the picture is where the report says.

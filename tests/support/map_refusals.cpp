@@ -52,7 +52,7 @@ std::vector<MapRefusal> mapRefusals()
         {"damage -1", with([](MapText &m) { m.damage = "-1"; }).str(),
          E + "Value for 'damage' must be an integer from 0 to 5.", 3},
         {"accuracy with a blank for its tab", replaced(good, "accuracy\t", "accuracy "),
-         E + "Declaration for 'accuracy' missing or invalid.", 4},
+         E + "Declaration for 'accuracy' missing or invalid.", 4, "Use one tab after 'accuracy', not spaces."},
         {"accuracy 9", with([](MapText &m) { m.accuracy = "9"; }).str(),
          E + "Value for 'accuracy' must be an integer from 0 to 5.", 4},
         {"speed missing", replaced(good, "speed\t\t0\nhoming", "homing"),
@@ -81,7 +81,8 @@ std::vector<MapRefusal> mapRefusals()
         {"rate nan", with([](MapText &m) { m.spawners[0].rate = "nan"; }).str(),
          E + "At spawner 1: value for 'rate' must be a float larger than 0.", 12},
         {"raterandom missing", replaced(good, "raterandom\t", "raterandom "),
-         E + "At spawner 1: declaration for 'raterandom' missing or invalid.", 13},
+         E + "At spawner 1: declaration for 'raterandom' missing or invalid.", 13,
+         "Use one tab after 'raterandom', not spaces."},
         {"raterandom -1", with([](MapText &m) { m.spawners[0].rateRandom = "-1"; }).str(),
          E + "At spawner 1: value for 'raterandom' must be a float larger than or equal to 0.", 13},
         {"minrate missing", replaced(good, "minrate\t\t", "minrate\t"),
@@ -131,6 +132,22 @@ std::vector<MapRefusal> mapRefusals()
              return m.str();
          }(),
          E + "At spawner 3: declaration for 'start' missing or invalid.", 38},
+        // Spaces where the tabs belong are named; other faults of the keyword are not.
+        {"time with spaces", replaced(good, "time\t\t", "time   "), E + "Declaration for 'time' missing or invalid.", 1,
+         "Use two tabs after 'time', not spaces."},
+        {"lives with a tab and a space", replaced(good, "lives\t\t", "lives\t "),
+         E + "Declaration for 'lives' missing or invalid.", 2, "Use two tabs after 'lives', not spaces."},
+        {"boss rate with a space", replaced(good, "rate\t\t2.5", "rate boss"),
+         E + "At spawner 1: declaration for 'rate' missing or invalid.", 12, "Use two tabs after 'rate', not spaces."},
+        {"enemy speed with spaces in the third block",
+         [] {
+             MapText m = threeBlocks();
+             m.spawners[0].speed = m.spawners[1].speed = "1.3";
+             return replaced(m.str(), "speed\t\t1.2", "speed    1.2");
+         }(),
+         E + "At enemy 3: declaration for 'speed' missing or invalid.", 49, "Use two tabs after 'speed', not spaces."},
+        {"speedrandom written apart", replaced(good, "speedrandom\t", "speed random "),
+         E + "At enemy 1: declaration for 'speedrandom' missing or invalid.", 20},
         {"the first of two faults is the one reported", with([](MapText &m) {
                                                             m.damage = "7";
                                                             m.spawners[0].size = "9";
@@ -138,4 +155,9 @@ std::vector<MapRefusal> mapRefusals()
          E + "Value for 'damage' must be an integer from 0 to 5.", 3},
     };
     return r;
+}
+
+std::string refusalBox(const MapRefusal &r, const std::string &file)
+{
+    return r.message + "\n" + file + ":" + std::to_string(r.line) + (r.hint.empty() ? "" : "\n" + r.hint);
 }

@@ -22,6 +22,11 @@ struct MapRefusal {
     std::string text;
     std::string message;
     int line;
+    std::string hint = ""; // said after the place, for spaces where tabs belong
 };
 
 std::vector<MapRefusal> mapRefusals();
+
+// The whole text of the refusal's box for the map read from file: the
+// message, the file and line, and the hint when there is one.
+std::string refusalBox(const MapRefusal &r, const std::string &file);

@@ -413,19 +413,21 @@ bool checkOne(const MapToCheck &m, CheckPlatform &boxes, FILE *out, int *warning
         return false;
     }
     setCurrentMap(m.name.c_str());
-    const bool loaded = loadMap(*world, game, *lines, file);
+    const bool loaded = loadMap(*world, game, *lines, file, m.shown.c_str());
     const std::string shown = m.path.empty() && !lines->file.empty() ? lines->file : m.shown;
     if (!loaded) {
-        std::string text = boxes.boxes.empty() ? "refused" : boxes.boxes.front();
+        // The message the box began with, or the box itself when the map was not read at all.
+        std::string text = !lines->message.empty() ? lines->message
+                           : boxes.boxes.empty()   ? "refused"
+                                                   : boxes.boxes.front();
         while (!text.empty() && text.back() == '\n') {
             text.pop_back();
         }
         std::string last = text.substr(text.rfind('\n') + 1);
-        if (lines->fault > 0) {
-            fprintf(out, "%s:%d: %s\n", shown.c_str(), lines->fault, last.c_str());
-        } else {
-            fprintf(out, "%s: %s\n", shown.c_str(), last.c_str());
+        if (!lines->hint.empty()) {
+            last += " " + lines->hint;
         }
+        fprintf(out, "%s: %s\n", mapFaultPlace(shown, lines->fault).c_str(), last.c_str());
         return false;
     }
     fprintf(out, "%s: ok: %s\n", shown.c_str(), mapSummary(game, *world).c_str());

@@ -791,19 +791,33 @@ Image slider_track()
     set_rgba(cr, hex(0x5a6a90));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
+    // The empty groove; the bright fill (slider_fill) is laid over it up to the knob.
     rounded_rect(cr, 10, 9, 350, 6, 3);
-    cairo_pattern_t *g = cairo_pattern_create_linear(10, 0, 360, 0);
-    add_stop(g, 0, with_alpha(pal::cyan, 0.25));
-    add_stop(g, 1, with_alpha(pal::cyan, 0.9));
-    cairo_set_source(cr, g);
+    set_rgba(cr, with_alpha(pal::cyan, 0.12));
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     for (int i = 0; i <= 10; ++i) {
         double x = 10 + 35 * i;
         cairo_rectangle(cr, x - 0.5, i % 5 ? 19 : 18, 1, i % 5 ? 3 : 5);
         set_rgba(cr, with_alpha(pal::cyan, 0.7));
         cairo_fill(cr);
     }
+    return img;
+}
+
+// The groove's bright fill, as wide as the knob's run (x 300 to 650): the
+// settings screen draws it from the left up to the knob.
+Image slider_fill()
+{
+    Image img(350, 6, true);
+    cairo_t *cr = img.cr();
+    rounded_rect(cr, 0, 0, 350, 6, 3);
+    cairo_pattern_t *g = cairo_pattern_create_linear(0, 0, 0, 6);
+    add_stop(g, 0, with_alpha(hex(0xc8f6ff), 0.95));
+    add_stop(g, 0.5, with_alpha(pal::cyan, 0.9));
+    add_stop(g, 1, with_alpha(pal::cyan, 0.7));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
     return img;
 }
 
@@ -1237,6 +1251,7 @@ void add_menus(Registry &r)
     m["images/settings.png"] = settings_labels;
     m["images/settingsbar.png"] = slider_track;
     m["images/settingsbar2.png"] = slider_knob;
+    m["images/settingsbar3.png"] = slider_fill;
     const char *choice_words[] = {"on", "off", "circle", "line", "both"};
     for (int k = 0; k < 5; ++k) {
         std::string base = std::string("images/settings_") + choice_words[k];

@@ -215,6 +215,7 @@ inline constexpr Asset kManifest[] = {
     {"images/settings.png", Kind::Alpha, 290, 445},
     {"images/settingsbar.png", Kind::Alpha, 370, 24},
     {"images/settingsbar2.png", Kind::Alpha, 22, 36},
+    {"images/settingsbar3.png", Kind::Alpha, 350, 6},
     {"images/settings_on1.png", Kind::Alpha, 75, 50},
     {"images/settings_on2.png", Kind::Alpha, 75, 50},
     {"images/settings_off1.png", Kind::Alpha, 94, 50},

@@ -338,6 +338,11 @@ void settings_screen(cairo_t *cr, const Lib &L, double ox, double oy)
     for (int k = 0; k < 2; ++k) {
         int vol = k ? 96 : 128;
         centred(cr, L["settingsbar.png"], 475, 475 + 50 * k);
+        cairo_save(cr);
+        cairo_rectangle(cr, 300, 472 + 50 * k, std::round(vol * 2.734375), 6);
+        cairo_clip(cr);
+        blit(cr, L["settingsbar3.png"], 300, 472 + 50 * k);
+        cairo_restore(cr);
         centred(cr, L["settingsbar2.png"], 300 + vol * 2.734375, 475 + 50 * k);
         text(cr, L["font.png"], std::to_string(vol * 100 / 128), 750, 460 + 50 * k, 1, 2);
     }
