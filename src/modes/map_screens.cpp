@@ -116,7 +116,7 @@ void MapScreen::clicked(short item)
 
 void MapScreen::presses()
 {
-    if (input.leftButtonDown && !input.previousLeftButtonDown && state.clock > 20) {
+    if (pressBegan() && state.clock > 20) {
         pressed(input.mouseX, input.mouseY);
     }
 }

@@ -1,6 +1,6 @@
-// The screen loop that every menu and overlay shares: input, hover and the
-// release click, button sounds and pictures, the cursor, fades and the end
-// of a frame.
+// The screen loop that every menu and overlay shares: input, whose press
+// the button is, hover and the release click, button sounds and pictures,
+// the cursor, fades and the end of a frame.
 #include "screens.h"
 
 #include "draw.h"
@@ -10,10 +10,55 @@
 #include "assets.h"
 #include "core.h"
 
+// ------------------------------------------------------------- presses
+
+namespace
+{
+
+// Whose press the left button is under. Only the samples count, so a
+// replay's tape gives the same answer.
+struct PressOwner {
+    bool lastDown = false; // the button at the last sample anyone took
+    bool own = false;      // the press now held, or last let go, went down on this screen
+};
+PressOwner press;
+
+} // namespace
+
+void startOwnPresses()
+{
+    press.lastDown = input.leftButtonDown;
+    press.own = false;
+}
+
+static void notePress()
+{
+    if (input.leftButtonDown && !press.lastDown) {
+        press.own = true;
+    }
+    press.lastDown = input.leftButtonDown;
+}
+
+bool pressBegan()
+{
+    return input.leftButtonDown && press.own && !input.previousLeftButtonDown;
+}
+
+bool ownPressHeld()
+{
+    return input.leftButtonDown && press.own;
+}
+
+bool ownPressWasHeld()
+{
+    return input.previousLeftButtonDown && press.own;
+}
+
 void beginScreenFrame()
 {
     frameClock.frameStartTicks = platform().ticks();
     readInput();
+    notePress();
 }
 
 void advanceScreenClock(ScreenState &state)
@@ -30,7 +75,7 @@ void advanceScreenClock(ScreenState &state)
 
 bool itemClicked(const ScreenState &state)
 {
-    return state.hoveredItem != 0 && input.previousLeftButtonDown && !input.leftButtonDown;
+    return state.hoveredItem != 0 && ownPressWasHeld() && !input.leftButtonDown;
 }
 
 void playButtonSounds(const ScreenState &state, bool withPressSound)
@@ -38,10 +83,11 @@ void playButtonSounds(const ScreenState &state, bool withPressSound)
     if (state.hoveredItem == 0) {
         return;
     }
-    if (withPressSound && input.leftButtonDown && !input.previousLeftButtonDown) {
+    if (withPressSound && pressBegan()) {
         playSound(sounds.buttonPressSound);
     } else if (state.hoveredItem != state.previousHoveredItem) {
-        playSound(input.leftButtonDown ? sounds.buttonPressSound : sounds.buttonHoverSound);
+        // A press held in from elsewhere sounds like no press.
+        playSound(ownPressHeld() ? sounds.buttonPressSound : sounds.buttonHoverSound);
     }
 }
 
@@ -81,7 +127,7 @@ SDL_Surface *buttonPicture(const ScreenState &state, const Button &button)
     if (state.hoveredItem != button.item) {
         return loaded(button.pictures.normal);
     }
-    return loaded(input.previousLeftButtonDown ? button.pictures.pressed : button.pictures.hover);
+    return loaded(ownPressWasHeld() ? button.pictures.pressed : button.pictures.hover);
 }
 
 void drawButton(const ScreenState &state, const Button &button, float dx, float dy)
@@ -144,6 +190,7 @@ short ScreenSteps::hover()
 void runScreen(ScreenSteps &screen)
 {
     ScreenState &state = screen.state;
+    startOwnPresses();
     while (!state.done) {
         beginScreenFrame();
         screen.update();
@@ -172,6 +219,8 @@ void runScreen(ScreenSteps &screen)
         }
         screen.afterFrame();
     }
+    // Back to whoever opened this screen: a press made here is not theirs.
+    startOwnPresses();
 }
 
 // ------------------------------------------------------------- esc menu

@@ -74,7 +74,7 @@ const int farSide = INT_MAX;
 struct ButtonPictures {
     SDL_Surface *const *normal = nullptr;
     SDL_Surface *const *hover = nullptr;    // under the pointer
-    SDL_Surface *const *pressed = nullptr;  // under the pointer with the left button held since the last frame
+    SDL_Surface *const *pressed = nullptr;  // under the pointer with the screen's own press held since the last frame
     SDL_Surface *const *chosen = nullptr;   // picked: a submenu's opener, a starting game's play, a setting's value
     SDL_Surface *const *disabled = nullptr; // while the button cannot be used
 };
@@ -103,8 +103,8 @@ SDL_Surface *loaded(SDL_Surface *const *slot);
 // The pointer over the button's area at its place.
 bool underPointer(const Button &button);
 // The button's look this frame: the pressed look while it is hovered and
-// the left button was held in the previous frame, the hover look while it
-// is hovered, else the normal picture.
+// the screen's own press was held in the previous frame, the hover look
+// while it is hovered, else the normal picture.
 SDL_Surface *buttonPicture(const ScreenState &state, const Button &button);
 // buttonPicture centred on the button's place moved by (dx, dy).
 void drawButton(const ScreenState &state, const Button &button, float dx = 0, float dy = 0);
@@ -182,13 +182,30 @@ protected:
 // Runs the screen until it is done.
 void runScreen(ScreenSteps &screen);
 
-// The frame's start time, the pointer, its left button and the keys.
+// The frame's start time, the pointer, its left button and the keys, and
+// whose press the button is.
 void beginScreenFrame();
+
+// A press belongs to the screen it began on. A left button held into a
+// screen (the game's fire, or a press from the screen before) clicks
+// nothing there, shows no pressed look, sounds like no press and moves no
+// slider until it is let go; the next press is the screen's own.
+//
+// A screen opens, or gets the input back from one opened over it: the
+// button as it is now is not its press. runScreen calls it.
+void startOwnPresses();
+// The left button went down on this screen this frame.
+bool pressBegan();
+// The left button is held by a press that went down on this screen.
+bool ownPressHeld();
+// The same for the previous frame: what a release clicks with, and what
+// the pressed look follows.
+bool ownPressWasHeld();
 // The usual screen clock: up one a frame while open; while leaving down
 // one a frame, and done once it falls below 1.
 void advanceScreenClock(ScreenState &state);
-// The left button was let go over an item this frame (the caller applies
-// its own input gate).
+// The screen's own press was let go over an item this frame (the caller
+// applies its own input gate).
 bool itemClicked(const ScreenState &state);
 // buttonPressSound for a press over an item (only when withPressSound), else buttonPressSound or
 // buttonHoverSound when the pointer enters an item.

@@ -53,7 +53,7 @@ bool isChosen(const Switch &choice)
 }
 
 // The volume sliders by their tracks' centres; the held button sets the
-// volume anywhere around a track.
+// volume anywhere around a track (a press held in from the menu does not).
 const PointerArea sliderArea = {-190, -15, 189, 14};
 const Button musicSlider = {0, 475, 475, sliderArea, {&settingsImages.settingsSliderTrack}};
 const Button soundSlider = {0, 475, 525, sliderArea, {&settingsImages.settingsSliderTrack}};
@@ -101,7 +101,7 @@ private:
         if (!inputOpen()) {
             return;
         }
-        if (input.leftButtonDown && !input.previousLeftButtonDown) {
+        if (pressBegan()) {
             for (const Switch &choice : switches) {
                 if (underPointer(choice.button)) {
                     playSound(sounds.buttonClickSound);
@@ -113,7 +113,7 @@ private:
                 }
             }
         }
-        if (input.leftButtonDown) {
+        if (ownPressHeld()) {
             if (underPointer(musicSlider)) {
                 settings.musicVolume = volumeAt(input.mouseX);
                 if (settings.musicVolume != previousMusicVolume) {

@@ -442,7 +442,8 @@ struct ScriptedPlayer {
             }
             in.x = 490;
             in.y = 250;
-            in.left = overlayFrames < 62; // held from the game, let go over the button
+            // the game's fire let go, then a press of the overlay's own let go over the button
+            in.left = overlayFrames >= 58 && overlayFrames < 62;
         }
     }
 };

@@ -1,5 +1,6 @@
 // A button row: where its area takes the pointer, counted from the place of
 // its picture, and which of its looks a frame shows.
+#include "harness.h"
 #include "screens.h"
 #include "core.h"
 
@@ -14,8 +15,19 @@ class ButtonRow : public ::testing::Test
 {
 protected:
     Input saved = input;
+    FakePlatformScope scope;
 
     void TearDown() override { input = saved; }
+
+    // A screen opens with the button up or held, and samples it held:
+    // a press of its own, or one held into it.
+    void holdButton(bool heldIntoTheScreen)
+    {
+        input.leftButtonDown = heldIntoTheScreen;
+        startOwnPresses();
+        scope.fake.input.left = true;
+        beginScreenFrame();
+    }
 
     static bool over(const Button &button, int x, int y)
     {
@@ -68,8 +80,9 @@ TEST_F(ButtonRow, FarSidesStopNothing)
 }
 
 // The normal picture unless the button is the hovered item; then the hover
-// look, or the pressed look while the left button was held in the last
-// frame. A look left empty draws nothing.
+// look, or the pressed look while the screen's own press was held in the
+// last frame; a press held into the screen shows the hover look. A look
+// left empty draws nothing.
 TEST_F(ButtonRow, TheLookFollowsTheHoverAndTheHeldButton)
 {
     SDL_Surface pictures[3] = {};
@@ -79,16 +92,19 @@ TEST_F(ButtonRow, TheLookFollowsTheHoverAndTheHeldButton)
     struct Case {
         short hovered;
         bool held;
+        bool heldIntoTheScreen;
         SDL_Surface *look;
     } cases[] = {
-        {0, false, &pictures[0]}, {0, true, &pictures[0]}, {3, true, &pictures[0]},
-        {4, false, &pictures[1]}, {4, true, &pictures[2]},
+        {0, false, false, &pictures[0]}, {0, true, false, &pictures[0]}, {3, true, false, &pictures[0]},
+        {4, false, false, &pictures[1]}, {4, true, false, &pictures[2]}, {4, true, true, &pictures[1]},
+        {0, true, true, &pictures[0]},
     };
     for (const Case &c : cases) {
         ScreenState state;
         state.hoveredItem = c.hovered;
+        holdButton(c.heldIntoTheScreen);
         input.previousLeftButtonDown = c.held;
-        EXPECT_EQ(buttonPicture(state, button), c.look) << c.hovered << " " << c.held;
+        EXPECT_EQ(buttonPicture(state, button), c.look) << c.hovered << " " << c.held << " " << c.heldIntoTheScreen;
         EXPECT_EQ(buttonPicture(state, noLooks), nullptr);
     }
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -141,6 +142,79 @@ protected:
         }
         EXPECT_EQ(framesRun[1], framesRun[0]) << c.what;
         EXPECT_EQ(soundsPlayed[1], soundsPlayed[0]) << c.what;
+    }
+
+    // A press belongs to the screen it began on. For one button of a
+    // screen, the screen is run three times from the same start with the
+    // pointer on the button throughout: never pressed; held from before
+    // the screen opened (the game's fire, or the screen before) and let go
+    // at `release`; and pressed at `press` and let go at `release`. The
+    // window is closed 100 frames after the release (the pressed run only
+    // when its click leaves the screen open). The untouched and the held
+    // runs must go exactly alike: the same result, frames, sounds and what
+    // `after` reads (a setting, a file, a music fade). The pressed run must
+    // click as today: another result or another `after`, the result it is
+    // to give, and the click's sound.
+    static constexpr short kAnyResult = SHRT_MIN;
+    struct HeldPress {
+        const char *what;
+        std::function<void()> prepare; // the screen's start, before each run (may be null)
+        std::function<short()> run;    // runs the screen, returns where it left to
+        int x, y;
+        int press, release;                 // frames of the own press and of every release
+        short clicked;                      // what the pressed run gives back, or kAnyResult
+        std::function<std::string()> after; // what else a click changes (may be null)
+        bool clickEndsScreen = true;
+        bool clickSounds = true;                               // a volume slider sounds only for the sound volume
+        std::function<void(int, InputFrame &)> more = nullptr; // keys of every run (may be null)
+    };
+    void expectHeldPressIgnored(const HeldPress &c)
+    {
+        enum Run { Untouched, HeldIn, PressedIn };
+        const char *names[] = {"untouched", "held into the screen", "pressed on the screen"};
+        short result[3] = {0, 0, 0};
+        int framesRun[3] = {0, 0, 0};
+        std::vector<Mix_Chunk *> soundsPlayed[3];
+        std::string changed[3];
+        for (int run = Untouched; run <= PressedIn; run++) {
+            SCOPED_TRACE(std::string(c.what) + ", " + names[run]);
+            reset();
+            if (c.prepare) {
+                c.prepare();
+            }
+            input.leftButtonDown = input.previousLeftButtonDown = run == HeldIn;
+            fake.input.left = run == HeldIn;
+            script([&c, run](int f, InputFrame &in) {
+                in.x = c.x;
+                in.y = c.y;
+                if (c.more) {
+                    c.more(f, in);
+                }
+                in.left = (run == HeldIn && f < c.release) || (run == PressedIn && f >= c.press && f < c.release);
+                if ((run != PressedIn || !c.clickEndsScreen) && f == c.release + 100) {
+                    in.quitRequests = 1;
+                }
+            });
+            result[run] = c.run();
+            framesRun[run] = frames();
+            soundsPlayed[run] = fake.sounds;
+            changed[run] = c.after ? c.after() : "";
+            EXPECT_LT(frames(), kGuardFrame);
+        }
+        EXPECT_EQ(result[HeldIn], result[Untouched]) << c.what;
+        EXPECT_EQ(framesRun[HeldIn], framesRun[Untouched]) << c.what;
+        EXPECT_EQ(soundsPlayed[HeldIn], soundsPlayed[Untouched]) << c.what;
+        EXPECT_EQ(changed[HeldIn], changed[Untouched]) << c.what;
+        EXPECT_TRUE(result[PressedIn] != result[Untouched] || changed[PressedIn] != changed[Untouched])
+            << c.what << ": a click that does what no click does shows nothing";
+        if (c.clicked != kAnyResult) {
+            EXPECT_EQ(result[PressedIn], c.clicked) << c.what;
+        }
+        if (c.clickSounds) {
+            EXPECT_GE(
+                std::count(soundsPlayed[PressedIn].begin(), soundsPlayed[PressedIn].end(), sounds.buttonClickSound), 1)
+                << c.what;
+        }
     }
 
     int frames() const { return fake.frameNo + 1; }

@@ -204,9 +204,10 @@ void Bot::overlayFrame()
         buttonX_ = 400;
         buttonY_ = second ? 375 : 475;
         if (overlayFrame_ == 1) {
-            // The page's click test still sees the button of the frame before
-            // last; holding it now makes every later release a counted one.
-            button_ = true;
+            // The page takes only a press of its own: the game's fire held
+            // into it is let go first; else pressing now makes every later
+            // release a counted one.
+            button_ = !button_;
             return;
         }
         moveToward(buttonX_, buttonY_);
