@@ -105,7 +105,8 @@ TEST_F(HiscoreScreens, TableIsDrawnAsStored)
 {
     // The fresh table: ten "-" names with 100000 down to 10000. The font
     // sheet is a stand-in whose cells are all white, so a drawn character
-    // is a white cell on the black table area.
+    // is a white cell on the table's plate, a shade darker over the black
+    // backdrop.
     SDL_Surface *savedFont = textImages.fontSheets[1], *savedBig = textImages.fontSheets[0];
     SDL_Surface *sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, 29 * 29, 48 * 3, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 255, 255, 255));
@@ -133,7 +134,7 @@ TEST_F(HiscoreScreens, TableIsDrawnAsStored)
                     SDL_UnlockSurface(program.display);
                     Uint8 r, g, b;
                     SDL_GetRGB(p, program.display->format, &r, &g, &b);
-                    s += r > 128 ? '1' : '0';
+                    s += r > 250 ? '1' : '0';
                 }
                 return s;
             };
