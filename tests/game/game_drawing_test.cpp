@@ -4,6 +4,7 @@
 #include "screen_fixture.h"
 
 #include "game.h"
+#include "text_reading.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -197,62 +198,6 @@ TEST_F(GameDrawing, LivesFromTheRightHeartInwards)
     EXPECT_TRUE(markedRuns(draw(), 268).empty()); // a map without lives shows none
 }
 
-namespace
-{
-
-// A font sheet whose every cell is one colour that names the cell, its
-// blue telling the font size: the text drawn can be read back from pixels.
-const Uint8 kSmallFontBlue = 77, kTinyFontBlue = 78;
-
-SDL_Surface *cellNamingSheet(FontSize size, Uint8 blue)
-{
-    int w = glyphWidths[(int)size], h = glyphHeights[(int)size];
-    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 29 * w, 3 * h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    for (int line = 0; line < 3; line++) {
-        for (int column = 0; column < 29; column++) {
-            SDL_Rect cell = {(Sint16)(column * w), (Sint16)(line * h), (Uint16)w, (Uint16)h};
-            SDL_FillRect(s, &cell, SDL_MapRGB(s->format, (Uint8)(10 + column), (Uint8)(100 + line), blue));
-        }
-    }
-    return s;
-}
-
-// The text on row y read back from cellNamingSheet's colours, from the
-// first glyph pixel at or right of x; its left and right (last pixel) ends.
-std::string textOnRow(SDL_Surface *s, int y, int x, int *left, int *right)
-{
-    std::string text;
-    *left = *right = -1;
-    for (; x < s->w; x++) {
-        Uint8 r, g, b;
-        SDL_GetRGB(pixel(s, x, y), s->format, &r, &g, &b);
-        if (b != kSmallFontBlue && b != kTinyFontBlue) {
-            if (*left >= 0) {
-                break;
-            }
-            continue;
-        }
-        int w = b == kSmallFontBlue ? glyphWidths[(int)FontSize::Small] : glyphWidths[(int)FontSize::Tiny];
-        if (*left < 0) {
-            *left = x;
-        } else if ((x - *left) % w != 0) {
-            continue;
-        }
-        *right = x + w - 1;
-        for (int c = 32; c < 127; c++) {
-            int column, line;
-            glyphCell((unsigned char)c, &column, &line);
-            if (column == r - 10 && line == g - 100) {
-                text += (char)c;
-                break;
-            }
-        }
-    }
-    return text;
-}
-
-} // namespace
-
 // Every count of lives draws whole inside the right panel: up to four as
 // hearts, beyond as one heart and "x" with the count, and none left (the
 // next enemy through ends the game) as the broken heart.
@@ -261,8 +206,7 @@ TEST_F(GameDrawing, LivesPastFourAreCountedAndTheLastIsMarked)
     Match &m = currentMatch();
     Swap heart(gameImages.lifeImage, markSurface(18, 18));
     Swap lastLife(gameImages.lastLifeImage, markSurface(14, 18));
-    Swap small(textImages.fontSheets[(int)FontSize::Small], cellNamingSheet(FontSize::Small, kSmallFontBlue));
-    Swap tiny(textImages.fontSheets[(int)FontSize::Tiny], cellNamingSheet(FontSize::Tiny, kTinyFontBlue));
+    ReadableSmallFonts fonts;
     m.game.hasLives = true;
     const short counts[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 99, 9999, 10000, 32767};
     const int row = 276; // through the hearts and either font's glyphs
@@ -279,7 +223,7 @@ TEST_F(GameDrawing, LivesPastFourAreCountedAndTheLastIsMarked)
             widths.push_back(end - x);
         }
         int left = -1, right = -1;
-        std::string text = textOnRow(s, row, 650, &left, &right);
+        std::string text = textOnRow(s, row, 650, 800, &left, &right);
         char count[12] = "";
         if (lives > shownHearts) {
             snprintf(count, sizeof count, "x%i", (int)lives);
