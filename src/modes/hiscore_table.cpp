@@ -81,7 +81,7 @@ void drawPlate(float left)
         return;
     }
     Sint16 x1 = toCoordinate(left + plateLeft), x2 = toCoordinate(left + plateRight);
-    roundedBoxRGBA(target, x1, plateTop, x2, plateBottom, 14, 255, 255, 255, 240);
+    roundedBoxRGBA(target, x1, plateTop, x2, plateBottom, 14, 255, 255, 255, 250);
     roundedRectangleRGBA(target, x1, plateTop, x2, plateBottom, 14, 74, 90, 122, 150);
 }
 

@@ -135,7 +135,7 @@ TEST_F(HiscoreScreens, TableIsDrawnAsStored)
                     SDL_UnlockSurface(program.display);
                     Uint8 r, g, b;
                     SDL_GetRGB(p, program.display->format, &r, &g, &b);
-                    s += r > 250 ? '1' : '0';
+                    s += r > 252 ? '1' : '0';
                 }
                 return s;
             };
