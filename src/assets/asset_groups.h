@@ -112,6 +112,7 @@ struct GameImages {
     SDL_Surface *timeSeparatorImage = nullptr;
     SDL_Surface *livesLabelImage = nullptr;
     SDL_Surface *lifeImage = nullptr;
+    SDL_Surface *lastLifeImage = nullptr; // no life left: the next enemy through ends the game
     SDL_Surface *gameExitButton = nullptr;
     SDL_Surface *gameExitButtonHover = nullptr;
     SDL_Surface *gameCursor = nullptr;

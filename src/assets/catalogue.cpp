@@ -290,6 +290,7 @@ static void loadGameImages()
     gameImages.bossTimeImage = loadAlpha("images/time_boss.png");
     gameImages.livesLabelImage = loadAlpha("images/lives.png");
     gameImages.lifeImage = loadOpaque("images/life.png");
+    gameImages.lastLifeImage = loadOpaque("images/life_last.png");
 
     // Cannon and shots
     spriteSources.cannonSource = loadAlpha("images/cannon.png");

@@ -98,16 +98,28 @@ void emitLevelUpSparks(Match &m, short y)
     }
 }
 
+bool skillLevelDue(const Game &game, short level, int experience)
+{
+    if (level < 0 || level > 4 || experience < skillLevelThresholds[level]) {
+        return false;
+    }
+    return !(level == 3 && game.skillLimit != SkillLimit::Open); // only one skill goes beyond 3
+}
+
+bool shopGiftRaisesLevel(const Game &game, SkillId skill)
+{
+    const Skill &s = game.skill(skill);
+    int given = s.exp > INT_MAX - shopGift ? INT_MAX : s.exp + shopGift;
+    return skillLevelDue(game, s.level, given);
+}
+
 // One skill's rise; superText and ultimateText are the texts of reaching 4 and 5.
 static void raiseSkill(Match &m, short &level, int experience, short superText, short ultimateText, int slot, short y)
 {
-    if (level < 0 || level > 4 || experience < skillLevelThresholds[level]) {
+    if (!skillLevelDue(m.game, level, experience)) {
         return;
     }
     if (level == 3) {
-        if (m.game.skillLimit != SkillLimit::Open) {
-            return; // only one skill goes beyond 3
-        }
         m.game.levelText = superText;
         m.game.levelTextCounter = 0;
     } else if (level == 4) {
@@ -166,16 +178,16 @@ void visitShop(Match &m, const GameHooks &hooks)
     }
     switch (hooks.shop(m.game)) {
     case ShopResult::Damage:
-        m.game.skill(SkillId::Damage).exp += 1000;
+        m.game.skill(SkillId::Damage).exp += shopGift;
         break;
     case ShopResult::Accuracy:
-        m.game.skill(SkillId::Accuracy).exp += 1000;
+        m.game.skill(SkillId::Accuracy).exp += shopGift;
         break;
     case ShopResult::Speed:
-        m.game.skill(SkillId::Speed).exp += 1000;
+        m.game.skill(SkillId::Speed).exp += shopGift;
         break;
     case ShopResult::Homing:
-        m.game.skill(SkillId::Homing).exp += 1000;
+        m.game.skill(SkillId::Homing).exp += shopGift;
         break;
     case ShopResult::Quit:
         m.game.levelGained = false;

@@ -515,6 +515,18 @@ void showExpPopup(Match &m, int slot, short count, float y);
 void homeBullet(Match &m, int b, int target); // homing turn of bullet b toward enemy target
 void addParticle(Match &m, ParticleKind kind, float x, float y, float speed, float damping, float direction);
 
+// The most lives the right panel shows as hearts; beyond, one heart and
+// the count.
+inline constexpr short shownHearts = 4;
+
+// What one purchase in the shop gives its skill.
+inline constexpr int shopGift = 1000;
+// The skill at level, with experience, rises at the level step: below 5,
+// its goal reached, and not held at 3 by the skill limit.
+bool skillLevelDue(const Game &game, short level, int experience);
+// Buying the skill in the shop would raise its level.
+bool shopGiftRaisesLevel(const Game &game, SkillId skill);
+
 // Pieces of the frame's drawing that the shop and tests share.
 // The bar fill index 0-129 of experience within a level's band: level level
 // fills from thresholds[level - 1] (0 for level 0) to thresholds[level]; thresholdCount is the

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -230,6 +231,29 @@ void drawMessages(const Match &m)
     }
 }
 
+// Up to four hearts fit the panel; more are one heart and a count. With
+// none left the game goes on until the next enemy through, which the
+// broken heart says.
+void drawLives(short lives)
+{
+    if (lives <= 0) {
+        drawImageTopLeft(gameImages.lastLifeImage, 718, 268);
+        return;
+    }
+    if (lives <= shownHearts) {
+        for (int n = lives; n >= 1; n--) {
+            drawImageTopLeft(gameImages.lifeImage, (float)(698 + 20 * n), 268);
+        }
+        return;
+    }
+    drawImageTopLeft(gameImages.lifeImage, 718, 268);
+    char count[12];
+    snprintf(count, sizeof count, "x%i", (int)lives);
+    // The count starts beside the heart and ends inside the panel.
+    bool fits = 740 + (int)strlen(count) * glyphWidths[(int)FontSize::Small] <= 796;
+    drawText(count, 740, fits ? 268 : 271, fits ? FontSize::Small : FontSize::Tiny, TextAlign::Left);
+}
+
 SDL_Surface *levelImageFor(const Match &m, short level)
 {
     if (m.game.skillLimit != SkillLimit::Open && level == 3) {
@@ -309,10 +333,7 @@ void drawPanels(const Match &m, const GameView &view)
 
     if (m.game.hasLives) {
         drawImageTopLeft(gameImages.livesLabelImage, 655, 267);
-        // Hearts from the sixth on would start beyond the right edge.
-        for (int n = m.game.lives < 5 ? m.game.lives : 5; n >= 1; n--) {
-            drawImageTopLeft(gameImages.lifeImage, (float)(698 + 20 * n), 268);
-        }
+        drawLives(m.game.lives);
     }
 
     drawText(currentMap, 790, 578, FontSize::Tiny, TextAlign::Right);

@@ -69,12 +69,50 @@ const int scoresRight = 650;
 // taken a little around it.
 const PointerArea replayMarkArea = {-6, 3, 18, 27};
 
+// A light plate behind the heading and the rows, its left edge offset
+// from the names' left; it slides with them. Over it the whitened screen
+// behind no longer reads into the table.
+const int plateLeft = -14, plateRight = 524, plateTop = 140, plateBottom = 556;
+
+void drawPlate(float left)
+{
+    SDL_Surface *target = drawTarget();
+    if (!target) {
+        return;
+    }
+    Sint16 x1 = toCoordinate(left + plateLeft), x2 = toCoordinate(left + plateRight);
+    roundedBoxRGBA(target, x1, plateTop, x2, plateBottom, 14, 255, 255, 255, 250);
+    roundedRectangleRGBA(target, x1, plateTop, x2, plateBottom, 14, 74, 90, 122, 150);
+}
+
+// The row that the player's name has just gone into, in the warm highlight.
+void drawLitRow(float left, int top)
+{
+    SDL_Surface *target = drawTarget();
+    if (!target) {
+        return;
+    }
+    Sint16 x1 = toCoordinate(left + plateLeft + 6), x2 = toCoordinate(left + plateRight - 6);
+    Sint16 y1 = (Sint16)(top - 1), y2 = (Sint16)(top + 31);
+    roundedBoxRGBA(target, x1, y1, x2, y2, 8, 255, 181, 72, 150);
+    roundedRectangleRGBA(target, x1, y1, x2, y2, 8, 214, 120, 20, 220);
+}
+
+} // namespace
+
+int newHiscoreRow = -1;
+
+namespace
+{
+
 class HiscoreTableScreen : public ScreenSteps
 {
 public:
     explicit HiscoreTableScreen(bool afterGame)
-        : ScreenSteps(0, afterGame ? Screen::HiscoreTable : Screen::HiscorePopup), fromGame(afterGame)
+        : ScreenSteps(0, afterGame ? Screen::HiscoreTable : Screen::HiscorePopup), fromGame(afterGame),
+          litRow(afterGame ? newHiscoreRow : -1)
     {
+        newHiscoreRow = -1;
         backButton = true;
         loadHiscores(table);
         for (int i = 0; i < hiscoreRows; i++) {
@@ -89,6 +127,7 @@ public:
 private:
     // After a game the screen comes out of white and keys wait 21 frames.
     bool fromGame;
+    int litRow; // the player's new row, or -1
     HiscoreTable table;
     // The rows' kept replays (real paths, empty for none), and the marks of
     // the rows that have one, in order; item row + 1 is a row's mark.
@@ -159,6 +198,15 @@ private:
         } else {
             drawImageTopLeft(program.composedScreenshot, 0, 0);
         }
+        float left = 150, right = scoresRight;
+        if (state.clock < 20) {
+            left = 800 - 32.5f * state.clock;
+            right = 1300 - 32.5f * state.clock;
+        }
+        drawPlate(left);
+        if (litRow >= 0 && litRow < hiscoreRows) {
+            drawLitRow(left, rowTop(litRow));
+        }
         drawImage(menuImages.logoImage, 400, 50);
         if (fromGame) {
             setAlpha(menuImages.whiteFade, roundHalfAway(255 - 12.75 * state.clock));
@@ -166,11 +214,6 @@ private:
         }
         drawBackButton(state, true);
 
-        float left = 150, right = scoresRight;
-        if (state.clock < 20) {
-            left = 800 - 32.5f * state.clock;
-            right = 1300 - 32.5f * state.clock;
-        }
         drawText(currentMap, left, 151, FontSize::Large, TextAlign::Left);
         int markCount = 0;
         for (int i = 0; i < hiscoreRows; i++) {

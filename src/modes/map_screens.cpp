@@ -25,6 +25,13 @@ void drawMapScreenBackground(const ScreenState &state, Screen opener)
 
 } // namespace
 
+void drawLockedTile(float x, float y, const char *hint)
+{
+    drawImage(mapImages.mapLockedButton, x, y);
+    // Under the tile's bottom edge, clear of the row below.
+    drawText(hint, x, y + 41, FontSize::Tiny, TextAlign::Centre);
+}
+
 void HiscorePopupRequest::ask(ScreenState &state)
 {
     state.next = Screen::HiscorePopup;

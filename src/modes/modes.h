@@ -11,6 +11,10 @@
 #include <cstdio>
 
 Screen showHiscores(bool afterGame); // code 104, or a pop-up from the map screens
+// The row of the current map's table that a name has just gone into, lit
+// by the table shown after the game; the table takes it as it opens (-1:
+// none).
+extern int newHiscoreRow;
 // The hiscore pop-up the map screens open: showHiscores(false), or what a
 // test records instead.
 using HiscorePopup = Screen (*)(bool afterGame);
@@ -55,6 +59,10 @@ private:
     HiscorePopup popup;
     bool asked = false;
 };
+
+// A locked stage or survival tile centred at (x, y), and under it what
+// opens it.
+void drawLockedTile(float x, float y, const char *hint);
 
 // The buttons under the list; the custom maps add their page buttons.
 enum class MapScreenItem : short { Play = 100, Hiscores = 2 };

@@ -7,6 +7,9 @@
 #include "settings.h"
 #include "assets.h"
 #include "core.h"
+#include "line_reader.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -42,18 +45,32 @@ public:
         buttonTable = &resultsContinueButton; // the same as the statistics'
         buttonCount = 1;
         typingKeys(typing);
+        int score = currentMatch().game.score;
+        // The place the score goes to, as the table stands now; a table
+        // that cannot be read leaves the score alone.
+        LineReader reader;
+        char place[24] = "";
+        if (openHiscores(reader)) {
+            HiscoreTable table;
+            readHiscoreTable(reader, table);
+            snprintf(place, sizeof place, "   Place %i", hiscorePlace(table, score) + 1);
+        }
+        snprintf(scoreLine, sizeof scoreLine, "Score %i%s", score, place);
     }
 
     // Saved however the screen was left: a name typed before quitting counts.
     void saveName() const
     {
+        int row = -1;
         if (length > 0) {
-            saveHiscore(name, currentMatch().game.score);
+            saveHiscore(name, currentMatch().game.score, &row);
         }
+        newHiscoreRow = state.next == Screen::HiscoreTable ? row : -1;
     }
 
 private:
     char name[maxNameLength + 1] = {};
+    char scoreLine[48] = "";
     short length = 0, previousLength = 0;
     EscMenuKey escMenuKey;
     TypingKey typing[typingKeyCount];
@@ -125,6 +142,8 @@ private:
         } else {
             drawText(name, state.clock < 20 ? 30 * state.clock - 341 : 259, 284, FontSize::Medium, TextAlign::Left);
         }
+        // What goes into the table, under the name bar, travelling with the panel.
+        drawText(scoreLine, panelX, 342, FontSize::Small, TextAlign::Centre);
     }
 
     void afterFrame() override

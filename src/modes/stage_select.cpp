@@ -21,22 +21,18 @@ const Button stageSelectButtons[1] = {
 class StageSelection : public MapScreen
 {
 public:
-    StageSelection() : MapScreen(Screen::StageSelect, stageSelectButtons, 1)
-    {
-        loadProgress(stageCompleted);
-        count = stageCount(stageCompleted);
-    }
+    StageSelection() : MapScreen(Screen::StageSelect, stageSelectButtons, 1) { loadProgress(stageCompleted); }
 
 private:
     bool stageCompleted[10];
-    short count;
 
     // Stages take the press, not the release.
     void pressed(int x, int y) override
     {
         int row = y > 163 && y <= 237 ? 0 : y > 263 && y <= 337 ? 1 : -1;
         for (int column = 0; column < 5 && row >= 0; column++) {
-            if (x > 100 + 125 * column && x < 200 + 125 * column && count >= 5 * row + column) {
+            if (x > 100 + 125 * column && x < 200 + 125 * column &&
+                stageOpen((short)(5 * row + column + 1), stageCompleted)) {
                 playSound(sounds.buttonClickSound);
                 chosen.index = (short)(5 * row + column + 1);
                 chosen.made = true;
@@ -54,7 +50,13 @@ private:
             int row = k / 5, column = k % 5;
             float x = 150 + 125 * column + slide, y = (float)(200 + 100 * row);
             // each stage its own world, numbered, so that no two look alike
-            drawImage(count >= k ? mapImages.mapButtons[k] : mapImages.mapLockedButton, x, y);
+            if (stageOpen((short)(k + 1), stageCompleted)) {
+                drawImage(mapImages.mapButtons[k], x, y);
+            } else {
+                char hint[40];
+                stageLockHint((short)(k + 1), hint, sizeof hint);
+                drawLockedTile(x, y, hint);
+            }
             if (stageCompleted[k]) {
                 drawImageTopLeft(mapImages.mapCompletedMark, x + 7, y - 16);
             }

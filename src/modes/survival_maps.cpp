@@ -23,13 +23,11 @@ class SurvivalSelection : public MapScreen
 public:
     explicit SurvivalSelection(HiscorePopup popup) : MapScreen(Screen::SurvivalSelect, survivalButtons, 2, popup)
     {
-        bool stageCompleted[10];
         loadProgress(stageCompleted);
-        count = completedCount(stageCompleted);
     }
 
 private:
-    short count;
+    bool stageCompleted[10];
 
     void pressed(int x, int y) override
     {
@@ -37,7 +35,7 @@ private:
             return;
         }
         for (int i = 1; i <= 3; i++) {
-            if (x > 225 + 125 * (i - 1) && x < 325 + 125 * (i - 1) && count >= 5 * (i - 1)) {
+            if (x > 225 + 125 * (i - 1) && x < 325 + 125 * (i - 1) && survivalMapOpen((short)i, stageCompleted)) {
                 playSound(sounds.buttonClickSound);
                 chosen.index = (short)i;
                 chosen.made = true;
@@ -52,8 +50,14 @@ private:
     {
         float slide = mapSlide();
         for (int i = 1; i <= 3; i++) {
-            SDL_Surface *button = count >= 5 * (i - 1) ? mapImages.mapButtons[i - 1] : mapImages.mapLockedButton;
-            drawImage(button, 275 + 125 * (i - 1) + slide, 250);
+            float x = 275 + 125 * (i - 1) + slide;
+            if (survivalMapOpen((short)i, stageCompleted)) {
+                drawImage(mapImages.mapButtons[i - 1], x, 250);
+            } else {
+                char hint[40];
+                survivalLockHint((short)i, hint, sizeof hint);
+                drawLockedTile(x, 250, hint);
+            }
         }
         drawImage(mapImages.mapSelectionFrame, 150 + 125 * chosen.index + slide, 250);
         drawPlayButton();

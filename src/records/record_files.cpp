@@ -260,17 +260,21 @@ bool hiscoreQualifies(int score)
     return true;
 }
 
-size_t composeHiscores(const HiscoreTable &old, const char *name, int score, char *out, size_t outSize)
+int hiscorePlace(const HiscoreTable &old, int score)
 {
     // Before the first entry that the score reaches, so that among equal
     // scores the newest stands first; tenth when only the tenth is lower.
-    int place = hiscoreRows - 1;
     for (int i = 0; i < hiscoreRows - 1; i++) {
         if (old.scores[i] <= score) {
-            place = i;
-            break;
+            return i;
         }
     }
+    return hiscoreRows - 1;
+}
+
+size_t composeHiscores(const HiscoreTable &old, const char *name, int score, char *out, size_t outSize)
+{
+    int place = hiscorePlace(old, score);
     size_t used = 0;
     if (outSize > 0) {
         out[0] = '\0';
@@ -288,8 +292,11 @@ size_t composeHiscores(const HiscoreTable &old, const char *name, int score, cha
     return used < outSize ? used : 0;
 }
 
-bool saveHiscore(const char *name, int score)
+bool saveHiscore(const char *name, int score, int *row)
 {
+    if (row) {
+        *row = -1;
+    }
     if (!name || !name[0]) {
         return false;
     }
@@ -337,6 +344,9 @@ bool saveHiscore(const char *name, int score)
     snprintf(program.messageBuffer, sizeof program.messageBuffer, "New hiscore for %s saved: %s - %i", currentMap, name,
              score);
     log(program.messageBuffer);
+    if (row) {
+        *row = hiscorePlace(table, score);
+    }
     keepHiscoreReplay(name, score);
     return true;
 }

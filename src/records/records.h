@@ -42,6 +42,17 @@ void loadProgress(bool stageCompleted[10]);
 short stageCount(const bool stageCompleted[10]);
 // The plain number of completed stages (survival unlocks).
 short completedCount(const bool stageCompleted[10]);
+// Stage 1 to 10 can be played: the stage count has reached stage - 1.
+bool stageOpen(short stage, const bool stageCompleted[10]);
+// Survival map 1 to 3 can be played: five completed stages open each next
+// one, in any positions.
+bool survivalMapOpen(short map, const bool stageCompleted[10]);
+// What a locked tile says opens it, worked out from the rule above that
+// opens it: for a stage the last one to finish in the campaign's order
+// ("Finish Stage 5"), for a survival map how many stages ("Finish 5
+// stages", "Finish all stages"). Empty for a tile that is always open.
+void stageLockHint(short stage, char *out, size_t size);
+void survivalLockHint(short map, char *out, size_t size);
 // Records stage (1 to 10) as completed; a missing file is first created
 // with stages 1 to stage completed. False when nothing could be saved.
 bool saveStageCompleted(short stage);
@@ -88,13 +99,16 @@ int lowestHiscore(const HiscoreTable &table);
 // The score beats the lowest score of the current map's table, and the
 // table can take it: a read-only table is logged and never entered.
 bool hiscoreQualifies(int score);
-// The file text of the table with the new entry before the first entry
-// whose score it reaches; the old tenth drops out. Returns the length, 0
-// when out is too small.
+// The row (0 to 9) a new score takes: before the first entry whose score
+// it reaches, else the tenth.
+int hiscorePlace(const HiscoreTable &old, int score);
+// The file text of the table with the new entry at its place; the old
+// tenth drops out. Returns the length, 0 when out is too small.
 size_t composeHiscores(const HiscoreTable &old, const char *name, int score, char *out, size_t outSize);
 // Inserts the entry into the current map's table and replaces the file.
-// An empty name saves nothing. Logs the result either way.
-bool saveHiscore(const char *name, int score);
+// An empty name saves nothing. Logs the result either way. row, when
+// given, gets the row the entry went into, or -1 when nothing was saved.
+bool saveHiscore(const char *name, int score, int *row = nullptr);
 
 // ------------------------------------------------------- hiscore replays
 //

@@ -137,6 +137,59 @@ short stageCount(const bool stageCompleted[10])
     return (short)(completedCount(stageCompleted) + (stageCompleted[4] ? 1 : 0));
 }
 
+bool stageOpen(short stage, const bool stageCompleted[10])
+{
+    return stageCount(stageCompleted) >= stage - 1;
+}
+
+bool survivalMapOpen(short map, const bool stageCompleted[10])
+{
+    return completedCount(stageCompleted) >= 5 * (map - 1);
+}
+
+namespace
+{
+
+// The fewest stages, finished in the campaign's order, that open a tile;
+// 11 when none do.
+template <class Opens> int stagesToFinish(Opens opens)
+{
+    for (int finished = 0; finished <= 10; finished++) {
+        bool stageCompleted[10];
+        for (int i = 0; i < 10; i++) {
+            stageCompleted[i] = i < finished;
+        }
+        if (opens(stageCompleted)) {
+            return finished;
+        }
+    }
+    return 11;
+}
+
+} // namespace
+
+void stageLockHint(short stage, char *out, size_t size)
+{
+    int last = stagesToFinish([stage](const bool *completed) { return stageOpen(stage, completed); });
+    if (last == 0 || last > 10) {
+        snprintf(out, size, "%s", "");
+    } else {
+        snprintf(out, size, "Finish Stage %i", last);
+    }
+}
+
+void survivalLockHint(short map, char *out, size_t size)
+{
+    int count = stagesToFinish([map](const bool *completed) { return survivalMapOpen(map, completed); });
+    if (count == 0 || count > 10) {
+        snprintf(out, size, "%s", "");
+    } else if (count == 10) {
+        snprintf(out, size, "Finish all stages");
+    } else {
+        snprintf(out, size, "Finish %i %s", count, count == 1 ? "stage" : "stages");
+    }
+}
+
 bool saveStageCompleted(short stage)
 {
     if (stage < 1 || stage > 10) {

@@ -26,6 +26,9 @@ const Button buyButtons[4] = {
 };
 // The panel's top at rest.
 const int panelRestY = 100;
+// The centre of a Buy's level-up mark from its button's top left: in the
+// panel's margin right of the button.
+const int levelUpMarkX = 126, levelUpMarkY = 38;
 
 bool canLevelUp(const Game &game, short level)
 {
@@ -143,7 +146,12 @@ private:
         for (const Button &button : buyButtons) {
             SDL_Surface *picture =
                 canBuy(button.item) ? buttonPicture(state, button) : loaded(button.pictures.disabled);
-            drawImageTopLeft(picture, (float)button.x, (float)(button.y + panelY - panelRestY));
+            float y = (float)(button.y + panelY - panelRestY);
+            drawImageTopLeft(picture, (float)button.x, y);
+            // The panel's own level-gained mark, right of a Buy that would raise the level.
+            if (canBuy(button.item) && shopGiftRaisesLevel(game, (SkillId)(button.item - 1))) {
+                drawImage(textImages.levelUpPopupImage, (float)button.x + levelUpMarkX, y + levelUpMarkY);
+            }
         }
     }
 

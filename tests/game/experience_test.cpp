@@ -213,6 +213,38 @@ TEST_F(Experience, OnlyOneSkillGoesBeyondThree)
     EXPECT_EQ(m.game.skillLimit, SkillLimit::OneSkillAbove3);
 }
 
+// The shop's mark beside a Buy: whether the gift raises the level, at the
+// edges of every goal, and the level step after the purchase agrees.
+TEST_F(Experience, ShopGiftRaisesTheLevelExactlyWhenItReachesTheGoal)
+{
+    Match &m = currentMatch();
+    const SkillLimit open = SkillLimit::Open, oneAbove3 = SkillLimit::OneSkillAbove3;
+    struct Case {
+        short level;
+        int experience;
+        SkillLimit limit;
+        bool raises;
+    } cases[] = {
+        {0, 0, open, false},          {0, 999, open, false},          {0, 1000, open, true},
+        {0, 1999, open, true},        {1, 2000, open, false},         {1, 4999, open, false},
+        {1, 5000, open, true},        {2, 10999, open, false},        {2, 11000, open, true},
+        {3, 22999, open, false},      {3, 23000, open, true},         {3, 23999, oneAbove3, false}, // held at 3
+        {4, 48999, oneAbove3, false}, {4, 49000, oneAbove3, true},    {4, 49999, open, true},
+        {5, 50000, oneAbove3, false}, {5, 1000000, oneAbove3, false}, {2, 100000, open, true},
+    };
+    for (const Case &c : cases) {
+        m.game.skill(SkillId::Speed).level = c.level;
+        m.game.skill(SkillId::Speed).exp = c.experience;
+        m.game.skillLimit = c.limit;
+        EXPECT_EQ(shopGiftRaisesLevel(m.game, SkillId::Speed), c.raises) << c.experience << " at " << c.level;
+        EXPECT_FALSE(shopGiftRaisesLevel(m.game, SkillId::Damage)); // the others are at 0 with nothing
+        m.game.skill(SkillId::Speed).exp += shopGift;
+        applyLevelGains(m);
+        EXPECT_EQ(m.game.skill(SkillId::Speed).level, c.level + (c.raises ? 1 : 0))
+            << c.experience << " at " << c.level;
+    }
+}
+
 TEST_F(Experience, SkillLimitTwoStopsTheShop)
 {
     Match &m = currentMatch();

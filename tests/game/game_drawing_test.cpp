@@ -4,7 +4,10 @@
 #include "screen_fixture.h"
 
 #include "game.h"
+#include "text_reading.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -180,11 +183,9 @@ TEST_F(GameDrawing, LivesFromTheRightHeartInwards)
         short lives;
         std::vector<int> lefts;
     } cases[] = {
-        {3, {718, 738, 758}},
-        {1, {718}},
-        {0, {}},
-        {5, {718, 738, 758, 778, 798}},
-        {30000, {718, 738, 758, 778, 798}}, // the rest would lie off the screen
+        {3, {718, 738, 758}}, {1, {718}}, {0, {}}, {4, {718, 738, 758, 778}},
+        {5, {718}},     // past four: one heart and the count
+        {30000, {718}}, // (LivesPastFourAreCountedAndTheLastIsMarked)
     };
     for (const Case &c : cases) {
         m.game.lives = c.lives;
@@ -225,6 +226,65 @@ TEST_F(GameDrawing, GainFiguresStayClearOfTheLeftPanel)
         EXPECT_EQ(markedRuns(s, 300), std::vector<int>{c.left});
         EXPECT_EQ(e.x, c.x) << "drawing moved the figure";
     }
+}
+
+// Every count of lives draws whole inside the right panel: up to four as
+// hearts, beyond as one heart and "x" with the count, and none left (the
+// next enemy through ends the game) as the broken heart.
+TEST_F(GameDrawing, LivesPastFourAreCountedAndTheLastIsMarked)
+{
+    Match &m = currentMatch();
+    Swap heart(gameImages.lifeImage, markSurface(18, 18));
+    Swap lastLife(gameImages.lastLifeImage, markSurface(14, 18));
+    ReadableSmallFonts fonts;
+    m.game.hasLives = true;
+    const short counts[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 99, 9999, 10000, 32767};
+    const int row = 276; // through the hearts and either font's glyphs
+    for (short lives : counts) {
+        m.game.lives = lives;
+        SDL_Surface *s = draw();
+        std::vector<int> lefts, widths;
+        for (int x : markedRuns(s, row)) {
+            int end = x;
+            while (end < s->w && marked(s, end, row)) {
+                end++;
+            }
+            lefts.push_back(x);
+            widths.push_back(end - x);
+        }
+        int left = -1, right = -1;
+        std::string text = textOnRow(s, row, 650, 800, &left, &right);
+        char count[12] = "";
+        if (lives > shownHearts) {
+            snprintf(count, sizeof count, "x%i", (int)lives);
+        }
+        EXPECT_EQ(text, count) << lives;
+        if (lives == 0) {
+            EXPECT_EQ(lefts, std::vector<int>{718}) << "the broken heart";
+            EXPECT_EQ(widths, std::vector<int>{14});
+        } else if (lives <= shownHearts) {
+            std::vector<int> hearts;
+            for (int n = lives; n >= 1; n--) {
+                hearts.push_back(698 + 20 * n);
+            }
+            std::sort(hearts.begin(), hearts.end());
+            EXPECT_EQ(lefts, hearts) << lives;
+            EXPECT_EQ(widths, std::vector<int>(hearts.size(), 18)) << lives;
+        } else {
+            EXPECT_EQ(lefts, std::vector<int>{718}) << lives;
+            EXPECT_EQ(widths, std::vector<int>{18}) << lives;
+            EXPECT_GT(left, 718 + 18) << lives << ": the count right of the heart";
+        }
+        // Whole inside the panel, clear of the screen's edge.
+        int last = lefts.empty() ? -1 : lefts.back() + widths.back() - 1;
+        EXPECT_LE(std::max(last, right), 797) << lives;
+        for (int y = 262; y < 292; y++) {
+            EXPECT_FALSE(marked(s, 799, y)) << lives;
+        }
+    }
+    m.game.lives = 0;
+    m.game.hasLives = false;
+    EXPECT_TRUE(markedRuns(draw(), row).empty()); // a map without lives shows no mark
 }
 
 TEST_F(GameDrawing, BarFillsOnlyWhereASkillCanStillRise)

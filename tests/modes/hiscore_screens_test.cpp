@@ -3,6 +3,7 @@
 
 #include "game.h"
 #include "modes.h"
+#include "text_reading.h"
 
 #include <sys/stat.h>
 
@@ -105,7 +106,8 @@ TEST_F(HiscoreScreens, TableIsDrawnAsStored)
 {
     // The fresh table: ten "-" names with 100000 down to 10000. The font
     // sheet is a stand-in whose cells are all white, so a drawn character
-    // is a white cell on the black table area.
+    // is a white cell on the table's plate, a shade darker over the black
+    // backdrop.
     SDL_Surface *savedFont = textImages.fontSheets[1], *savedBig = textImages.fontSheets[0];
     SDL_Surface *sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, 29 * 29, 48 * 3, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 255, 255, 255));
@@ -133,7 +135,7 @@ TEST_F(HiscoreScreens, TableIsDrawnAsStored)
                     SDL_UnlockSurface(program.display);
                     Uint8 r, g, b;
                     SDL_GetRGB(p, program.display->format, &r, &g, &b);
-                    s += r > 128 ? '1' : '0';
+                    s += r > 252 ? '1' : '0';
                 }
                 return s;
             };
@@ -230,6 +232,97 @@ TEST_F(HiscoreScreens, TypingTheName)
         EXPECT_EQ(frames(), 81 + 20);
         EXPECT_NE(log.find("New hiscore for Survival1 saved: " + c.name + " - 95000\n"), std::string::npos) << log;
     }
+}
+
+// Under the name: the score and the place it takes, which is the row the
+// name is then saved into (ties go above the older equal score).
+TEST_F(HiscoreScreens, NameEntryShowsTheScoreAndThePlaceItTakes)
+{
+    loadCatalogueOnce();
+    setPlatform(&fake);
+    struct Case {
+        int score;
+        int place; // 1 to 10
+    } cases[] = {{150000, 1}, {100000, 1}, {99999, 2}, {95000, 2}, {20000, 9}, {19999, 10}, {10001, 10}};
+    for (const Case &c : cases) {
+        reset();
+        sandbox.remove(table);
+        testing::internal::CaptureStdout();
+        writeDefaultHiscores(); // as the statistics left it
+        testing::internal::GetCapturedStdout();
+        currentMatch().game.score = c.score;
+        std::string shown;
+        {
+            ReadableSmallFonts fonts;
+            script([&shown](int f, InputFrame &in) {
+                in.x = 700;
+                in.y = 50;
+                if (f == 30) {
+                    shown = textOnRow(program.display, 350, 200, 600);
+                }
+                if (f == 32)
+                    in.keys = {SDLK_z};
+                if (f == 40)
+                    in.keys = {SDLK_RETURN};
+            });
+            testing::internal::CaptureStdout();
+            next = newHiscore();
+            testing::internal::GetCapturedStdout();
+        }
+        EXPECT_EQ(shown, "Score " + std::to_string(c.score) + "   Place " + std::to_string(c.place));
+        auto l = lines(sandbox.readFile(table));
+        ASSERT_EQ(l.size(), 20u);
+        EXPECT_EQ(l[2 * (c.place - 1)], "z") << c.score;
+        EXPECT_EQ(l[2 * (c.place - 1) + 1], std::to_string(c.score));
+        EXPECT_EQ(newHiscoreRow, c.place - 1) << "for the table shown next";
+        newHiscoreRow = -1;
+    }
+}
+
+// After the name entry the table lights the new row, and only that once:
+// the next visit, or the pop-up, lights none.
+TEST_F(HiscoreScreens, TheNewRowIsLitOnceAfterTheEntry)
+{
+    loadCatalogueOnce();
+    setPlatform(&fake);
+    sandbox.remove(table);
+    currentMatch().game.score = 45000; // seventh of the default table, under 50000
+    script(presses({{25, {SDLK_a}}}, 40));
+    testing::internal::CaptureStdout();
+    next = newHiscore();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(next, Screen::HiscoreTable);
+    // The warm light left of the names, row by row.
+    auto litRows = [this](bool afterGame) {
+        std::string rows;
+        reset();
+        script([&rows](int f, InputFrame &in) {
+            in.x = 700;
+            in.y = 50;
+            if (f == 30) {
+                for (int i = 0; i < 10; i++) {
+                    SDL_LockSurface(program.display);
+                    Uint32 p = *(Uint32 *)((Uint8 *)program.display->pixels +
+                                           (230 + 32 * i + 15) * program.display->pitch + 146 * 4);
+                    SDL_UnlockSurface(program.display);
+                    Uint8 r, g, b;
+                    SDL_GetRGB(p, program.display->format, &r, &g, &b);
+                    rows += r > 200 && b + 40 < g ? '1' : '0';
+                }
+            }
+            if (f == 31)
+                in.keys = {SDLK_ESCAPE};
+        });
+        testing::internal::CaptureStdout();
+        showHiscores(afterGame);
+        testing::internal::GetCapturedStdout();
+        return rows;
+    };
+    EXPECT_EQ(litRows(true), "0000001000");
+    EXPECT_EQ(litRows(true), "0000000000");
+    newHiscoreRow = 5;
+    EXPECT_EQ(litRows(false), "0000000000") << "the pop-up of a map screen";
+    EXPECT_EQ(newHiscoreRow, -1);
 }
 
 TEST_F(HiscoreScreens, EveryWayOutSavesTheTypedName)

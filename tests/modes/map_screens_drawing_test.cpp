@@ -2,8 +2,11 @@
 // stages look different, and every screen draws its opening, a selection,
 // a page turn and its closing without fault.
 #include "mode_fixture.h"
+#include "text_reading.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 
 namespace
 {
@@ -67,6 +70,97 @@ TEST_F(MapScreensDrawn, StageButtonsShowLockedOpenAndCompleted)
     EXPECT_NE(none.stage1, first.stage1); // the completed mark
     EXPECT_NE(none.stage2, first.stage2); // the lock gives way
     EXPECT_EQ(none.stage3, first.stage3); // locked in both
+}
+
+// What a tile shows and does with the first `finished` stages completed:
+// the text under it, and whether a press there selects it.
+struct TileVisit {
+    std::string hint;
+    bool selectable = false;
+};
+
+// The text under a locked tile is what opens it, as the screen's own rule
+// has it: with the stages it names finished but one the tile stays locked
+// and says so; with all of them it opens, and says nothing.
+TEST_F(MapScreensDrawn, LockedTilesSayWhatOpensThem)
+{
+    auto visit = [this](std::function<Screen()> screen, int x, int y, const std::string &map, int finished) {
+        resetMode();
+        std::string text(10, '0');
+        for (int i = 0; i < finished; i++) {
+            text[i] = '1';
+        }
+        setProgress(text.c_str());
+        TileVisit v;
+        script([&](int f, InputFrame &in) {
+            in.x = 700;
+            in.y = 50;
+            if (f == 30) {
+                v.hint = textOnRow(program.display, y + 47, x - 62, x + 62); // as frame 29 drew it
+                setCurrentMap("");
+            }
+            click(f, in, 31, x, y);
+            if (f == 32) {
+                v.selectable = map == currentMap;
+            }
+            if (f >= 33)
+                keys(in, {SDLK_ESCAPE});
+        });
+        testing::internal::CaptureStdout();
+        next = screen();
+        testing::internal::GetCapturedStdout();
+        return v;
+    };
+    ReadableSmallFonts fonts;
+    struct Tile {
+        std::function<Screen()> screen;
+        int x, y;
+        std::string map;
+        int stages; // the stages its text says to finish, in the campaign's order
+    };
+    std::vector<Tile> tiles;
+    for (int k = 1; k <= 10; k++) {
+        char hint[40], map[20];
+        stageLockHint((short)k, hint, sizeof hint);
+        int stage = 0;
+        if (k > 1) {
+            ASSERT_EQ(sscanf(hint, "Finish Stage %i", &stage), 1) << hint;
+        } else {
+            EXPECT_STREQ(hint, "");
+        }
+        snprintf(map, sizeof map, "Stage%i", k);
+        tiles.push_back({stageSelect, 150 + 125 * ((k - 1) % 5), 200 + 100 * ((k - 1) / 5), map, stage});
+    }
+    for (int i = 1; i <= 3; i++) {
+        char hint[40], map[20];
+        survivalLockHint((short)i, hint, sizeof hint);
+        int stages = 0;
+        if (std::string(hint) == "Finish all stages") {
+            stages = 10;
+        } else if (i > 1) {
+            ASSERT_EQ(sscanf(hint, "Finish %i stages", &stages), 1) << hint;
+        } else {
+            EXPECT_STREQ(hint, "");
+        }
+        snprintf(map, sizeof map, "Survival%i", i);
+        tiles.push_back({[] { return survival(recordPopup); }, 275 + 125 * (i - 1), 250, map, stages});
+    }
+    for (const Tile &t : tiles) {
+        char expected[40];
+        if (t.map.rfind("Stage", 0) == 0) {
+            stageLockHint((short)atoi(t.map.c_str() + 5), expected, sizeof expected);
+        } else {
+            survivalLockHint((short)atoi(t.map.c_str() + 8), expected, sizeof expected);
+        }
+        if (t.stages > 0) {
+            TileVisit locked = visit(t.screen, t.x, t.y, t.map, t.stages - 1);
+            EXPECT_FALSE(locked.selectable) << t.map << " with " << t.stages - 1 << " stages";
+            EXPECT_EQ(locked.hint, expected) << t.map;
+        }
+        TileVisit open = visit(t.screen, t.x, t.y, t.map, t.stages);
+        EXPECT_TRUE(open.selectable) << t.map << " with " << t.stages << " stages";
+        EXPECT_EQ(open.hint, "") << t.map;
+    }
 }
 
 TEST_F(MapScreensDrawn, EveryScreenDrawsItsWholeCourse)

@@ -85,6 +85,37 @@ TEST_F(Progress, ReadingRuleAndCountsOverFileContents)
     }
 }
 
+// What the locked tiles say: stage k opens once the stage count reaches
+// k - 1, and stage 5 counts twice, so that stages 6 and 7 open together;
+// the survival maps open at five and at ten completed stages.
+TEST(LockHints, NameWhatOpensEachTile)
+{
+    const char *stages[10] = {"",
+                              "Finish Stage 1",
+                              "Finish Stage 2",
+                              "Finish Stage 3",
+                              "Finish Stage 4",
+                              "Finish Stage 5",
+                              "Finish Stage 5",
+                              "Finish Stage 6",
+                              "Finish Stage 7",
+                              "Finish Stage 8"};
+    for (int k = 1; k <= 10; k++) {
+        char hint[40];
+        stageLockHint((short)k, hint, sizeof hint);
+        EXPECT_STREQ(hint, stages[k - 1]) << "Stage" << k;
+    }
+    const char *maps[3] = {"", "Finish 5 stages", "Finish all stages"};
+    for (int i = 1; i <= 3; i++) {
+        char hint[40];
+        survivalLockHint((short)i, hint, sizeof hint);
+        EXPECT_STREQ(hint, maps[i - 1]) << "Survival" << i;
+    }
+    char cut[8];
+    stageLockHint(10, cut, sizeof cut); // a short buffer keeps its end
+    EXPECT_STREQ(cut, "Finish ");
+}
+
 TEST_F(Progress, NewFileWithTheFirstStagesCompleted)
 {
     const std::pair<short, const char *> cases[] = {

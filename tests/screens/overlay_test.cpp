@@ -88,6 +88,46 @@ TEST_F(Shop, SkillsThatCannotLevelCannotBeChosen)
     EXPECT_EQ(count(sounds.buttonHoverSound), 1); // only the speed row lit up
 }
 
+// The level-gained mark stands right of the Buy of each skill that the
+// gift would raise, and of no other, with the panel at rest.
+TEST_F(Shop, MarksTheBuysThatRaiseALevel)
+{
+    Match &m = currentMatch();
+    skills(0, 1, 5, 3, 1);
+    m.game.skill(SkillId::Damage).exp = 1000;   // reaches 2000
+    m.game.skill(SkillId::Accuracy).exp = 4999; // 5999, one short of 6000
+    m.game.skill(SkillId::Speed).exp = 60000;   // at 5: nothing left to raise
+    m.game.skill(SkillId::Homing).exp = 23500;  // held at 3 by the skill limit
+    SDL_Surface *mark = SDL_CreateRGBSurface(SDL_SWSURFACE, 9, 9, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    SDL_FillRect(mark, nullptr, SDL_MapRGB(mark->format, 1, 254, 3));
+    SDL_Surface *saved = textImages.levelUpPopupImage;
+    textImages.levelUpPopupImage = mark;
+    bool marked[4] = {};
+    script([&marked](int f, InputFrame &in) {
+        in.x = 700;
+        in.y = 50;
+        if (f == 70) {
+            for (int k = 1; k <= 4; k++) {
+                SDL_LockSurface(program.display);
+                Uint32 p =
+                    *(Uint32 *)((Uint8 *)program.display->pixels + (buyY(k) - 2) * program.display->pitch + 564 * 4);
+                SDL_UnlockSurface(program.display);
+                marked[k - 1] = p == SDL_MapRGB(program.display->format, 1, 254, 3);
+            }
+        }
+        in.left = f == 72;
+        in.x = f >= 72 ? buyX() : 700;
+        in.y = f >= 72 ? buyY(2) : 50;
+    });
+    EXPECT_EQ(run(), 2);
+    textImages.levelUpPopupImage = saved;
+    SDL_FreeSurface(mark);
+    EXPECT_TRUE(marked[0]);
+    EXPECT_FALSE(marked[1]);
+    EXPECT_FALSE(marked[2]);
+    EXPECT_FALSE(marked[3]);
+}
+
 TEST_F(Shop, EscHeldIntoTheShopOpensTheEscMenuOnce)
 {
     // Frame 0: the shop sees Esc (its latch starts set) and the esc menu

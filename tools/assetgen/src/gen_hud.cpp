@@ -861,6 +861,47 @@ Image time_separator()
     return img;
 }
 
+void heart_path(cairo_t *cr)
+{
+    cairo_move_to(cr, 9, 14.5);
+    cairo_curve_to(cr, 2, 9.5, 2.5, 3.5, 6, 4);
+    cairo_curve_to(cr, 7.5, 4.2, 8.5, 5.2, 9, 6.5);
+    cairo_curve_to(cr, 9.5, 5.2, 10.5, 4.2, 12, 4);
+    cairo_curve_to(cr, 15.5, 3.5, 16, 9.5, 9, 14.5);
+    cairo_close_path(cr);
+}
+
+// The last life: the heart's place empty, its outline cracked in two.
+Image last_life_icon()
+{
+    Image img(18, 18, false);
+    cairo_t *cr = img.cr();
+    img.fill(kLcd);
+    cairo_rectangle(cr, 0.5, 0.5, 17, 17);
+    set_rgba(cr, hex(0x3c4a6e));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    heart_path(cr);
+    set_rgba(cr, with_alpha(hex(0xd81f45), 0.18));
+    cairo_fill_preserve(cr);
+    set_rgba(cr, hex(0xd81f45));
+    cairo_set_line_width(cr, 1.4);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    // the crack, in the tile's own colour so that it cuts the outline
+    cairo_move_to(cr, 9, 5.5);
+    cairo_line_to(cr, 7.6, 8.6);
+    cairo_line_to(cr, 10.4, 10.6);
+    cairo_line_to(cr, 8.8, 15);
+    set_rgba(cr, kLcd);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke_preserve(cr);
+    set_rgba(cr, with_alpha(hex(0x3c4a6e), 0.7));
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
+    return img;
+}
+
 Image life_icon()
 {
     Image img(18, 18, false);
@@ -870,13 +911,7 @@ Image life_icon()
     set_rgba(cr, hex(0x3c4a6e));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    // heart
-    cairo_move_to(cr, 9, 14.5);
-    cairo_curve_to(cr, 2, 9.5, 2.5, 3.5, 6, 4);
-    cairo_curve_to(cr, 7.5, 4.2, 8.5, 5.2, 9, 6.5);
-    cairo_curve_to(cr, 9.5, 5.2, 10.5, 4.2, 12, 4);
-    cairo_curve_to(cr, 15.5, 3.5, 16, 9.5, 9, 14.5);
-    cairo_close_path(cr);
+    heart_path(cr);
     cairo_pattern_t *g = cairo_pattern_create_linear(0, 4, 0, 14);
     add_stop(g, 0, hex(0xff8aa0));
     add_stop(g, 1, hex(0xd81f45));
@@ -1021,6 +1056,7 @@ void add_hud(Registry &r)
     m["images/time_separator.png"] = time_separator;
     m["images/lives.png"] = [] { return status_word(60, 20, "LIVES", hex(0xb8e4f4), 14); };
     m["images/life.png"] = life_icon;
+    m["images/life_last.png"] = last_life_icon;
     m["images/expbar.png"] = [] { return exp_bar(true); };
     m["images/expbar_empty.png"] = [] { return exp_bar(false); };
     for (int n = 0; n <= 3; ++n)

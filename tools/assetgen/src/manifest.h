@@ -57,6 +57,7 @@ inline constexpr Asset kManifest[] = {
     {"images/time_boss.png", Kind::Alpha, 52, 14},
     {"images/lives.png", Kind::Alpha, 60, 20},
     {"images/life.png", Kind::Opaque, 18, 18},
+    {"images/life_last.png", Kind::Opaque, 18, 18},
 
     // Cannon and shots
     {"images/cannon.png", Kind::Alpha, 27, 97},
