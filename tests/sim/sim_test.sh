@@ -127,6 +127,12 @@ balance)
     grep -qx "picture: $dir/pic.png" <<<"$report" || fail "no picture line: $report"
     [ "$(head -c 8 "$dir/pic.png" | od -An -c | tr -d ' ')" = '211PNG\r\n032\n' ] || fail "not a PNG"
     grep -q "^balance: 4 games in " <<<"$err" || fail "no count of games: $err"
+    run --balance SimFixture --seeds 1 --max-frames 500 --out "$dir/pic.png"
+    [ $rc -eq 0 ] || fail "the three bots exited $rc: $err"
+    [ "$(grep '^[a-z]* bot: ' <<<"$out" | cut -d' ' -f1 | tr '\n' ' ')" = "good easy beginner " ] ||
+        fail "not the three bots by default: $out"
+    run --balance SimFixture --seeds 2 --bots easy,good --max-frames 2500 --out "$dir/pic.png"
+    report=$out
     [ "$(grep -c '^easy bot: \|^good bot: ' <<<"$report")" -eq 2 ] || fail "not a table per bot: $report"
     for bot in easy good; do
         table=$(sed -n "/^$bot bot: /,/^\$/p" <<<"$report")
@@ -155,6 +161,29 @@ balance)
         [ $rc -eq 2 ] || fail "'$args' exited $rc"
         grep -q "usage: orbitane-sim --balance" <<<"$err" || fail "'$args' gave no usage: $err"
     done
+    ;;
+beginner_bot)
+    # The beginner: its mistakes are drawn from the seed, so a seed plays one
+    # game and another seed another; it wins the first stage, but hits less
+    # than the good bot does in the same game; it buys from the top Buy.
+    run --map Stage1 --seed 3 --max-frames 3000 --bot beginner
+    [ $rc -eq 0 ] || fail "exited $rc: $err"
+    first=$(result_line | sed 's/ fps=[0-9]*$//')
+    stats=$(grep '^STATS' <<<"$out")
+    [ "$(field outcome "$first")" != lost ] || fail "lost the first 75 seconds of Stage1: $first"
+    [ "$(field kills "$stats")" -ge 10 ] || fail "hardly killed: $stats"
+    [ "$(field bought "$stats")" = "$(field bought "$stats" | cut -d, -f1),0,0,0" ] &&
+        [ "$(field bought "$stats" | cut -d, -f1)" -ge 1 ] || fail "did not buy the top skill alone: $stats"
+    beginner=$(awk -v h="$(field hits "$stats")" -v s="$(field shots "$stats")" 'BEGIN { print h / s }')
+    run --map Stage1 --seed 3 --max-frames 3000 --bot beginner
+    [ "$(result_line | sed 's/ fps=[0-9]*$//')" = "$first" ] || fail "same seed, different games: $first"
+    run --map Stage1 --seed 4 --max-frames 3000 --bot beginner
+    [ "$(result_line | sed 's/ fps=[0-9]*$//')" != "$first" ] || fail "seeds 3 and 4 played the same game"
+    run --map Stage1 --seed 3 --max-frames 3000 --bot good
+    stats=$(grep '^STATS' <<<"$out")
+    good=$(awk -v h="$(field hits "$stats")" -v s="$(field shots "$stats")" 'BEGIN { print h / s }')
+    awk -v b="$beginner" -v g="$good" 'BEGIN { exit !(b < g - 0.1) }' ||
+        fail "the beginner hits as well as the good bot: $beginner against $good"
     ;;
 stage1_bot)
     # A short game of the first stage: the bot hits, kills, scores and buys

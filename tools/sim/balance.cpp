@@ -413,8 +413,9 @@ bool positiveNumber(const char *text, long max, long *value)
 
 void balanceUsage(FILE *err)
 {
-    fprintf(err, "usage: orbitane-sim --balance MAP [--seeds N] [--bots easy,good] [--max-frames N] [--jobs N]\n"
-                 "                    [--out FILE.png]\n");
+    fprintf(err,
+            "usage: orbitane-sim --balance MAP [--seeds N] [--bots beginner,easy,good] [--max-frames N] [--jobs N]\n"
+            "                    [--out FILE.png]\n");
 }
 
 } // namespace
@@ -423,7 +424,7 @@ int balanceCommand(int argc, char *argv[], int at, void (*enterGameFolder)())
 {
     std::string map, out;
     long seeds = 10, maxFrames = 72000, jobs = sysconf(_SC_NPROCESSORS_ONLN);
-    std::vector<std::string> bots = {"good", "easy"};
+    std::vector<std::string> bots = {"good", "easy", "beginner"};
     for (int i = 1; i < argc; i++) {
         if (i == at) {
             continue;
@@ -445,7 +446,8 @@ int balanceCommand(int argc, char *argv[], int at, void (*enterGameFolder)())
             std::istringstream list(value);
             std::string bot;
             while (std::getline(list, bot, ',')) {
-                ok = ok && (bot == "good" || bot == "easy") && std::find(bots.begin(), bots.end(), bot) == bots.end();
+                ok = ok && (bot == "good" || bot == "easy" || bot == "beginner") &&
+                     std::find(bots.begin(), bots.end(), bot) == bots.end();
                 bots.push_back(bot);
             }
             ok = ok && !bots.empty();

@@ -1,11 +1,12 @@
 #!/bin/bash
-# Plays every shipped map with both bots and several seeds and writes the
-# table to maps/BALANCE.md.
+# Plays every shipped map with the three bots and several seeds and writes
+# the table to maps/BALANCE.md.
 #
 #   tools/sim/balance.sh [BUILD_DIR] [SEEDS]
 #
 # BUILD_DIR defaults to build, SEEDS to 5. JOBS=2 runs two games at a time.
 # MAPS="Stage1 Stage2" limits the run (the table then holds only those);
+# BOTS="good beginner" plays only those bots;
 # MAX_FRAMES caps every game (default 72000, 30 minutes of game time);
 # OUT writes the table elsewhere.
 set -u
@@ -21,6 +22,7 @@ sim=$game/orbitane-sim
 
 maps=${MAPS:-"Tutorial Stage1 Stage2 Stage3 Stage4 Stage5 Stage6 Stage7 Stage8 Stage9 Stage10 Survival1 Survival2 Survival3"}
 limit=${MAX_FRAMES:-72000} # 30 minutes of game time
+bots=${BOTS:-"good easy beginner"}
 
 # A private game folder: the games must not write settings or records into
 # the build's.
@@ -35,7 +37,7 @@ rm -f "$dir"/maps/*/*.dat
 jobsfile=$dir/jobs
 : >"$jobsfile"
 for m in $maps; do
-    for bot in good easy; do
+    for bot in $bots; do
         for s in $(seq 1 "$seeds"); do
             echo "$m $bot $s" >>"$jobsfile"
         done
@@ -59,17 +61,30 @@ clock() { printf '%d:%02d' $(($1 / 2400)) $((($1 / 40) % 60)); }
 {
     echo "# Balance"
     echo
-    echo "Made by \`tools/sim/balance.sh\`: \`orbitane-sim\` plays every shipped map with the \`good\` and the"
-    echo "\`easy\` bot, seeds 1 to $seeds, at most $limit frames ($(clock "$limit")) a game. Time is game time"
+    echo "Made by \`tools/sim/balance.sh\`: \`orbitane-sim\` plays every shipped map with the bots"
+    echo "$(sed 's/\([a-z][a-z]*\)/`\1`/g; s/ /, /g' <<<"$bots"), seeds 1 to $seeds, at most $limit frames ($(clock "$limit")) a game. Time is game time"
     echo "(40 frames a second); lives are those left at the end; levels are damage, accuracy, speed,"
     echo "homing and the common level. fps is frames simulated per second of wall time, drawing included."
+    echo
+    echo "## Games won"
+    echo
+    echo "| map |$(for bot in $bots; do printf ' %s |' "$bot"; done)"
+    echo "|---|$(for bot in $bots; do printf -- '---|'; done)"
+    for m in $maps; do
+        row="| $m |"
+        for bot in $bots; do
+            row="$row $(awk -v m="$m" -v b="$bot" '$1 == m && $2 == b { n++; w += / outcome=won / }
+                END { if (n) printf "%d %%", 100 * w / n; else printf "-" }' "$dir/results") |"
+        done
+        echo "$row"
+    done
     echo
     echo "## Summary"
     echo
     echo "| map | bot | won | lost | timeout | mean lives left | mean time | mean score |"
     echo "|---|---|---|---|---|---|---|---|"
     for m in $maps; do
-        for bot in good easy; do
+        for bot in $bots; do
             awk -v m="$m" -v b="$bot" '
                 $1 == m && $2 == b {
                     n++
@@ -89,7 +104,7 @@ clock() { printf '%d:%02d' $(($1 / 2400)) $((($1 / 40) % 60)); }
     echo "| map | bot | seed | outcome | score | frames | time | lives left | levels | fps |"
     echo "|---|---|---|---|---|---|---|---|---|---|"
     for m in $maps; do
-        for bot in good easy; do
+        for bot in $bots; do
             for s in $(seq 1 "$seeds"); do
                 line=$(awk -v m="$m" -v b="$bot" -v s="$s" '$1 == m && $2 == b && $3 == s' "$dir/results")
                 frames=$(field frames "$line")

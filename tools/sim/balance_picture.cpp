@@ -22,7 +22,10 @@ struct Colour {
 
 Colour botColour(const std::string &bot)
 {
-    return bot == "good" ? Colour{0.16, 0.38, 0.75} : Colour{0.90, 0.49, 0.13};
+    if (bot == "good") {
+        return {0.16, 0.38, 0.75};
+    }
+    return bot == "beginner" ? Colour{0.20, 0.60, 0.30} : Colour{0.90, 0.49, 0.13};
 }
 
 Colour outcomeColour(const std::string &outcome)

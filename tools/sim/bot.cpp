@@ -112,9 +112,10 @@ const bool dump = getenv("ORBITANE_SIM_DUMP") != nullptr;
 
 } // namespace
 
-Bot::Bot(BotKind kind) : kind_(kind)
+Bot::Bot(BotKind kind, long seed) : kind_(kind)
 {
     step_ = kind == BotKind::Good ? 60.0f : 15.0f;
+    random_ = (uint64_t)seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull;
     px_ = 400;
     py_ = 300;
     memset(seenState_, 0, sizeof seenState_);
@@ -253,7 +254,7 @@ void Bot::overlayFrame()
     }
 }
 
-// The shop plan. The good player builds rate of fire and accuracy first,
+// The shop plan. The beginner buys the top one. The good player builds rate of fire and accuracy first,
 // then damage and homing, and takes accuracy past 3: at 5 every bullet is
 // critical. The easy player evens its skills out.
 short Bot::chooseSkill() const
@@ -261,6 +262,15 @@ short Bot::chooseSkill() const
     Match &m = currentMatch();
     short level[5] = {0, m.game.skill(SkillId::Damage).level, m.game.skill(SkillId::Accuracy).level,
                       m.game.skill(SkillId::Speed).level, m.game.skill(SkillId::Homing).level};
+    if (kind_ == BotKind::Beginner) {
+        // No plan: the first Buy from the top that still takes experience.
+        for (short k = 1; k <= 4; k++) {
+            if (canLevelUp(level[k])) {
+                return k;
+            }
+        }
+        return 1;
+    }
     if (kind_ == BotKind::Good) {
         static const short buyPlan[][2] = {{3, 1}, {2, 1}, {3, 2}, {2, 2}, {1, 1}, {3, 3}, {2, 3}, {1, 2}, {4, 1},
                                            {1, 3}, {2, 4}, {2, 5}, {4, 2}, {4, 3}, {1, 5}, {3, 5}, {4, 5}};
@@ -486,6 +496,10 @@ void Bot::gameFrame()
 {
     Match &m = currentMatch();
     countKills();
+    if (kind_ == BotKind::Beginner) {
+        beginnerFrame();
+        return;
+    }
     forecast();
     reserveInFlight();
 
@@ -591,4 +605,117 @@ void Bot::gameFrame()
         delay = wait > move ? wait : move;
     }
     moveToward(ax, ay);
+}
+
+// ------------------------------------------------------------ the beginner
+
+double Bot::draw()
+{
+    // splitmix64: the bot's own stream, so the game's draws stay in order.
+    uint64_t z = (random_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return (double)(z >> 11) / 9007199254740992.0;
+}
+
+double Bot::drawGaussian()
+{
+    double u = draw(), v = draw();
+    return std::sqrt(-2 * std::log(1 - u)) * std::cos(6.2831853 * v);
+}
+
+namespace
+{
+
+// The beginner, tuned against a playtest of someone new to the game.
+const int reactionFrames = 24;       // at least this long before turning to a new target
+const int reactionSpread = 20;       // and up to this much longer
+const float aimError = 11;           // pixels each way (deviation); it does not get better
+const int errorHold = 30;            // frames a misjudgement lasts, at least
+const float handPull = 0.05f;        // the hand's spring toward the aim point, per frame
+const float handDamping = 0.26f;     // too little to stop on the point: it overshoots
+const float handAcceleration = 2.5f; // pixels per frame per frame at most
+const float handSpeed = 22;          // pixels per frame at most
+const float handTremor = 0.6f;       // pixels of jitter a frame: the pointer is seldom still
+const float targetStickiness = 60;   // frames sooner another must come
+const float fireSlack = 12;          // fires while the pointer is this near the enemy's edge
+
+} // namespace
+
+// The enemy that looks nearest to getting through draws the eye; a new one
+// only when it clearly comes sooner.
+int Bot::beginnerTarget() const
+{
+    Match &m = currentMatch();
+    auto framesLeft = [&m](int i) {
+        const Enemy &v = m.world.enemies[i];
+        float fall = v.velocityY > 0.2f ? v.velocityY : 0.2f;
+        return (555 - enemyRadius(v.size) - v.y) / fall;
+    };
+    int first = -1;
+    for (int i = 0; i < maxEnemies && m.world.enemies[i].state != SlotState::Unused; i++) {
+        const Enemy &v = m.world.enemies[i];
+        if (!isAlive(i) || v.y < -0.5f * enemyRadius(v.size))
+            continue;
+        if (first < 0 || framesLeft(i) < framesLeft(first))
+            first = i;
+    }
+    if (target_ >= 0 && target_ < maxEnemies && isAlive(target_) && first >= 0 &&
+        framesLeft(first) > framesLeft(target_) * 0.75f - targetStickiness) {
+        return target_;
+    }
+    return first;
+}
+
+// A hand on a mouse: it speeds up and slows down, overshoots and trembles.
+void Bot::handToward(float tx, float ty)
+{
+    float ax = handPull * (tx - px_) - handDamping * vx_;
+    float ay = handPull * (ty - py_) - handDamping * vy_;
+    float a = std::sqrt(ax * ax + ay * ay);
+    if (a > handAcceleration) {
+        ax *= handAcceleration / a;
+        ay *= handAcceleration / a;
+    }
+    vx_ += ax;
+    vy_ += ay;
+    float v = std::sqrt(vx_ * vx_ + vy_ * vy_);
+    if (v > handSpeed) {
+        vx_ *= handSpeed / v;
+        vy_ *= handSpeed / v;
+    }
+    px_ += vx_ + handTremor * (float)drawGaussian();
+    py_ += vy_ + handTremor * (float)drawGaussian();
+    px_ = px_ < 0 ? 0 : px_ > 799 ? 799 : px_;
+    py_ = py_ < 0 ? 0 : py_ > 599 ? 599 : py_;
+}
+
+void Bot::beginnerFrame()
+{
+    Match &m = currentMatch();
+    int t = beginnerTarget();
+    if (t != target_) {
+        target_ = t;
+        reactFrames_ = reactionFrames + (int)(draw() * (reactionSpread + 1));
+        errorFrames_ = 0;
+    }
+    if (target_ < 0 || reactFrames_ > 0) {
+        // Not yet turned to it: the hand drifts on and slows.
+        reactFrames_ = reactFrames_ > 0 ? reactFrames_ - 1 : 0;
+        handToward(px_ + vx_, py_ + vy_);
+        button_ = false;
+        return;
+    }
+    if (--errorFrames_ <= 0) {
+        errorX_ = aimError * (float)drawGaussian();
+        errorY_ = aimError * (float)drawGaussian();
+        errorFrames_ = errorHold + (int)(draw() * errorHold);
+    }
+    // Where the enemy is now, not where it will be.
+    const Enemy &v = m.world.enemies[target_];
+    handToward(v.x + errorX_, v.y + errorY_);
+    float reach = enemyRadius(v.size) + fireSlack;
+    float dx = px_ - v.x, dy = py_ - v.y;
+    button_ = dx * dx + dy * dy <= reach * reach && !m.game.gameOver && !m.game.mapCompleted;
 }

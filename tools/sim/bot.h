@@ -6,12 +6,18 @@
 
 #include "game.h"
 
-enum class BotKind { Easy, Good };
+#include <cstdint>
+
+// Good plays close to the best; easy is a steady player who never leads; the
+// beginner plays like someone new to the game: late, off target, with a hand.
+enum class BotKind { Easy, Good, Beginner };
 
 class Bot
 {
 public:
-    explicit Bot(BotKind kind);
+    // The seed is the game's: the beginner draws its mistakes from a
+    // generator of its own made from it, never from the game's.
+    explicit Bot(BotKind kind, long seed = 1);
 
     // One input sample of any screen inside the game loop.
     void sample(int *x, int *y, bool *left);
@@ -37,6 +43,12 @@ private:
     int chooseTarget();
     bool leadPoint(int enemy, int delay, float *ax, float *ay) const;
     short chooseSkill() const;
+
+    void beginnerFrame();
+    int beginnerTarget() const;
+    void handToward(float tx, float ty);
+    double draw();         // uniform in [0, 1), from the bot's own generator
+    double drawGaussian(); // mean 0, deviation 1
 
     BotKind kind_;
     float step_;    // pointer speed, pixels per frame
@@ -67,4 +79,11 @@ private:
 
     int target_ = -1;
     int othersGroundFrames_ = 0; // frames until something other than the boss reaches the ground
+
+    // The beginner's hand and eyes.
+    uint64_t random_ = 0;
+    float vx_ = 0, vy_ = 0;         // the pointer's speed, pixels per frame
+    int reactFrames_ = 0;           // frames until it acts on a new target
+    float errorX_ = 0, errorY_ = 0; // where it aims, off the enemy's centre
+    int errorFrames_ = 0;           // frames until the next error is drawn
 };

@@ -2,7 +2,7 @@
 // the real game loop and the real shop, with the autoplayer at the mouse,
 // and prints how it went.
 //
-//   orbitane-sim --map NAME [--seed N] [--max-frames N] [--bot easy|good] [--record FILE]
+//   orbitane-sim --map NAME [--seed N] [--max-frames N] [--bot beginner|easy|good] [--record FILE]
 //   orbitane-sim --replay FILE
 //   orbitane-sim --check [--strict] [MAP ...]          (map_check.cpp)
 //   orbitane-sim --balance MAP [--seeds N] [--bots ...]  (balance.cpp)
@@ -202,10 +202,11 @@ private:
 
 void usage()
 {
-    fprintf(stderr, "usage: orbitane-sim --map NAME [--seed N] [--max-frames N] [--bot easy|good] [--record FILE]\n"
-                    "       orbitane-sim --replay FILE\n"
-                    "       orbitane-sim --check [--strict] [MAP ...]\n"
-                    "       orbitane-sim --balance MAP [--seeds N] [--bots easy,good] [--max-frames N]\n");
+    fprintf(stderr,
+            "usage: orbitane-sim --map NAME [--seed N] [--max-frames N] [--bot beginner|easy|good] [--record FILE]\n"
+            "       orbitane-sim --replay FILE\n"
+            "       orbitane-sim --check [--strict] [MAP ...]\n"
+            "       orbitane-sim --balance MAP [--seeds N] [--bots beginner,easy,good] [--max-frames N]\n");
 }
 
 bool numberText(const char *text, long min, long *resultFile)
@@ -419,8 +420,10 @@ int main(int argc, char *argv[])
                 botKind = BotKind::Easy;
             } else if (strcmp(value, "good") == 0) {
                 botKind = BotKind::Good;
+            } else if (strcmp(value, "beginner") == 0) {
+                botKind = BotKind::Beginner;
             } else {
-                fprintf(stderr, "orbitane-sim: bot must be easy or good, not '%s'\n", value);
+                fprintf(stderr, "orbitane-sim: bot must be beginner, easy or good, not '%s'\n", value);
                 return 2;
             }
         } else {
@@ -458,7 +461,7 @@ int main(int argc, char *argv[])
     FILE *resultFile = resultStream();
     gamefolder();
 
-    Bot bot(botKind);
+    Bot bot(botKind, seed);
     SimPlatform simPlatform(bot);
     simPlatform.maxFrames = maxframes;
     setPlatform(&simPlatform);
