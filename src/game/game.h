@@ -442,6 +442,9 @@ void emitLevelUpSparks(Match &m, short y);
 // start and the end and the map debug clock, over all the frame drew. Both
 // draw into target and change nothing of the match.
 void drawGame(const Match &m, const GameView &view, SDL_Surface *target);
+// One live enemy as the field shows it in the frame numbered frameNumber,
+// into the current drawing target (the readability tool draws it alone).
+void drawLiveEnemy(const Enemy &enemy, int frameNumber);
 void drawGameFades(const Match &m, const GameView &view, SDL_Surface *target);
 
 // The lowest slot that is unused or spent, or -1 when the table is full.
