@@ -7,14 +7,16 @@
 //
 // For every live enemy of every picture one line:
 //   ENEMY file=F slot=S type=T box=X0,Y0,X1,Y1 edges=N score=D
-// An enemy's edge is each pixel of it beside a pixel of the open field (not
-// another enemy, not off the field); the field beside an edge pixel is the
-// mean of the open field 2 to 3 pixels out from the enemy within 3 pixels of
-// it (the first pixel out is left out: it blends both). D is the CIE76 colour
-// distance (CIELAB, D65) between edge pixel and field beside it, at the P-th
-// percentile over the edges (default 25: three quarters of the outline stand
-// at least D from the field). An enemy with fewer than 16 edges shows too
-// little to judge: its line says score=none.
+// What a player sees is the enemy's own colour against the field around it,
+// not its outermost pixel: that pixel and the next (the light halo every
+// sprite has, 2 px wide) blend into the field. So at each point of the
+// enemy's edge (its pixel beside the open field) the rim is the mean of its
+// own pixels 2 to 5 in from the outermost one (ink and body) within 7 px, the
+// field is the mean of the open pixels 2 to 4 out (none nearer than 2 to any
+// enemy), and the point's distance is CIE76 (CIELAB, D65) between the two. D
+// is the P-th percentile over the points (default 50, the median: half the
+// outline stands at least D from the field). An enemy with fewer than 16 such
+// points shows too little to judge: its line says score=none.
 #include <SDL.h>
 
 #include <algorithm>
@@ -31,6 +33,9 @@ namespace
 const int fieldLeft = 150, fieldRight = 650, fieldBottom = 550;
 const int fieldWidth = fieldRight - fieldLeft;
 const int minimumEdges = 16;
+// The rim: an enemy's pixels this deep (1 is the outermost); the field: open
+// pixels up to this far out; reach covers both from an edge point.
+const int rimShallowest = 3, rimDeepest = 6, fieldFurthest = 4, reach = 7;
 
 struct Lab {
     double l = 0, a = 0, b = 0;
@@ -108,6 +113,35 @@ std::string besideFile(const std::string &file, const char *suffix)
     return stem + suffix;
 }
 
+// Chessboard distance, up to reach, from each pixel to the nearest pixel
+// that is not its own: for an enemy's pixel, to the nearest pixel not of that
+// enemy; for an open pixel, to the nearest enemy.
+std::vector<int> distances(const std::vector<int> &owner, int w, int h, int upTo)
+{
+    std::vector<int> d(owner.size(), upTo);
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            int own = owner[(size_t)y * w + x];
+            int best = upTo;
+            for (int dy = -upTo + 1; dy < upTo; dy++) {
+                for (int dx = -upTo + 1; dx < upTo; dx++) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || nx >= w || ny < 0 || ny >= h) {
+                        continue;
+                    }
+                    int other = owner[(size_t)ny * w + nx];
+                    bool differs = own == 0 ? other != 0 : other != own;
+                    if (differs) {
+                        best = std::min(best, std::max(std::abs(dx), std::abs(dy)));
+                    }
+                }
+            }
+            d[(size_t)y * w + x] = best;
+        }
+    }
+    return d;
+}
+
 bool scorePicture(const char *path, double percentile)
 {
     std::vector<Uint32> picture, mask;
@@ -122,25 +156,10 @@ bool scorePicture(const char *path, double percentile)
         owner[i] = (int)(mask[i] >> 16 & 0xff) | (int)(mask[i] >> 8 & 0xff) << 8;
         lab[i] = toLab(picture[i] >> 16 & 0xff, picture[i] >> 8 & 0xff, picture[i] & 0xff);
     }
-    // How far each open pixel is from the nearest enemy (chessboard, up to 4).
-    std::vector<int> away(picture.size(), 4);
-    for (int y = 0; y < h; y++) {
-        for (int x = 0; x < w; x++) {
-            if (owner[at(x, y)] == 0) {
-                continue;
-            }
-            away[at(x, y)] = 0;
-            for (int dy = -3; dy <= 3; dy++) {
-                for (int dx = -3; dx <= 3; dx++) {
-                    int nx = x + dx, ny = y + dy;
-                    if (nx >= 0 && nx < w && ny >= 0 && ny < h && owner[at(nx, ny)] == 0) {
-                        int d = std::max(std::abs(dx), std::abs(dy));
-                        away[at(nx, ny)] = std::min(away[at(nx, ny)], d);
-                    }
-                }
-            }
-        }
-    }
+    // depth: 1 on an enemy's outermost pixel, 2 one pixel in; away: 1 on
+    // the open pixel beside an enemy. Both of those blend enemy and field.
+    std::vector<int> depth = distances(owner, w, h, rimDeepest + 1);
+    std::vector<int> away = distances(owner, w, h, fieldFurthest + 1);
     std::vector<EnemyScore> enemies(257);
     for (int y = 0; y < h; y++) {
         for (int x = 0; x < w; x++) {
@@ -165,27 +184,39 @@ bool scorePicture(const char *path, double percentile)
             if (!edge) {
                 continue;
             }
-            Lab sum;
-            int count = 0;
-            for (int dy = -3; dy <= 3; dy++) {
-                for (int dx = -3; dx <= 3; dx++) {
+            // Its rim here, inside the halo, and the field here, clear of
+            // every enemy's blended pixels.
+            Lab rim, field;
+            int rims = 0, fields = 0;
+            for (int dy = -reach; dy <= reach; dy++) {
+                for (int dx = -reach; dx <= reach; dx++) {
                     int nx = x + dx, ny = y + dy;
                     if (nx < 0 || nx >= w || ny < 0 || ny >= h) {
                         continue;
                     }
-                    int d = away[at(nx, ny)];
-                    if (d == 2 || d == 3) {
-                        const Lab &q = lab[at(nx, ny)];
-                        sum.l += q.l;
-                        sum.a += q.a;
-                        sum.b += q.b;
-                        count++;
+                    size_t p = at(nx, ny);
+                    const Lab &q = lab[p];
+                    Lab *sum = nullptr;
+                    if (owner[p] == id && depth[p] >= rimShallowest && depth[p] <= rimDeepest &&
+                        std::max(std::abs(dx), std::abs(dy)) <= rimDeepest + 1) {
+                        sum = &rim;
+                        rims++;
+                    } else if (owner[p] == 0 && std::max(std::abs(dx), std::abs(dy)) <= fieldFurthest && away[p] >= 2 &&
+                               away[p] <= fieldFurthest) {
+                        sum = &field;
+                        fields++;
+                    }
+                    if (sum) {
+                        sum->l += q.l;
+                        sum->a += q.a;
+                        sum->b += q.b;
                     }
                 }
             }
-            if (count >= 3) {
-                Lab mean{sum.l / count, sum.a / count, sum.b / count};
-                e.edges.push_back(distance(lab[at(x, y)], mean));
+            if (rims >= 3 && fields >= 3) {
+                Lab r{rim.l / rims, rim.a / rims, rim.b / rims};
+                Lab f{field.l / fields, field.a / fields, field.b / fields};
+                e.edges.push_back(distance(r, f));
             }
         }
     }
@@ -209,7 +240,7 @@ bool scorePicture(const char *path, double percentile)
 
 int main(int argc, char *argv[])
 {
-    double percentile = 25;
+    double percentile = 50;
     int status = 0, pictures = 0;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--percentile") == 0 && i + 1 < argc) {

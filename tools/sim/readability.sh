@@ -9,7 +9,7 @@
 #
 # MAPS (Survival1 Survival2 Survival3), BOTS (good easy), SEEDS (a count:
 # seeds 1..N, default 4), FRAMES (2400 7200 14400 24000: minutes 1, 3, 6 and
-# 10), THRESHOLD (CIE76 distance, default 25), PERCENTILE (25) and JOBS (4)
+# 10), THRESHOLD (CIE76 distance, default 25), PERCENTILE (50) and JOBS (4)
 # change it. OUT_DIR gets the pictures (pictures/MAP-BOT-SEED-FRAME.bmp and
 # their .enemies files), results.txt (each game's RESULT line), enemies.txt
 # (every enemy's score) and table.txt (what is printed). A game lost before
@@ -30,7 +30,7 @@ bots=${BOTS:-"good easy"}
 seeds=${SEEDS:-4}
 frames=${FRAMES:-"2400 7200 14400 24000"}
 threshold=${THRESHOLD:-25}
-percentile=${PERCENTILE:-25}
+percentile=${PERCENTILE:-50}
 jobs=${JOBS:-4}
 last=0
 for f in $frames; do [ "$f" -gt "$last" ] && last=$f; done
@@ -105,7 +105,7 @@ awk -v threshold="$threshold" -v frames="$frames" -v percentile="$percentile" '
         if (s + 0 >= threshold) above[frame]++
     }
     END {
-        printf "threshold %s (CIE76, %s-th percentile of each outline)\n", threshold, percentile
+        printf "threshold %s (CIE76, %s-th percentile of each rim against the field beside it)\n", threshold, percentile
         printf "%-8s %6s %8s %8s %8s %8s\n", "minute", "games", "enemies", "above", "share", "hidden"
         nf = split(frames " end", list, " ")
         for (i = 1; i <= nf; i++) {
