@@ -361,21 +361,8 @@ short angleIndex(float angle)
     return (short)clamp(roundHalfAway(k / 3.14159265 * 45), 0, 45);
 }
 
-void drawGame(const Match &m, const GameView &view, SDL_Surface *target)
+void drawAboveEnemies(const Match &m, const GameView &view)
 {
-    DrawingInto into(target);
-    drawImageTopLeft(gameImages.playfieldImage, 150, 0);
-    drawImageTopLeft(gameImages.groundImage, 150, 550);
-    if (m.game.gameOver) {
-        int g = m.game.groundBreakX;
-        drawImageTopLeft(gameImages.brokenGroundImage, (float)(g - 50), 545);
-        drawImageTopLeft(gameImages.groundLineImage, (float)(g - 550), 545);
-        drawImageTopLeft(gameImages.groundLineImage, (float)(g + 50), 545);
-    } else {
-        drawImageTopLeft(gameImages.groundLineImage, 150, 545);
-    }
-
-    drawEnemies(m, view);
     drawEmitters(m);
     if (view.particles) {
         drawSplatters(m);
@@ -394,6 +381,24 @@ void drawGame(const Match &m, const GameView &view, SDL_Surface *target)
     }
 
     drawMessages(m);
+}
+
+void drawGame(const Match &m, const GameView &view, SDL_Surface *target)
+{
+    DrawingInto into(target);
+    drawImageTopLeft(gameImages.playfieldImage, 150, 0);
+    drawImageTopLeft(gameImages.groundImage, 150, 550);
+    if (m.game.gameOver) {
+        int g = m.game.groundBreakX;
+        drawImageTopLeft(gameImages.brokenGroundImage, (float)(g - 50), 545);
+        drawImageTopLeft(gameImages.groundLineImage, (float)(g - 550), 545);
+        drawImageTopLeft(gameImages.groundLineImage, (float)(g + 50), 545);
+    } else {
+        drawImageTopLeft(gameImages.groundLineImage, 150, 545);
+    }
+
+    drawEnemies(m, view);
+    drawAboveEnemies(m, view);
     drawPanels(m, view);
     drawPointer(gameImages.gameCursor, (float)view.pointerX, (float)view.pointerY, true);
 }

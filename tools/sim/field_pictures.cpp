@@ -92,6 +92,47 @@ void markEnemy(const Enemy &enemy, int frameNumber, SDL_Surface *overBlack, SDL_
     SDL_UnlockSurface(overBlack);
 }
 
+// What is drawn over the enemies for a moment (a kill's splatter in flight,
+// sparks, gains) is no part of the field: the pixels it covers a quarter or
+// more are marked white, neither field nor enemy. The sight is left out: it
+// follows a pointer the picture does not know.
+void markCover(const Match &m, SDL_Surface *overBlack, SDL_Surface *overWhite, SDL_Surface *mask)
+{
+    GameView view;
+    view.sightLine = view.sightCircle = false;
+    SDL_FillRect(overBlack, nullptr, SDL_MapRGB(overBlack->format, 0, 0, 0));
+    SDL_FillRect(overWhite, nullptr, SDL_MapRGB(overWhite->format, 255, 255, 255));
+    {
+        DrawingInto into(overBlack);
+        drawAboveEnemies(m, view);
+    }
+    {
+        DrawingInto into(overWhite);
+        drawAboveEnemies(m, view);
+    }
+    SDL_LockSurface(overBlack);
+    SDL_LockSurface(overWhite);
+    SDL_LockSurface(mask);
+    for (int y = 0; y < fieldBottom; y++) {
+        const Uint32 *b = (const Uint32 *)((const Uint8 *)overBlack->pixels + y * overBlack->pitch);
+        const Uint32 *w = (const Uint32 *)((const Uint8 *)overWhite->pixels + y * overWhite->pitch);
+        Uint32 *out = (Uint32 *)((Uint8 *)mask->pixels + y * mask->pitch);
+        for (int x = fieldLeft; x < fieldRight; x++) {
+            int seeThrough = 255;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                int through = (int)((w[x] >> shift) & 0xff) - (int)((b[x] >> shift) & 0xff);
+                seeThrough = through < seeThrough ? through : seeThrough;
+            }
+            if (seeThrough < 192) {
+                out[x] = SDL_MapRGB(mask->format, 255, 255, 255);
+            }
+        }
+    }
+    SDL_UnlockSurface(mask);
+    SDL_UnlockSurface(overWhite);
+    SDL_UnlockSurface(overBlack);
+}
+
 void saveEnemies(const Match &m, const std::string &file)
 {
     SDL_Surface *mask = plainSurface(), *overBlack = plainSurface(), *overWhite = plainSurface();
@@ -112,6 +153,7 @@ void saveEnemies(const Match &m, const std::string &file)
             markEnemy(e, drawnFrame, overBlack, overWhite, mark, mask, &pixels);
             fprintf(list, "%d %d %.1f %.1f %.1f %ld\n", n, (int)e.type, e.x, e.y, e.size, pixels);
         }
+        markCover(m, overBlack, overWhite, mask);
         SDL_SaveBMP(mask, besideFile(file, ".enemies.bmp").c_str());
     } else {
         fprintf(stderr, "orbitane-sim: could not write the enemies of %s\n", file.c_str());

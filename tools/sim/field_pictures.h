@@ -6,7 +6,8 @@
 // ORBITANE_SIM_ENEMIES=1 every picture also gets, beside it, where the live
 // enemies are: FILE.enemies.bmp paints each one's visible pixels in a colour
 // of its own (red and green its slot + 1, blue its type + 1, black for none;
-// an enemy drawn later covers one drawn earlier) and FILE.enemies.txt lists
+// an enemy drawn later covers one drawn earlier; white what flies over them
+// for a moment: splatter in flight, sparks, gains) and FILE.enemies.txt lists
 // them, one a line: slot type x y size pixels.
 #pragma once
 

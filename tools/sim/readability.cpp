@@ -16,7 +16,8 @@
 // enemy), and the point's distance is CIE76 (CIELAB, D65) between the two. D
 // is the P-th percentile over the points (default 50, the median: half the
 // outline stands at least D from the field). An enemy with fewer than 16 such
-// points shows too little to judge: its line says score=none.
+// points shows too little to judge: its line says score=none. What flies over
+// the enemies for a moment (white in the mask) is neither field nor enemy.
 #include <SDL.h>
 
 #include <algorithm>
