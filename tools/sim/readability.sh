@@ -9,7 +9,7 @@
 #
 # MAPS (Survival1 Survival2 Survival3), BOTS (good easy), SEEDS (a count:
 # seeds 1..N, default 4), FRAMES (2400 7200 14400 24000: minutes 1, 3, 6 and
-# 10), THRESHOLD (CIE76 distance, default 25), PERCENTILE (50) and JOBS (4)
+# 10), THRESHOLD (CIE76 distance, default 30), PERCENTILE (50) and JOBS (4)
 # change it. OUT_DIR gets the pictures (pictures/MAP-BOT-SEED-FRAME.bmp and
 # their .enemies files), results.txt (each game's RESULT line), enemies.txt
 # (every enemy's score) and table.txt (what is printed). A game lost before
@@ -29,7 +29,7 @@ maps=${MAPS:-"Survival1 Survival2 Survival3"}
 bots=${BOTS:-"good easy"}
 seeds=${SEEDS:-4}
 frames=${FRAMES:-"2400 7200 14400 24000"}
-threshold=${THRESHOLD:-25}
+threshold=${THRESHOLD:-30}
 percentile=${PERCENTILE:-50}
 jobs=${JOBS:-4}
 last=0
