@@ -455,6 +455,12 @@ void emitLevelUpSparks(Match &m, short y);
 void drawGame(const Match &m, const GameView &view, SDL_Surface *target);
 // Where a gain figure at x is drawn: where it is, but never under the left panel.
 float gainFigureX(float x);
+// One live enemy as the field shows it in the frame numbered frameNumber,
+// into the current drawing target (the readability tool draws it alone).
+void drawLiveEnemy(const Enemy &enemy, int frameNumber);
+// What the field shows over its live enemies: flying splatter and bodies,
+// shots, sparks, the cannon, the sight, gains and messages.
+void drawAboveEnemies(const Match &m, const GameView &view);
 void drawGameFades(const Match &m, const GameView &view, SDL_Surface *target);
 
 // The lowest slot that is unused or spent, or -1 when the table is full.

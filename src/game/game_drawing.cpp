@@ -62,30 +62,7 @@ void drawEnemies(const Match &m, const GameView &view)
         if (shown.state != SlotState::Live) {
             continue;
         }
-        const EnemyPictures &pictures = enemyKind(shown.type).pictures;
-        switch (pictures.live) {
-        case LiveLook::BySize:
-            drawImage(pictures.bySize[sizeIndex(shown.size)], shown.x, shown.y);
-            break;
-        case LiveLook::TurnedBySize:
-            drawImage(pictures.turnedBySize[sizeIndex(shown.size)][clamp(shown.variant, 0, 9)], shown.x, shown.y);
-            break;
-        case LiveLook::Single:
-            drawImage(*pictures.single, shown.x, shown.y);
-            break;
-        case LiveLook::StretchedBySpeed: {
-            float vy = shown.velocityY;
-            int image = vy > 7 || vy < -7 ? 4 : abs(roundHalfAway(vy / 1.75));
-            drawImage(pictures.stretched[clamp(image, 0, 4)], shown.x, shown.y);
-            break;
-        }
-        case LiveLook::Animated:
-            drawImageTopLeft(pictures.frames[((m.game.frameNumber % 60) + 60) % 60 / 5], shown.x - 60.0f,
-                             shown.y - 60.0f);
-            break;
-        case LiveLook::None:
-            break;
-        }
+        drawLiveEnemy(shown, m.game.frameNumber);
         if (view.mapDebug) {
             float r = enemyRadius(shown.size);
             float y = shown.y - r - 12;
@@ -341,6 +318,33 @@ void drawPanels(const Match &m, const GameView &view)
 
 } // namespace
 
+void drawLiveEnemy(const Enemy &shown, int frameNumber)
+{
+    const EnemyPictures &pictures = enemyKind(shown.type).pictures;
+    switch (pictures.live) {
+    case LiveLook::BySize:
+        drawImage(pictures.bySize[sizeIndex(shown.size)], shown.x, shown.y);
+        break;
+    case LiveLook::TurnedBySize:
+        drawImage(pictures.turnedBySize[sizeIndex(shown.size)][clamp(shown.variant, 0, 9)], shown.x, shown.y);
+        break;
+    case LiveLook::Single:
+        drawImage(*pictures.single, shown.x, shown.y);
+        break;
+    case LiveLook::StretchedBySpeed: {
+        float vy = shown.velocityY;
+        int image = vy > 7 || vy < -7 ? 4 : abs(roundHalfAway(vy / 1.75));
+        drawImage(pictures.stretched[clamp(image, 0, 4)], shown.x, shown.y);
+        break;
+    }
+    case LiveLook::Animated:
+        drawImageTopLeft(pictures.frames[((frameNumber % 60) + 60) % 60 / 5], shown.x - 60.0f, shown.y - 60.0f);
+        break;
+    case LiveLook::None:
+        break;
+    }
+}
+
 short barFillIndex(int experience, short level, const int *thresholds, int thresholdCount)
 {
     if (level < 0 || level >= thresholdCount) {
@@ -386,21 +390,8 @@ float gainFigureX(float x)
     return x < fieldEdge ? fieldEdge : x;
 }
 
-void drawGame(const Match &m, const GameView &view, SDL_Surface *target)
+void drawAboveEnemies(const Match &m, const GameView &view)
 {
-    DrawingInto into(target);
-    drawImageTopLeft(gameImages.playfieldImage, 150, 0);
-    drawImageTopLeft(gameImages.groundImage, 150, 550);
-    if (m.game.gameOver) {
-        int g = m.game.groundBreakX;
-        drawImageTopLeft(gameImages.brokenGroundImage, (float)(g - 50), 545);
-        drawImageTopLeft(gameImages.groundLineImage, (float)(g - 550), 545);
-        drawImageTopLeft(gameImages.groundLineImage, (float)(g + 50), 545);
-    } else {
-        drawImageTopLeft(gameImages.groundLineImage, 150, 545);
-    }
-
-    drawEnemies(m, view);
     drawEmitters(m);
     if (view.particles) {
         drawSplatters(m);
@@ -420,6 +411,24 @@ void drawGame(const Match &m, const GameView &view, SDL_Surface *target)
     }
 
     drawMessages(m);
+}
+
+void drawGame(const Match &m, const GameView &view, SDL_Surface *target)
+{
+    DrawingInto into(target);
+    drawImageTopLeft(gameImages.playfieldImage, 150, 0);
+    drawImageTopLeft(gameImages.groundImage, 150, 550);
+    if (m.game.gameOver) {
+        int g = m.game.groundBreakX;
+        drawImageTopLeft(gameImages.brokenGroundImage, (float)(g - 50), 545);
+        drawImageTopLeft(gameImages.groundLineImage, (float)(g - 550), 545);
+        drawImageTopLeft(gameImages.groundLineImage, (float)(g + 50), 545);
+    } else {
+        drawImageTopLeft(gameImages.groundLineImage, 150, 545);
+    }
+
+    drawEnemies(m, view);
+    drawAboveEnemies(m, view);
     drawPanels(m, view);
     drawPointer(gameImages.gameCursor, (float)view.pointerX, (float)view.pointerY, true);
 }

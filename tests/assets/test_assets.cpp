@@ -522,7 +522,31 @@ TEST(Enemies, SourcesFillTheCircleTheirZoomsAssume)
     EXPECT_GE(maxx - minx + 1, 104) << "the boss is 110 pixels across";
 }
 
-TEST(Enemies, EachTypeHasItsOwnColourAndItsRemainsShareIt)
+// The hue of a mean colour in degrees, and how far it is from grey.
+static double hue_of(const Body &c)
+{
+    double mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+    if (mx - mn <= 0)
+        return 0;
+    double h = mx == c.r   ? (c.g - c.b) / (mx - mn)
+               : mx == c.g ? 2 + (c.b - c.r) / (mx - mn)
+                           : 4 + (c.r - c.g) / (mx - mn);
+    return std::fmod(h * 60 + 360, 360);
+}
+static double chroma_of(const Body &c)
+{
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+}
+static double hue_apart(double p, double q)
+{
+    double d = std::fabs(p - q);
+    return std::min(d, 360 - d);
+}
+
+// Kills paint the field for good: what they leave keeps its own kind's hue,
+// so the field tells what was killed there, but stands well apart from every
+// live enemy, so that none is ever lost among them.
+TEST(Enemies, EachTypeHasItsOwnColourAndItsRemainsKeepItsHueButPassForNoLiveOne)
 {
     const char *living[7] = {"images/enemy1.png", "images/enemy2.png", "images/enemy3.png", "images/enemy4.png",
                              "images/enemy5.png", "images/enemy6.png", "images/enemy7.png"};
@@ -532,19 +556,53 @@ TEST(Enemies, EachTypeHasItsOwnColourAndItsRemainsShareIt)
     for (int i = 0; i < 7; ++i)
         for (int j = i + 1; j < 7; ++j)
             EXPECT_GT(colour_distance(b[i], b[j]), 45) << living[i] << " and " << living[j] << " look alike";
-    // splatters and bodies are nearest in colour to their own type
+    // the black and the white one have no hue to keep: their remains stay grey
+    const bool chromatic[7] = {true, true, true, true, false, false, true};
+    for (int t = 0; t < 7; ++t)
+        EXPECT_EQ(chroma_of(b[t]) >= 50, chromatic[t]) << living[t] << " chroma " << chroma_of(b[t]);
     for (int t = 0; t < 7; ++t) {
         for (std::string kind : {"enemysplatter", "deadenemy"}) {
             if (kind == "deadenemy" && t == 4)
-                continue; // the black one's dead pieces are tested by shape alone
-            Body r = body_of("images/" + kind + std::to_string(t + 1) + ".png");
-            int best = 0;
-            for (int i = 1; i < 7; ++i)
-                if (colour_distance(r, b[i]) < colour_distance(r, b[best]))
+                continue; // the black one's dead pieces have a test of their own
+            std::string file = kind + std::to_string(t + 1);
+            Body r = body_of("images/" + file + ".png");
+            // as far from every live one as two live kinds are from each other
+            for (int i = 0; i < 7; ++i)
+                EXPECT_GT(colour_distance(r, b[i]), 45) << file << " could pass for a live " << living[i];
+            if (!chromatic[t]) {
+                EXPECT_LT(chroma_of(r), 40) << file << " takes a hue its kind does not have";
+                continue;
+            }
+            EXPECT_GE(chroma_of(r), 20) << file << " lost its kind's hue";
+            int best = -1;
+            for (int i = 0; i < 7; ++i)
+                if (chromatic[i] &&
+                    (best < 0 || hue_apart(hue_of(r), hue_of(b[i])) < hue_apart(hue_of(r), hue_of(b[best]))))
                     best = i;
-            EXPECT_EQ(best, t) << kind << t + 1 << " is closest to " << living[best];
+            EXPECT_EQ(best, t) << file << " (hue " << hue_of(r) << ") is nearest in hue to " << living[best];
         }
     }
+}
+
+// The live black orb loses the game when it lands: its dead pieces, lying
+// among the living for good, keep neither its violet glow nor its red eyes.
+TEST(Enemies, TheBlackOnesDeadPiecesKeepNoGlowAndNoEye)
+{
+    auto glowing = [](const std::string &file) {
+        Pixels p = load_pixels(file);
+        int n = 0;
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                auto c = p.at(x, y);
+                int mx = std::max({c[0], c[1], c[2]}), mn = std::min({c[0], c[1], c[2]});
+                n += c[3] > 100 && mx - mn > 70 && mx > 110; // a lit colour, not ink or ash
+            }
+        return n;
+    };
+    EXPECT_GT(glowing("images/enemy5.png"), 200) << "the live one glows and looks out";
+    EXPECT_EQ(glowing("images/deadenemy5.png"), 0);
+    Body live = body_of("images/enemy5.png"), dead = body_of("images/deadenemy5.png");
+    EXPECT_GT(colour_distance(live, dead), 45) << "the dead pieces pass for the live one";
 }
 
 TEST(Cannon, PointsUpFromThePivotAtItsCentre)

@@ -12,6 +12,8 @@
 // ORBITANE_SIM_TRACE=1 adds the bot's story to standard error;
 // ORBITANE_SIM_NODRAW=1 leaves the game's drawing out (quicker balancing;
 // the games are the same, the fps figure is then not the game's).
+// ORBITANE_SIM_PICTURE and ORBITANE_SIM_ENEMIES save pictures of the game
+// and where its live enemies are (field_pictures.h).
 // ORBITANE_SIM_SERIES=1 adds the game's course and where it broke through
 // before the STATS line, for --balance.
 //
@@ -28,6 +30,7 @@
 #include "bot.h"
 #include "balance.h"
 #include "map_check.h"
+#include "field_pictures.h"
 
 #include "draw.h"
 #include "game.h"
@@ -93,14 +96,14 @@ public:
         }
     }
 
-    // ORBITANE_SIM_PICTURE=FRAME:FILE.bmp saves the picture shown before game
-    // frame FRAME, for screenshots of a game far along.
+    // ORBITANE_SIM_PICTURE=FRAME:FILE.bmp[,FRAME:FILE.bmp...] saves the
+    // picture shown before each game frame FRAME (field_pictures.h).
     void savePictureIfAsked(long frame)
     {
-        const char *ask = getenv("ORBITANE_SIM_PICTURE");
-        const char *colon = ask ? strchr(ask, ':') : nullptr;
-        if (colon && atol(ask) == frame && program.display) {
-            SDL_SaveBMP(program.display, colon + 1);
+        for (const PictureAsked &p : pictures_) {
+            if (p.frame == frame) {
+                saveFieldPicture(currentMatch(), p.file, withEnemies_);
+            }
         }
     }
 
@@ -158,6 +161,8 @@ private:
     }
 
     bool trace_ = getenv("ORBITANE_SIM_TRACE") != nullptr;
+    std::vector<PictureAsked> pictures_ = picturesAsked(getenv("ORBITANE_SIM_PICTURE"));
+    bool withEnemies_ = getenv("ORBITANE_SIM_ENEMIES") != nullptr;
     std::chrono::steady_clock::time_point minuteStart_ = std::chrono::steady_clock::now();
     int mostAlive_ = 0;
     Bot &bot_;

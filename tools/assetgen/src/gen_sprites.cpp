@@ -3,6 +3,7 @@
 // Light comes from the upper left; every creature is a glossy orb with a dark
 // ink outline, so that it reads against the night-blue playfield at every
 // zoom from 0.3 to 1.
+#include <algorithm>
 #include <cmath>
 
 #include "generators.h"
@@ -691,7 +692,7 @@ RGBA goo_colour(int type)
     case 4:
         return hex(0x241a33);
     case 5:
-        return hex(0xa6c8ff); // icy slush
+        return hex(0x7d93b8); // icy slush
     default:
         return darker(enemy_colour(type), 0.12);
     }
@@ -741,11 +742,36 @@ void splat_shape(Image &img, double cx, double cy, double rad, RGBA c, Rng &rng,
     cairo_paint_with_alpha(cr, alpha);
 }
 
+// What kills leave stays in the field for good: greyed and dark, with a
+// cool cast, so that no live enemy (bright, glossy, light-rimmed) ever
+// matches it, however deep the stains pile up.
+void settle_stain(Image &img, double flatten = 0)
+{
+    deaden(img, 0.25, 0.55, flatten);
+    const RGBA night = hex(0x1c2444);
+    const double cast = 0.15, toward[3] = {night.r, night.g, night.b};
+    for (int y = 0; y < img.h(); ++y) {
+        uint32_t *p = img.row(y);
+        for (int x = 0; x < img.w(); ++x) {
+            double a = (p[x] >> 24) / 255.0; // premultiplied: the night is too
+            uint32_t out = p[x] & 0xff000000u;
+            for (int k = 0; k < 3; ++k) {
+                double v = ((p[x] >> (16 - 8 * k)) & 0xff) / 255.0;
+                v += (toward[k] * a - v) * cast;
+                out |= static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)) << (16 - 8 * k);
+            }
+            p[x] = out;
+        }
+    }
+    img.mark_dirty();
+}
+
 Image splatter(int type)
 {
     Image img(100, 100, true);
     Rng rng("splatter" + std::to_string(type));
     splat_shape(img, 50, 50, 31, goo_colour(type), rng, type == 4 ? 0.95 : 0.9);
+    settle_stain(img);
     return img;
 }
 
@@ -889,17 +915,22 @@ Image dead_void_chunk()
     cairo_line_to(cr, -7, -15);
     cairo_close_path(cr);
     cairo_pattern_t *p = cairo_pattern_create_radial(-6, -8, 1, 0, 0, 26);
-    add_stop(p, 0, hex(0x4a3a63));
-    add_stop(p, 0.7, hex(0x17111f));
-    add_stop(p, 1, hex(0x0a070e));
+    // burnt out to ash: grey, dull and cracked, with no glow and no eye
+    // left, so that it never passes for the live one (black with a light
+    // rim and red eyes), which loses the game at once
+    add_stop(p, 0, hex(0x8a8594));
+    add_stop(p, 0.7, hex(0x5e5a66));
+    add_stop(p, 1, hex(0x45424c));
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
-    ink_stroke(cr, 1.8, {0.6, 0.3, 1.0, 0.9});
-    // a dying ember of an eye
-    cairo_move_to(cr, -7, 2);
-    cairo_line_to(cr, 5, 6);
-    ink_stroke(cr, 2.6, hex(0xff4a30));
+    ink_stroke(cr, 1.8, with_alpha(pal::ink, 0.8));
+    cairo_move_to(cr, -10, -6);
+    cairo_line_to(cr, -2, 0);
+    cairo_line_to(cr, -5, 9);
+    cairo_move_to(cr, -2, 0);
+    cairo_line_to(cr, 9, -2);
+    ink_stroke(cr, 1.4, with_alpha(pal::ink, 0.75));
     cairo_restore(cr);
     return img;
 }
@@ -1284,7 +1315,7 @@ Image particle_star()
 }
 
 Image particle_trail()
-{ // critical trail: three shrinking sparks, then the scorch left behind
+{ // critical trail: three shrinking sparks, then the soot left behind
     Image img(5, 20, true);
     cairo_t *cr = img.cr();
     const double radii[3] = {2.5, 1.9, 1.3};
@@ -1300,9 +1331,10 @@ Image particle_trail()
         cairo_pattern_destroy(p);
     }
     cairo_pattern_t *p = cairo_pattern_create_radial(2.5, 17.5, 0, 2.5, 17.5, 2.5);
-    add_stop(p, 0, with_alpha(hex(0xff6a8a), 0.9));
-    add_stop(p, 0.6, with_alpha(hex(0x7a1030), 0.6));
-    add_stop(p, 1, with_alpha(hex(0x3a0818), 0));
+    // soot, not a spark: it stays in the field and sinks into it
+    add_stop(p, 0, with_alpha(hex(0x2a2430), 0.55));
+    add_stop(p, 0.6, with_alpha(hex(0x1c1824), 0.35));
+    add_stop(p, 1, with_alpha(hex(0x141019), 0));
     circle_path(cr, 2.5, 17.5, 2.5);
     cairo_set_source(cr, p);
     cairo_fill(cr);
@@ -1352,10 +1384,10 @@ void add_sprites(Registry &r)
     }
     for (int n = 1; n <= 7; ++n)
         m["images/enemysplatter" + std::to_string(n) + ".png"] = [n] { return splatter(n - 1); };
-    // The bodies are painted into the playfield among the living: darker,
-    // greyer and flatter, they read as dead at a glance.
+    // The bodies are painted into the playfield among the living: dark,
+    // grey and flat like the stains, they read as dead at a glance.
     auto dead = [](Image img) {
-        deaden(img, 0.0, 0.0, 0.6);
+        settle_stain(img, 0.6);
         return img;
     };
     for (int n : {1, 2, 3, 4, 7})
