@@ -605,6 +605,37 @@ TEST(Enemies, TheBlackOnesDeadPiecesKeepNoGlowAndNoEye)
     EXPECT_GT(colour_distance(live, dead), 45) << "the dead pieces pass for the live one";
 }
 
+// Late in a game the field under the black orb is dark with stains; what
+// keeps it apart is a lit band just inside its outline. Measured on the band
+// 2 to 5 pixels in from its edge, where a player's eye finds the outline.
+TEST(Enemies, TheBlackOneKeepsALitEdgeInsideItsOutline)
+{
+    Pixels p = load_pixels("images/enemy5.png");
+    ASSERT_GT(p.w, 0);
+    auto opaque = [&](int x, int y) { return x >= 0 && y >= 0 && x < p.w && y < p.h && p.at(x, y)[3] >= 200; };
+    int band = 0, lit = 0;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            if (!opaque(x, y))
+                continue;
+            int depth = 6; // how far in: the nearest pixel that is not opaque
+            for (int r = 1; r < depth; ++r)
+                for (int dy = -r; dy <= r && depth == 6; ++dy)
+                    for (int dx = -r; dx <= r; ++dx)
+                        if (!opaque(x + dx, y + dy)) {
+                            depth = r;
+                            break;
+                        }
+            if (depth < 2 || depth > 5)
+                continue;
+            ++band;
+            auto c = p.at(x, y);
+            lit += std::max({c[0], c[1], c[2]}) > 150;
+        }
+    ASSERT_GT(band, 0);
+    EXPECT_GE(lit * 100 / band, 30) << lit << " of " << band << " edge pixels lit";
+}
+
 TEST(Cannon, PointsUpFromThePivotAtItsCentre)
 {
     Pixels c = load_pixels("images/cannon.png");

@@ -406,6 +406,13 @@ Image enemy_void()
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
     ink_stroke(cr, 2.2, {0.01, 0.0, 0.02, 1});
+    // A lit violet edge just inside the ink: the fields it falls on turn dark
+    // with stains, and this one must never sink into them.
+    spiky_path(cr, cx, cy, 34, 42.5, 14, -M_PI / 2);
+    cairo_set_line_width(cr, 2.0);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    set_rgba(cr, hex(0xc58cff));
+    cairo_stroke(cr);
     // body with a purple rim light
     circle_path(cr, cx, cy, 37);
     cairo_pattern_t *b = cairo_pattern_create_radial(cx - 13, cy - 15, 2, cx, cy, 37);
