@@ -53,20 +53,21 @@ std::string besideFile(const std::string &file, const char *suffix)
     return stem + suffix;
 }
 
-// Which pixels of the field one enemy covers at least half: drawn alone over
-// black and over white, a pixel it covers moves less than half the way.
-void markEnemy(const Enemy &enemy, int frameNumber, SDL_Surface *overBlack, SDL_Surface *overWhite, Uint32 mark,
-               SDL_Surface *mask, long *pixels)
+// Draws the same thing over black and over white and hands each field pixel
+// of the mask to mark with how much of the backdrop shows through it: the
+// least and the most over its three channels (0 covered, 255 clear).
+template <class Draw, class Mark>
+void throughPixels(SDL_Surface *overBlack, SDL_Surface *overWhite, SDL_Surface *mask, Draw draw, Mark mark)
 {
     SDL_FillRect(overBlack, nullptr, SDL_MapRGB(overBlack->format, 0, 0, 0));
     SDL_FillRect(overWhite, nullptr, SDL_MapRGB(overWhite->format, 255, 255, 255));
     {
         DrawingInto into(overBlack);
-        drawLiveEnemy(enemy, frameNumber);
+        draw();
     }
     {
         DrawingInto into(overWhite);
-        drawLiveEnemy(enemy, frameNumber);
+        draw();
     }
     SDL_LockSurface(overBlack);
     SDL_LockSurface(overWhite);
@@ -76,20 +77,33 @@ void markEnemy(const Enemy &enemy, int frameNumber, SDL_Surface *overBlack, SDL_
         const Uint32 *w = (const Uint32 *)((const Uint8 *)overWhite->pixels + y * overWhite->pitch);
         Uint32 *out = (Uint32 *)((Uint8 *)mask->pixels + y * mask->pitch);
         for (int x = fieldLeft; x < fieldRight; x++) {
-            int seeThrough = 0;
+            int least = 255, most = 0;
             for (int shift = 0; shift <= 16; shift += 8) {
                 int through = (int)((w[x] >> shift) & 0xff) - (int)((b[x] >> shift) & 0xff);
-                seeThrough = through > seeThrough ? through : seeThrough;
+                least = through < least ? through : least;
+                most = through > most ? through : most;
             }
-            if (seeThrough < 128) {
-                out[x] = mark;
-                (*pixels)++;
-            }
+            mark(out[x], least, most);
         }
     }
     SDL_UnlockSurface(mask);
     SDL_UnlockSurface(overWhite);
     SDL_UnlockSurface(overBlack);
+}
+
+// Which pixels of the field one enemy covers at least half: drawn alone over
+// black and over white, a pixel it covers moves less than half the way.
+void markEnemy(const Enemy &enemy, int frameNumber, SDL_Surface *overBlack, SDL_Surface *overWhite, Uint32 mark,
+               SDL_Surface *mask, long *pixels)
+{
+    throughPixels(
+        overBlack, overWhite, mask, [&] { drawLiveEnemy(enemy, frameNumber); },
+        [&](Uint32 &out, int, int most) {
+            if (most < 128) {
+                out = mark;
+                (*pixels)++;
+            }
+        });
 }
 
 // What is drawn over the enemies for a moment (a kill's splatter in flight,
@@ -100,37 +114,14 @@ void markCover(const Match &m, SDL_Surface *overBlack, SDL_Surface *overWhite, S
 {
     GameView view;
     view.sightLine = view.sightCircle = false;
-    SDL_FillRect(overBlack, nullptr, SDL_MapRGB(overBlack->format, 0, 0, 0));
-    SDL_FillRect(overWhite, nullptr, SDL_MapRGB(overWhite->format, 255, 255, 255));
-    {
-        DrawingInto into(overBlack);
-        drawAboveEnemies(m, view);
-    }
-    {
-        DrawingInto into(overWhite);
-        drawAboveEnemies(m, view);
-    }
-    SDL_LockSurface(overBlack);
-    SDL_LockSurface(overWhite);
-    SDL_LockSurface(mask);
-    for (int y = 0; y < fieldBottom; y++) {
-        const Uint32 *b = (const Uint32 *)((const Uint8 *)overBlack->pixels + y * overBlack->pitch);
-        const Uint32 *w = (const Uint32 *)((const Uint8 *)overWhite->pixels + y * overWhite->pitch);
-        Uint32 *out = (Uint32 *)((Uint8 *)mask->pixels + y * mask->pitch);
-        for (int x = fieldLeft; x < fieldRight; x++) {
-            int seeThrough = 255;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                int through = (int)((w[x] >> shift) & 0xff) - (int)((b[x] >> shift) & 0xff);
-                seeThrough = through < seeThrough ? through : seeThrough;
+    Uint32 white = SDL_MapRGB(mask->format, 255, 255, 255);
+    throughPixels(
+        overBlack, overWhite, mask, [&] { drawAboveEnemies(m, view); },
+        [&](Uint32 &out, int least, int) {
+            if (least < 192) {
+                out = white;
             }
-            if (seeThrough < 192) {
-                out[x] = SDL_MapRGB(mask->format, 255, 255, 255);
-            }
-        }
-    }
-    SDL_UnlockSurface(mask);
-    SDL_UnlockSurface(overWhite);
-    SDL_UnlockSurface(overBlack);
+        });
 }
 
 void saveEnemies(const Match &m, const std::string &file)
