@@ -5,50 +5,14 @@
 
 #include <string>
 
-namespace
+class HeldModePresses : public ModeScreensTest
 {
-
-short code(Screen s)
-{
-    return (short)s;
-}
-
-class HeldModePresses : public ModeTest
-{
-protected:
-    void TearDown() override
-    {
-        currentMatch().game = Game();
-        ModeTest::TearDown();
-    }
 };
-
-} // namespace
 
 TEST_F(HeldModePresses, ClickNothingOnAnyModeScreen)
 {
     const short any = kAnyResult;
     sandbox->writeFile("maps/Mine.txt", "time\t\t0\n");
-    auto stages = [] { return code(stageSelect()); };
-    auto survivalMaps = [] { return code(survival(recordPopup)); };
-    auto customMaps = [] { return code(customMap(recordPopup)); };
-    auto table = [] { return code(showHiscores(true)); };
-    auto popup = [] { return code(showHiscores(false)); };
-    auto nameEntry = [] { return code(newHiscore()); };
-    auto stageEnds = [] { return code(stageEnd()); };
-    auto pages = [] { return (short)tutorialPages(6); };
-    auto survivalScore = [] {
-        currentMatch().game = Game();
-        currentMatch().game.score = 95000;
-        setCurrentMap("Survival1");
-    };
-    auto stageWon = [this](const char *stage) {
-        return [this, stage] {
-            setProgress("0000000000");
-            setCurrentMap(stage);
-            currentMatch().game.gameWon = true;
-        };
-    };
     auto enterLater = [](int f, InputFrame &in) {
         if (f == 60)
             keys(in, {SDLK_RETURN});

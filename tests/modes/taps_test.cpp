@@ -2,47 +2,15 @@
 // between two samples acts as one held for a frame.
 #include "mode_fixture.h"
 
-namespace
+class ModeTaps : public ModeScreensTest
 {
-
-short code(Screen s)
-{
-    return (short)s;
-}
-
-class ModeTaps : public ModeTest
-{
-protected:
-    void TearDown() override
-    {
-        currentMatch().game = Game();
-        ModeTest::TearDown();
-    }
 };
-
-} // namespace
 
 TEST_F(ModeTaps, OnEveryModeScreen)
 {
     const SDLKey click = SDLK_UNKNOWN;
     sandbox->writeFile("maps/Mine.txt", "time\t\t0\n");
-    auto stages = [] { return code(stageSelect()); };
-    auto survivalMaps = [] { return code(survival(recordPopup)); };
-    auto customMaps = [] { return code(customMap(recordPopup)); };
-    auto table = [] { return code(showHiscores(true)); };
-    auto nameEntry = [] { return code(newHiscore()); };
-    auto stageEnds = [] { return code(stageEnd()); };
-    auto pages = [] { return (short)tutorialPages(6); };
-    auto survivalScore = [] {
-        currentMatch().game = Game();
-        currentMatch().game.score = 95000;
-        setCurrentMap("Survival1");
-    };
-    auto stageWon = [this] {
-        setProgress("0000000000");
-        setCurrentMap("Stage2");
-        currentMatch().game.gameWon = true;
-    };
+    auto stageTwoWon = stageWon("Stage2");
     const Tap cases[] = {
         {"stage selection: Back clicked", nullptr, stages, {30}, 75, 575, click, code(Screen::NewGameMenu)},
         {"stage selection: Esc", nullptr, stages, {30}, 0, 0, SDLK_ESCAPE, code(Screen::NewGameMenu)},
@@ -53,9 +21,9 @@ TEST_F(ModeTaps, OnEveryModeScreen)
         {"hiscore table: Back clicked", survivalScore, table, {29}, 60, 580, click, code(Screen::MainMenu)},
         {"hiscore table: Esc", survivalScore, table, {25}, 0, 0, SDLK_ESCAPE, code(Screen::MainMenu)},
         {"name entry: Enter", survivalScore, nameEntry, {30}, 0, 0, SDLK_RETURN, code(Screen::HiscoreTable)},
-        {"stage end: Yes clicked", stageWon, stageEnds, {30}, 365, 325, click, code(Screen::Game)},
-        {"stage end: Enter", stageWon, stageEnds, {30}, 0, 0, SDLK_RETURN, code(Screen::Game)},
-        {"stage end: Esc", stageWon, stageEnds, {30}, 0, 0, SDLK_ESCAPE, code(Screen::MainMenuIntro)},
+        {"stage end: Yes clicked", stageTwoWon, stageEnds, {30}, 365, 325, click, code(Screen::Game)},
+        {"stage end: Enter", stageTwoWon, stageEnds, {30}, 0, 0, SDLK_RETURN, code(Screen::Game)},
+        {"stage end: Esc", stageTwoWon, stageEnds, {30}, 0, 0, SDLK_ESCAPE, code(Screen::MainMenuIntro)},
         {"tutorial pages: Continue clicked twice", nullptr, pages, {5, 10}, 400, 375, click, 0},
         {"tutorial pages: Enter twice", nullptr, pages, {5, 10}, 0, 0, SDLK_RETURN, 0},
     };

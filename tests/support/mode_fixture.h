@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,4 +109,43 @@ protected:
 
 private:
     bool capturing_ = false;
+};
+
+// The mode screens as the tables of taps and of held presses run them: each
+// opens one screen and gives the code of the screen it left to; the game a
+// screen reads is reset after every test.
+class ModeScreensTest : public ModeTest
+{
+protected:
+    void TearDown() override
+    {
+        currentMatch().game = Game();
+        ModeTest::TearDown();
+    }
+
+    static short code(Screen s) { return (short)s; }
+    static short stages() { return code(stageSelect()); }
+    static short survivalMaps() { return code(survival(recordPopup)); }
+    static short customMaps() { return code(customMap(recordPopup)); }
+    static short table() { return code(showHiscores(true)); }
+    static short popup() { return code(showHiscores(false)); }
+    static short nameEntry() { return code(newHiscore()); }
+    static short stageEnds() { return code(stageEnd()); }
+    static short pages() { return (short)tutorialPages(6); }
+    // A survival game whose score takes second place in a fresh table.
+    static void survivalScore()
+    {
+        currentMatch().game = Game();
+        currentMatch().game.score = 95000;
+        setCurrentMap("Survival1");
+    }
+    // A won stage, from no progress.
+    std::function<void()> stageWon(const char *stage)
+    {
+        return [this, stage] {
+            setProgress("0000000000");
+            setCurrentMap(stage);
+            currentMatch().game.gameWon = true;
+        };
+    }
 };
