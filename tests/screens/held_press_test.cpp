@@ -11,25 +11,9 @@
 namespace
 {
 
-class HeldPresses : public ScreenTest
+class HeldPresses : public MenuTableTest
 {
-protected:
-    GameSandbox sandbox{false}; // the settings screen writes its files
-    Settings saved = settings;
-
-    void TearDown() override
-    {
-        settings = saved;
-        setCurrentMap("");
-        currentMatch().game = Game();
-        ScreenTest::TearDown();
-    }
 };
-
-short code(Screen s)
-{
-    return (short)s;
-}
 
 // A point on the shop's buy button of skill row k (1-4) with the panel at rest.
 int buyY(int k)

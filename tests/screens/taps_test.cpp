@@ -7,25 +7,9 @@
 namespace
 {
 
-class Taps : public ScreenTest
+class Taps : public MenuTableTest
 {
-protected:
-    GameSandbox sandbox{false}; // the settings screen writes its files
-    Settings saved = settings;
-
-    void TearDown() override
-    {
-        settings = saved;
-        setCurrentMap("");
-        currentMatch().game = Game();
-        ScreenTest::TearDown();
-    }
 };
-
-short code(Screen s)
-{
-    return (short)s;
-}
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "assets.h"
 #include "core.h"
 #include "draw.h"
+#include "game.h"
 
 #include <gtest/gtest.h>
 
@@ -240,4 +241,24 @@ private:
     std::vector<Mix_Chunk *> saved_;
     SDL_Surface *savedWhite_ = nullptr, *savedBlack_ = nullptr;
     short savedFps_ = 0;
+};
+
+// Menus and overlays as the tables of taps and of held presses run them. The
+// settings screen writes its files into a sandbox; what a screen changes of
+// the settings, the current map and the game is put back after every test.
+class MenuTableTest : public ScreenTest
+{
+protected:
+    GameSandbox sandbox{false};
+    Settings saved = settings;
+
+    void TearDown() override
+    {
+        settings = saved;
+        setCurrentMap("");
+        currentMatch().game = Game();
+        ScreenTest::TearDown();
+    }
+
+    static short code(Screen s) { return (short)s; }
 };
