@@ -17,22 +17,6 @@
 namespace
 {
 
-// Survival on single-hit enemies: common levels come within a minute.
-MapText survivalMap()
-{
-    MapText t;
-    t.time = "0";
-    t.lives = "4";
-    MapSpawner s;
-    s.rate = "1.2";
-    s.minRate = "0.3";
-    s.progress = "0.01";
-    s.speed = "0.8";
-    s.health = "1";
-    t.spawners = {s};
-    return t;
-}
-
 // A player who holds fire on the lowest enemy in every frame of the game,
 // and in the frames of an overlay does what the test says.
 struct Player {
@@ -81,7 +65,7 @@ protected:
     HeldFire() : h(false, false, true) {}
     GameHarness h;
 
-    void SetUp() override { h.writeMap("Arena", survivalMap().str()); }
+    void SetUp() override { h.writeMap("Arena", frailSurvivalMap().str()); }
 };
 
 // Where the pointer stands over the shop's Buy buttons, rows 1-4 (the Buy

@@ -448,23 +448,6 @@ struct ScriptedPlayer {
     }
 };
 
-// Survival: single-hit enemies, four lives; the scripted player reaches
-// common level 2 in 2500 frames.
-MapText survivalMap()
-{
-    MapText t;
-    t.time = "0";
-    t.lives = "4";
-    MapSpawner s;
-    s.rate = "1.2";
-    s.minRate = "0.3";
-    s.progress = "0.01";
-    s.speed = "0.8";
-    s.health = "1";
-    t.spawners = {s};
-    return t;
-}
-
 class ReplayGames : public ::testing::Test
 {
 protected:
@@ -473,7 +456,7 @@ protected:
 
     void SetUp() override
     {
-        h.writeMap("Arena", survivalMap().str());
+        h.writeMap("Arena", frailSurvivalMap().str());
         h.fake.defaultAnswer = true; // "Really quit?"
     }
 
@@ -570,7 +553,7 @@ TEST_F(ReplayGames, ALostGameEndsLost)
 {
     ScriptedPlayer player;
     player.pressP = player.loseFocus = -1;
-    MapText t = survivalMap();
+    MapText t = frailSurvivalMap();
     t.spawners[0].speed = "6";
     t.spawners[0].health = "30";
     h.writeMap("Arena", t.str());
@@ -636,7 +619,7 @@ TEST_F(ReplayGames, AMissingOrChangedMapIsNamed)
     player.closeWindow = 100;
     record(player, "game.replay");
 
-    h.writeMap("Arena", survivalMap().str() + "\n");
+    h.writeMap("Arena", frailSurvivalMap().str() + "\n");
     ReplayRun changed = playBack("game.replay");
     EXPECT_EQ(changed.verdict, ReplayRun::Unusable);
     EXPECT_EQ(changed.reason, "map 'Arena' has changed since the game was played");

@@ -190,3 +190,18 @@ void WorldSnapshot::restore() const
     currentMatch().game.pictureTarget = PictureTarget::Screen; // as in play: sprites are encoded for the display
     currentMatch().game.levelGained = currentMatch().game.levelSoundPlayed = false;
 }
+
+MapText frailSurvivalMap()
+{
+    MapText t;
+    t.time = "0";
+    t.lives = "4";
+    MapSpawner s;
+    s.rate = "1.2";
+    s.minRate = "0.3";
+    s.progress = "0.01";
+    s.speed = "0.8";
+    s.health = "1";
+    t.spawners = {s};
+    return t;
+}

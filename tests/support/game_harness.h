@@ -87,6 +87,10 @@ struct MapText {
     std::string str() const;
 };
 
+// Survival on single-hit enemies with four lives: a player who shoots the
+// lowest one reaches a common level, and so the shop, within a minute.
+MapText frailSurvivalMap();
+
 // Everything a frame changes: the world tables and the game's counters.
 // Benchmarks put it back before every timed frame so each does the same work.
 class WorldSnapshot
