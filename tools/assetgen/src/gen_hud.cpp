@@ -871,17 +871,23 @@ void heart_path(cairo_t *cr)
     cairo_close_path(cr);
 }
 
-// The last life: the heart's place empty, its outline cracked in two.
-Image last_life_icon()
+// The pale tile of a life with the heart's outline set as the path.
+static void life_tile(Image &img, cairo_t *cr)
 {
-    Image img(18, 18, false);
-    cairo_t *cr = img.cr();
     img.fill(kLcd);
     cairo_rectangle(cr, 0.5, 0.5, 17, 17);
     set_rgba(cr, hex(0x3c4a6e));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     heart_path(cr);
+}
+
+// The last life: the heart's place empty, its outline cracked in two.
+Image last_life_icon()
+{
+    Image img(18, 18, false);
+    cairo_t *cr = img.cr();
+    life_tile(img, cr);
     set_rgba(cr, with_alpha(hex(0xd81f45), 0.18));
     cairo_fill_preserve(cr);
     set_rgba(cr, hex(0xd81f45));
@@ -906,12 +912,7 @@ Image life_icon()
 {
     Image img(18, 18, false);
     cairo_t *cr = img.cr();
-    img.fill(kLcd);
-    cairo_rectangle(cr, 0.5, 0.5, 17, 17);
-    set_rgba(cr, hex(0x3c4a6e));
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    heart_path(cr);
+    life_tile(img, cr);
     cairo_pattern_t *g = cairo_pattern_create_linear(0, 4, 0, 14);
     add_stop(g, 0, hex(0xff8aa0));
     add_stop(g, 1, hex(0xd81f45));
