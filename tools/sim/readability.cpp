@@ -150,7 +150,7 @@ bool scorePicture(const char *path, double percentile)
         return false;
     }
     const int w = fieldWidth, h = fieldBottom;
-    auto at = [w](int x, int y) { return (size_t)y * w + x; };
+    auto at = [](int x, int y) { return (size_t)y * fieldWidth + x; };
     std::vector<int> owner(picture.size());
     std::vector<Lab> lab(picture.size());
     for (size_t i = 0; i < picture.size(); i++) {
