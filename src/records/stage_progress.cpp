@@ -170,7 +170,7 @@ template <class Opens> int stagesToFinish(Opens opens)
 
 void stageLockHint(short stage, char *out, size_t size)
 {
-    int last = stagesToFinish([stage](const bool *completed) { return stageOpen(stage, completed); });
+    int last = stagesToFinish([stage](const bool *stageCompleted) { return stageOpen(stage, stageCompleted); });
     if (last == 0 || last > 10) {
         snprintf(out, size, "%s", "");
     } else {
@@ -180,7 +180,7 @@ void stageLockHint(short stage, char *out, size_t size)
 
 void survivalLockHint(short map, char *out, size_t size)
 {
-    int count = stagesToFinish([map](const bool *completed) { return survivalMapOpen(map, completed); });
+    int count = stagesToFinish([map](const bool *stageCompleted) { return survivalMapOpen(map, stageCompleted); });
     if (count == 0 || count > 10) {
         snprintf(out, size, "%s", "");
     } else if (count == 10) {
