@@ -36,13 +36,9 @@ struct Player {
             in.left = true;
             in.x = 400;
             in.y = 100;
-            float lowest = -1000;
-            for (const Enemy &v : m.world.enemies) {
-                if (v.state == SlotState::Live && v.y > lowest) {
-                    lowest = v.y;
-                    in.x = std::min(std::max((int)v.x, 150), 649);
-                    in.y = std::min(std::max((int)v.y + 10, 0), 540);
-                }
+            if (const Enemy *v = lowestLiveEnemy(m)) {
+                in.x = std::min(std::max((int)v->x, 150), 649);
+                in.y = std::min(std::max((int)v->y + 10, 0), 540);
             }
             if (inGame) {
                 inGame(gameFrames, in);

@@ -419,14 +419,10 @@ struct ScriptedPlayer {
             in.left = true;
             in.x = 400;
             in.y = 100;
-            float lowest = -1000;
-            for (const Enemy &v : m.world.enemies) {
-                if (v.state == SlotState::Live && v.y > lowest) {
-                    lowest = v.y;
-                    // SDL keeps the pointer on the screen
-                    in.x = std::min(std::max((int)v.x, 0), replayPointerWidth);
-                    in.y = std::min(std::max((int)v.y + 10, 0), replayPointerHeight);
-                }
+            if (const Enemy *v = lowestLiveEnemy(m)) {
+                // SDL keeps the pointer on the screen
+                in.x = std::min(std::max((int)v->x, 0), replayPointerWidth);
+                in.y = std::min(std::max((int)v->y + 10, 0), replayPointerHeight);
             }
             if (gameFrames == pressP) {
                 in.keys.push_back(SDLK_p);

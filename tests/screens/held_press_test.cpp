@@ -26,23 +26,7 @@ int buyY(int k)
 TEST_F(HeldPresses, ClickNothingOnAnyMenuOrOverlay)
 {
     const short any = kAnyResult;
-    auto mainMenu = [] { return code(menu(1000)); };
-    auto newGameMenu = [] { return code(newGame(100)); };
-    auto settingsMenu = [] { return code(settingsScreen()); };
-    auto creditsScreen = [] { return code(credits()); };
-    auto shopOverlay = [] { return (short)shop(currentMatch().game); };
-    auto escOverlay = [] { return (short)escMenu(); };
-    auto statsScreen = [] { return code(stats(false)); };
     auto freshSettings = [] { settings = Settings(); };
-    auto noSkills = [] {
-        currentMatch().game = Game();
-        currentMatch().game.skillLimit = SkillLimit::Open;
-    };
-    auto stageStats = [] {
-        currentMatch().game = Game();
-        currentMatch().game.skill(SkillId::Damage).exp = 10000;
-        setCurrentMap("Stage3");
-    };
     FakePlatform *f = &fake;
     auto fades = [f] { return std::to_string(f->musicFades.size()) + " music fades"; };
     auto quitAndFades = [f] {

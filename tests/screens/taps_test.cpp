@@ -16,22 +16,6 @@ class Taps : public MenuTableTest
 TEST_F(Taps, OnEveryMenuAndOverlay)
 {
     const SDLKey click = SDLK_UNKNOWN;
-    auto mainMenu = [] { return code(menu(1000)); };
-    auto newGameMenu = [] { return code(newGame(100)); };
-    auto settingsMenu = [] { return code(settingsScreen()); };
-    auto creditsScreen = [] { return code(credits()); };
-    auto shopOverlay = [] { return (short)shop(currentMatch().game); };
-    auto escOverlay = [] { return (short)escMenu(); };
-    auto noSkills = [] {
-        currentMatch().game = Game();
-        currentMatch().game.skillLimit = (SkillLimit)0;
-    };
-    auto stageStats = [] {
-        currentMatch().game = Game();
-        currentMatch().game.skill(SkillId::Damage).exp = 10000;
-        setCurrentMap("Stage3");
-    };
-    auto statsScreen = [] { return code(stats(false)); };
     const Tap cases[] = {
         {"main menu: Settings clicked", nullptr, mainMenu, {1}, 400, 275, click, code(Screen::Settings)},
         {"main menu: Enter", nullptr, mainMenu, {1}, 0, 0, SDLK_RETURN, code(Screen::NewGameMenu)},

@@ -205,3 +205,14 @@ MapText frailSurvivalMap()
     t.spawners = {s};
     return t;
 }
+
+const Enemy *lowestLiveEnemy(const Match &m)
+{
+    const Enemy *lowest = nullptr;
+    for (const Enemy &v : m.world.enemies) {
+        if (v.state == SlotState::Live && (!lowest || v.y > lowest->y)) {
+            lowest = &v;
+        }
+    }
+    return lowest;
+}

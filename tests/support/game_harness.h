@@ -87,6 +87,10 @@ struct MapText {
     std::string str() const;
 };
 
+// The live enemy nearest the ground, the one a player shoots first; null
+// when none lives.
+const Enemy *lowestLiveEnemy(const Match &m);
+
 // Survival on single-hit enemies with four lives: a player who shoots the
 // lowest one reaches a common level, and so the shop, within a minute.
 MapText frailSurvivalMap();

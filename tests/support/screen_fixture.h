@@ -261,4 +261,24 @@ protected:
     }
 
     static short code(Screen s) { return (short)s; }
+    static short mainMenu() { return code(menu(1000)); }
+    static short newGameMenu() { return code(newGame(100)); }
+    static short settingsMenu() { return code(settingsScreen()); }
+    static short creditsScreen() { return code(credits()); }
+    static short shopOverlay() { return (short)shop(currentMatch().game); }
+    static short escOverlay() { return (short)escMenu(); }
+    static short statsScreen() { return code(stats(false)); }
+    // A game whose shop sells every skill.
+    static void noSkills()
+    {
+        currentMatch().game = Game();
+        currentMatch().game.skillLimit = SkillLimit::Open;
+    }
+    // The statistics of a stage game with some damage experience.
+    static void stageStats()
+    {
+        currentMatch().game = Game();
+        currentMatch().game.skill(SkillId::Damage).exp = 10000;
+        setCurrentMap("Stage3");
+    }
 };
