@@ -86,10 +86,16 @@ void drawAnimationFrame(SDL_Surface *image, float x, float y, short width, short
 void paintAnimationFrameOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y, short width,
                                     short height, short frameIndex);
 void drawSightLine(float x1, float y1, float x2, float y2);
-// A dark see-through plate with rounded corners and a faint cyan rim,
-// between the corners (x1, y1) and (x2, y2): under text that must read over
-// whatever the field holds.
-void drawPlate(int x1, int y1, int x2, int y2);
+// A plate with rounded corners between the corners (x1, y1) and (x2, y2),
+// drawn straight into the target: its see-through fill and its rim line.
+struct PlateLook {
+    Sint16 radius;
+    Uint8 fill[4], rim[4]; // red, green, blue, alpha
+};
+void drawPlate(int x1, int y1, int x2, int y2, const PlateLook &look);
+// The dark one with a faint cyan rim, under text that must read over
+// whatever the field holds: the navy of the menus' panels.
+extern const PlateLook hintPlate;
 
 // Glyph cell sizes of the four font sizes.
 extern const short glyphWidths[4], glyphHeights[4];

@@ -168,16 +168,17 @@ void drawImageTopLeft(SDL_Surface *image, float x, float y)
     blitAt(image, nullptr, drawTarget(), x, y);
 }
 
-void drawPlate(int x1, int y1, int x2, int y2)
+const PlateLook hintPlate = {8, {8, 12, 28, 185}, {0x4f, 0xe3, 0xff, 80}};
+
+void drawPlate(int x1, int y1, int x2, int y2, const PlateLook &look)
 {
     SDL_Surface *target = drawTarget();
     if (!target) {
         return;
     }
-    // The navy of the menus' panels, dark enough to hold white text over
-    // any stain, and the cyan of their inner line.
-    roundedBoxRGBA(target, (Sint16)x1, (Sint16)y1, (Sint16)x2, (Sint16)y2, 8, 8, 12, 28, 185);
-    roundedRectangleRGBA(target, (Sint16)x1, (Sint16)y1, (Sint16)x2, (Sint16)y2, 8, 0x4f, 0xe3, 0xff, 80);
+    const Uint8 *f = look.fill, *r = look.rim;
+    roundedBoxRGBA(target, (Sint16)x1, (Sint16)y1, (Sint16)x2, (Sint16)y2, look.radius, f[0], f[1], f[2], f[3]);
+    roundedRectangleRGBA(target, (Sint16)x1, (Sint16)y1, (Sint16)x2, (Sint16)y2, look.radius, r[0], r[1], r[2], r[3]);
 }
 
 void drawImagePartTopLeft(SDL_Surface *image, const SDL_Rect &part, float x, float y)

@@ -74,28 +74,18 @@ const PointerArea replayMarkArea = {-6, 3, 18, 27};
 // behind no longer reads into the table.
 const int plateLeft = -14, plateRight = 524, plateTop = 140, plateBottom = 556;
 
-void drawPlate(float left)
+const PlateLook tablePlate = {14, {255, 255, 255, 250}, {74, 90, 122, 150}};
+// The row that the player's name has just gone into, in the warm highlight.
+const PlateLook litRowPlate = {8, {255, 181, 72, 150}, {214, 120, 20, 220}};
+
+void drawTablePlate(float left)
 {
-    SDL_Surface *target = drawTarget();
-    if (!target) {
-        return;
-    }
-    Sint16 x1 = toCoordinate(left + plateLeft), x2 = toCoordinate(left + plateRight);
-    roundedBoxRGBA(target, x1, plateTop, x2, plateBottom, 14, 255, 255, 255, 250);
-    roundedRectangleRGBA(target, x1, plateTop, x2, plateBottom, 14, 74, 90, 122, 150);
+    drawPlate(toCoordinate(left + plateLeft), plateTop, toCoordinate(left + plateRight), plateBottom, tablePlate);
 }
 
-// The row that the player's name has just gone into, in the warm highlight.
 void drawLitRow(float left, int top)
 {
-    SDL_Surface *target = drawTarget();
-    if (!target) {
-        return;
-    }
-    Sint16 x1 = toCoordinate(left + plateLeft + 6), x2 = toCoordinate(left + plateRight - 6);
-    Sint16 y1 = (Sint16)(top - 1), y2 = (Sint16)(top + 31);
-    roundedBoxRGBA(target, x1, y1, x2, y2, 8, 255, 181, 72, 150);
-    roundedRectangleRGBA(target, x1, y1, x2, y2, 8, 214, 120, 20, 220);
+    drawPlate(toCoordinate(left + plateLeft + 6), top - 1, toCoordinate(left + plateRight - 6), top + 31, litRowPlate);
 }
 
 } // namespace
@@ -203,7 +193,7 @@ private:
             left = 800 - 32.5f * state.clock;
             right = 1300 - 32.5f * state.clock;
         }
-        drawPlate(left);
+        drawTablePlate(left);
         if (litRow >= 0 && litRow < hiscoreRows) {
             drawLitRow(left, rowTop(litRow));
         }

@@ -111,7 +111,7 @@ void drawHintLines(const char *const *lines, const short *tops, int count)
     int top = tops[0] - padY, bottom = tops[count - 1] + glyphHeights[(int)FontSize::Small] + padY;
     // Never over the panels: the field runs from x 150 to 649.
     int left = std::max(400 - widest / 2 - padX, 152), right = std::min(400 + (widest + 1) / 2 + padX, 647);
-    drawPlate(left, top, right, bottom);
+    drawPlate(left, top, right, bottom, hintPlate);
     for (int n = 0; n < count; n++) {
         drawText(lines[n], 400, tops[n], FontSize::Small, TextAlign::Centre);
     }
