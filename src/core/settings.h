@@ -8,6 +8,7 @@ struct Settings {
     short mapDebug = 0, mapDebugKeys = 0, showExpGoals = 0, fullScreen = 0;
     short showParticles = 1, sightSetting = 0, soundVolume = 128, musicVolume = 128;
     int sightLineColour[3] = {0, 0, 0}, sightCircleColour[3] = {0, 0, 0};
+    short smoothMotion = 2; // a SmoothMotion
 };
 extern Settings settings;
 
@@ -18,6 +19,11 @@ enum class FpsDisplay : short { Never = 0, InGame = 1, Everywhere = 2 };
 SightStyle sightStyle();
 // showFpsEverywhere 1 shows the figure in the game, 2 on every screen.
 FpsDisplay fpsDisplay();
+
+// Pictures between the rule steps at the display's rate, or the classic
+// 40 a second; Auto is on where the display refreshes faster than 40 Hz.
+enum class SmoothMotion : short { Off = 0, On = 1, Auto = 2 };
+bool smoothMotionOn();
 
 // Set once a settings file could not be written and that was reported;
 // later write failures in the same run are only logged.

@@ -29,6 +29,19 @@ FpsDisplay fpsDisplay()
                                              : FpsDisplay::Never;
 }
 
+bool smoothMotionOn()
+{
+    switch ((SmoothMotion)settings.smoothMotion) {
+    case SmoothMotion::Off:
+        return false;
+    case SmoothMotion::On:
+        return true;
+    case SmoothMotion::Auto:
+        break;
+    }
+    return platform().refreshRate() > 40;
+}
+
 bool settingsWriteErrorShown = false;
 SettingsNotices settingsNotices;
 

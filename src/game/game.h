@@ -329,6 +329,10 @@ struct GameView {
     bool showFps = false;
     int fps = 0;
     bool mapDebug = false; // enemy names and the seconds played
+    // How far past its step the picture stands, in steps (0 to 1): between
+    // two steps each moving thing is carried forward by its motion. 0 is
+    // the step's own picture.
+    float ahead = 0;
 };
 // The view of the player's settings and the frame clock's figure, with the pointer where given.
 GameView playerView(int pointerX, int pointerY);

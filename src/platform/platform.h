@@ -98,6 +98,13 @@ public:
     // not pass closeSdl (an early return after a failed start).
     virtual void closeSdl() = 0;
     virtual void closeSdlAtExit() = 0;
+
+    // The display's refresh rate in Hz: how often a picture can be shown.
+    // Smooth motion shows one at each refresh between the rule steps.
+    virtual int refreshRate() = 0;
+    // Where the mouse is now, for a picture between two input samples:
+    // touches neither the sample nor the latched presses.
+    virtual void newestPointer(int *x, int *y) = 0;
 };
 
 // The window's whole-number scale: the 800 x 600 picture shown that many

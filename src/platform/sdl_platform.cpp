@@ -447,6 +447,16 @@ void SdlPlatform::closeSdlAtExit()
     atexit(SDL_Quit);
 }
 
+int SdlPlatform::refreshRate()
+{
+    return 60; // what an unknown display counts as
+}
+
+void SdlPlatform::newestPointer(int *x, int *y)
+{
+    SDL_GetMouseState(x, y);
+}
+
 Platform &realPlatform()
 {
     static SdlPlatform instance;

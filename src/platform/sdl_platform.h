@@ -42,6 +42,8 @@ public:
     void showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h) override;
     void closeSdl() override;
     void closeSdlAtExit() override;
+    int refreshRate() override;
+    void newestPointer(int *x, int *y) override;
 
 private:
     Uint8 sampledKeys[SDLK_LAST] = {};

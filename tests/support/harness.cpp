@@ -206,6 +206,15 @@ void FakePlatform::showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, 
     realPlatform().showRect(display, x, y, w, h);
 }
 
+void FakePlatform::newestPointer(int *x, int *y)
+{
+    *x = input.x;
+    *y = input.y;
+    if (pointerBetween) {
+        pointerBetween(now, x, y);
+    }
+}
+
 void FakePlatform::closeSdl()
 {
     sdlCloses++;

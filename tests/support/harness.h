@@ -106,6 +106,12 @@ public:
     void showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h) override;
     void closeSdl() override;
     void closeSdlAtExit() override;
+    // A 40 Hz display unless a test says otherwise, so the classic pictures.
+    int refreshHz = 40;
+    int refreshRate() override { return refreshHz; }
+    // The pointer between samples: the input's, unless the test moves it.
+    std::function<void(Uint32 now, int *x, int *y)> pointerBetween;
+    void newestPointer(int *x, int *y) override;
 
     int countSound(Mix_Chunk *chunk) const;
     std::vector<std::string> boxTexts() const;

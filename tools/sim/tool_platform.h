@@ -43,4 +43,11 @@ public:
     }
     void closeSdl() override { realPlatform().closeSdl(); }
     void closeSdlAtExit() override { realPlatform().closeSdlAtExit(); }
+    // The tools show the classic 40 pictures a second unless one says otherwise.
+    int refreshRate() override { return 40; }
+    void newestPointer(int *x, int *y) override
+    {
+        *x = 0;
+        *y = 0;
+    }
 };
