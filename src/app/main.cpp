@@ -71,9 +71,7 @@ StartOptions defaultStartOptions()
 {
     StartOptions options;
     options.screens = programScreens();
-    options.game.hooks.shop = shop;
-    options.game.hooks.escMenu = escMenu;
-    options.game.hooks.tutorial = tutorial;
+    options.game.hooks = playerGameHooks();
     return options;
 }
 

@@ -45,6 +45,7 @@ struct Program {
     SDL_Surface *screenshot = nullptr, *composedScreenshot = nullptr, *escMenuScreenshot = nullptr;
     SDL_Surface *playfieldScreenshot = nullptr; // 500 x 550: the last playfield
     unsigned displayFlips = 0;                  // frames shown through flipDisplay
+    unsigned picturesShown = 0;                 // every picture shown: the flips and those between steps
 };
 extern Program program;
 
@@ -86,10 +87,34 @@ struct FrameClock {
     int fps = 999;
     short fpsFrameCount = 9;
     int fpsWorkSum = 0;
+    // With smooth motion, how far past its due time this step began, in
+    // steps (0 to 1): its picture is carried forward that far. 0 otherwise.
+    float stepAhead = 0;
 };
 extern FrameClock frameClock;
 
+// Shows pictures between two steps of the screen in charge, one at each
+// refresh of the display, while smooth motion is on. The game and the
+// screen runner keep one while they run; the innermost is in charge.
+class BetweenSteps
+{
+public:
+    BetweenSteps();
+    virtual ~BetweenSteps();
+    BetweenSteps(const BetweenSteps &) = delete;
+    BetweenSteps &operator=(const BetweenSteps &) = delete;
+    // Draws and shows the picture `ahead` steps (0 to 1) past the last
+    // step; false when nothing was shown.
+    virtual bool show(float ahead) = 0;
+
+private:
+    BetweenSteps *outer_;
+};
+
 bool handleEvents();
+// Ends a step: meters its work and waits out its budget. With smooth
+// motion and someone to show them, the wait shows pictures at the
+// display's refresh and the next step begins at a refresh.
 void paceFrame();
 // Shows the display's picture (SDL_Flip), with what a replay being watched
 // draws over it.

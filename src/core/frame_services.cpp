@@ -32,6 +32,101 @@ bool handleEvents()
     return program.quitRequested;
 }
 
+namespace
+{
+
+BetweenSteps *inCharge = nullptr;
+
+// The refresh slots and the steps' due times, in ms from base. A step is
+// due a budget after the one before; it begins at the first refresh at or
+// after that, so every picture stands on a refresh and shows its moment.
+struct SmoothPacing {
+    bool on = false;
+    Uint32 base = 0;
+    double due = 0;       // when the step now ending was due
+    double lastShown = 0; // the refresh its last picture was shown at
+};
+SmoothPacing pacing;
+
+double sinceBase(Uint32 ticks)
+{
+    return (double)(Uint32)(ticks - pacing.base);
+}
+
+void waitUntil(double at)
+{
+    double now = sinceBase(platform().ticks());
+    if (at > now) {
+        platform().delay((Uint32)ceil(at - now));
+    }
+}
+
+// A refresh period, ms; nothing faster than 1000 Hz or slower than 1 Hz.
+double refreshPeriod()
+{
+    int hz = platform().refreshRate();
+    hz = hz < 1 ? 60 : hz > 1000 ? 1000 : hz;
+    return 1000.0 / hz;
+}
+
+void paceSmoothly(int budget, double period)
+{
+    if (!pacing.on) {
+        // From here on the steps keep a grid of their own.
+        pacing.on = true;
+        pacing.base = frameClock.frameStartTicks;
+        pacing.due = 0;
+        pacing.lastShown = 0;
+    }
+    double next = pacing.due + budget;
+    double slot = pacing.lastShown + period;
+    while (slot < next) {
+        waitUntil(slot);
+        double now = sinceBase(platform().ticks());
+        if (now >= next) {
+            break;
+        }
+        if (now >= slot + period) {
+            slot += period * floor((now - slot) / period); // refreshes missed
+            continue;
+        }
+        if (inCharge->show((float)((slot - pacing.due) / budget))) {
+            program.picturesShown++;
+        }
+        pacing.lastShown = slot;
+        slot += period;
+    }
+    double now = sinceBase(platform().ticks());
+    if (now >= next) {
+        // Late: the next step begins at once. Within a step of its time it
+        // keeps its place on the grid; further behind, the time is lost, so
+        // a machine that cannot keep up plays slower.
+        pacing.due = now - next < budget ? next : now;
+        pacing.lastShown = now;
+    } else {
+        while (slot < next) {
+            slot += period;
+        }
+        waitUntil(slot);
+        pacing.due = next;
+        pacing.lastShown = slot;
+    }
+    double ahead = (pacing.lastShown - pacing.due) / budget;
+    frameClock.stepAhead = ahead < 0 ? 0 : ahead > 0.999 ? 0.999f : (float)ahead;
+}
+
+} // namespace
+
+BetweenSteps::BetweenSteps() : outer_(inCharge)
+{
+    inCharge = this;
+}
+
+BetweenSteps::~BetweenSteps()
+{
+    inCharge = outer_;
+}
+
 void paceFrame()
 {
     frameClock.fpsFrameCount++;
@@ -53,6 +148,17 @@ void paceFrame()
     if (FrameTape *tape = frameTape()) {
         budget = tape->paceBudget(budget);
     }
+    // Smooth only while a refresh fits in a step: a short budget (the debug
+    // keys, a replay watched fast) shows every step's picture as it comes.
+    if (inCharge && program.display && budget > 0 && smoothMotionOn()) {
+        double period = refreshPeriod();
+        if (period < budget) {
+            paceSmoothly(budget, period);
+            return;
+        }
+    }
+    pacing.on = false;
+    frameClock.stepAhead = 0;
     if (frameClock.frame < budget) {
         platform().delay((Uint32)(budget - frameClock.frame));
     }
@@ -66,6 +172,7 @@ void flipDisplay()
     }
     platform().flip(program.display);
     program.displayFlips++;
+    program.picturesShown++;
     if (tape) {
         tape->afterFlip(program.display);
     }

@@ -76,6 +76,12 @@ void drawPointer(SDL_Surface *image, float x, float y, bool centred);
 // display still holds the pointer's frame (nothing drawn into it since);
 // once per pointer. The message box's backdrop mender (platform.h).
 void takePointerOut(SDL_Surface *copyOfDisplay);
+// The pointer of the frame last shown moved to (dx, dy) from where that
+// frame drew it, in the display, for a picture between two frames: the
+// areas it left and now covers (w 0 for none) are the ones to show. False,
+// with nothing changed, when it has not moved since, or the shown frame has
+// no pointer of its own or drew over it.
+bool movePointer(int dx, int dy, SDL_Rect areas[2]);
 // Every drawing primitive tells it what it drew where: drawn into the
 // display in the pointer's frame, the same goes over the kept pixels; in a
 // later frame they are given up.

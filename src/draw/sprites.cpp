@@ -21,6 +21,11 @@ struct UnderPointer {
     SDL_Rect area = {0, 0, 0, 0};  // where on the display
     unsigned frame = 0;            // program.displayFlips while that frame was drawn
     bool kept = false;
+    // The pointer itself: its picture, where the frame drew it and where it
+    // stands now, and whether the frame drew anything over it.
+    SDL_Surface *image = nullptr;
+    double frameLeft = 0, frameTop = 0, left = 0, top = 0;
+    bool covered = false;
 } underPointer;
 } // namespace
 
@@ -87,6 +92,7 @@ void noteDrawing(SDL_Surface *image, const SDL_Rect *source, SDL_Surface *target
         return;
     }
     blitSurface(image, source, u.pixels, x - u.area.x, y - u.area.y);
+    u.covered = true;
 }
 
 // The display's pixels where the pointer is about to be drawn.
@@ -138,11 +144,44 @@ void drawPointer(SDL_Surface *image, float x, float y, bool centred)
     }
     if (target == program.display) {
         keepUnderPointer(image, left, top);
+        UnderPointer &u = underPointer;
+        u.image = image;
+        u.frameLeft = u.left = left;
+        u.top = u.frameTop = top;
+        u.covered = false;
     }
     if (left == left && top == top) {
         // Not noted: the kept pixels are the frame without it.
         blitSurface(image, nullptr, target, toCoordinate(left), toCoordinate(top));
     }
+}
+
+bool movePointer(int dx, int dy, SDL_Rect areas[2])
+{
+    UnderPointer &u = underPointer;
+    SDL_Surface *d = program.display;
+    // Only the pointer of the frame on the screen, with nothing over it.
+    if (!u.kept || u.covered || !u.image || !d || u.frame + 1 != program.displayFlips) {
+        return false;
+    }
+    double left = u.frameLeft + dx, top = u.frameTop + dy;
+    if (left == u.left && top == u.top) {
+        return false;
+    }
+    areas[0] = u.area;
+    SDL_Rect from = {0, 0, u.area.w, u.area.h};
+    blitSurface(u.pixels, &from, d, u.area.x, u.area.y);
+    unsigned frame = u.frame;
+    keepUnderPointer(u.image, left, top);
+    u.frame = frame;
+    u.left = left;
+    u.top = top;
+    areas[1] = {0, 0, 0, 0};
+    if (u.kept) {
+        blitSurface(u.image, nullptr, d, toCoordinate(left), toCoordinate(top));
+        areas[1] = u.area;
+    }
+    return true;
 }
 
 void takePointerOut(SDL_Surface *copyOfDisplay)

@@ -358,6 +358,8 @@ struct GameHooks {
     ShopResult (*shop)(const Game &game) = nullptr;
     bool (*escMenu)() = nullptr; // true: to the main menu
     TutorialRequest (*tutorial)(Match &m) = nullptr;
+    // The script's hints again, over a picture between two steps.
+    void (*tutorialHints)(const Match &m) = nullptr;
 };
 
 // A game played from a replay instead of the player's input, and how it went.

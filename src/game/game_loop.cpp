@@ -177,8 +177,47 @@ Screen screenAfterGame(const Game &game)
     return Screen::Game;
 }
 
+namespace
+{
+
+// The game's pictures between its steps: the match carried forward, the
+// pointer where the mouse is now, or the tape's while a replay plays.
+class GamePictures : public BetweenSteps
+{
+public:
+    GamePictures(const Match &m, const GameOptions &options) : m_(m), options_(options) {}
+    bool show(float ahead) override
+    {
+        if (!options_.drawn || m_.game.pictureTarget != PictureTarget::Screen || !program.display) {
+            return false;
+        }
+        int x = input.mouseX, y = input.mouseY;
+        FrameTape *tape = frameTape();
+        if (!tape || !tape->playing()) {
+            platform().newestPointer(&x, &y);
+        }
+        GameView view = playerView(x, y);
+        view.ahead = ahead;
+        drawGame(m_, view, program.display);
+        if (m_.game.isTutorial && options_.hooks.tutorialHints) {
+            DrawingInto into(program.display);
+            options_.hooks.tutorialHints(m_);
+        }
+        drawGameFades(m_, view, program.display);
+        flipDisplay();
+        return true;
+    }
+
+private:
+    const Match &m_;
+    const GameOptions &options_;
+};
+
+} // namespace
+
 void runGameFrame(Match &m, const GameOptions &options)
 {
+    GamePictures between(m, options);
     frameClock.frameStartTicks = platform().ticks();
     advanceClocks(m); // 1
     carryOutEvents(m);
@@ -189,6 +228,7 @@ void runGameFrame(Match &m, const GameOptions &options)
     GameView view;
     if (options.drawn) {
         view = playerView(in.mouseX, in.mouseY);
+        view.ahead = frameClock.stepAhead;
         drawGame(m, view, pictureSurface(m.game.pictureTarget)); // 18, into m.game.pictureTarget
     }
     if (m.game.isTutorial) {

@@ -132,9 +132,7 @@ private:
         {
             KeptPicture still(program.screenshot), veiled(program.composedScreenshot);
             GameOptions options;
-            options.hooks.shop = shop;
-            options.hooks.escMenu = escMenu;
-            options.hooks.tutorial = tutorial;
+            options.hooks = playerGameHooks();
             if (watchReplayFile(replays[row].c_str(), options).verdict == ReplayRun::Unusable) {
                 return;
             }

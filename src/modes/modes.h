@@ -33,6 +33,8 @@ bool tutorialPages(short page);
 // The hints of tutorial step step over the field, on a plate; none
 // outside the steps that show them.
 void drawTutorialHints(short step);
+// The overlays and the tutorial's script of a game the player plays or watches.
+GameHooks playerGameHooks();
 
 // --------------------------------------- shared by the map selection screens
 

@@ -119,6 +119,16 @@ void drawHintLines(const char *const *lines, const short *tops, int count)
 
 } // namespace
 
+GameHooks playerGameHooks()
+{
+    GameHooks hooks;
+    hooks.shop = shop;
+    hooks.escMenu = escMenu;
+    hooks.tutorial = tutorial;
+    hooks.tutorialHints = [](const Match &m) { drawTutorialHints(m.game.tutorialStep); };
+    return hooks;
+}
+
 void drawTutorialHints(short step)
 {
     if (step >= 141 && step <= 299) {

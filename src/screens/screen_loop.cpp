@@ -187,9 +187,41 @@ short ScreenSteps::hover()
     return backButton && underPointer(submenuBackButton) ? backButtonItem : 0;
 }
 
+namespace
+{
+
+// Between a screen's frames only its pointer moves, to where the mouse is
+// now; never while a replay plays the input.
+class PointerBetweenSteps : public BetweenSteps
+{
+public:
+    bool show(float) override
+    {
+        FrameTape *tape = frameTape();
+        if (tape && tape->playing()) {
+            return false;
+        }
+        int x = input.mouseX, y = input.mouseY;
+        platform().newestPointer(&x, &y);
+        SDL_Rect areas[2];
+        if (!movePointer(x - input.mouseX, y - input.mouseY, areas)) {
+            return false;
+        }
+        for (const SDL_Rect &a : areas) {
+            if (a.w > 0 && a.h > 0) {
+                platform().showRect(program.display, a.x, a.y, a.w, a.h);
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
 void runScreen(ScreenSteps &screen)
 {
     ScreenState &state = screen.state;
+    PointerBetweenSteps between;
     startOwnPresses();
     while (!state.done) {
         beginScreenFrame();
