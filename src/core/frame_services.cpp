@@ -71,6 +71,9 @@ double refreshPeriod()
 
 void paceSmoothly(int budget, double period)
 {
+    if (pacing.on && sinceBase(frameClock.frameStartTicks) - pacing.due > 1000) {
+        pacing.on = false; // held up (a box, a load): begin a new grid
+    }
     if (!pacing.on) {
         // From here on the steps keep a grid of their own.
         pacing.on = true;

@@ -197,12 +197,18 @@ void FakePlatform::setCaption(const char *title)
 void FakePlatform::flip(SDL_Surface *display)
 {
     flips++;
+    if (shown) {
+        shown(display);
+    }
     realPlatform().flip(display);
 }
 
 void FakePlatform::showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h)
 {
     rectsShown.push_back({(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h});
+    if (shown) {
+        shown(display);
+    }
     realPlatform().showRect(display, x, y, w, h);
 }
 

@@ -67,6 +67,8 @@ public:
     std::vector<std::string> windowSteps;
     int flips = 0;
     std::vector<SDL_Rect> rectsShown;
+    // Called with the display at every flip and shown rectangle, as it is shown.
+    std::function<void(SDL_Surface *display)> shown;
     // SDL's shut-down asked for now (recorded only: the test program keeps
     // SDL to its end) and at the process's exit (passed on).
     int sdlCloses = 0, sdlClosesAtExit = 0;
