@@ -59,14 +59,16 @@ static bool refuseReadOnly(const char *name, char *error, size_t errorSize)
     return true;
 }
 
-// The twelve values in file order.
+// The values in file order. Smooth motion came last and stays last, so
+// that an older game, which reads only the first twelve, reads the file.
+const int settingCount = 13;
 struct SettingValues {
-    int values[12];
+    int values[settingCount];
 };
 
 static bool writeSettingsFile(const SettingValues &a, char *error, size_t errorSize)
 {
-    static const char *const explanations[12] = {
+    static const char *const explanations[settingCount] = {
         "faster loading - disables the loading bar",
         "no splash screen",
         "show the time in seconds it took to load the game",
@@ -80,11 +82,13 @@ static bool writeSettingsFile(const SettingValues &a, char *error, size_t errorS
         "sight:   1 = only line   2 = only circle   else both",
         "soundvolume",
         "musicvolume",
+        // Short enough for one read even with "\r\n" after it.
+        "smooth motion:   1 = on   0 = off   else on where the display refreshes faster than 40 Hz",
     };
     // Built whole and then swapped in, so a failed write leaves the old file.
     char text[1024];
     size_t used = 0;
-    for (int n = 0; n < 12; n++) {
+    for (int n = 0; n < settingCount; n++) {
         int k =
             snprintf(text + used, sizeof text - used, "%s%s\n%i\n", n > 0 ? "\n" : "", explanations[n], a.values[n]);
         if (k < 0 || (size_t)k >= sizeof text - used) {
@@ -123,7 +127,7 @@ static void reportWriteError(const char *name, const char *error)
 
 static bool writeDefaultSettings()
 {
-    SettingValues defaults = {{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 128, 128}};
+    SettingValues defaults = {{0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 128, 128, (int)SmoothMotion::Auto}};
     char error[160];
     if (!writeSettingsFile(defaults, error, sizeof error)) {
         reportWriteError(settingsFileName, error);
@@ -159,7 +163,8 @@ void saveSettings()
 {
     SettingValues a = {{settings.fasterLoading, settings.noSplash, settings.showLoadingTime, settings.showFpsEverywhere,
                         settings.mapDebug, settings.mapDebugKeys, settings.showExpGoals, settings.fullScreen,
-                        settings.showParticles, settings.sightSetting, settings.soundVolume, settings.musicVolume}};
+                        settings.showParticles, settings.sightSetting, settings.soundVolume, settings.musicVolume,
+                        settings.smoothMotion}};
     if (int err = settingsNotices.settingsReadError) {
         if (!settingsNotices.settingsUnsaved) {
             settingsNotices.settingsUnsaved = true;
@@ -292,7 +297,8 @@ void loadSettings()
         readValue(file, 3, settings.sightSetting);
         readValue(file, 3, settings.soundVolume);
         readValue(file, 3, settings.musicVolume);
-        file.close(); // before a new file may be written over it
+        readValue(file, 3, settings.smoothMotion); // an older file ends before it
+        file.close();                              // before a new file may be written over it
 
         bool error = false;
         if (settings.soundVolume < 0 || settings.soundVolume > 128) {

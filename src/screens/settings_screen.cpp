@@ -1,5 +1,5 @@
-// The settings screen: full screen, particles, the sight and the two
-// volumes. Its switches act on the press and its sliders while the button
+// The settings screen: full screen, particles, the sight, smooth motion
+// and the two volumes. Its switches act on the press and its sliders while the button
 // is held; everything is written to settings.dat when it closes.
 #include "settings.h"
 
@@ -34,7 +34,7 @@ const ButtonPictures linePictures = {&settingsImages.settingsLine, nullptr, null
 const ButtonPictures bothPictures = {&settingsImages.settingsBoth, nullptr, nullptr,
                                      &settingsImages.settingsBothSelected};
 
-const Switch switches[7] = {
+const Switch switches[9] = {
     {&settings.fullScreen, 1, {0, 350, 100, {0, 0, 75, 50}, onPictures}},
     {&settings.fullScreen, 0, {0, 436, 100, {0, 0, 94, 50}, offPictures}},
     {&settings.showParticles, 1, {0, 350, 200, {0, 0, 75, 50}, onPictures}},
@@ -42,12 +42,18 @@ const Switch switches[7] = {
     {&settings.sightSetting, (short)SightStyle::CircleOnly, {0, 350, 300, {0, 0, 167, 50}, circlePictures}},
     {&settings.sightSetting, (short)SightStyle::LineOnly, {0, 528, 300, {0, 0, 109, 50}, linePictures}},
     {&settings.sightSetting, (short)SightStyle::Both, {0, 648, 300, {0, 0, 128, 50}, bothPictures}},
+    {&settings.smoothMotion, (short)SmoothMotion::On, {0, 350, 375, {0, 0, 75, 50}, onPictures}},
+    {&settings.smoothMotion, (short)SmoothMotion::Off, {0, 436, 375, {0, 0, 94, 50}, offPictures}},
 };
 
 bool isChosen(const Switch &choice)
 {
     if (choice.setting == &settings.sightSetting) {
         return sightStyle() == (SightStyle)choice.value;
+    }
+    if (choice.setting == &settings.smoothMotion) {
+        // Auto shows what it comes to on this display; a press makes it explicit.
+        return smoothMotionOn() == (choice.value != 0);
     }
     return (*choice.setting != 0) == (choice.value != 0);
 }

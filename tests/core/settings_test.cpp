@@ -36,22 +36,34 @@ const char *const kExplanations[12] = {
     "musicvolume",
 };
 
-// settings.dat with the given value lines, in file order.
+const char *const kSmoothMotionExplanation =
+    "smooth motion:   1 = on   0 = off   else on where the display refreshes faster than 40 Hz";
+
+// settings.dat with the given value lines, in file order: twelve give the
+// file an older game writes, a thirteenth adds the smooth-motion entry.
 std::string settingsText(const std::vector<std::string> &values)
 {
     std::string s;
-    for (int n = 0; n < 12; n++) {
+    for (size_t n = 0; n < values.size(); n++) {
         if (n > 0) {
             s += "\n";
         }
-        s += std::string(kExplanations[n]) + "\n" + values[n] + "\n";
+        s += std::string(n < 12 ? kExplanations[n] : kSmoothMotionExplanation) + "\n" + values[n] + "\n";
     }
     return s;
 }
 
+// The twelve values of an older game's file.
 std::vector<std::string> defaultValues()
 {
     return {"0", "0", "0", "0", "0", "0", "0", "0", "1", "0", "128", "128"};
+}
+
+// The values as this game writes them: the twelve and smooth motion.
+std::vector<std::string> written(std::vector<std::string> values, const char *smoothMotion = "2")
+{
+    values.push_back(smoothMotion);
+    return values;
 }
 
 const char *const kDefaultGfx = "sight line color RGB\n255 0 0\n\nsight circle color RGB\n255 0 0\n";
@@ -64,6 +76,7 @@ void resetSettings()
     settings.showParticles = 1;
     settings.sightSetting = 0;
     settings.soundVolume = settings.musicVolume = 128;
+    settings.smoothMotion = (short)SmoothMotion::Auto;
     for (int i = 0; i < 3; i++) {
         settings.sightLineColour[i] = settings.sightCircleColour[i] = 0;
     }
@@ -113,11 +126,15 @@ TEST_F(SettingsFiles, MissingFilesAreCreatedByteForByte)
     loadAll();
     std::string out = testing::internal::GetCapturedStdout();
 
-    std::string expected = settingsText(defaultValues());
+    std::string expected = settingsText(written(defaultValues()));
     EXPECT_EQ(sandbox.readFile("settings.dat"), expected);
     EXPECT_EQ(sandbox.readFile("images/graphic_settings.dat"), kDefaultGfx);
     EXPECT_EQ(std::string(kExplanations[5]).size(), 138u);
-    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 35);
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 38);
+    // An older game reads the first 35 lines by position: they are its own default file.
+    std::string older = settingsText(defaultValues());
+    EXPECT_EQ(std::count(older.begin(), older.end(), '\n'), 35);
+    EXPECT_EQ(expected.substr(0, older.size()), older);
     EXPECT_NE(out.find("Created new settings file\n"), std::string::npos);
     EXPECT_NE(out.find("Created new graphic settings file\n"), std::string::npos);
     EXPECT_TRUE(fake.boxes.empty());
@@ -145,7 +162,7 @@ TEST_F(SettingsFiles, SaveWritesTheCurrentValues)
     v[7] = "5";
     v[9] = "-3";
     v[10] = "300";
-    EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(v));
+    EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(written(v)));
 }
 
 TEST_F(SettingsFiles, SoundVolume200AnsweredNoKeeps128AndTheFile)
@@ -172,7 +189,7 @@ TEST_F(SettingsFiles, SoundVolume200AnsweredNoKeeps128AndTheFile)
     // Leaving the settings screen later writes the corrected value.
     saveSettings();
     v[10] = "128";
-    EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(v));
+    EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(written(v)));
 }
 
 TEST_F(SettingsFiles, BadVolumeAnsweredYesRecreatesAndReadsAgain)
@@ -184,7 +201,7 @@ TEST_F(SettingsFiles, BadVolumeAnsweredYesRecreatesAndReadsAgain)
     fake.answers = {true};
     loadSettings();
     EXPECT_EQ(fake.boxes.size(), 2u);
-    EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(defaultValues()));
+    EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(written(defaultValues())));
     EXPECT_EQ(settings.fasterLoading, 0); // read again from the new file
     EXPECT_EQ(settings.musicVolume, 128);
 }
@@ -232,6 +249,89 @@ TEST_F(SettingsFiles, HugeVolumeDoesNotWrapIntoRange)
     loadSettings();
     EXPECT_EQ(settings.soundVolume, 128);
     EXPECT_EQ(fake.boxes.size(), 2u);
+}
+
+// The smooth-motion entry after the twelve of old: a file without it reads
+// as before with Auto, and its value line reads like every other one.
+TEST_F(SettingsFiles, SmoothMotionLine)
+{
+    const std::vector<std::string> twelve = {"1", "0", "1", "2", "1", "1", "1", "0", "0", "1", "77", "40"};
+    const std::string older = settingsText(twelve);
+    auto withoutLastLineFeed = [](std::string text) { return text.substr(0, text.size() - 1); };
+    struct Case {
+        const char *what;
+        std::string contents;
+        short value;
+        bool at40Hz, at60Hz; // smoothMotionOn() on such displays
+    } cases[] = {
+        {"no entry (an older game's file)", older, 2, false, true},
+        {"an empty last line", older + "\n", 2, false, true},
+        {"no value line", older + "\n" + kSmoothMotionExplanation + "\n", 2, false, true},
+        {"0", settingsText(written(twelve, "0")), 0, false, false},
+        {"1", settingsText(written(twelve, "1")), 1, true, true},
+        {"2", settingsText(written(twelve, "2")), 2, false, true},
+        {"out of range", settingsText(written(twelve, "7")), 7, false, true},
+        {"negative", settingsText(written(twelve, "-1")), -1, false, true},
+        {"a huge number", settingsText(written(twelve, "99999999999999")), 32767, false, true},
+        {"garbage", settingsText(written(twelve, "on")), 0, false, false},
+        {"an empty value line", settingsText(written(twelve, "")), 0, false, false},
+        {"digits then letters", settingsText(written(twelve, "1x")), 1, true, true},
+        {"no line end", withoutLastLineFeed(settingsText(written(twelve, "1"))), 1, true, true},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // Line ends of "\r\n", as a file edited elsewhere has them.
+    for (const char *value : {"0", "1"}) {
+        std::string crlf;
+        for (char ch : settingsText(written(twelve, value))) {
+            crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        }
+        all.push_back({"CRLF", crlf, (short)atoi(value), *value == '1', *value == '1'});
+    }
+    for (const Case &c : all) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.value));
+        resetSettings();
+        sandbox.writeFile("settings.dat", c.contents);
+        loadAll();
+        EXPECT_EQ(snapshot(), "1 0 1 2 1 1 1 0 0 1 77 40 | 255 0 0 | 255 0 0");
+        EXPECT_EQ(settings.smoothMotion, c.value);
+        fake.refreshHz = 40;
+        EXPECT_EQ(smoothMotionOn(), c.at40Hz);
+        fake.refreshHz = 60;
+        EXPECT_EQ(smoothMotionOn(), c.at60Hz);
+        EXPECT_TRUE(fake.boxes.empty());
+        EXPECT_EQ(sandbox.readFile("settings.dat"), c.contents); // reading never rewrites
+    }
+}
+
+// What is saved reads back the same, and the file's first 35 lines are the
+// file an older game writes for the same twelve values, so it reads them too.
+TEST_F(SettingsFiles, SmoothMotionRoundTrip)
+{
+    for (short value : {0, 1, 2, 5}) {
+        SCOPED_TRACE(value);
+        resetSettings();
+        sandbox.writeFile("settings.dat", settingsText(defaultValues()));
+        loadAll();
+        settings.noSplash = 1;
+        settings.showFpsEverywhere = 2;
+        settings.fullScreen = 1;
+        settings.showParticles = 0;
+        settings.sightSetting = 2;
+        settings.soundVolume = 3;
+        settings.musicVolume = 99;
+        settings.smoothMotion = value;
+        saveSettings();
+        std::string file = sandbox.readFile("settings.dat");
+        std::string older = settingsText({"0", "1", "0", "2", "0", "0", "0", "1", "0", "2", "3", "99"});
+        EXPECT_EQ(file.substr(0, older.size()), older);
+        EXPECT_EQ(file.substr(older.size()),
+                  std::string("\n") + kSmoothMotionExplanation + "\n" + std::to_string(value) + "\n");
+
+        resetSettings();
+        loadAll();
+        EXPECT_EQ(snapshot(), "0 1 0 2 0 0 0 1 0 2 3 99 | 255 0 0 | 255 0 0");
+        EXPECT_EQ(settings.smoothMotion, value);
+    }
 }
 
 TEST_F(SettingsFiles, ShortOrOddFilesNeverCrash)
@@ -339,7 +439,9 @@ TEST_F(SettingsFiles, EmptyFilesCountAsMissing)
         loadAll();
         std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find(c.logLine), std::string::npos) << c.file;
-        EXPECT_EQ(sandbox.readFile("settings.dat"), settingsText(defaultValues())) << c.file;
+        std::string kept =
+            settingsText(c.file == std::string("settings.dat") ? written(defaultValues()) : defaultValues());
+        EXPECT_EQ(sandbox.readFile("settings.dat"), kept) << c.file;
         EXPECT_EQ(sandbox.readFile("images/graphic_settings.dat"), kDefaultGfx) << c.file;
         EXPECT_EQ(snapshot(), "0 0 0 0 0 0 0 0 1 0 128 128 | 255 0 0 | 255 0 0") << c.file;
         EXPECT_TRUE(fake.boxes.empty()) << c.file;

@@ -45,7 +45,8 @@ expected_settings=$(printf '%s\n' \
   "map debug: show time in seconds in upper left corner and the enemies' names above them" 0 "" \
   "enable map debug keys to change game speed: q = really slow, w = normal, e = fast, r = faster, t = ultrafast, y/u = 'invincibility' on/off" 0 "" \
   "show the experience goals for the next levels also in numbers" 0 "" "fullscreen" 0 "" "show particle effects" 1 "" \
-  "sight:   1 = only line   2 = only circle   else both" 0 "" soundvolume 128 "" musicvolume 128)
+  "sight:   1 = only line   2 = only circle   else both" 0 "" soundvolume 128 "" musicvolume 128 "" \
+  "smooth motion:   1 = on   0 = off   else on where the display refreshes faster than 40 Hz" 2)
 
 # start_game NAME ENV...: runs the installed game headless from an empty
 # working folder until it has loaded, then ends it.

@@ -34,8 +34,9 @@ TEST_F(HeldPresses, ClickNothingOnAnyMenuOrOverlay)
     };
     auto chosen = [] {
         char text[120];
-        snprintf(text, sizeof text, "full %d particles %d sight %d music %d sound %d", settings.fullScreen,
-                 settings.showParticles, settings.sightSetting, settings.musicVolume, settings.soundVolume);
+        snprintf(text, sizeof text, "full %d particles %d sight %d smooth %d music %d sound %d", settings.fullScreen,
+                 settings.showParticles, settings.sightSetting, settings.smoothMotion, settings.musicVolume,
+                 settings.soundVolume);
         return std::string(text);
     };
     const HeldPress cases[] = {
@@ -52,6 +53,8 @@ TEST_F(HeldPresses, ClickNothingOnAnyMenuOrOverlay)
         {"settings: full screen on", freshSettings, settingsMenu, 380, 120, 28, 30, any, chosen, false},
         {"settings: particles off", freshSettings, settingsMenu, 470, 220, 28, 30, any, chosen, false},
         {"settings: sight line only", freshSettings, settingsMenu, 560, 320, 28, 30, any, chosen, false},
+        {"settings: smooth motion on", freshSettings, settingsMenu, 380, 400, 28, 30, any, chosen, false},
+        {"settings: smooth motion off", freshSettings, settingsMenu, 470, 400, 28, 30, any, chosen, false},
         {"settings: music slider", freshSettings, settingsMenu, 600, 475, 28, 30, any, chosen, false, false},
         {"settings: sound slider", freshSettings, settingsMenu, 350, 525, 28, 30, any, chosen, false},
         {"credits: Back", nullptr, creditsScreen, 75, 575, 98, 100, code(Screen::MainMenu), nullptr},

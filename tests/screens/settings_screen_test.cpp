@@ -77,12 +77,26 @@ TEST_F(SettingsScreen, SwitchesActOnThePressOncePerPress)
         short *setting;
         short before, after;
     } cases[] = {
-        {380, 120, &settings.fullScreen, 0, 1},    {480, 120, &settings.fullScreen, 5, 0},
-        {380, 220, &settings.showParticles, 0, 1}, {480, 220, &settings.showParticles, 1, 0},
-        {400, 320, &settings.sightSetting, 0, 2},  {600, 320, &settings.sightSetting, 0, 1},
-        {700, 320, &settings.sightSetting, 7, 0},  {776, 350, &settings.sightSetting, 1, 0},
+        {380, 120, &settings.fullScreen, 0, 1},
+        {480, 120, &settings.fullScreen, 5, 0},
+        {380, 220, &settings.showParticles, 0, 1},
+        {480, 220, &settings.showParticles, 1, 0},
+        {400, 320, &settings.sightSetting, 0, 2},
+        {600, 320, &settings.sightSetting, 0, 1},
+        {700, 320, &settings.sightSetting, 7, 0},
+        {776, 350, &settings.sightSetting, 1, 0},
         {350, 120, &settings.fullScreen, 0, 0}, // left edges belong to nothing
-        {517, 301, &settings.sightSetting, 1, 2},  {380, 251, &settings.showParticles, 0, 0},
+        {517, 301, &settings.sightSetting, 1, 2},
+        {380, 251, &settings.showParticles, 0, 0},
+        // smooth motion: Auto made explicit either way
+        {380, 400, &settings.smoothMotion, 2, 1},
+        {480, 400, &settings.smoothMotion, 2, 0},
+        {425, 425, &settings.smoothMotion, 0, 1},
+        {530, 376, &settings.smoothMotion, 1, 0},
+        {436, 400, &settings.smoothMotion, 2, 2},
+        {380, 375, &settings.smoothMotion, 2, 2},
+        {380, 426, &settings.smoothMotion, 0, 0},
+        {400, 351, &settings.sightSetting, 1, 1},
     };
     for (const Case &c : cases) {
         reset();
@@ -115,6 +129,58 @@ TEST_F(SettingsScreen, SwitchesActOnThePressOncePerPress)
             EXPECT_EQ(program.display, SDL_GetVideoSurface());
             EXPECT_EQ(drawTarget(), program.display);
         }
+    }
+}
+
+// The smooth-motion switch shows what the setting comes to on this display:
+// pictures of one solid colour each tell which look is drawn.
+TEST_F(SettingsScreen, SmoothMotionShowsWhatAutoComesTo)
+{
+    SettingsImages savedImages = settingsImages;
+    std::vector<SDL_Surface *> solids;
+    auto solid = [&solids](int w, Uint8 red) {
+        SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, 50, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, red, 33, 44));
+        solids.push_back(s);
+        return s;
+    };
+    settingsImages.settingsOn = solid(75, 1);
+    settingsImages.settingsOnSelected = solid(75, 2);
+    settingsImages.settingsOff = solid(94, 3);
+    settingsImages.settingsOffSelected = solid(94, 4);
+    auto redAt = [](int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(pixelAt(x, y), program.display->format, &r, &g, &b);
+        return g == 33 && b == 44 ? r : 0;
+    };
+    struct Case {
+        short value;
+        int refreshHz;
+        bool on;
+    } cases[] = {{2, 40, false}, {2, 41, true}, {2, 144, true}, {2, 30, false}, {0, 144, false},
+                 {1, 40, true},  {7, 60, true}, {7, 40, false}, {-1, 60, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " at " + std::to_string(c.refreshHz) + " Hz");
+        reset();
+        settings.smoothMotion = c.value;
+        fake.refreshHz = c.refreshHz;
+        std::pair<int, int> looks, fullScreenLooks;
+        script([&](int f, InputFrame &in) {
+            if (f == kOpen + 5) {
+                looks = {redAt(360, 400), redAt(446, 400)};
+                fullScreenLooks = {redAt(360, 125), redAt(446, 125)};
+                keys(in, {SDLK_ESCAPE});
+            }
+        });
+        run();
+        EXPECT_EQ(looks, c.on ? std::make_pair(2, 3) : std::make_pair(1, 4));
+        EXPECT_EQ(fullScreenLooks, std::make_pair(1, 4)); // its own row, unmoved
+        EXPECT_EQ(settings.smoothMotion, c.value);        // looking sets nothing
+        EXPECT_EQ(fileLines(sandbox.readFile("settings.dat")).at(37), std::to_string(c.value));
+    }
+    settingsImages = savedImages;
+    for (SDL_Surface *s : solids) {
+        SDL_FreeSurface(s);
     }
 }
 
@@ -410,13 +476,14 @@ TEST_F(SettingsScreen, EveryWayOutWritesTheFileKeepingFileOnlySettings)
         // The sight's click and, held or not, one for the way out.
         EXPECT_EQ(count(sounds.buttonClickSound), c.code == Screen::MainMenu ? 2 : 1) << c.how;
         std::vector<std::string> lines = fileLines(sandbox.readFile("settings.dat"));
-        ASSERT_EQ(lines.size(), 35u) << c.how;
+        ASSERT_EQ(lines.size(), 38u) << c.how;
         EXPECT_EQ(lines[4], "1") << c.how;  // no splash
         EXPECT_EQ(lines[13], "1") << c.how; // map debug
         EXPECT_EQ(lines[19], "3") << c.how; // experience goals
         EXPECT_EQ(lines[22], "5") << c.how; // full screen, as it was
         EXPECT_EQ(lines[28], "1") << c.how; // the sight chosen on screen
         EXPECT_EQ(lines[31], "128") << c.how;
+        EXPECT_EQ(lines[37], "2") << c.how; // smooth motion left on Auto, not on what it came to
         program.quitRequested = false;
     }
 }

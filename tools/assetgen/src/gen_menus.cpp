@@ -761,13 +761,13 @@ Image type_prompt()
 // ------------------------------------------------------------------ settings
 
 Image settings_labels()
-{ // rows at y 125, 225, 325 (switches), 475 and 525 (sliders); image top at 102
+{ // rows at y 125, 225, 325, 400 (switches), 475 and 525 (sliders); image top at 102
     Image img(290, 445, true);
     struct Row {
         const char *text;
         double cy;
-    } rows[] = {
-        {"Fullscreen", 23}, {"Particles", 123}, {"Aiming sight", 223}, {"Music volume", 373}, {"Sound volume", 423}};
+    } rows[] = {{"Fullscreen", 23},     {"Particles", 123},    {"Aiming sight", 223},
+                {"Smooth motion", 298}, {"Music volume", 373}, {"Sound volume", 423}};
     for (auto &r : rows) {
         TextStyle t;
         t.size = 26;

@@ -335,6 +335,8 @@ void settings_screen(cairo_t *cr, const Lib &L, double ox, double oy)
     blit(cr, L["settings_circle1.png"], 350, 300);
     blit(cr, L["settings_line1.png"], 528, 300);
     blit(cr, L["settings_both2.png"], 648, 300);
+    blit(cr, L["settings_on2.png"], 350, 375);
+    blit(cr, L["settings_off1.png"], 436, 375);
     for (int k = 0; k < 2; ++k) {
         int vol = k ? 96 : 128;
         centred(cr, L["settingsbar.png"], 475, 475 + 50 * k);
