@@ -777,8 +777,9 @@ void movePointer(SDL_Surface *display, SDL_Surface *kept, int fromX, int fromY, 
     }
 }
 
-// The box's own frames, 40 a second, take its events and change its look;
-// between them the pointer alone moves, at every refresh of the display.
+// The box's own frames, 40 a second (each at the first refresh after its
+// time), take its events and change its look; between them the pointer
+// alone moves, at every refresh of the display.
 void smoothBox(SDL_Surface *display, SDL_Surface *savedScreen, SDL_Surface *kept, MessageBoxView &view, BoxAnswer &a,
                int hz)
 {
@@ -841,17 +842,16 @@ void smoothBox(SDL_Surface *display, SDL_Surface *savedScreen, SDL_Surface *kept
             shownX = x;
             shownY = y;
         }
-        // to the next refresh, skipping those already gone by
+        // to the next refresh, skipping those already gone by: a frame that
+        // falls between two refreshes waits for the next, so that pictures
+        // come only at refreshes
         now = p.ticks() - start;
         Uint32 next;
         do {
             refreshes++;
             next = (Uint32)((Uint64)refreshes * 1000 / (Uint32)hz);
         } while (next <= now);
-        Uint32 until = std::min(next, nextFrame);
-        if (until > now) {
-            p.delay(until - now);
-        }
+        p.delay(next - now);
     }
 }
 

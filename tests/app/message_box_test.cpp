@@ -275,10 +275,8 @@ TEST_F(Looks, TheBoxPointerMovesAtTheDisplaysRateWithSmoothMotion)
         int hz;
         bool pointerPictures;
     } cases[] = {
-        {true, true, 120, true},
-        {false, true, 120, true},
-        {true, false, 120, false},
-        {true, true, 40, false},
+        {true, true, 120, true},   {false, true, 120, true}, {true, true, 144, true},
+        {true, false, 120, false}, {true, true, 40, false},
     };
     SDL_Surface *display = program.display;
     setBoxBackdropMender(nullptr);
@@ -315,7 +313,7 @@ TEST_F(Looks, TheBoxPointerMovesAtTheDisplaysRateWithSmoothMotion)
         };
         BoxRun run;
         run.refreshHz = c.hz;
-        run.closeAt = 390;
+        run.closeAt = 390; // the next frame after it answers
         run.pointerBetween = [&](Uint32 t, int *x, int *y) { pointerAt(t, x, y); };
         SDL_Surface *expected = SDL_ConvertSurface(display, display->format, SDL_SWSURFACE);
         int wrong = 0;
@@ -340,13 +338,21 @@ TEST_F(Looks, TheBoxPointerMovesAtTheDisplaysRateWithSmoothMotion)
         EXPECT_TRUE(runMessageBox(display, "", text, true)) << what;
         setPlatform(nullptr);
 
-        int whole = 0, rects = 0, movingPictures = 0, rectsBetween = 0, wholeAtFrame = 0;
+        // the box's frame after the pointer came to Yes: the first refresh from 325 ms on
+        Uint32 hoverFrame = 0;
+        for (int k = 0; hoverFrame < 325; k++)
+            hoverFrame = (Uint32)(k * 1000 / c.hz);
+        int whole = 0, rects = 0, movingPictures = 0, rectsBetween = 0, wholeAtFrame = 0, offRefresh = 0;
         Uint32 longest = 0;
         size_t rect = 0;
         for (size_t n = 0; n < run.pictures.size(); n++) {
             Uint32 t = run.pictures[n].first;
             bool isWhole = run.pictures[n].second;
             (isWhole ? whole : rects)++;
+            bool atRefresh = false;
+            for (int k = 0; k <= (int)t * c.hz / 1000 + 1; k++)
+                atRefresh = atRefresh || (Uint32)(k * 1000 / c.hz) == t;
+            offRefresh += !atRefresh && n + 1 < run.pictures.size(); // the last puts the backdrop back
             if (t < 310) {
                 movingPictures++;
                 if (n > 0)
@@ -356,15 +362,17 @@ TEST_F(Looks, TheBoxPointerMovesAtTheDisplaysRateWithSmoothMotion)
                     EXPECT_LE(run.rectsShown[rect].w * run.rectsShown[rect].h, 50 * 50) << what << " at " << t;
                 }
             }
-            rectsBetween += t > 310 && t < 325 && !isWhole;
-            wholeAtFrame += t == 325 && isWhole;
+            rectsBetween += t > 310 && t < hoverFrame && !isWhole;
+            wholeAtFrame += t == hoverFrame && isWhole;
             rect += !isWhole;
         }
         if (c.pointerPictures) {
             EXPECT_EQ(wrong, 0) << what;
-            // while the pointer moves, one picture at every refresh
-            EXPECT_GE(movingPictures, 310 * 120 / 1000 - 1) << what;
-            EXPECT_LE(longest, 9u) << what;
+            // while the pointer moves, one picture at every refresh, and
+            // none at any other time
+            EXPECT_GE(movingPictures, 310 * c.hz / 1000 - 1) << what;
+            EXPECT_LE(longest, 1000u / c.hz + 1) << what;
+            EXPECT_EQ(offRefresh, 0) << what;
             // whole only the first, Yes lit at the first frame after the
             // pointer came to it (the pointer alone before), and the
             // backdrop put back at the end
