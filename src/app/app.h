@@ -60,6 +60,10 @@ int SDL_main(int argc, char *argv[]);
 // largest that fits the desktop. False, after a line on standard error,
 // when N is anything else; the other arguments are left to their readers.
 bool readWindowScaleOption(int argc, char *argv[]);
+// --refresh N or --refresh=N, N from 24 to 1000: the display's refresh rate
+// in Hz, instead of what the display tells. False, after a line on standard
+// error, when N is anything else.
+bool readRefreshOption(int argc, char *argv[]);
 // Start-up up to "Game loaded": SDL, the window, the mixer, the settings
 // and every asset; returns 0 or an exit status.
 int startUp();

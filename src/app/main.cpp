@@ -123,6 +123,10 @@ int startUp()
         return 2;
     }
     platform().setCaption("Orbitane");
+    snprintf(program.messageBuffer, sizeof program.messageBuffer, "Refresh rate: %d Hz%s", platform().refreshRate(),
+             platform().showWaitsForRefresh() ? ", vertical sync" : "");
+    log(program.messageBuffer);
+    setBoxSmoothMotion(smoothMotionOn);
 
     if (platform().openAudio(22050, AUDIO_S16LSB, 1, 1024) < 0) {
         const char *reason = Mix_GetError();
@@ -254,7 +258,7 @@ int SDL_main(int argc, char *argv[])
         fprintf(stderr, "orbitane: %s\n", error.c_str());
         return 2;
     }
-    if (!readWindowScaleOption(argc, argv)) {
+    if (!readWindowScaleOption(argc, argv) || !readRefreshOption(argc, argv)) {
         return 2;
     }
     bool badArguments = false;

@@ -105,6 +105,10 @@ public:
     // Where the mouse is now, for a picture between two input samples:
     // touches neither the sample nor the latched presses.
     virtual void newestPointer(int *x, int *y) = 0;
+    // A flip waits for the display's refresh (vertical sync asked for and,
+    // as far as the game can tell, in effect): pictures need no clock of
+    // their own to keep pace with the display.
+    virtual bool showWaitsForRefresh() = 0;
 };
 
 // The window's whole-number scale: the 800 x 600 picture shown that many
@@ -123,6 +127,30 @@ int windowScale();
 // The largest scale, 1 to 8, at which 800 x 600 times the scale fits an
 // area this large; 1 when nothing is known of it (0 x 0).
 int largestFittingScale(int width, int height);
+
+// The display's refresh rate. --refresh N sets it (0: the display's own);
+// a display that tells none counts as 60 Hz.
+const int unknownRefreshRate = 60;
+const int minRefreshRate = 24, maxRefreshRate = 1000;
+void requestRefreshRate(int hz);
+// The rate of a video mode from its pixel clock (Hz) and totals; 0 when
+// they give none (a virtual server's modes have no timings).
+double modeRefreshRate(unsigned long dotClock, unsigned hTotal, unsigned vTotal, bool interlaced, bool doubleScan);
+// A measured rate in whole Hz, as displays are sold: 59.94 is 60, 143.9
+// is 144. 0 for no rate or none a display runs at.
+int roundedRefreshRate(double hz);
+// The rate the X server gives for the output this X window is on (the
+// primary output, or the first lit one, when the window is on none or is
+// 0); 0 when there is no X display, no RandR or no rate.
+int xRefreshRate(unsigned long window);
+// The same for the game's window, once SDL has a video mode on X.
+int displayRefreshRate();
+// Whether flips that took these times (ms, one after another) waited for
+// a display refreshing at hz: each about one refresh long.
+bool flipsKeepRefreshPace(const double *intervals, int count, int hz);
+// Vertical sync asked of the library (sdl12-compat over a GPU), unless
+// the player turned it off or chose SDL 2's software renderer.
+bool verticalSyncAsked();
 
 // The system's pointer made invisible over the window: the game draws its
 // own. On sdl12-compat a hidden pointer in a window that holds the mouse
@@ -143,7 +171,8 @@ std::string sdlLibraryName();
 // it. A missing audio device is left for the mixer to report, as classic
 // SDL 1.2 leaves it (SDL 2 beneath sdl12-compat would refuse to start). On
 // sdl12-compat with an X display that has no GPU, SDL 2's software
-// renderer is asked for unless the player chose one.
+// renderer is asked for unless the player chose one; with a GPU, vertical
+// sync unless the player said otherwise.
 int startSdl();
 
 // Presses seen in the event queue between two samples. The frame samples
@@ -205,6 +234,15 @@ private:
 // Message box drawn inside the game window (SDL 1.2 has none of its own).
 // Without a video surface it writes the message to standard error.
 bool windowMessageBox(const char *title, const char *text, bool yesNo);
+// The box on this display until it is answered: its events from SDL's
+// queue, its clock, pointer and showing from platform().
+bool runMessageBox(SDL_Surface *display, const char *title, const char *text, bool yesNo);
+
+// Whether smooth motion is on, asked as each box opens (the setting lives
+// above this layer; null: off). On a display faster than 40 Hz the box's
+// pointer then moves at every refresh, over a kept copy of the box, which
+// itself changes only at its 40 frames a second.
+void setBoxSmoothMotion(bool (*smoothMotionOn)());
 
 // The box keeps the display's picture behind it, as the frame left it but
 // without the frame's pointer (the box draws the live one): the drawing
@@ -228,6 +266,7 @@ struct MessageBoxView {
     std::vector<Button> buttons;    // OK, or Yes and No
     int hovered = -1, pressed = -1; // button indexes, -1 for none
     int pointerX = 0, pointerY = 0; // the game hides the system pointer, so the box draws one
+    bool pointerDrawn = true;       // false: the box alone, for a copy kept under a moving pointer
 };
 
 // How message boxes look. A plain built-in look serves until the game
@@ -243,7 +282,11 @@ public:
     virtual int titleHeight() = 0;
     // Width and height of the button with this text.
     virtual void buttonSize(const char *text, int *w, int *h) = 0;
+    // The whole box, with the pointer last when the view has it drawn.
     virtual void draw(SDL_Surface *target, const MessageBoxView &view) = 0;
+    // The pointer alone, its tip at (x, y), and the pixels it may cover.
+    virtual void drawPointer(SDL_Surface *target, int x, int y) = 0;
+    virtual SDL_Rect pointerArea(int x, int y) = 0;
 };
 void setMessageBoxLook(MessageBoxLook *look); // null: the plain look
 MessageBoxLook &messageBoxLook();             // the look in use

@@ -22,6 +22,40 @@ namespace
 // a message box empties it, as it takes the input while it is open.
 PressLatch queuedPresses;
 
+// The input as the last pump of the frame left it, kept while the newest
+// pointer pumps ahead of the next sample: that sample reads what it read
+// before pictures came between the samples.
+struct HeldInput {
+    bool kept = false;
+    int x = 0, y = 0;
+    bool button = false;
+    Uint8 appState = 0;
+    Uint8 keys[SDLK_LAST] = {};
+} heldAtFrameEnd;
+
+void keepHeldInput()
+{
+    if (heldAtFrameEnd.kept) {
+        return;
+    }
+    heldAtFrameEnd.button = (SDL_GetMouseState(&heldAtFrameEnd.x, &heldAtFrameEnd.y) & SDL_BUTTON(1)) != 0;
+    heldAtFrameEnd.appState = SDL_GetAppState();
+    int count = 0;
+    const Uint8 *keys = SDL_GetKeyState(&count);
+    memset(heldAtFrameEnd.keys, 0, sizeof heldAtFrameEnd.keys);
+    if (keys) {
+        memcpy(heldAtFrameEnd.keys, keys, (size_t)std::min(count, (int)SDLK_LAST));
+    }
+    heldAtFrameEnd.kept = true;
+}
+
+// The queue was read up to now (the frame's end, a box): the live state is
+// the sample's again.
+void dropHeldInput()
+{
+    heldAtFrameEnd.kept = false;
+}
+
 Platform *currentPlatform = nullptr;
 
 volatile sig_atomic_t terminationSignal = 0;
@@ -121,17 +155,26 @@ public:
             stringRGBA(target, r.x + (r.w - length * 8) / 2, r.y + (r.h - 8) / 2, v.buttons[n].text, 255, 255, 255,
                        255);
         }
-        // the pointer: a white arrow with a dark edge, its tip at the hot spot
-        Sint16 px = v.pointerX, py = v.pointerY;
+        if (v.pointerDrawn) {
+            drawPointer(target, v.pointerX, v.pointerY);
+        }
+    }
+
+    // a white arrow with a dark edge, its tip at the hot spot
+    void drawPointer(SDL_Surface *target, int x, int y) override
+    {
+        Sint16 px = (Sint16)x, py = (Sint16)y;
         Sint16 xs[3] = {px, px, (Sint16)(px + 11)}, ys[3] = {py, (Sint16)(py + 16), (Sint16)(py + 11)};
         filledPolygonRGBA(target, xs, ys, 3, 255, 255, 255, 255);
         polygonRGBA(target, xs, ys, 3, 20, 24, 40, 255);
     }
+    SDL_Rect pointerArea(int x, int y) override { return {(Sint16)x, (Sint16)y, 12, 17}; }
 };
 
 PlainLook plainLook;
 MessageBoxLook *currentLook = nullptr;
 void (*backdropMender)(SDL_Surface *) = nullptr;
+bool (*boxSmoothMotion)() = nullptr;
 
 // Before the game's window exists (or when it could not be made) a box
 // drawn in a small X window of its own, so that a player who started the
@@ -263,19 +306,27 @@ void SdlPlatform::delay(Uint32 ms)
 
 void SdlPlatform::sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys)
 {
-    SDL_GetMouseState(x, y);
-    *leftButton = (SDL_GetMouseState(nullptr, nullptr) & 1) != 0;
-    queuedPresses.apply(leftButton, SDL_GetKeyState(nullptr), sampledKeys);
+    if (heldAtFrameEnd.kept) {
+        *x = heldAtFrameEnd.x;
+        *y = heldAtFrameEnd.y;
+        *leftButton = heldAtFrameEnd.button;
+        queuedPresses.apply(leftButton, heldAtFrameEnd.keys, sampledKeys);
+    } else {
+        SDL_GetMouseState(x, y);
+        *leftButton = (SDL_GetMouseState(nullptr, nullptr) & 1) != 0;
+        queuedPresses.apply(leftButton, SDL_GetKeyState(nullptr), sampledKeys);
+    }
     *keys = sampledKeys;
 }
 
 Uint8 SdlPlatform::appState()
 {
-    return SDL_GetAppState();
+    return heldAtFrameEnd.kept ? heldAtFrameEnd.appState : SDL_GetAppState();
 }
 
 int SdlPlatform::takeQuitRequests()
 {
+    dropHeldInput();
     int quitRequests = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -292,6 +343,7 @@ int SdlPlatform::takeQuitRequests()
 
 void SdlPlatform::forgetPresses()
 {
+    dropHeldInput();
     SDL_PumpEvents();
     SDL_Event events[64];
     while (SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_MOUSEBUTTONDOWNMASK | SDL_KEYDOWNMASK) > 0) {
@@ -447,13 +499,18 @@ void SdlPlatform::closeSdlAtExit()
     atexit(SDL_Quit);
 }
 
-int SdlPlatform::refreshRate()
-{
-    return 60; // what an unknown display counts as
-}
-
+// The pump only brings events forward into SDL's queue, in order, where the
+// frame's end takes them as before: every press and close request is
+// latched or counted once. The moves are dropped at once (the position is
+// in the mouse's state, which nothing else reads them for), so a queue of
+// 128 filled by a fast mouse between two frames cannot lose a press.
 void SdlPlatform::newestPointer(int *x, int *y)
 {
+    keepHeldInput();
+    SDL_PumpEvents();
+    SDL_Event moves[64];
+    while (SDL_PeepEvents(moves, 64, SDL_GETEVENT, SDL_MOUSEMOTIONMASK) > 0) {
+    }
     SDL_GetMouseState(x, y);
 }
 
@@ -476,6 +533,11 @@ void setPlatform(Platform *p)
 void setBoxBackdropMender(void (*mend)(SDL_Surface *backdrop))
 {
     backdropMender = mend;
+}
+
+void setBoxSmoothMotion(bool (*smoothMotionOn)())
+{
+    boxSmoothMotion = smoothMotionOn;
 }
 
 void setMessageBoxLook(MessageBoxLook *look)
@@ -609,37 +671,55 @@ bool windowMessageBox(const char *title, const char *text, bool yesNo)
         }
         return answer;
     }
+    return runMessageBox(display, title, text, yesNo);
+}
 
-    int mx = 0, my = 0;
-    SDL_GetMouseState(&mx, &my);
-    MessageBoxView view = layoutMessageBox(title, text, yesNo, display->w, display->h, mx, my);
+namespace
+{
 
-    // A press from before the box belongs to the screen it covered, and
-    // its release went to the box.
-    queuedPresses.clear();
-
-    // Keep what was on screen so the box leaves no trace, less the pointer
-    // drawn into it: the box draws the pointer where it is now.
-    SDL_Surface *savedScreen = SDL_ConvertSurface(display, display->format, SDL_SWSURFACE);
-    if (savedScreen && backdropMender) {
-        backdropMender(savedScreen);
-    }
-    SDLKey heldKey = SDLK_UNKNOWN;
-    bool answer = !yesNo;
+// How far a box has come to its answer.
+struct BoxAnswer {
+    bool yesNo;
+    bool answer;
     bool done = false;
-    while (!done) {
+    SDLKey heldKey = SDLK_UNKNOWN;
+};
+
+void boxKey(const SDL_Event &e, BoxAnswer &a)
+{
+    SDLKey k = e.key.keysym.sym;
+    if (e.type == SDL_KEYDOWN) {
+        bool yesNo = a.yesNo;
+        bool ok = !yesNo && (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE || k == SDLK_ESCAPE);
+        bool yes = yesNo && (k == SDLK_y || k == SDLK_RETURN || k == SDLK_KP_ENTER);
+        bool no = yesNo && (k == SDLK_n || k == SDLK_ESCAPE);
+        if (ok || yes || no) {
+            a.heldKey = k;
+            a.answer = ok || yes;
+        }
+    } else if (a.heldKey != SDLK_UNKNOWN && k == a.heldKey) {
+        // Answer on the release, so the key does not reach the screen behind.
+        a.done = true;
+    }
+}
+
+// The whole box drawn again after every batch of events.
+void classicBox(SDL_Surface *display, SDL_Surface *savedScreen, MessageBoxView &view, BoxAnswer &a)
+{
+    Platform &p = platform();
+    while (!a.done) {
         if (savedScreen) {
             SDL_BlitSurface(savedScreen, nullptr, display, nullptr);
         }
         messageBoxLook().draw(display, view);
-        SDL_Flip(display);
+        p.flip(display);
 
         // Waits for an event, or a signal to end the game: then the box
         // closes with its safe answer.
         SDL_Event e;
         bool gotEvent = false;
         while (!(gotEvent = SDL_PollEvent(&e)) && !terminationRequested()) {
-            SDL_Delay(10);
+            p.delay(10);
         }
         if (!gotEvent) {
             break;
@@ -658,37 +738,162 @@ bool windowMessageBox(const char *title, const char *text, bool yesNo)
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && view.pressed >= 0 && view.pressed == view.hovered) {
-                    answer = view.buttons[view.pressed].answer;
-                    done = true;
+                    a.answer = view.buttons[view.pressed].answer;
+                    a.done = true;
                 }
                 view.pressed = -1;
                 break;
-            case SDL_KEYDOWN: {
-                SDLKey k = e.key.keysym.sym;
-                bool ok = !yesNo && (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE || k == SDLK_ESCAPE);
-                bool yes = yesNo && (k == SDLK_y || k == SDLK_RETURN || k == SDLK_KP_ENTER);
-                bool no = yesNo && (k == SDLK_n || k == SDLK_ESCAPE);
-                if (ok || yes || no) {
-                    heldKey = k;
-                    answer = ok || yes;
-                }
-                break;
-            }
+            case SDL_KEYDOWN:
             case SDL_KEYUP:
-                // Answer on the release, so the key does not reach the screen behind.
-                if (heldKey != SDLK_UNKNOWN && e.key.keysym.sym == heldKey) {
-                    done = true;
-                }
+                boxKey(e, a);
                 break;
             default: // a close request while the box is open is not a quit
                 break;
             }
-        } while (!done && SDL_PollEvent(&e));
+        } while (!a.done && SDL_PollEvent(&e));
+    }
+}
+
+SDL_Rect clippedUnion(const SDL_Rect &r, const SDL_Rect &s, const SDL_Surface *screen)
+{
+    int x1 = std::max(0, std::min((int)r.x, (int)s.x)), y1 = std::max(0, std::min((int)r.y, (int)s.y));
+    int x2 = std::min(screen->w, std::max(r.x + r.w, s.x + s.w));
+    int y2 = std::min(screen->h, std::max(r.y + r.h, s.y + s.h));
+    return {(Sint16)x1, (Sint16)y1, (Uint16)std::max(0, x2 - x1), (Uint16)std::max(0, y2 - y1)};
+}
+
+// The pointer taken off the kept box and drawn at its new place; only
+// the pixels it left and took are shown.
+void movePointer(SDL_Surface *display, SDL_Surface *kept, int fromX, int fromY, int toX, int toY)
+{
+    MessageBoxLook &look = messageBoxLook();
+    SDL_Rect from = look.pointerArea(fromX, fromY), to = look.pointerArea(toX, toY);
+    SDL_Rect under = from, at = from; // a blit clips its rectangles in place
+    SDL_BlitSurface(kept, &under, display, &at);
+    look.drawPointer(display, toX, toY);
+    SDL_Rect shown = clippedUnion(from, to, display);
+    if (shown.w > 0 && shown.h > 0) {
+        platform().showRect(display, shown.x, shown.y, shown.w, shown.h);
+    }
+}
+
+// The box's own frames, 40 a second (each at the first refresh after its
+// time), take its events and change its look; between them the pointer
+// alone moves, at every refresh of the display.
+void smoothBox(SDL_Surface *display, SDL_Surface *savedScreen, SDL_Surface *kept, MessageBoxView &view, BoxAnswer &a,
+               int hz)
+{
+    Platform &p = platform();
+    MessageBoxLook &look = messageBoxLook();
+    const Uint32 frameMs = 25;
+    Uint32 start = p.ticks(), nextFrame = 0;
+    Uint32 refreshes = 0;
+    int keptHovered = -2, keptPressed = -2; // the look of the kept box; none yet
+    int shownX = 0, shownY = 0;
+    while (!terminationRequested()) {
+        Uint32 now = p.ticks() - start;
+        int x, y;
+        if (now >= nextFrame) {
+            SDL_Event e;
+            while (!a.done && SDL_PollEvent(&e)) {
+                if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
+                    e.button.button == SDL_BUTTON_LEFT) {
+                    // where the press was, not where the pointer is by now
+                    int at = messageBoxButtonAt(view, e.button.x, e.button.y);
+                    if (e.type == SDL_MOUSEBUTTONDOWN) {
+                        view.pressed = at;
+                    } else {
+                        if (view.pressed >= 0 && view.pressed == at) {
+                            a.answer = view.buttons[view.pressed].answer;
+                            a.done = true;
+                        }
+                        view.pressed = -1;
+                    }
+                } else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+                    boxKey(e, a);
+                }
+            }
+            if (a.done) {
+                return;
+            }
+            nextFrame = (now / frameMs + 1) * frameMs; // a late frame is not made up for
+            p.newestPointer(&x, &y);
+            view.pointerX = x;
+            view.pointerY = y;
+            view.hovered = messageBoxButtonAt(view, x, y);
+            if (view.hovered != keptHovered || view.pressed != keptPressed) {
+                SDL_BlitSurface(savedScreen, nullptr, kept, nullptr);
+                view.pointerDrawn = false;
+                look.draw(kept, view);
+                view.pointerDrawn = true;
+                keptHovered = view.hovered;
+                keptPressed = view.pressed;
+                SDL_BlitSurface(kept, nullptr, display, nullptr);
+                look.drawPointer(display, x, y);
+                p.flip(display);
+                shownX = x;
+                shownY = y;
+            }
+        } else {
+            p.newestPointer(&x, &y);
+        }
+        if (x != shownX || y != shownY) {
+            movePointer(display, kept, shownX, shownY, x, y);
+            shownX = x;
+            shownY = y;
+        }
+        // to the next refresh, skipping those already gone by: a frame that
+        // falls between two refreshes waits for the next, so that pictures
+        // come only at refreshes
+        now = p.ticks() - start;
+        Uint32 next;
+        do {
+            refreshes++;
+            next = (Uint32)((Uint64)refreshes * 1000 / (Uint32)hz);
+        } while (next <= now);
+        p.delay(next - now);
+    }
+}
+
+} // namespace
+
+bool runMessageBox(SDL_Surface *display, const char *title, const char *text, bool yesNo)
+{
+    int mx = 0, my = 0;
+    SDL_GetMouseState(&mx, &my);
+    MessageBoxView view = layoutMessageBox(title, text, yesNo, display->w, display->h, mx, my);
+
+    // A press from before the box belongs to the screen it covered, and
+    // its release went to the box.
+    queuedPresses.clear();
+    dropHeldInput();
+
+    // Keep what was on screen so the box leaves no trace, less the pointer
+    // drawn into it: the box draws the pointer where it is now.
+    SDL_Surface *savedScreen = SDL_ConvertSurface(display, display->format, SDL_SWSURFACE);
+    if (savedScreen && backdropMender) {
+        backdropMender(savedScreen);
+    }
+    BoxAnswer a;
+    a.yesNo = yesNo;
+    a.answer = !yesNo;
+    int hz = platform().refreshRate();
+    SDL_Surface *kept = nullptr;
+    if (savedScreen && boxSmoothMotion && hz > 40 && boxSmoothMotion()) {
+        kept = SDL_ConvertSurface(savedScreen, savedScreen->format, SDL_SWSURFACE);
+    }
+    if (kept) {
+        smoothBox(display, savedScreen, kept, view, a, hz);
+        SDL_FreeSurface(kept);
+    } else {
+        classicBox(display, savedScreen, view, a);
     }
     if (savedScreen) {
         SDL_BlitSurface(savedScreen, nullptr, display, nullptr);
-        SDL_Flip(display);
+        platform().flip(display);
         SDL_FreeSurface(savedScreen);
     }
-    return answer;
+    // The box read the queue itself: what is held now is the next sample's.
+    dropHeldInput();
+    return a.answer;
 }

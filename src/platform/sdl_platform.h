@@ -42,9 +42,16 @@ public:
     void showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h) override;
     void closeSdl() override;
     void closeSdlAtExit() override;
+    // Read with every video mode (refresh_rate.cpp).
     int refreshRate() override;
+    bool showWaitsForRefresh() override;
+    // Pumps the queue; the next sample still gives the state as of the
+    // previous frame's end, as it would have without this pump.
     void newestPointer(int *x, int *y) override;
 
 private:
     Uint8 sampledKeys[SDLK_LAST] = {};
+    int rate = unknownRefreshRate;
+    bool flipsWait = false;
+    void readRefresh(SDL_Surface *display);
 };

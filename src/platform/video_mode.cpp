@@ -73,12 +73,13 @@ bool workArea(int *width, int *height)
 // core to show what classic SDL puts on screen with one X call. SDL 2's own
 // software renderer, into an X image, does it for a fraction of that. An X
 // server without direct rendering (no DRI2, DRI3 or NVIDIA's GLX) has no
-// GPU to offer. A player's own choice of renderer stands.
-void preferSoftwareRendererWithoutGpu()
+// GPU to offer. With a GPU the pictures are shown in step with the
+// display's refresh, so that none is torn. A player's own choice of
+// renderer or of vertical sync stands.
+void chooseRenderer()
 {
     const char *driver = getenv("SDL_VIDEODRIVER");
-    if (getenv("SDL_RENDER_DRIVER") || getenv("SDL_FRAMEBUFFER_ACCELERATION") ||
-        (driver && strcmp(driver, "x11") != 0) || !getenv("DISPLAY")) {
+    if ((driver && strcmp(driver, "x11") != 0) || !getenv("DISPLAY")) {
         return;
     }
     Display *x = XOpenDisplay(nullptr);
@@ -90,7 +91,9 @@ void preferSoftwareRendererWithoutGpu()
                XQueryExtension(x, "DRI2", &opcode, &event, &error) ||
                XQueryExtension(x, "NV-GLX", &opcode, &event, &error);
     XCloseDisplay(x);
-    if (!gpu) {
+    if (gpu) {
+        setenv("SDL12COMPAT_SYNC_TO_VBLANK", "1", 0); // read at every video mode
+    } else if (!getenv("SDL_RENDER_DRIVER") && !getenv("SDL_FRAMEBUFFER_ACCELERATION")) {
         setenv("SDL_RENDER_DRIVER", "software", 0);
         setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     }
@@ -101,7 +104,7 @@ void preferSoftwareRendererWithoutGpu()
 int startSdl()
 {
     if (onSdl12Compat()) {
-        preferSoftwareRendererWithoutGpu();
+        chooseRenderer();
         // Sharp pixels when the picture is scaled (read as SDL starts).
         setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
     } else {
@@ -121,6 +124,13 @@ int startSdl()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     return started;
+}
+
+bool verticalSyncAsked()
+{
+    // SDL 2's software renderer cannot wait for the refresh.
+    const char *sync = getenv("SDL12COMPAT_SYNC_TO_VBLANK"), *renderer = getenv("SDL_RENDER_DRIVER");
+    return onSdl12Compat() && sync && atoi(sync) != 0 && !(renderer && strcmp(renderer, "software") == 0);
 }
 
 bool onSdl12Compat()
@@ -216,6 +226,11 @@ SDL_Surface *SdlPlatform::setVideoMode(bool fullScreen)
     // the allocator left it.
     if (display && onSdl12Compat()) {
         SDL_FillRect(display, nullptr, 0);
+    }
+    // The window may now be on another output, or the library may have
+    // made a new renderer.
+    if (display) {
+        readRefresh(display);
     }
     return display;
 }

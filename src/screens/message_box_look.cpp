@@ -61,7 +61,19 @@ public:
             SDL_Surface *image = (int)n != v.hovered ? images[0] : v.pressed == (int)n ? images[2] : images[1];
             drawImage(image, b.area.x + b.area.w / 2.0f, b.area.y + b.area.h / 2.0f);
         }
-        drawImageTopLeft(menuImages.menuCursor, (float)(v.pointerX - 1), (float)(v.pointerY - 1));
+        if (v.pointerDrawn) {
+            drawPointer(target, v.pointerX, v.pointerY);
+        }
+    }
+
+    void drawPointer(SDL_Surface *target, int x, int y) override
+    {
+        DrawingInto into(target);
+        drawImageTopLeft(menuImages.menuCursor, (float)(x - 1), (float)(y - 1));
+    }
+    SDL_Rect pointerArea(int x, int y) override
+    {
+        return {(Sint16)(x - 1), (Sint16)(y - 1), (Uint16)menuImages.menuCursor->w, (Uint16)menuImages.menuCursor->h};
     }
 
 private:

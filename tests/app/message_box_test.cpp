@@ -218,3 +218,174 @@ TEST_F(Looks, AFullPathReadsInTheGamesFont)
     SDL_FreeSurface(boxes);
     SDL_FreeSurface(spaces);
 }
+
+namespace
+{
+
+// A box's run on the fake platform: Return pressed and let go once the
+// clock passes closeAt (the box answers on the release), every picture
+// checked as it is shown.
+class BoxRun : public FakePlatform
+{
+public:
+    Uint32 closeAt = 0;
+    std::function<void()> shown;
+    std::vector<std::pair<Uint32, bool>> pictures; // when, and whether whole
+
+    void delay(Uint32 ms) override
+    {
+        FakePlatform::delay(ms);
+        if (closeAt && now >= closeAt) {
+            closeAt = 0;
+            for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                SDL_Event e = {};
+                e.type = type;
+                e.key.keysym.sym = SDLK_RETURN;
+                SDL_PushEvent(&e);
+            }
+        }
+    }
+    void flip(SDL_Surface *display) override
+    {
+        FakePlatform::flip(display);
+        pictures.push_back({now, true});
+        shown();
+    }
+    void showRect(SDL_Surface *display, Sint32 x, Sint32 y, Uint32 w, Uint32 h) override
+    {
+        FakePlatform::showRect(display, x, y, w, h);
+        pictures.push_back({now, false});
+        shown();
+    }
+};
+
+bool smoothMotionForBoxes = false;
+
+} // namespace
+
+// With smooth motion on a 120 Hz display the box's pointer moves at every
+// refresh, only its rectangle shown, while the box's own look (the hovered
+// button) changes at its 40 frames a second; every picture is the one the
+// box would draw whole. Off, or on a 40 Hz display, the box is as it was:
+// whole pictures only.
+TEST_F(Looks, TheBoxPointerMovesAtTheDisplaysRateWithSmoothMotion)
+{
+    struct Case {
+        bool gameLook, smooth;
+        int hz;
+        bool pointerPictures;
+    } cases[] = {
+        {true, true, 120, true},   {false, true, 120, true}, {true, true, 144, true},
+        {true, false, 120, false}, {true, true, 40, false},
+    };
+    SDL_Surface *display = program.display;
+    setBoxBackdropMender(nullptr);
+    setBoxSmoothMotion([] { return smoothMotionForBoxes; });
+    const char *text = "Really quit?";
+    for (const Case &c : cases) {
+        std::string what = std::string(c.gameLook ? "game look" : "plain look") + (c.smooth ? ", smooth " : ", off ") +
+                           std::to_string(c.hz) + " Hz";
+        if (c.gameLook)
+            useGameMessageBoxLook();
+        else
+            setMessageBoxLook(nullptr);
+        smoothMotionForBoxes = c.smooth;
+        // a backdrop where every pixel differs from its neighbours, so that a
+        // pointer's rectangle put back in the wrong place shows
+        SDL_Surface *backdrop = blackScreen();
+        for (int y = 0; y < 600; y++)
+            for (int x = 0; x < 800; x++)
+                *(Uint32 *)((Uint8 *)backdrop->pixels + y * backdrop->pitch + x * 4) =
+                    (Uint32)(x * 7 + y * 131) * 2654435761u;
+        SDL_Surface *screen = SDL_ConvertSurface(backdrop, display->format, SDL_SWSURFACE);
+        SDL_BlitSurface(screen, nullptr, display, nullptr);
+
+        const SDL_Rect yes = layoutMessageBox("", text, true, 800, 600, 0, 0).buttons[0].area;
+        // across the top of the panel, off the buttons, then onto Yes at 310 ms
+        auto pointerAt = [&](Uint32 t, int *x, int *y) {
+            if (t < 310) {
+                *x = 150 + (int)t * 2;
+                *y = 200 + (int)t / 20;
+            } else {
+                *x = yes.x + yes.w / 2;
+                *y = yes.y + yes.h / 2;
+            }
+        };
+        BoxRun run;
+        run.refreshHz = c.hz;
+        run.closeAt = 390; // the next frame after it answers
+        run.pointerBetween = [&](Uint32 t, int *x, int *y) { pointerAt(t, x, y); };
+        SDL_Surface *expected = SDL_ConvertSurface(display, display->format, SDL_SWSURFACE);
+        int wrong = 0;
+        run.shown = [&] {
+            if (!c.pointerPictures || run.pictures.size() == 1 || run.closeAt == 0)
+                return; // the classic box has its own pointer; the last picture is the backdrop again
+            int x, y, fx, fy;
+            pointerAt(run.now, &x, &y);
+            pointerAt(run.now / 25 * 25, &fx, &fy); // the box's last frame
+            MessageBoxView v = layoutMessageBox("", text, true, 800, 600, x, y);
+            v.hovered = messageBoxButtonAt(v, fx, fy);
+            SDL_BlitSurface(screen, nullptr, expected, nullptr);
+            messageBoxLook().draw(expected, v);
+            if (differences(expected, display, 0, 0, 800, 600) != 0)
+                wrong++;
+        };
+        FakePlatformScope none; // replaced at once: the box asks platform()
+        setPlatform(&run);
+        SDL_Event stale;
+        while (SDL_PollEvent(&stale)) {
+        }
+        EXPECT_TRUE(runMessageBox(display, "", text, true)) << what;
+        setPlatform(nullptr);
+
+        // the box's frame after the pointer came to Yes: the first refresh from 325 ms on
+        Uint32 hoverFrame = 0;
+        for (int k = 0; hoverFrame < 325; k++)
+            hoverFrame = (Uint32)(k * 1000 / c.hz);
+        int whole = 0, rects = 0, movingPictures = 0, rectsBetween = 0, wholeAtFrame = 0, offRefresh = 0;
+        Uint32 longest = 0;
+        size_t rect = 0;
+        for (size_t n = 0; n < run.pictures.size(); n++) {
+            Uint32 t = run.pictures[n].first;
+            bool isWhole = run.pictures[n].second;
+            (isWhole ? whole : rects)++;
+            bool atRefresh = false;
+            for (int k = 0; k <= (int)t * c.hz / 1000 + 1; k++)
+                atRefresh = atRefresh || (Uint32)(k * 1000 / c.hz) == t;
+            offRefresh += !atRefresh && n + 1 < run.pictures.size(); // the last puts the backdrop back
+            if (t < 310) {
+                movingPictures++;
+                if (n > 0)
+                    longest = std::max(longest, t - run.pictures[n - 1].first);
+                // a steady move shows only the few pixels the pointer left and took
+                if (!isWhole) {
+                    EXPECT_LE(run.rectsShown[rect].w * run.rectsShown[rect].h, 50 * 50) << what << " at " << t;
+                }
+            }
+            rectsBetween += t > 310 && t < hoverFrame && !isWhole;
+            wholeAtFrame += t == hoverFrame && isWhole;
+            rect += !isWhole;
+        }
+        if (c.pointerPictures) {
+            EXPECT_EQ(wrong, 0) << what;
+            // while the pointer moves, one picture at every refresh, and
+            // none at any other time
+            EXPECT_GE(movingPictures, 310 * c.hz / 1000 - 1) << what;
+            EXPECT_LE(longest, 1000u / c.hz + 1) << what;
+            EXPECT_EQ(offRefresh, 0) << what;
+            // whole only the first, Yes lit at the first frame after the
+            // pointer came to it (the pointer alone before), and the
+            // backdrop put back at the end
+            EXPECT_EQ(whole, 3) << what;
+            EXPECT_EQ(rectsBetween, 1) << what;
+            EXPECT_EQ(wholeAtFrame, 1) << what;
+        } else {
+            EXPECT_EQ(rects, 0) << what;
+            EXPECT_GE(whole, 2) << what;
+        }
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(screen);
+        SDL_FreeSurface(backdrop);
+    }
+    setBoxSmoothMotion(nullptr);
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -84,6 +85,60 @@ TEST(WindowScale, LargestThatFitsTheArea)
     for (const Case &c : cases) {
         EXPECT_EQ(largestFittingScale(c.width, c.height), c.scale) << c.width << " x " << c.height;
     }
+}
+
+TEST(RefreshRate, CommandLineOption)
+{
+    startHeadlessSdl();
+    struct Case {
+        std::vector<const char *> args;
+        bool accepted;
+        int hz; // what the headless display then counts
+    } cases[] = {
+        {{}, true, 60},
+        {{"--refresh", "144"}, true, 144},
+        {{"--refresh=120"}, true, 120},
+        {{"--refresh", "24"}, true, 24},
+        {{"--refresh", "1000"}, true, 1000},
+        {{"--refresh", "0144"}, true, 144},
+        {{"--scale", "2", "--refresh", "75"}, true, 75}, // others are not its business
+        {{"--refresh", "60", "--refresh=240"}, true, 240},
+        {{"--refresh", "0"}, false, 60},
+        {{"--refresh", "23"}, false, 60},
+        {{"--refresh", "-60"}, false, 60},
+        {{"--refresh", "1001"}, false, 60},
+        {{"--refresh", "99999999999999999999"}, false, 60},
+        {{"--refresh", "sixty"}, false, 60},
+        {{"--refresh", "60Hz"}, false, 60},
+        {{"--refresh", "59.94"}, false, 60},
+        {{"--refresh", " 60"}, false, 60},
+        {{"--refresh="}, false, 60},
+        {{"--refresh"}, false, 60},
+    };
+    for (const Case &c : cases) {
+        requestRefreshRate(0);
+        std::vector<char *> argv = {(char *)"orbitane"};
+        std::string shown = "orbitane";
+        for (const char *a : c.args) {
+            argv.push_back((char *)a);
+            shown += std::string(" ") + a;
+        }
+        testing::internal::CaptureStderr();
+        bool accepted = readRefreshOption((int)argv.size(), argv.data());
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(accepted, c.accepted) << shown;
+        EXPECT_EQ(
+            err.find("orbitane: --refresh takes the display's rate in Hz, a whole number from 24 to 1000, not '") == 0,
+            !c.accepted)
+            << shown << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.accepted ? 0 : 1) << shown << ": one line";
+        if (c.accepted) {
+            program.display = realPlatform().setVideoMode(false);
+            EXPECT_EQ(realPlatform().refreshRate(), c.hz) << shown;
+        }
+    }
+    requestRefreshRate(0);
+    program.display = realPlatform().setVideoMode(false);
 }
 
 TEST(WindowScale, CommandLineOption)

@@ -114,6 +114,9 @@ public:
     // The pointer between samples: the input's, unless the test moves it.
     std::function<void(Uint32 now, int *x, int *y)> pointerBetween;
     void newestPointer(int *x, int *y) override;
+    // Flips that wait for the refresh (vertical sync): none unless a test says so.
+    bool flipsWait = false;
+    bool showWaitsForRefresh() override { return flipsWait; }
 
     int countSound(Mix_Chunk *chunk) const;
     std::vector<std::string> boxTexts() const;

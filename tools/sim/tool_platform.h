@@ -50,4 +50,5 @@ public:
         *x = 0;
         *y = 0;
     }
+    bool showWaitsForRefresh() override { return false; }
 };
