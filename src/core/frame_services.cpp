@@ -48,6 +48,16 @@ struct SmoothPacing {
 };
 SmoothPacing pacing;
 
+// Steps faster than the refresh on a display whose show waits for it: a
+// picture shown within a refresh of the last would hold the steps to the
+// display's rate (a replay watched fast), so it is left out.
+struct QuickSteps {
+    bool on = false;
+    Uint32 lastShown = 0;
+    double period = 0;
+};
+QuickSteps quickSteps;
+
 double sinceBase(Uint32 ticks)
 {
     return (double)(Uint32)(ticks - pacing.base);
@@ -155,6 +165,7 @@ void paceFrame()
     // keys, a replay watched fast) shows every step's picture as it comes.
     if (inCharge && program.display && budget > 0 && smoothMotionOn()) {
         double period = refreshPeriod();
+        quickSteps.on = false;
         if (period < budget) {
             paceSmoothly(budget, period);
             return;
@@ -162,6 +173,8 @@ void paceFrame()
     }
     pacing.on = false;
     frameClock.stepAhead = 0;
+    quickSteps.on = budget > 0 && platform().showWaitsForRefresh() && budget < refreshPeriod();
+    quickSteps.period = quickSteps.on ? refreshPeriod() : 0;
     if (frameClock.frame < budget) {
         platform().delay((Uint32)(budget - frameClock.frame));
     }
@@ -173,9 +186,13 @@ void flipDisplay()
     if (tape) {
         tape->beforeFlip(program.display);
     }
-    platform().flip(program.display);
+    Uint32 now = platform().ticks();
+    if (!quickSteps.on || (double)(Uint32)(now - quickSteps.lastShown) >= quickSteps.period - 1) {
+        platform().flip(program.display);
+        quickSteps.lastShown = now;
+        program.picturesShown++;
+    }
     program.displayFlips++;
-    program.picturesShown++;
     if (tape) {
         tape->afterFlip(program.display);
     }

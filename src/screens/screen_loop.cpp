@@ -207,6 +207,11 @@ public:
         if (!movePointer(x - input.mouseX, y - input.mouseY, areas)) {
             return false;
         }
+        if (onSdl12Compat()) {
+            // Its rectangles wait for the next present: the whole picture goes at once.
+            platform().flip(program.display);
+            return true;
+        }
         for (const SDL_Rect &a : areas) {
             if (a.w > 0 && a.h > 0) {
                 platform().showRect(program.display, a.x, a.y, a.w, a.h);

@@ -37,11 +37,11 @@ protected:
 
     // The main menu at rest, sampled with the pointer at (x, y); between the
     // samples the mouse is at (betweenX, betweenY). What the display holds
-    // when frame 6 is sampled, and how many rectangles were shown alone.
-    std::vector<Uint32> shownBeforeFrame6(int x, int y, int betweenX, int betweenY, int *rects)
+    // when frame 6 is sampled, and how many pictures were shown between frames.
+    std::vector<Uint32> shownBeforeFrame6(int x, int y, int betweenX, int betweenY, int *between)
     {
         reset();
-        fake.rectsShown.clear();
+        unsigned pictures = program.picturesShown, frames = program.displayFlips;
         std::vector<Uint32> picture;
         fake.pointerBetween = [&](Uint32, int *px, int *py) {
             *px = betweenX;
@@ -52,7 +52,7 @@ protected:
             in.y = y;
             if (f == 6) {
                 picture = pixelsOf(program.display);
-                *rects = (int)fake.rectsShown.size();
+                *between = (int)((program.picturesShown - pictures) - (program.displayFlips - frames));
                 in.quitRequests = 1;
             }
         });
