@@ -516,6 +516,21 @@ void playLevelUpSound(Match &m);                     // 23: the level-up sound
 bool escMenuDue(const Game &game);                   // 24: asked for, and the game not lost
 void visitEscMenu(Match &m, const GameHooks &hooks); // 24: the escape menu
 
+// Parts of the steps that the picture between two steps shares with them.
+// The aim of step 4 with the pointer at (pointerX, pointerY): its place, its
+// spread and critical latch against c.previousAimAngle, the sight's ends and size.
+void aimCannon(Cannon &c, short accuracyLevel, int pointerX, int pointerY);
+struct SightLineEnds {
+    float leftX, leftY, rightX, rightY;
+};
+// Where the sight lines from the cannon end for an aim and a spread.
+SightLineEnds sightLineEnds(float aimAngle, float aimSpread);
+// The sight circle's picture (1 to 109) for a spread at a distance.
+short sightSizeFor(float aimSpread, float aimDistance);
+// What step 10a does to an enemy's velocity before it moves, but for the
+// wanderers' random darts; r is its radius.
+void steerEnemy(Enemy &moving, float r);
+
 // Parts of the steps, for tests.
 void releaseEnemy(Match &m, int s);               // one enemy from spawner s
 void hitEnemy(Match &m, int b, int enemyIndex);   // bullet b hits enemy enemyIndex
