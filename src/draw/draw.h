@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "core.h"
 
 // Where drawing goes: the display, unless a DrawingInto scope is open.
@@ -86,6 +88,30 @@ bool movePointer(int dx, int dy, SDL_Rect areas[2]);
 // display in the pointer's frame, the same goes over the kept pixels; in a
 // later frame they are given up.
 void noteDrawing(SDL_Surface *image, const SDL_Rect *source, SDL_Surface *target, int x, int y);
+// While one is open, what the drawing primitives drew into any target, in
+// order: each picture (or part) by its top left, and each sight line by its
+// ends. For tests and measurements that ask where something was drawn.
+struct DrawnPicture {
+    const SDL_Surface *image;
+    int x, y;
+};
+struct DrawnLine {
+    float x1, y1, x2, y2;
+};
+class DrawingRecord
+{
+public:
+    DrawingRecord();
+    ~DrawingRecord();
+    DrawingRecord(const DrawingRecord &) = delete;
+    DrawingRecord &operator=(const DrawingRecord &) = delete;
+
+    std::vector<DrawnPicture> pictures;
+    std::vector<DrawnLine> lines;
+
+private:
+    DrawingRecord *outer;
+};
 // Painted into the playfield picture (500 wide, its left edge at x 150 of the screen).
 void paintImageOnPlayfield(SDL_Surface *playfield, SDL_Surface *image, float x, float y);
 void drawAnimationFrame(SDL_Surface *image, float x, float y, short width, short height, short frameIndex);

@@ -13,6 +13,7 @@ namespace
 {
 SDL_Surface *scopedTarget = nullptr;
 bool scoped = false;
+DrawingRecord *openRecord = nullptr;
 
 // The display's pixels under the pointer of the frame it holds, as the
 // frame would look without it.
@@ -77,8 +78,21 @@ static void blitAt(SDL_Surface *image, SDL_Rect *source, SDL_Surface *target, do
     noteDrawing(image, source, target, px, py);
 }
 
+DrawingRecord::DrawingRecord() : outer(openRecord)
+{
+    openRecord = this;
+}
+
+DrawingRecord::~DrawingRecord()
+{
+    openRecord = outer;
+}
+
 void noteDrawing(SDL_Surface *image, const SDL_Rect *source, SDL_Surface *target, int x, int y)
 {
+    if (openRecord && image) {
+        openRecord->pictures.push_back({image, x, y});
+    }
     UnderPointer &u = underPointer;
     if (!u.kept || target != program.display || !image) {
         return;
@@ -153,6 +167,9 @@ void drawPointer(SDL_Surface *image, float x, float y, bool centred)
     if (left == left && top == top) {
         // Not noted: the kept pixels are the frame without it.
         blitSurface(image, nullptr, target, toCoordinate(left), toCoordinate(top));
+        if (openRecord) {
+            openRecord->pictures.push_back({image, toCoordinate(left), toCoordinate(top)});
+        }
     }
 }
 
@@ -264,6 +281,9 @@ void drawSightLine(float x1, float y1, float x2, float y2)
     SDL_Surface *target = drawTarget();
     if (!target || target->format->BytesPerPixel != 4) {
         return;
+    }
+    if (openRecord) {
+        openRecord->lines.push_back({x1, y1, x2, y2});
     }
     Uint32 sightLinePixel = SDL_MapRGB(target->format, (Uint8)settings.sightLineColour[0],
                                        (Uint8)settings.sightLineColour[1], (Uint8)settings.sightLineColour[2]);

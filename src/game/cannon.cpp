@@ -82,67 +82,89 @@ void fire(Match &m, const GameInput &in)
     m.cannon.muzzleFlashAngle = m.cannon.aimAngle;
 }
 
-void aim(Match &m, const GameInput &in)
+void aimCannon(Cannon &c, short accuracyLevel, int pointerX, int pointerY)
 {
-    m.cannon.aimX = in.mouseX;
-    if (m.cannon.aimX <= 149) {
-        m.cannon.aimX = 150;
+    c.aimX = pointerX;
+    if (c.aimX <= 149) {
+        c.aimX = 150;
     }
-    if (m.cannon.aimX > 650) {
-        m.cannon.aimX = 650;
+    if (c.aimX > 650) {
+        c.aimX = 650;
     }
-    m.cannon.aimY = in.mouseY;
-    if (m.cannon.aimY > 550) {
-        m.cannon.aimY = 550;
+    c.aimY = pointerY;
+    if (c.aimY > 550) {
+        c.aimY = 550;
     }
-    m.cannon.aimAngle = angleBetween(400, 550, m.cannon.aimX, m.cannon.aimY);
-    m.cannon.aimDistance = distanceBetween(400, 550, m.cannon.aimX, m.cannon.aimY);
+    c.aimAngle = angleBetween(400, 550, c.aimX, c.aimY);
+    c.aimDistance = distanceBetween(400, 550, c.aimX, c.aimY);
 
-    if (!m.cannon.critArmed) {
-        m.cannon.aimSpread += 20 * std::fabs(m.cannon.previousAimAngle - m.cannon.aimAngle);
-        if (m.game.skill(SkillId::Accuracy).level >= 5) {
-            m.cannon.critArmed = true;
-        } else if (m.game.skill(SkillId::Accuracy).level == 4) {
-            m.cannon.aimSpread *= 0.965;
+    if (!c.critArmed) {
+        c.aimSpread += 20 * std::fabs(c.previousAimAngle - c.aimAngle);
+        if (accuracyLevel >= 5) {
+            c.critArmed = true;
+        } else if (accuracyLevel == 4) {
+            c.aimSpread *= 0.965;
         } else {
-            m.cannon.aimSpread *= 0.99 - 0.005 * m.game.skill(SkillId::Accuracy).level;
+            c.aimSpread *= 0.99 - 0.005 * accuracyLevel;
         }
-        if (m.game.skill(SkillId::Accuracy).level >= 4) {
-            if (m.cannon.aimSpread > 14) {
-                m.cannon.aimSpread = 14;
+        if (accuracyLevel >= 4) {
+            if (c.aimSpread > 14) {
+                c.aimSpread = 14;
             }
-        } else if (m.cannon.aimSpread > 25 - 2.5 * m.game.skill(SkillId::Accuracy).level) {
-            m.cannon.aimSpread = 25 - 2.5 * m.game.skill(SkillId::Accuracy).level;
+        } else if (c.aimSpread > 25 - 2.5 * accuracyLevel) {
+            c.aimSpread = 25 - 2.5 * accuracyLevel;
         }
     }
-    if (m.cannon.aimSpread < 1.5) {
-        m.cannon.critArmed = true;
+    if (c.aimSpread < 1.5) {
+        c.critArmed = true;
     }
-    if (m.cannon.critArmed) {
+    if (c.critArmed) {
         // An armed shot closes the sight to nothing and keeps it there.
-        if (m.cannon.aimSpread > 0) {
-            m.cannon.aimSpread = m.cannon.aimSpread * 0.9 - 0.02;
+        if (c.aimSpread > 0) {
+            c.aimSpread = c.aimSpread * 0.9 - 0.02;
         }
-        if (m.cannon.aimSpread < 0) {
-            m.cannon.aimSpread = 0;
-            m.cannon.critSightClock = 0;
+        if (c.aimSpread < 0) {
+            c.aimSpread = 0;
+            c.critSightClock = 0;
         }
     }
-    m.cannon.critSightClock++;
+    c.critSightClock++;
 
-    double w = 0.013 * m.cannon.aimSpread;
-    m.cannon.sightLeftEndX = 400 + 610 * cos(m.cannon.aimAngle + w);
-    m.cannon.sightLeftEndY = 550 - 610 * sin(m.cannon.aimAngle + w);
-    m.cannon.sightRightEndX = 400 + 610 * cos(m.cannon.aimAngle - w);
-    m.cannon.sightRightEndY = 550 - 610 * sin(m.cannon.aimAngle - w);
-    int size = roundHalfAway(tan(w * 2 / 3) * m.cannon.aimDistance);
+    SightLineEnds ends = sightLineEnds(c.aimAngle, c.aimSpread);
+    c.sightLeftEndX = ends.leftX;
+    c.sightLeftEndY = ends.leftY;
+    c.sightRightEndX = ends.rightX;
+    c.sightRightEndY = ends.rightY;
+    c.sightSize = sightSizeFor(c.aimSpread, c.aimDistance);
+}
+
+SightLineEnds sightLineEnds(float aimAngle, float aimSpread)
+{
+    double w = 0.013 * aimSpread;
+    SightLineEnds ends;
+    ends.leftX = 400 + 610 * cos(aimAngle + w);
+    ends.leftY = 550 - 610 * sin(aimAngle + w);
+    ends.rightX = 400 + 610 * cos(aimAngle - w);
+    ends.rightY = 550 - 610 * sin(aimAngle - w);
+    return ends;
+}
+
+short sightSizeFor(float aimSpread, float aimDistance)
+{
+    double w = 0.013 * aimSpread;
+    int size = roundHalfAway(tan(w * 2 / 3) * aimDistance);
     if (size > 109) {
         size = 109;
     }
     if (size < 1) {
         size = 1;
     }
-    m.cannon.sightSize = (short)size;
+    return (short)size;
+}
+
+void aim(Match &m, const GameInput &in)
+{
+    aimCannon(m.cannon, m.game.skill(SkillId::Accuracy).level, in.mouseX, in.mouseY);
 }
 
 void countDownTimers(Match &m)

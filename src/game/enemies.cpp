@@ -69,6 +69,25 @@ void runSpawners(Match &m)
     }
 }
 
+void steerEnemy(Enemy &moving, float r)
+{
+    if (moving.x < r + 150) {
+        moving.velocityX += 0.1;
+    }
+    if (moving.x > 650 - r) {
+        moving.velocityX -= 0.1;
+    }
+    if (moving.y < -5 - r) {
+        moving.velocityY += 0.1;
+    }
+    moving.velocityX *= 0.95;
+    if (moving.velocityY < moving.speed) {
+        moving.velocityY += 0.02;
+    } else if (moving.velocityY > moving.speed) {
+        moving.velocityY -= 0.02;
+    }
+}
+
 void moveEnemies(Match &m)
 {
     m.game.noEnemiesAlive = true;
@@ -97,21 +116,7 @@ void moveEnemies(Match &m)
             }
         }
 
-        if (moving.x < r + 150) {
-            moving.velocityX += 0.1;
-        }
-        if (moving.x > 650 - r) {
-            moving.velocityX -= 0.1;
-        }
-        if (moving.y < -5 - r) {
-            moving.velocityY += 0.1;
-        }
-        moving.velocityX *= 0.95;
-        if (moving.velocityY < moving.speed) {
-            moving.velocityY += 0.02;
-        } else if (moving.velocityY > moving.speed) {
-            moving.velocityY -= 0.02;
-        }
+        steerEnemy(moving, r);
         if (kind.wanders && m.random.next() % 40 == 0) {
             // Darts further the way it already drifts.
             double k = 0.037 * ((moving.size - 1) * enemySizeStep + minEnemySize);

@@ -265,6 +265,11 @@ struct Cannon {
     float shotOffsetDirection = 0, shotOffsetDistance = 0;
 };
 
+// Where the two sight lines from the cannon end.
+struct SightLineEnds {
+    float leftX, leftY, rightX, rightY;
+};
+
 // The world tables of one game, emptied at its start.
 struct World {
     Spawner spawners[maxSpawners];
@@ -330,8 +335,9 @@ struct GameView {
     int fps = 0;
     bool mapDebug = false; // enemy names and the seconds played
     // How far past its step the picture stands, in steps (0 to 1): between
-    // two steps each moving thing is carried forward by its motion. 0 is
-    // the step's own picture.
+    // two steps each moving thing is carried forward by its motion, and the
+    // aim and the sight stand at the pointer above. 0 is the step's own
+    // picture, whatever the pointer (which then moves only the cursor).
     float ahead = 0;
 };
 // The view of the player's settings and the frame clock's figure, with the pointer where given.
@@ -454,6 +460,34 @@ float enemyRadius(float size);
 
 void emitLevelUpSparks(Match &m, short y);
 
+// ------------------------------------------------ pictures between steps
+
+// How far past its step the picture of the view stands: view.ahead (held
+// to 1), or 0 where no step follows at once (the game is over or leaves, the
+// shop or the esc menu opens over this picture).
+float shownAhead(const Match &m, const GameView &view);
+// Where each moving thing stands ahead steps past its step, carried by the
+// motion the next step gives it; at 0 exactly where it is.
+struct ShownPlace {
+    float x, y;
+};
+ShownPlace enemyAhead(const Enemy &e, float ahead); // its velocity as the next step steers it, darts aside
+ShownPlace bulletAhead(const Bullet &b, float ahead);
+ShownPlace particleAhead(const Particle &p, float ahead);
+ShownPlace splatterAhead(const Splatter &s, float ahead);
+ShownPlace emitterAhead(const Splatter &e, float ahead);
+float expPopupXAhead(const ExpPopup &e, float ahead);
+// The aim a picture shows: at 0 the step's; past it the aim the next step
+// takes at the view's pointer (its place, turn and sight lines from the
+// step's spread) with the sight circle's size carried toward that step's.
+struct ShownAim {
+    int aimX, aimY;
+    float aimAngle;
+    SightLineEnds ends;
+    short sightSize;
+};
+ShownAim shownAim(const Match &m, const GameView &view, float ahead);
+
 // Frame step 18, in two parts around the tutorial's script: the playfield,
 // what is on it, the panels and the pointer; then the white fades of the
 // start and the end and the map debug clock, over all the frame drew. Both
@@ -462,8 +496,10 @@ void drawGame(const Match &m, const GameView &view, SDL_Surface *target);
 // Where a gain figure at x is drawn: where it is, but never under the left panel.
 float gainFigureX(float x);
 // One live enemy as the field shows it in the frame numbered frameNumber,
-// into the current drawing target (the readability tool draws it alone).
+// into the current drawing target (the readability tool draws it alone);
+// the second at the given place instead of its own.
 void drawLiveEnemy(const Enemy &enemy, int frameNumber);
+void drawLiveEnemyAt(const Enemy &enemy, float x, float y, int frameNumber);
 // What the field shows over its live enemies: flying splatter and bodies,
 // shots, sparks, the cannon, the sight, gains and messages.
 void drawAboveEnemies(const Match &m, const GameView &view);
@@ -517,6 +553,18 @@ void visitShop(Match &m, const GameHooks &hooks);    // 22: the shop and its res
 void playLevelUpSound(Match &m);                     // 23: the level-up sound
 bool escMenuDue(const Game &game);                   // 24: asked for, and the game not lost
 void visitEscMenu(Match &m, const GameHooks &hooks); // 24: the escape menu
+
+// Parts of the steps that the picture between two steps shares with them.
+// The aim of step 4 with the pointer at (pointerX, pointerY): its place, its
+// spread and critical latch against c.previousAimAngle, the sight's ends and size.
+void aimCannon(Cannon &c, short accuracyLevel, int pointerX, int pointerY);
+// Where the sight lines from the cannon end for an aim and a spread.
+SightLineEnds sightLineEnds(float aimAngle, float aimSpread);
+// The sight circle's picture (1 to 109) for a spread at a distance.
+short sightSizeFor(float aimSpread, float aimDistance);
+// What step 10a does to an enemy's velocity before it moves, but for the
+// wanderers' random darts; r is its radius.
+void steerEnemy(Enemy &moving, float r);
 
 // Parts of the steps, for tests.
 void releaseEnemy(Match &m, int s);               // one enemy from spawner s

@@ -1,5 +1,6 @@
 // Frame drawing and the status panels: the whole picture, back to front,
-// every frame, into the surface the game chose for it.
+// every frame, into the surface the game chose for it; between two steps
+// with what moves carried forward (motion_ahead.cpp).
 #include "game.h"
 
 #include "enemy_kinds.h"
@@ -55,26 +56,27 @@ float sweepX(int t, int centreFrame, double factor)
     return (float)(400 + d + factor * d * d * d);
 }
 
-void drawEnemies(const Match &m, const GameView &view)
+void drawEnemies(const Match &m, const GameView &view, float ahead)
 {
     for (int n = 0; n < maxEnemies && m.world.enemies[n].state != SlotState::Unused; n++) {
         const Enemy &shown = m.world.enemies[n];
         if (shown.state != SlotState::Live) {
             continue;
         }
-        drawLiveEnemy(shown, m.game.frameNumber);
+        ShownPlace at = enemyAhead(shown, ahead);
+        drawLiveEnemyAt(shown, at.x, at.y, m.game.frameNumber);
         if (view.mapDebug) {
             float r = enemyRadius(shown.size);
-            float y = shown.y - r - 12;
+            float y = at.y - r - 12;
             char name[sizeof shown.name];
             memcpy(name, shown.name, sizeof name);
             name[sizeof name - 1] = '\0';
-            drawText(name, shown.x - r, y < 0 ? 0 : y, FontSize::Tiny, TextAlign::Left);
+            drawText(name, at.x - r, y < 0 ? 0 : y, FontSize::Tiny, TextAlign::Left);
         }
     }
 }
 
-void drawEmitters(const Match &m)
+void drawEmitters(const Match &m, float ahead)
 {
     for (int n = 0; n < maxEmitters && m.world.emitters[n].state != SlotState::Unused; n++) {
         const Splatter &emitter = m.world.emitters[n];
@@ -83,12 +85,13 @@ void drawEmitters(const Match &m)
         }
         SDL_Surface **bodies = enemyKind(emitter.type).pictures.emitterBodies;
         if (bodies) {
-            drawImage(bodies[clamp((int)emitter.direction, 0, 9)], emitter.x, emitter.y);
+            ShownPlace at = emitterAhead(emitter, ahead);
+            drawImage(bodies[clamp((int)emitter.direction, 0, 9)], at.x, at.y);
         }
     }
 }
 
-void drawSplatters(const Match &m)
+void drawSplatters(const Match &m, float ahead)
 {
     for (int n = 0; n < maxSplatters && m.world.splatters[n].state != SlotState::Unused; n++) {
         const Splatter &s = m.world.splatters[n];
@@ -104,11 +107,12 @@ void drawSplatters(const Match &m)
         } else if (pictures.splattersBySize) {
             image = pictures.splattersBySize[sizeIndex(s.size)][f][angle];
         }
-        drawImage(image, s.x, s.y);
+        ShownPlace at = splatterAhead(s, ahead);
+        drawImage(image, at.x, at.y);
     }
 }
 
-void drawBullets(const Match &m)
+void drawBullets(const Match &m, float ahead)
 {
     for (int n = 0; n < maxBullets && m.world.bullets[n].state != SlotState::Unused; n++) {
         const Bullet &bullet = m.world.bullets[n];
@@ -122,31 +126,36 @@ void drawBullets(const Match &m)
                       bullet.targetX, bullet.targetY);
         }
         short k = angleIndex(bullet.angle);
+        ShownPlace at = bulletAhead(bullet, ahead);
         drawImage(bullet.crit ? cannonSprites.critBulletImages[k] : cannonSprites.bulletImages[k],
-                  bullet.x + 10 * cosf(bullet.angle), bullet.y - 10 * sinf(bullet.angle));
+                  at.x + 10 * cosf(bullet.angle), at.y - 10 * sinf(bullet.angle));
     }
 }
 
-void drawParticles(const Match &m)
+void drawParticles(const Match &m, float ahead)
 {
     for (int n = 0; n < maxParticles && m.world.particles[n].state != SlotState::Unused; n++) {
         const Particle &p = m.world.particles[n];
         if (p.state != SlotState::Live) {
             continue;
         }
+        // The look stays the step's: it changes with the speed only at whole steps.
+        ShownPlace at = particleAhead(p, ahead);
         if (p.kind == ParticleKind::AimSpark) {
-            drawImage(effectSprites.aimSparkImages[clamp(2 - roundHalfAway(p.speed * 1.6f), 0, 2)], p.x, p.y);
+            drawImage(effectSprites.aimSparkImages[clamp(2 - roundHalfAway(p.speed * 1.6f), 0, 2)], at.x, at.y);
         } else if (p.kind == ParticleKind::LevelSpark) {
             float speed = p.speed > 0 ? p.speed : 0;
-            drawImage(effectSprites.levelSparkImages[clamp(4 - roundHalfAway(sqrtf(speed) * 0.79f), 0, 4)], p.x, p.y);
+            drawImage(effectSprites.levelSparkImages[clamp(4 - roundHalfAway(sqrtf(speed) * 0.79f), 0, 4)], at.x, at.y);
         } else if (p.kind == ParticleKind::CritTrail) {
-            drawAnimationFrame(effectSprites.critTrailStrip, p.x, p.y, 5, 5,
+            drawAnimationFrame(effectSprites.critTrailStrip, at.x, at.y, 5, 5,
                                (short)clamp(2 - roundHalfAway(p.speed * 1.6f), 0, 4));
         }
     }
 }
 
-void drawCannon(const Match &m)
+// The flash keeps the angle of its shot, and its look changes only at whole
+// steps: between steps it stands as the step left it.
+void drawCannon(const Match &m, const ShownAim &aim)
 {
     drawImage(cannonSprites.cannonBaseImage, 400, 550);
     if (m.cannon.muzzleFlashTimer > 0) {
@@ -155,31 +164,29 @@ void drawCannon(const Match &m)
         drawImage(cannonSprites.muzzleFlashImages[flame][mirror][angleIndex(m.cannon.muzzleFlashAngle)],
                   400 + 52 * cosf(m.cannon.muzzleFlashAngle), 550 - 52 * sinf(m.cannon.muzzleFlashAngle));
     }
-    drawImage(cannonSprites.cannonImages[angleIndex(m.cannon.aimAngle)], 400, 550);
+    drawImage(cannonSprites.cannonImages[angleIndex(aim.aimAngle)], 400, 550);
 }
 
-void drawSight(const Match &m, const GameView &view)
+void drawSight(const Match &m, const GameView &view, const ShownAim &aim)
 {
     if (view.sightLine) {
-        drawSightLine(400, 550, m.cannon.sightLeftEndX, m.cannon.sightLeftEndY);
+        drawSightLine(400, 550, aim.ends.leftX, aim.ends.leftY);
         if (m.cannon.aimSpread != 0) {
-            drawSightLine(400, 550, m.cannon.sightRightEndX, m.cannon.sightRightEndY);
+            drawSightLine(400, 550, aim.ends.rightX, aim.ends.rightY);
         }
     }
     if (!view.sightCircle) {
         return;
     }
     if (m.cannon.aimSpread != 0) {
-        drawImage(effectSprites.sightCircles[clamp(m.cannon.sightSize, 0, 109)], (float)m.cannon.aimX,
-                  (float)m.cannon.aimY);
+        drawImage(effectSprites.sightCircles[clamp(aim.sightSize, 0, 109)], (float)aim.aimX, (float)aim.aimY);
         return;
     }
     // Critical shot armed: the sight closes in (frames 0-3), then loops over 4-7.
     int c = m.cannon.critSightClock;
     int image = c <= 12 ? c / 3 - 1 : 4 + (c / 3) % 4;
     if (image >= 0) {
-        drawAnimationFrame(effectSprites.critSightStrip, (float)m.cannon.aimX, (float)m.cannon.aimY, 20, 20,
-                           (short)image);
+        drawAnimationFrame(effectSprites.critSightStrip, (float)aim.aimX, (float)aim.aimY, 20, 20, (short)image);
     }
 }
 
@@ -320,25 +327,30 @@ void drawPanels(const Match &m, const GameView &view)
 
 void drawLiveEnemy(const Enemy &shown, int frameNumber)
 {
+    drawLiveEnemyAt(shown, shown.x, shown.y, frameNumber);
+}
+
+void drawLiveEnemyAt(const Enemy &shown, float x, float y, int frameNumber)
+{
     const EnemyPictures &pictures = enemyKind(shown.type).pictures;
     switch (pictures.live) {
     case LiveLook::BySize:
-        drawImage(pictures.bySize[sizeIndex(shown.size)], shown.x, shown.y);
+        drawImage(pictures.bySize[sizeIndex(shown.size)], x, y);
         break;
     case LiveLook::TurnedBySize:
-        drawImage(pictures.turnedBySize[sizeIndex(shown.size)][clamp(shown.variant, 0, 9)], shown.x, shown.y);
+        drawImage(pictures.turnedBySize[sizeIndex(shown.size)][clamp(shown.variant, 0, 9)], x, y);
         break;
     case LiveLook::Single:
-        drawImage(*pictures.single, shown.x, shown.y);
+        drawImage(*pictures.single, x, y);
         break;
     case LiveLook::StretchedBySpeed: {
         float vy = shown.velocityY;
         int image = vy > 7 || vy < -7 ? 4 : abs(roundHalfAway(vy / 1.75));
-        drawImage(pictures.stretched[clamp(image, 0, 4)], shown.x, shown.y);
+        drawImage(pictures.stretched[clamp(image, 0, 4)], x, y);
         break;
     }
     case LiveLook::Animated:
-        drawImageTopLeft(pictures.frames[((frameNumber % 60) + 60) % 60 / 5], shown.x - 60.0f, shown.y - 60.0f);
+        drawImageTopLeft(pictures.frames[((frameNumber % 60) + 60) % 60 / 5], x - 60.0f, y - 60.0f);
         break;
     case LiveLook::None:
         break;
@@ -392,21 +404,23 @@ float gainFigureX(float x)
 
 void drawAboveEnemies(const Match &m, const GameView &view)
 {
-    drawEmitters(m);
+    float ahead = shownAhead(m, view);
+    drawEmitters(m, ahead);
     if (view.particles) {
-        drawSplatters(m);
+        drawSplatters(m, ahead);
     }
-    drawBullets(m);
+    drawBullets(m, ahead);
     if (view.particles) {
-        drawParticles(m);
+        drawParticles(m, ahead);
     }
-    drawCannon(m);
-    drawSight(m, view);
+    ShownAim aim = shownAim(m, view, ahead);
+    drawCannon(m, aim);
+    drawSight(m, view, aim);
 
     for (int n = 0; n < maxExpPopups; n++) {
         const ExpPopup &e = m.world.expPopups[n];
         if (e.state == SlotState::Live) {
-            drawExpPopup(e.amount, gainFigureX(e.x), e.y);
+            drawExpPopup(e.amount, gainFigureX(expPopupXAhead(e, ahead)), e.y);
         }
     }
 
@@ -427,7 +441,7 @@ void drawGame(const Match &m, const GameView &view, SDL_Surface *target)
         drawImageTopLeft(gameImages.groundLineImage, 150, 545);
     }
 
-    drawEnemies(m, view);
+    drawEnemies(m, view, shownAhead(m, view));
     drawAboveEnemies(m, view);
     drawPanels(m, view);
     drawPointer(gameImages.gameCursor, (float)view.pointerX, (float)view.pointerY, true);

@@ -1,8 +1,9 @@
-// Drawing changes nothing: the same match drawn twice, with every picture
-// loaded, gives the same pixels and is left byte for byte as it was, in a
-// fight with its splatters and sparks, in the tutorial just before and just
-// after its script drops a practice enemy, with the map debug names, and
-// under the fades of the start and the end.
+// Drawing changes nothing: the same match drawn twice, at its step or part
+// of a step past it, with every picture loaded, gives the same pixels and
+// is left byte for byte as it was, in a fight with its splatters and
+// sparks, in the tutorial just before and just after its script drops a
+// practice enemy, with the map debug names, and under the fades of the
+// start and the end.
 #include "game_harness.h"
 
 #include "game.h"
@@ -141,16 +142,21 @@ TEST(GameDrawingTwice, SamePixelsAndTheMatchUntouched)
         const std::vector<unsigned char> before = matchBytes(m);
         const uint32_t checksum = matchChecksum(m);
         const uint32_t generator = m.random.fingerprint();
-        GameView view = playerView(333, 222);
-        Picture first = picture(m, view);
-        Picture second = picture(m, view);
+        // At the step and between two steps.
+        for (float ahead : {0.0f, 0.5f, 0.975f}) {
+            SCOPED_TRACE(testing::Message() << "ahead " << ahead);
+            GameView view = playerView(333, 222);
+            view.ahead = ahead;
+            Picture first = picture(m, view);
+            Picture second = picture(m, view);
 
-        EXPECT_TRUE(first.pixels == second.pixels) << "the second picture differs";
-        EXPECT_TRUE(matchBytes(m) == before) << "the drawing changed the match";
-        EXPECT_EQ(matchChecksum(m), checksum);
-        EXPECT_EQ(m.random.fingerprint(), generator) << "the drawing took random numbers";
-        EXPECT_TRUE(m.events.sounds.empty());
-        EXPECT_EQ(first.unpainted, 0u) << "the picture covers the screen";
+            EXPECT_TRUE(first.pixels == second.pixels) << "the second picture differs";
+            EXPECT_TRUE(matchBytes(m) == before) << "the drawing changed the match";
+            EXPECT_EQ(matchChecksum(m), checksum);
+            EXPECT_EQ(m.random.fingerprint(), generator) << "the drawing took random numbers";
+            EXPECT_TRUE(m.events.sounds.empty());
+            EXPECT_EQ(first.unpainted, 0u) << "the picture covers the screen";
+        }
     }
     settings.showParticles = savedParticles;
     settings.mapDebug = savedDebug;
