@@ -104,7 +104,7 @@ public:
     BetweenSteps(const BetweenSteps &) = delete;
     BetweenSteps &operator=(const BetweenSteps &) = delete;
     // Draws and shows the picture `ahead` steps (0 to 1) past the last
-    // step; false when nothing was shown.
+    // step, counted in program.picturesShown; false when nothing was shown.
     virtual bool show(float ahead) = 0;
 
 private:

@@ -93,7 +93,11 @@ void paceSmoothly(int budget, double period)
     }
     double next = pacing.due + budget;
     double slot = pacing.lastShown + period;
-    while (slot < next) {
+    const double sameMoment = 0.001; // ms: a refresh this close to the step's time is its time
+    // A step that worked past the next one's time: that one begins at once,
+    // as without smooth motion.
+    bool lateByWork = sinceBase(platform().ticks()) > next;
+    while (!lateByWork && slot < next - sameMoment) {
         waitUntil(slot);
         double now = sinceBase(platform().ticks());
         if (now >= next) {
@@ -103,28 +107,33 @@ void paceSmoothly(int budget, double period)
             slot += period * floor((now - slot) / period); // refreshes missed
             continue;
         }
-        if (inCharge->show((float)((slot - pacing.due) / budget))) {
-            program.picturesShown++;
-        }
+        inCharge->show((float)((slot - pacing.due) / budget));
         pacing.lastShown = slot;
         slot += period;
     }
+    // Otherwise it begins at the first refresh at or after its time.
+    while (slot < next - sameMoment) {
+        slot += period;
+    }
     double now = sinceBase(platform().ticks());
-    if (now >= next) {
-        // Late: the next step begins at once. Within a step of its time it
-        // keeps its place on the grid; further behind, the time is lost, so
-        // a machine that cannot keep up plays slower.
-        pacing.due = now - next < budget ? next : now;
-        pacing.lastShown = now;
-    } else {
-        while (slot < next) {
-            slot += period;
-        }
+    double begins = slot;
+    if (!lateByWork && now <= slot) {
         waitUntil(slot);
         pacing.due = next;
-        pacing.lastShown = slot;
+    } else {
+        // Late: the refreshes keep their beat. Within a step of its time the
+        // step keeps its place; further behind, the time is lost, so a
+        // machine that cannot keep up plays slower.
+        begins = now;
+        pacing.due = now - next < budget ? next : now;
+        if (now > slot) {
+            slot += period * floor((now - slot) / period);
+        } else {
+            slot -= period;
+        }
     }
-    double ahead = (pacing.lastShown - pacing.due) / budget;
+    pacing.lastShown = slot;
+    double ahead = (begins - pacing.due) / budget;
     frameClock.stepAhead = ahead < 0 ? 0 : ahead > 0.999 ? 0.999f : (float)ahead;
 }
 

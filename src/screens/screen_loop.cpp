@@ -207,6 +207,7 @@ public:
         if (!movePointer(x - input.mouseX, y - input.mouseY, areas)) {
             return false;
         }
+        program.picturesShown++;
         if (onSdl12Compat()) {
             // Its rectangles wait for the next present: the whole picture goes at once.
             platform().flip(program.display);

@@ -18,8 +18,11 @@ namespace
 struct Between : BetweenSteps {
     std::vector<double> moments;
     int step = 0;
+    FakePlatform *clock = nullptr;
+    Uint32 cost = 0; // ms a picture takes to draw and show
     bool show(float ahead) override
     {
+        clock->now += cost;
         moments.push_back(25.0 * step + ahead * 25.0);
         return true;
     }
@@ -58,7 +61,7 @@ protected:
 
     // Steps for ms of the clock, each costing workMs, from a fresh start
     // (a classic step first, so the steps' grid begins at the first).
-    Paced run(int hz, Uint32 ms, Uint32 workMs = 2, bool fresh = true)
+    Paced run(int hz, Uint32 ms, Uint32 workMs = 2, bool fresh = true, Uint32 pictureMs = 0)
     {
         if (fresh) {
             short smooth = settings.smoothMotion;
@@ -71,6 +74,8 @@ protected:
         fake.refreshHz = hz;
         Paced p;
         Between between;
+        between.clock = &fake;
+        between.cost = pictureMs;
         Uint32 start = fake.now;
         while (fake.now - start < ms) {
             frameClock.frameStartTicks = fake.now;
@@ -94,8 +99,11 @@ protected:
 
 TEST_F(SmoothPacingTest, APictureAtEveryRefreshAndFortyStepsASecond)
 {
+    // Pictures that take a while to draw too: one drawn just before a step
+    // is due must not push the step off the beat.
     for (int hz : {60, 120, 144, 240}) {
-        Paced p = run(hz, 10000);
+        SCOPED_TRACE(hz);
+        Paced p = run(hz, 10000, 2, true, hz < 200 ? 1 : 0);
         double seconds = 10.0;
         EXPECT_NEAR(p.steps / seconds, 40.0, 0.2) << hz;
         EXPECT_NEAR(p.pictureMoments.size() / seconds, hz, hz * 0.02) << hz;
