@@ -179,6 +179,7 @@ public:
     void closeSdl() override {}
     void closeSdlAtExit() override {}
     int refreshRate() override { return fast_ ? 40 : hz ? hz : real.refreshRate(); }
+    bool showWaitsForRefresh() override { return false; } // paced by the clock, as without vertical sync
     void newestPointer(int *x, int *y) override
     {
         if (pointer) {
