@@ -63,11 +63,12 @@ double sinceBase(Uint32 ticks)
     return (double)(Uint32)(ticks - pacing.base);
 }
 
+// Wakes within the millisecond before: waking late is what the eye sees.
 void waitUntil(double at)
 {
     double now = sinceBase(platform().ticks());
-    if (at > now) {
-        platform().delay((Uint32)ceil(at - now));
+    if (at - now >= 1) {
+        platform().delay((Uint32)floor(at - now));
     }
 }
 

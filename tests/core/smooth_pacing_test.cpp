@@ -168,7 +168,7 @@ TEST_F(SmoothPacingTest, AMachineThatCannotKeepUpPlaysSlowerAsBefore)
     }
     // One slow step within a step of its time is caught up: the game keeps
     // its 40 steps a second.
-    Paced before = run(60, 1000);
+    Paced before = run(60, 999); // a step may begin within the ms before its refresh
     Paced slow = run(60, 40, 40, false);
     Paced after = run(60, 960, 2, false);
     EXPECT_EQ(before.steps, 40);
