@@ -491,6 +491,31 @@ ShownAim shownAim(const Match &m, const GameView &view, float ahead);
 // start and the end and the map debug clock, over all the frame drew. Both
 // draw into target and change nothing of the match.
 void drawGame(const Match &m, const GameView &view, SDL_Surface *target);
+// What the side panels show: the figures, levels, clock, lives, the exit
+// button's look and the map's name.
+struct PanelKey {
+    short levels[4];
+    int experiences[4];
+    short commonLevel, skillLimit, exitButtonHover, lives;
+    int commonExp, score, timeLeft, flags, fps;
+    char map[sizeof currentMap];
+};
+static_assert(sizeof(PanelKey) == 72, "no padding: keys are compared byte for byte");
+// The side panels of the last picture drawn with them, and what they showed.
+struct KeptPanels {
+    SDL_Surface *strips = nullptr; // the picture's layout; only the two panels' strips hold pixels
+    PanelKey key;
+    bool valid = false;
+    KeptPanels() = default;
+    KeptPanels(const KeptPanels &) = delete;
+    KeptPanels &operator=(const KeptPanels &) = delete;
+    ~KeptPanels();
+    void keep(SDL_Surface *picture, const PanelKey &shown);
+};
+// The same pixels, with the side panels copied from kept where what they
+// show is unchanged since it was kept (and kept afresh where it changed):
+// for the pictures between two steps, whose panels stand still.
+void drawGame(const Match &m, const GameView &view, SDL_Surface *target, KeptPanels *kept);
 // Where a gain figure at x is drawn: where it is, but never under the left panel.
 float gainFigureX(float x);
 // One live enemy as the field shows it in the frame numbered frameNumber,

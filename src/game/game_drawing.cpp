@@ -427,7 +427,113 @@ void drawAboveEnemies(const Match &m, const GameView &view)
     drawMessages(m);
 }
 
+namespace
+{
+
+// The playfield between the two side panels: the panels are opaque, so
+// what the field draws under them never shows.
+const SDL_Rect fieldBetweenPanels = {150, 0, 500, 600};
+const SDL_Rect sidePanels[2] = {{0, 0, 150, 600}, {650, 0, 150, 600}};
+
+// Everything the panels show, and nothing else.
+PanelKey panelKey(const Match &m, const GameView &view)
+{
+    PanelKey k;
+    memset(&k, 0, sizeof k);
+    const Game &g = m.game;
+    for (int n = 0; n < 4; n++) {
+        k.levels[n] = g.skills[n].level;
+        k.experiences[n] = g.skills[n].exp;
+    }
+    k.commonLevel = g.commonLevel;
+    k.commonExp = g.commonExp;
+    k.skillLimit = (short)g.skillLimit;
+    k.exitButtonHover = g.exitButtonHover;
+    k.score = g.score;
+    k.timeLeft = g.timeLeft;
+    k.lives = g.lives;
+    k.flags = (g.isSurvival ? 1 : 0) | (g.isBossMap ? 2 : 0) | (g.hasLives ? 4 : 0) | (view.expGoals ? 8 : 0) |
+              (view.showFps ? 16 : 0);
+    k.fps = view.showFps ? view.fps : 0;
+    snprintf(k.map, sizeof k.map, "%s", currentMap);
+    return k;
+}
+
+bool sameLayout(const SDL_Surface *a, const SDL_Surface *b)
+{
+    const SDL_PixelFormat *f = a->format, *g = b->format;
+    return a->w == b->w && a->h == b->h && f->BitsPerPixel == g->BitsPerPixel && f->Rmask == g->Rmask &&
+           f->Gmask == g->Gmask && f->Bmask == g->Bmask;
+}
+
+// Row by row, whatever alpha the surfaces carry: a copy, never a blend.
+void copyPanels(SDL_Surface *from, SDL_Surface *to)
+{
+    SDL_LockSurface(from);
+    SDL_LockSurface(to);
+    for (const SDL_Rect &r : sidePanels) {
+        for (int y = r.y; y < r.y + r.h; y++) {
+            memcpy((Uint8 *)to->pixels + y * to->pitch + r.x * 4,
+                   (const Uint8 *)from->pixels + y * from->pitch + r.x * 4, (size_t)r.w * 4);
+        }
+    }
+    SDL_UnlockSurface(to);
+    SDL_UnlockSurface(from);
+}
+
+// The panels as drawPanels draws them, from the kept strips where nothing
+// they show has changed: only their edges over the field are drawn again.
+void drawPanelsKept(const Match &m, const GameView &view, SDL_Surface *target, KeptPanels &kept)
+{
+    PanelKey key = panelKey(m, view);
+    bool usable = target && kept.strips && sameLayout(kept.strips, target) && kept.valid &&
+                  memcmp(&key, &kept.key, sizeof key) == 0;
+    if (!usable) {
+        drawPanels(m, view);
+        kept.keep(target, key);
+        return;
+    }
+    copyPanels(kept.strips, target);
+    SDL_Rect clip;
+    SDL_GetClipRect(target, &clip);
+    SDL_Rect field = fieldBetweenPanels;
+    SDL_SetClipRect(target, &field);
+    drawPanels(m, view);
+    SDL_SetClipRect(target, &clip);
+}
+
+} // namespace
+
+KeptPanels::~KeptPanels()
+{
+    SDL_FreeSurface(strips);
+}
+
+void KeptPanels::keep(SDL_Surface *picture, const PanelKey &shown)
+{
+    valid = false;
+    if (!picture || picture->w != 800 || picture->h != 600 || picture->format->BytesPerPixel != 4) {
+        return;
+    }
+    if (!strips || !sameLayout(strips, picture)) {
+        SDL_FreeSurface(strips);
+        const SDL_PixelFormat *f = picture->format;
+        strips = SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h, 32, f->Rmask, f->Gmask, f->Bmask, 0);
+        if (!strips) {
+            return;
+        }
+    }
+    copyPanels(picture, strips);
+    key = shown;
+    valid = true;
+}
+
 void drawGame(const Match &m, const GameView &view, SDL_Surface *target)
+{
+    drawGame(m, view, target, nullptr);
+}
+
+void drawGame(const Match &m, const GameView &view, SDL_Surface *target, KeptPanels *kept)
 {
     DrawingInto into(target);
     drawImageTopLeft(gameImages.playfieldImage, 150, 0);
@@ -443,7 +549,11 @@ void drawGame(const Match &m, const GameView &view, SDL_Surface *target)
 
     drawEnemies(m, view, shownAhead(m, view));
     drawAboveEnemies(m, view);
-    drawPanels(m, view);
+    if (kept) {
+        drawPanelsKept(m, view, drawTarget(), *kept);
+    } else {
+        drawPanels(m, view);
+    }
     drawPointer(gameImages.gameCursor, (float)view.pointerX, (float)view.pointerY, true);
 }
 

@@ -352,3 +352,80 @@ TEST_F(DrawingAhead, AtTheStepOnlyTheStepsPlacesCount)
     EXPECT_FALSE(pixels(0.5f) == between) << "a scramble the carried picture does not show";
     kept.restore();
 }
+
+namespace
+{
+
+std::vector<Uint8> pixelsOf(SDL_Surface *s)
+{
+    std::vector<Uint8> bytes;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; y++) {
+        const Uint8 *row = (const Uint8 *)s->pixels + y * s->pitch;
+        bytes.insert(bytes.end(), row, row + s->w * s->format->BytesPerPixel);
+    }
+    SDL_UnlockSurface(s);
+    return bytes;
+}
+
+std::vector<Uint8> pictureOf(const Match &m, const GameView &view, KeptPanels *kept)
+{
+    SDL_Surface *s = program.screenshot;
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 0, 255));
+    drawGame(m, view, s, kept);
+    drawGameFades(m, view, s);
+    return pixelsOf(s);
+}
+
+} // namespace
+
+// Between two steps the panels come from the copy kept at the step: the
+// same pixels as drawn whole, over things under the panels' edges, and
+// again after whatever the panels show has changed.
+TEST_F(DrawingAhead, KeptPanelsGiveTheWholePicturesPixels)
+{
+    Match &m = currentMatch();
+    m.game.frameNumber = 300; // past the opening's white fade, which would hide everything
+    putEnemy(0, (short)EnemyType::Heavy, 3, 156, 200, 5).velocityY = 1; // under the left edge
+    putEnemy(1, (short)EnemyType::Fatal, 4, 646, 320, 5).velocityY = 1; // under the right one
+    putBullet(0, 140, 380, 2.9f, true);                                 // over the left panel
+    emitLevelUpSparks(m, 175);                                          // from the panel out
+    showExpPopup(m, 2, 55, 325);
+    m.game.hasLives = true;
+    m.game.lives = 3;
+
+    GameView view = playerView(300, 200);
+    KeptPanels kept;
+    pictureOf(m, view, &kept); // the step's picture keeps them
+    ASSERT_TRUE(kept.valid);
+    struct Case {
+        const char *what;
+        std::function<void(GameView &)> change;
+    } cases[] = {
+        {"nothing changed", [](GameView &) {}},
+        {"the score", [&m](GameView &) { m.game.score += 1234; }},
+        {"a skill's experience", [&m](GameView &) { m.game.skill(SkillId::Speed).exp += 500; }},
+        {"the clock", [&m](GameView &) { m.game.timeLeft -= 40; }},
+        {"a life lost", [&m](GameView &) { m.game.lives--; }},
+        {"the exit button lit", [&m](GameView &) { m.game.exitButtonHover = 1; }},
+        {"the frame rate shown",
+         [](GameView &v) {
+             v.showFps = true;
+             v.fps = 38;
+         }},
+        {"the frame rate", [](GameView &v) { v.fps = 41; }},
+        {"a level risen", [&m](GameView &) { m.game.commonLevel = 2; }},
+        {"the map's name", [](GameView &) { setCurrentMap("Quieter"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(view);
+        for (float ahead : {0.0f, 0.5f}) {
+            view.ahead = ahead;
+            std::vector<Uint8> whole = pictureOf(m, view, nullptr);
+            EXPECT_TRUE(pictureOf(m, view, &kept) == whole) << "ahead " << ahead;
+            EXPECT_TRUE(pictureOf(m, view, &kept) == whole) << "ahead " << ahead << ", drawn again";
+        }
+    }
+    setCurrentMap("Quiet");
+}
