@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core.h"
+#include "draw.h"
 #include "level_goals.h"
 #include "random.h"
 #include "replay.h"
@@ -516,6 +517,27 @@ struct KeptPanels {
 // show is unchanged since it was kept (and kept afresh where it changed):
 // for the pictures between two steps, whose panels stand still.
 void drawGame(const Match &m, const GameView &view, SDL_Surface *target, KeptPanels *kept);
+// A whole picture of a step (before its pointer) and what it drew where.
+struct KeptPicture {
+    SDL_Surface *pixels = nullptr;
+    std::vector<DrawnPicture> pictures; // what reached the field, in order
+    std::vector<DrawnLine> lines;
+    PanelKey panels;
+    int frameNumber = 0, timeLeft = 0;
+    uint32_t generator = 0;
+    bool valid = false;
+    KeptPicture() = default;
+    KeptPicture(const KeptPicture &) = delete;
+    KeptPicture &operator=(const KeptPicture &) = delete;
+    ~KeptPicture();
+};
+// The same pixels as drawGame. A picture of the step kept picture holds
+// (same frame, clocks, generator and panels) that stands past the step is
+// the kept one with only the rectangles where the two drawings differ drawn
+// again; any other is drawn whole and kept. Draw each step's own picture
+// (ahead 0) through it first: the rules paint into the playfield only
+// during a step.
+void drawGameOverKept(const Match &m, const GameView &view, SDL_Surface *target, KeptPicture &kept);
 // Where a gain figure at x is drawn: where it is, but never under the left panel.
 float gainFigureX(float x);
 // One live enemy as the field shows it in the frame numbered frameNumber,

@@ -429,3 +429,52 @@ TEST_F(DrawingAhead, KeptPanelsGiveTheWholePicturesPixels)
     }
     setCurrentMap("Quiet");
 }
+
+// Pictures between steps drawn over the kept picture of the step, again
+// only where they differ from it: the same pixels as drawn whole, through
+// a fight of a shipped stage, with the pointer still and moving, and after
+// the next step.
+TEST_F(DrawingAhead, OverTheKeptPictureGiveTheWholePicturesPixels)
+{
+    Match &m = currentMatch();
+    ASSERT_TRUE(h.start("Stage1", 3));
+    h.script([](int, InputFrame &in) {
+        const Enemy *e = lowestLiveEnemy(currentMatch());
+        in.x = e ? (int)e->x : 400;
+        in.y = e ? (int)e->y + 10 : 250;
+        in.left = e && e->y > 20;
+    });
+    h.framesUntil([&m] { return countLive(m.world.splatters) > 0 && countLive(m.world.enemies) > 2; }, 4000);
+    ASSERT_GT(countLive(m.world.enemies), 2);
+
+    KeptPicture kept;
+    int quick = 0, pictures = 0;
+    for (int step = 0; step < 12; step++) {
+        const InputFrame in = h.fake.input;
+        struct Shown {
+            float ahead;
+            int dx, dy; // the pointer from the step's
+        } shown[] = {{0, 0, 0}, {0.25f, 0, 0}, {0.5f, 0, 0}, {0.5f, 30, -20}, {0.75f, -200, 150}, {0.9f, 0, 0}};
+        for (const Shown &s : shown) {
+            SCOPED_TRACE(testing::Message()
+                         << "step " << step << ", ahead " << s.ahead << ", pointer moved " << s.dx << ", " << s.dy);
+            GameView view = playerView(in.x + s.dx, in.y + s.dy);
+            view.ahead = s.ahead;
+            std::vector<Uint8> whole = pictureOf(m, view, nullptr);
+            SDL_Surface *target = program.screenshot;
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 255, 0, 255));
+            size_t drawnOver = 0;
+            {
+                DrawingRecord outer; // sees the passes over the kept picture, not a whole one
+                drawGameOverKept(m, view, target, kept);
+                drawnOver = outer.pictures.size();
+            }
+            drawGameFades(m, view, target);
+            EXPECT_TRUE(pixelsOf(target) == whole);
+            quick += drawnOver > 1;
+            pictures++;
+        }
+        h.frames(1);
+    }
+    EXPECT_GT(quick, pictures / 2) << "the pictures between steps were drawn whole";
+}
