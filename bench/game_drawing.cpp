@@ -177,7 +177,7 @@ void busiestMoment(GameHarness &h, const char *map)
     h.script(nullptr);
 }
 
-enum class Timed { Frame, Rules, StepPicture, PictureBetween, PictureBetweenKept };
+enum class Timed { Frame, Rules, StepPicture, PictureBetween, PictureBetweenKept, PictureBetweenOverKept };
 
 void runFrames(benchmark::State &state, void (*setUpWorld)(), Timed timed, const char *map = nullptr)
 {
@@ -205,9 +205,11 @@ void runFrames(benchmark::State &state, void (*setUpWorld)(), Timed timed, const
     h.options.drawn = timed == Timed::Frame;
     state.counters["alive"] = countLive(currentMatch().world.enemies);
     KeptPanels kept;
+    KeptPicture keptPicture;
     {
         GameView view = playerView(330, 260);
-        drawGame(currentMatch(), view, program.display, &kept); // the step's picture keeps the panels
+        drawGame(currentMatch(), view, program.display, &kept);               // the step's picture keeps the panels
+        drawGameOverKept(currentMatch(), view, program.display, keptPicture); // and the whole
     }
     WorldSnapshot start;
     for (auto _ : state) {
@@ -222,6 +224,12 @@ void runFrames(benchmark::State &state, void (*setUpWorld)(), Timed timed, const
             GameView view = playerView(347, 251);
             view.ahead = 0.5f;
             drawGame(currentMatch(), view, program.display, timed == Timed::PictureBetweenKept ? &kept : nullptr);
+            drawGameFades(currentMatch(), view, program.display);
+        } else if (timed == Timed::PictureBetweenOverKept) {
+            // The pointer where the step left it: a moving pointer redraws its lines' boxes.
+            GameView view = playerView(330, 260);
+            view.ahead = 0.5f;
+            drawGameOverKept(currentMatch(), view, program.display, keptPicture);
             drawGameFades(currentMatch(), view, program.display);
         } else {
             runGameFrame(currentMatch(), h.options);
@@ -281,6 +289,10 @@ void BM_PictureBetweenKept(benchmark::State &state)
 {
     timeMoment(state, Timed::PictureBetweenKept);
 }
+void BM_PictureBetweenOverKept(benchmark::State &state)
+{
+    timeMoment(state, Timed::PictureBetweenOverKept);
+}
 
 } // namespace
 
@@ -294,3 +306,4 @@ BENCHMARK(BM_Rules)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepPicture)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PictureBetween)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PictureBetweenKept)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PictureBetweenOverKept)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
