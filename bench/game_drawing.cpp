@@ -1,9 +1,14 @@
 // One game frame with its drawing, onto the 800 x 600 display surface:
-// at the fullest the world tables can be, and in a typical moment of play.
+// at the fullest the world tables can be, in a typical moment of play and
+// in the thick of the busiest stage. Besides the whole frame: the rules
+// alone, the step's picture, and a picture between two steps (half a step
+// past it, the pointer moved since), drawn whole or over the kept panels.
 // The world is put back before every timed frame so each one does the same
-// work. Run from the build folder after the assets are built.
+// work. Run from the build folder after the assets are built;
+// bench/smooth_cost.sh turns the figures into CPU per second of play.
 #include "game_harness.h"
 #include "harness.h"
+#include "world_builder.h"
 
 #include "draw.h"
 #include "game.h"
@@ -140,24 +145,72 @@ void typicalMoment()
     m.cannon.reloadFrames = 1000;
 }
 
-void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
+// Holds fire at the lowest live enemy, or at the middle of the field.
+void shootTheLowest(int, InputFrame &in)
 {
-    GameHarness h(true, true);
-    MapText mapText;
-    mapText.spawners[0].start = "100000"; // the map releases nothing of its own
-    h.writeMap("Bench", mapText.str());
-    if (!h.start("Bench", 5)) {
-        state.SkipWithError("the bench map did not load");
-        return;
+    const Enemy *e = lowestLiveEnemy(currentMatch());
+    in.x = e ? (int)e->x : 400;
+    in.y = e ? (int)e->y + 10 : 250;
+    in.left = e && e->y > 20;
+}
+
+// A map played by a player who shoots the lowest enemy, to the moment the
+// most enemies live at once in its first 200 seconds: Stage10 has the most
+// of the stages, Survival2 the most of all the maps.
+void busiestMoment(GameHarness &h, const char *map)
+{
+    h.options.drawn = false; // the rules alone find the moment sooner
+    h.start(map, 5);
+    h.script(shootTheLowest);
+    int most = -1, frame = 0;
+    for (int f = 0; f < 8000 && !currentMatch().game.leaveGame; f++) {
+        h.frames(1);
+        int alive = countLive(currentMatch().world.enemies);
+        if (alive > most) {
+            most = alive;
+            frame = f;
+        }
     }
+    h.start(map, 5);
+    h.script(shootTheLowest);
+    h.frames(frame + 1);
+    h.script(nullptr);
+}
+
+enum class Timed { Frame, Rules, StepPicture, PictureBetween, PictureBetweenKept, PictureBetweenOverKept };
+
+void runFrames(benchmark::State &state, void (*setUpWorld)(), Timed timed, const char *map = nullptr)
+{
+    const bool drawOnly = timed == Timed::StepPicture;
+    GameHarness h(true, true);
     settings.showParticles = 1;
     settings.sightSetting = 0;
     settings.showFpsEverywhere = 1;
     settings.mapDebug = 0;
+    if (setUpWorld) {
+        MapText mapText;
+        mapText.spawners[0].start = "100000"; // the map releases nothing of its own
+        h.writeMap("Bench", mapText.str());
+        if (!h.start("Bench", 5)) {
+            state.SkipWithError("the bench map did not load");
+            return;
+        }
+        h.mouse(330, 260, false);
+        h.frames(1);
+        setUpWorld();
+    } else {
+        busiestMoment(h, map);
+    }
     h.mouse(330, 260, false);
-    h.frames(1);
-    setUpWorld();
-    h.mouse(330, 260, false);
+    h.options.drawn = timed == Timed::Frame;
+    state.counters["alive"] = countLive(currentMatch().world.enemies);
+    KeptPanels kept;
+    KeptPicture keptPicture;
+    {
+        GameView view = playerView(330, 260);
+        drawGame(currentMatch(), view, program.display, &kept);               // the step's picture keeps the panels
+        drawGameOverKept(currentMatch(), view, program.display, keptPicture); // and the whole
+    }
     WorldSnapshot start;
     for (auto _ : state) {
         state.PauseTiming();
@@ -165,7 +218,18 @@ void runFrames(benchmark::State &state, void (*setUpWorld)(), bool drawOnly)
         state.ResumeTiming();
         if (drawOnly) {
             GameView view = playerView(330, 260);
-            drawGame(currentMatch(), view, program.display);
+            drawGame(currentMatch(), view, program.display, nullptr);
+            drawGameFades(currentMatch(), view, program.display);
+        } else if (timed == Timed::PictureBetween || timed == Timed::PictureBetweenKept) {
+            GameView view = playerView(347, 251);
+            view.ahead = 0.5f;
+            drawGame(currentMatch(), view, program.display, timed == Timed::PictureBetweenKept ? &kept : nullptr);
+            drawGameFades(currentMatch(), view, program.display);
+        } else if (timed == Timed::PictureBetweenOverKept) {
+            // The pointer where the step left it: a moving pointer redraws its lines' boxes.
+            GameView view = playerView(330, 260);
+            view.ahead = 0.5f;
+            drawGameOverKept(currentMatch(), view, program.display, keptPicture);
             drawGameFades(currentMatch(), view, program.display);
         } else {
             runGameFrame(currentMatch(), h.options);
@@ -185,19 +249,49 @@ void BM_Flip(benchmark::State &state)
 
 void BM_GameFrameFull(benchmark::State &state)
 {
-    runFrames(state, fillToCapacity, false);
+    runFrames(state, fillToCapacity, Timed::Frame);
 }
 void BM_GameFrameTypical(benchmark::State &state)
 {
-    runFrames(state, typicalMoment, false);
+    runFrames(state, typicalMoment, Timed::Frame);
 }
 void BM_DrawFull(benchmark::State &state)
 {
-    runFrames(state, fillToCapacity, true);
+    runFrames(state, fillToCapacity, Timed::StepPicture);
 }
 void BM_DrawTypical(benchmark::State &state)
 {
-    runFrames(state, typicalMoment, true);
+    runFrames(state, typicalMoment, Timed::StepPicture);
+}
+
+// The world of each moment: the fullest tables, a typical moment, and the
+// thick of the busiest stage and of the busiest map (played to it).
+void (*const moments[4])() = {fillToCapacity, typicalMoment, nullptr, nullptr};
+const char *const momentMaps[4] = {nullptr, nullptr, "Stage10", "Survival2"};
+void timeMoment(benchmark::State &state, Timed timed)
+{
+    int k = (int)state.range(0);
+    runFrames(state, moments[k], timed, momentMaps[k]);
+}
+void BM_Rules(benchmark::State &state)
+{
+    timeMoment(state, Timed::Rules);
+}
+void BM_StepPicture(benchmark::State &state)
+{
+    timeMoment(state, Timed::StepPicture);
+}
+void BM_PictureBetween(benchmark::State &state)
+{
+    timeMoment(state, Timed::PictureBetween);
+}
+void BM_PictureBetweenKept(benchmark::State &state)
+{
+    timeMoment(state, Timed::PictureBetweenKept);
+}
+void BM_PictureBetweenOverKept(benchmark::State &state)
+{
+    timeMoment(state, Timed::PictureBetweenOverKept);
 }
 
 } // namespace
@@ -207,3 +301,9 @@ BENCHMARK(BM_GameFrameTypical)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawTypical)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Flip)->Unit(benchmark::kMillisecond);
+// 0 the fullest tables, 1 a typical moment, 2 the busiest stage, 3 the busiest map.
+BENCHMARK(BM_Rules)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepPicture)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PictureBetween)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PictureBetweenKept)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PictureBetweenOverKept)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);

@@ -88,12 +88,18 @@ bool movePointer(int dx, int dy, SDL_Rect areas[2]);
 // display in the pointer's frame, the same goes over the kept pixels; in a
 // later frame they are given up.
 void noteDrawing(SDL_Surface *image, const SDL_Rect *source, SDL_Surface *target, int x, int y);
+// An open record that draws nothing: the primitives only note what they would draw.
+bool onlyRecording();
 // While one is open, what the drawing primitives drew into any target, in
 // order: each picture (or part) by its top left, and each sight line by its
-// ends. For tests and measurements that ask where something was drawn.
+// ends. For tests and measurements that ask where something was drawn, and
+// for pictures that draw again only where another differs. One that only
+// records draws nothing: it lists what would be drawn.
 struct DrawnPicture {
     const SDL_Surface *image;
     int x, y;
+    const SDL_Surface *target = nullptr;
+    SDL_Rect part = {0, 0, 0, 0}; // of the image; all of it when w is 0
 };
 struct DrawnLine {
     float x1, y1, x2, y2;
@@ -101,13 +107,14 @@ struct DrawnLine {
 class DrawingRecord
 {
 public:
-    DrawingRecord();
+    explicit DrawingRecord(bool onlyRecord = false);
     ~DrawingRecord();
     DrawingRecord(const DrawingRecord &) = delete;
     DrawingRecord &operator=(const DrawingRecord &) = delete;
 
     std::vector<DrawnPicture> pictures;
     std::vector<DrawnLine> lines;
+    const bool onlyRecord;
 
 private:
     DrawingRecord *outer;

@@ -74,11 +74,18 @@ static void blitAt(SDL_Surface *image, SDL_Rect *source, SDL_Surface *target, do
         return;
     }
     Sint16 px = toCoordinate(x), py = toCoordinate(y);
-    blitSurface(image, source, target, px, py);
+    if (!onlyRecording()) {
+        blitSurface(image, source, target, px, py);
+    }
     noteDrawing(image, source, target, px, py);
 }
 
-DrawingRecord::DrawingRecord() : outer(openRecord)
+bool onlyRecording()
+{
+    return openRecord && openRecord->onlyRecord;
+}
+
+DrawingRecord::DrawingRecord(bool recordOnly) : onlyRecord(recordOnly), outer(openRecord)
 {
     openRecord = this;
 }
@@ -91,7 +98,14 @@ DrawingRecord::~DrawingRecord()
 void noteDrawing(SDL_Surface *image, const SDL_Rect *source, SDL_Surface *target, int x, int y)
 {
     if (openRecord && image) {
-        openRecord->pictures.push_back({image, x, y});
+        DrawnPicture drawn = {image, x, y, target};
+        if (source) {
+            drawn.part = *source;
+        }
+        openRecord->pictures.push_back(drawn);
+        if (openRecord->onlyRecord) {
+            return;
+        }
     }
     UnderPointer &u = underPointer;
     if (!u.kept || target != program.display || !image) {
@@ -168,7 +182,7 @@ void drawPointer(SDL_Surface *image, float x, float y, bool centred)
         // Not noted: the kept pixels are the frame without it.
         blitSurface(image, nullptr, target, toCoordinate(left), toCoordinate(top));
         if (openRecord) {
-            openRecord->pictures.push_back({image, toCoordinate(left), toCoordinate(top)});
+            openRecord->pictures.push_back({image, toCoordinate(left), toCoordinate(top), target});
         }
     }
 }
@@ -284,6 +298,9 @@ void drawSightLine(float x1, float y1, float x2, float y2)
     }
     if (openRecord) {
         openRecord->lines.push_back({x1, y1, x2, y2});
+        if (openRecord->onlyRecord) {
+            return;
+        }
     }
     Uint32 sightLinePixel = SDL_MapRGB(target->format, (Uint8)settings.sightLineColour[0],
                                        (Uint8)settings.sightLineColour[1], (Uint8)settings.sightLineColour[2]);
@@ -324,10 +341,14 @@ void drawSightLine(float x1, float y1, float x2, float y2)
         return;
     }
     Uint8 *pixels = (Uint8 *)target->pixels;
+    // Within the target's clip rectangle, as the blits are.
+    const SDL_Rect &clip = target->clip_rect;
+    int clipRight = clip.x + clip.w < width ? clip.x + clip.w : width;
+    int clipBottom = clip.y + clip.h < height ? clip.y + clip.h : height;
     for (long i = (long)lastStep; i >= (long)firstStep; i--) {
         int px = roundHalfAway(x1 + (float)i * c);
         int py = roundHalfAway(y1 - (float)i * s);
-        if (px >= 0 && px < width && py >= 0 && py < height) {
+        if (px >= clip.x && px < clipRight && py >= clip.y && py < clipBottom) {
             *(Uint32 *)(pixels + py * target->pitch + px * 4) = sightLinePixel;
         }
     }

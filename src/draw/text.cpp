@@ -49,7 +49,9 @@ static void copyCell(SDL_Surface *source, int lx, int ly, int width, int height,
     r.y = (Sint16)ly;
     r.w = (Uint16)width;
     r.h = (Uint16)height;
-    blitSurface(source, &r, target, toCoordinate(x), toCoordinate(y));
+    if (!onlyRecording()) {
+        blitSurface(source, &r, target, toCoordinate(x), toCoordinate(y));
+    }
     noteDrawing(source, &r, target, toCoordinate(x), toCoordinate(y));
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core.h"
+#include "draw.h"
 #include "level_goals.h"
 #include "random.h"
 #include "replay.h"
@@ -493,6 +494,52 @@ ShownAim shownAim(const Match &m, const GameView &view, float ahead);
 // start and the end and the map debug clock, over all the frame drew. Both
 // draw into target and change nothing of the match.
 void drawGame(const Match &m, const GameView &view, SDL_Surface *target);
+// What the side panels show: the figures, levels, clock, lives, the exit
+// button's look and the map's name.
+struct PanelKey {
+    short levels[4];
+    int experiences[4];
+    short commonLevel, skillLimit, exitButtonHover, lives;
+    int commonExp, score, timeLeft, flags, fps;
+    char map[sizeof currentMap];
+};
+static_assert(sizeof(PanelKey) == 72, "no padding: keys are compared byte for byte");
+// The side panels of the last picture drawn with them, and what they showed.
+struct KeptPanels {
+    SDL_Surface *strips = nullptr; // the picture's layout; only the two panels' strips hold pixels
+    PanelKey key;
+    bool valid = false;
+    KeptPanels() = default;
+    KeptPanels(const KeptPanels &) = delete;
+    KeptPanels &operator=(const KeptPanels &) = delete;
+    ~KeptPanels();
+    void keep(SDL_Surface *picture, const PanelKey &shown);
+};
+// The same pixels, with the side panels copied from kept where what they
+// show is unchanged since it was kept (and kept afresh where it changed):
+// for the pictures between two steps, whose panels stand still.
+void drawGame(const Match &m, const GameView &view, SDL_Surface *target, KeptPanels *kept);
+// A whole picture of a step (before its pointer) and what it drew where.
+struct KeptPicture {
+    SDL_Surface *pixels = nullptr;
+    std::vector<DrawnPicture> pictures; // what reached the field, in order
+    std::vector<DrawnLine> lines;
+    PanelKey panels;
+    int frameNumber = 0, timeLeft = 0;
+    uint32_t generator = 0;
+    bool valid = false;
+    KeptPicture() = default;
+    KeptPicture(const KeptPicture &) = delete;
+    KeptPicture &operator=(const KeptPicture &) = delete;
+    ~KeptPicture();
+};
+// The same pixels as drawGame. A picture of the step kept picture holds
+// (same frame, clocks, generator and panels) that stands past the step is
+// the kept one with only the rectangles where the two drawings differ drawn
+// again; any other is drawn whole and kept. Draw each step's own picture
+// (ahead 0) through it first: the rules paint into the playfield only
+// during a step.
+void drawGameOverKept(const Match &m, const GameView &view, SDL_Surface *target, KeptPicture &kept);
 // Where a gain figure at x is drawn: where it is, but never under the left panel.
 float gainFigureX(float x);
 // One live enemy as the field shows it in the frame numbered frameNumber,

@@ -427,9 +427,118 @@ void drawAboveEnemies(const Match &m, const GameView &view)
     drawMessages(m);
 }
 
+namespace
+{
+
+// The playfield between the two side panels: the panels are opaque, so
+// what the field draws under them never shows.
+const SDL_Rect fieldBetweenPanels = {150, 0, 500, 600};
+const SDL_Rect sidePanels[2] = {{0, 0, 150, 600}, {650, 0, 150, 600}};
+
+// Everything the panels show, and nothing else.
+PanelKey panelKey(const Match &m, const GameView &view)
+{
+    PanelKey k;
+    memset(&k, 0, sizeof k);
+    const Game &g = m.game;
+    for (int n = 0; n < 4; n++) {
+        k.levels[n] = g.skills[n].level;
+        k.experiences[n] = g.skills[n].exp;
+    }
+    k.commonLevel = g.commonLevel;
+    k.commonExp = g.commonExp;
+    k.skillLimit = (short)g.skillLimit;
+    k.exitButtonHover = g.exitButtonHover;
+    k.score = g.score;
+    k.timeLeft = g.timeLeft;
+    k.lives = g.lives;
+    k.flags = (g.isSurvival ? 1 : 0) | (g.isBossMap ? 2 : 0) | (g.hasLives ? 4 : 0) | (view.expGoals ? 8 : 0) |
+              (view.showFps ? 16 : 0);
+    k.fps = view.showFps ? view.fps : 0;
+    snprintf(k.map, sizeof k.map, "%s", currentMap);
+    return k;
+}
+
+bool sameLayout(const SDL_Surface *a, const SDL_Surface *b)
+{
+    const SDL_PixelFormat *f = a->format, *g = b->format;
+    return a->w == b->w && a->h == b->h && f->BitsPerPixel == g->BitsPerPixel && f->Rmask == g->Rmask &&
+           f->Gmask == g->Gmask && f->Bmask == g->Bmask;
+}
+
+// Row by row, whatever alpha the surfaces carry: a copy, never a blend.
+void copyPanels(SDL_Surface *from, SDL_Surface *to)
+{
+    SDL_LockSurface(from);
+    SDL_LockSurface(to);
+    for (const SDL_Rect &r : sidePanels) {
+        for (int y = r.y; y < r.y + r.h; y++) {
+            memcpy((Uint8 *)to->pixels + y * to->pitch + r.x * 4,
+                   (const Uint8 *)from->pixels + y * from->pitch + r.x * 4, (size_t)r.w * 4);
+        }
+    }
+    SDL_UnlockSurface(to);
+    SDL_UnlockSurface(from);
+}
+
+// The panels as drawPanels draws them, from the kept strips where nothing
+// they show has changed: only their edges over the field are drawn again.
+void drawPanelsKept(const Match &m, const GameView &view, SDL_Surface *target, KeptPanels &kept)
+{
+    PanelKey key = panelKey(m, view);
+    bool usable = target && kept.strips && sameLayout(kept.strips, target) && kept.valid &&
+                  memcmp(&key, &kept.key, sizeof key) == 0;
+    if (!usable) {
+        drawPanels(m, view);
+        kept.keep(target, key);
+        return;
+    }
+    copyPanels(kept.strips, target);
+    SDL_Rect clip;
+    SDL_GetClipRect(target, &clip);
+    SDL_Rect field = fieldBetweenPanels;
+    SDL_SetClipRect(target, &field);
+    drawPanels(m, view);
+    SDL_SetClipRect(target, &clip);
+}
+
+} // namespace
+
+KeptPanels::~KeptPanels()
+{
+    SDL_FreeSurface(strips);
+}
+
+void KeptPanels::keep(SDL_Surface *picture, const PanelKey &shown)
+{
+    valid = false;
+    if (!picture || picture->w != 800 || picture->h != 600 || picture->format->BytesPerPixel != 4) {
+        return;
+    }
+    if (!strips || !sameLayout(strips, picture)) {
+        SDL_FreeSurface(strips);
+        const SDL_PixelFormat *f = picture->format;
+        strips = SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h, 32, f->Rmask, f->Gmask, f->Bmask, 0);
+        if (!strips) {
+            return;
+        }
+    }
+    copyPanels(picture, strips);
+    key = shown;
+    valid = true;
+}
+
 void drawGame(const Match &m, const GameView &view, SDL_Surface *target)
 {
-    DrawingInto into(target);
+    drawGame(m, view, target, nullptr);
+}
+
+namespace
+{
+
+// drawGame up to its pointer, into the current target.
+void drawGameBeforePointer(const Match &m, const GameView &view, KeptPanels *kept)
+{
     drawImageTopLeft(gameImages.playfieldImage, 150, 0);
     drawImageTopLeft(gameImages.groundImage, 150, 550);
     if (m.game.gameOver) {
@@ -443,8 +552,223 @@ void drawGame(const Match &m, const GameView &view, SDL_Surface *target)
 
     drawEnemies(m, view, shownAhead(m, view));
     drawAboveEnemies(m, view);
-    drawPanels(m, view);
+    if (kept) {
+        drawPanelsKept(m, view, drawTarget(), *kept);
+    } else {
+        drawPanels(m, view);
+    }
+}
+
+void drawGamePointer(const GameView &view)
+{
     drawPointer(gameImages.gameCursor, (float)view.pointerX, (float)view.pointerY, true);
+}
+
+SDL_Rect drawnArea(const DrawnPicture &p)
+{
+    int w = p.part.w ? p.part.w : p.image->w, h = p.part.w ? p.part.h : p.image->h;
+    return {(Sint16)p.x, (Sint16)p.y, (Uint16)w, (Uint16)h};
+}
+
+SDL_Rect lineArea(const DrawnLine &l)
+{
+    // One pixel round the ends: each step of the line is rounded.
+    double left = floor(fmin(l.x1, l.x2)) - 1, top = floor(fmin(l.y1, l.y2)) - 1;
+    double right = ceil(fmax(l.x1, l.x2)) + 2, bottom = ceil(fmax(l.y1, l.y2)) + 2;
+    left = fmax(left, -1), top = fmax(top, -1), right = fmin(right, 801), bottom = fmin(bottom, 601);
+    if (right <= left || bottom <= top) {
+        return {0, 0, 0, 0};
+    }
+    return {(Sint16)left, (Sint16)top, (Uint16)(right - left), (Uint16)(bottom - top)};
+}
+
+// Held to the screen; false when nothing of it is on it.
+bool onScreen(SDL_Rect &r)
+{
+    int x1 = r.x < 0 ? 0 : r.x, y1 = r.y < 0 ? 0 : r.y;
+    int x2 = r.x + r.w > 800 ? 800 : r.x + r.w, y2 = r.y + r.h > 600 ? 600 : r.y + r.h;
+    if (x2 <= x1 || y2 <= y1) {
+        return false;
+    }
+    r = {(Sint16)x1, (Sint16)y1, (Uint16)(x2 - x1), (Uint16)(y2 - y1)};
+    return true;
+}
+
+SDL_Rect unionOf(const SDL_Rect &a, const SDL_Rect &b)
+{
+    int x1 = a.x < b.x ? a.x : b.x, y1 = a.y < b.y ? a.y : b.y;
+    int x2 = a.x + a.w > b.x + b.w ? a.x + a.w : b.x + b.w, y2 = a.y + a.h > b.y + b.h ? a.y + a.h : b.y + b.h;
+    return {(Sint16)x1, (Sint16)y1, (Uint16)(x2 - x1), (Uint16)(y2 - y1)};
+}
+
+long areaOf(const SDL_Rect &r)
+{
+    return (long)r.w * r.h;
+}
+
+bool samePicture(const DrawnPicture &a, const DrawnPicture &b)
+{
+    return a.image == b.image && a.x == b.x && a.y == b.y && a.part.x == b.part.x && a.part.y == b.part.y &&
+           a.part.w == b.part.w && a.part.h == b.part.h;
+}
+
+bool sameLine(const DrawnLine &a, const DrawnLine &b)
+{
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+// What reaches the picture: not the panels' strips, which the panels'
+// own key answers for (their figures are put together in scratch surfaces).
+std::vector<DrawnPicture> fieldPictures(const std::vector<DrawnPicture> &all, const SDL_Surface *target)
+{
+    std::vector<DrawnPicture> field;
+    for (const DrawnPicture &p : all) {
+        SDL_Rect r = drawnArea(p);
+        if (p.target == target && r.x + r.w > 150 && r.x < 650) {
+            field.push_back(p);
+        }
+    }
+    return field;
+}
+
+// Where two drawings of one step differ, in a few rectangles; false when
+// they differ too much to be worth it.
+bool differences(const KeptPicture &kept, const std::vector<DrawnPicture> &now, const std::vector<DrawnLine> &lines,
+                 std::vector<SDL_Rect> *areas)
+{
+    if (now.size() != kept.pictures.size() || lines.size() != kept.lines.size()) {
+        return false;
+    }
+    std::vector<SDL_Rect> &a = *areas;
+    auto add = [&a](SDL_Rect r) {
+        if (onScreen(r)) {
+            a.push_back(r);
+        }
+    };
+    for (size_t n = 0; n < now.size(); n++) {
+        if (!samePicture(now[n], kept.pictures[n])) {
+            add(drawnArea(now[n]));
+            add(drawnArea(kept.pictures[n]));
+        }
+    }
+    for (size_t n = 0; n < lines.size(); n++) {
+        if (!sameLine(lines[n], kept.lines[n])) {
+            add(lineArea(lines[n]));
+            add(lineArea(kept.lines[n]));
+        }
+    }
+    // Each rectangle costs a pass over the whole drawing: a few large ones.
+    const size_t most = 8;
+    while (a.size() > 1) {
+        size_t bestI = 0, bestJ = 1;
+        long bestGrowth = -1;
+        for (size_t i = 0; i < a.size(); i++) {
+            for (size_t j = i + 1; j < a.size(); j++) {
+                long growth = areaOf(unionOf(a[i], a[j])) - areaOf(a[i]) - areaOf(a[j]);
+                if (bestGrowth < 0 || growth < bestGrowth) {
+                    bestGrowth = growth, bestI = i, bestJ = j;
+                }
+            }
+        }
+        if (bestGrowth > 0 && a.size() <= most) {
+            break;
+        }
+        a[bestI] = unionOf(a[bestI], a[bestJ]);
+        a.erase(a.begin() + (long)bestJ);
+    }
+    long total = 0;
+    for (const SDL_Rect &r : a) {
+        total += areaOf(r);
+    }
+    return total <= 800L * 600 / 2;
+}
+
+void copyPicture(SDL_Surface *from, SDL_Surface *to)
+{
+    SDL_LockSurface(from);
+    SDL_LockSurface(to);
+    for (int y = 0; y < 600; y++) {
+        memcpy((Uint8 *)to->pixels + y * to->pitch, (const Uint8 *)from->pixels + y * from->pitch, 800 * 4);
+    }
+    SDL_UnlockSurface(to);
+    SDL_UnlockSurface(from);
+}
+
+void keepPicture(const Match &m, const GameView &view, SDL_Surface *target, KeptPicture &kept,
+                 const DrawingRecord &drawn)
+{
+    kept.valid = false;
+    if (!target || target->w != 800 || target->h != 600 || target->format->BytesPerPixel != 4) {
+        return;
+    }
+    if (!kept.pixels || !sameLayout(kept.pixels, target)) {
+        SDL_FreeSurface(kept.pixels);
+        const SDL_PixelFormat *f = target->format;
+        kept.pixels = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, f->Rmask, f->Gmask, f->Bmask, 0);
+        if (!kept.pixels) {
+            return;
+        }
+    }
+    copyPicture(target, kept.pixels);
+    kept.pictures = fieldPictures(drawn.pictures, target);
+    kept.lines = drawn.lines;
+    kept.panels = panelKey(m, view);
+    kept.frameNumber = m.game.frameNumber;
+    kept.timeLeft = m.game.timeLeft;
+    kept.generator = m.random.fingerprint();
+    kept.valid = true;
+}
+
+} // namespace
+
+KeptPicture::~KeptPicture()
+{
+    SDL_FreeSurface(pixels);
+}
+
+void drawGame(const Match &m, const GameView &view, SDL_Surface *target, KeptPanels *kept)
+{
+    DrawingInto into(target);
+    drawGameBeforePointer(m, view, kept);
+    drawGamePointer(view);
+}
+
+void drawGameOverKept(const Match &m, const GameView &view, SDL_Surface *target, KeptPicture &kept)
+{
+    DrawingInto into(target);
+    PanelKey panels = panelKey(m, view);
+    bool sameStep = kept.valid && target && sameLayout(kept.pixels, target) && kept.frameNumber == m.game.frameNumber &&
+                    kept.timeLeft == m.game.timeLeft && kept.generator == m.random.fingerprint() &&
+                    memcmp(&panels, &kept.panels, sizeof panels) == 0;
+    if (sameStep && shownAhead(m, view) > 0) {
+        std::vector<DrawnPicture> now;
+        std::vector<DrawnLine> lines;
+        {
+            DrawingRecord listed(true);
+            drawGameBeforePointer(m, view, nullptr);
+            now = fieldPictures(listed.pictures, target);
+            lines = listed.lines;
+        }
+        std::vector<SDL_Rect> areas;
+        if (differences(kept, now, lines, &areas)) {
+            copyPicture(kept.pixels, target);
+            SDL_Rect clip;
+            SDL_GetClipRect(target, &clip);
+            for (SDL_Rect r : areas) {
+                SDL_SetClipRect(target, &r);
+                drawGameBeforePointer(m, view, nullptr);
+            }
+            SDL_SetClipRect(target, &clip);
+            drawGamePointer(view);
+            return;
+        }
+    }
+    {
+        DrawingRecord drawn;
+        drawGameBeforePointer(m, view, nullptr);
+        keepPicture(m, view, target, kept, drawn);
+    }
+    drawGamePointer(view);
 }
 
 void drawGameFades(const Match &m, const GameView &view, SDL_Surface *target)

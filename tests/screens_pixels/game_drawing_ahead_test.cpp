@@ -352,3 +352,129 @@ TEST_F(DrawingAhead, AtTheStepOnlyTheStepsPlacesCount)
     EXPECT_FALSE(pixels(0.5f) == between) << "a scramble the carried picture does not show";
     kept.restore();
 }
+
+namespace
+{
+
+std::vector<Uint8> pixelsOf(SDL_Surface *s)
+{
+    std::vector<Uint8> bytes;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; y++) {
+        const Uint8 *row = (const Uint8 *)s->pixels + y * s->pitch;
+        bytes.insert(bytes.end(), row, row + s->w * s->format->BytesPerPixel);
+    }
+    SDL_UnlockSurface(s);
+    return bytes;
+}
+
+std::vector<Uint8> pictureOf(const Match &m, const GameView &view, KeptPanels *kept)
+{
+    SDL_Surface *s = program.screenshot;
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 0, 255));
+    drawGame(m, view, s, kept);
+    drawGameFades(m, view, s);
+    return pixelsOf(s);
+}
+
+} // namespace
+
+// Between two steps the panels come from the copy kept at the step: the
+// same pixels as drawn whole, over things under the panels' edges, and
+// again after whatever the panels show has changed.
+TEST_F(DrawingAhead, KeptPanelsGiveTheWholePicturesPixels)
+{
+    Match &m = currentMatch();
+    m.game.frameNumber = 300; // past the opening's white fade, which would hide everything
+    putEnemy(0, (short)EnemyType::Heavy, 3, 156, 200, 5).velocityY = 1; // under the left edge
+    putEnemy(1, (short)EnemyType::Fatal, 4, 646, 320, 5).velocityY = 1; // under the right one
+    putBullet(0, 140, 380, 2.9f, true);                                 // over the left panel
+    emitLevelUpSparks(m, 175);                                          // from the panel out
+    showExpPopup(m, 2, 55, 325);
+    m.game.hasLives = true;
+    m.game.lives = 3;
+
+    GameView view = playerView(300, 200);
+    KeptPanels kept;
+    pictureOf(m, view, &kept); // the step's picture keeps them
+    ASSERT_TRUE(kept.valid);
+    struct Case {
+        const char *what;
+        std::function<void(GameView &)> change;
+    } cases[] = {
+        {"nothing changed", [](GameView &) {}},
+        {"the score", [&m](GameView &) { m.game.score += 1234; }},
+        {"a skill's experience", [&m](GameView &) { m.game.skill(SkillId::Speed).exp += 500; }},
+        {"the clock", [&m](GameView &) { m.game.timeLeft -= 40; }},
+        {"a life lost", [&m](GameView &) { m.game.lives--; }},
+        {"the exit button lit", [&m](GameView &) { m.game.exitButtonHover = 1; }},
+        {"the frame rate shown",
+         [](GameView &v) {
+             v.showFps = true;
+             v.fps = 38;
+         }},
+        {"the frame rate", [](GameView &v) { v.fps = 41; }},
+        {"a level risen", [&m](GameView &) { m.game.commonLevel = 2; }},
+        {"the map's name", [](GameView &) { setCurrentMap("Quieter"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(view);
+        for (float ahead : {0.0f, 0.5f}) {
+            view.ahead = ahead;
+            std::vector<Uint8> whole = pictureOf(m, view, nullptr);
+            EXPECT_TRUE(pictureOf(m, view, &kept) == whole) << "ahead " << ahead;
+            EXPECT_TRUE(pictureOf(m, view, &kept) == whole) << "ahead " << ahead << ", drawn again";
+        }
+    }
+    setCurrentMap("Quiet");
+}
+
+// Pictures between steps drawn over the kept picture of the step, again
+// only where they differ from it: the same pixels as drawn whole, through
+// a fight of a shipped stage, with the pointer still and moving, and after
+// the next step.
+TEST_F(DrawingAhead, OverTheKeptPictureGiveTheWholePicturesPixels)
+{
+    Match &m = currentMatch();
+    ASSERT_TRUE(h.start("Stage1", 3));
+    h.script([](int, InputFrame &in) {
+        const Enemy *e = lowestLiveEnemy(currentMatch());
+        in.x = e ? (int)e->x : 400;
+        in.y = e ? (int)e->y + 10 : 250;
+        in.left = e && e->y > 20;
+    });
+    h.framesUntil([&m] { return countLive(m.world.splatters) > 0 && countLive(m.world.enemies) > 2; }, 4000);
+    ASSERT_GT(countLive(m.world.enemies), 2);
+
+    KeptPicture kept;
+    int quick = 0, pictures = 0;
+    for (int step = 0; step < 12; step++) {
+        const InputFrame in = h.fake.input;
+        struct Shown {
+            float ahead;
+            int dx, dy; // the pointer from the step's
+        } shown[] = {{0, 0, 0}, {0.25f, 0, 0}, {0.5f, 0, 0}, {0.5f, 30, -20}, {0.75f, -200, 150}, {0.9f, 0, 0}};
+        for (const Shown &s : shown) {
+            SCOPED_TRACE(testing::Message()
+                         << "step " << step << ", ahead " << s.ahead << ", pointer moved " << s.dx << ", " << s.dy);
+            GameView view = playerView(in.x + s.dx, in.y + s.dy);
+            view.ahead = s.ahead;
+            std::vector<Uint8> whole = pictureOf(m, view, nullptr);
+            SDL_Surface *target = program.screenshot;
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 255, 0, 255));
+            size_t drawnOver = 0;
+            {
+                DrawingRecord outer; // sees the passes over the kept picture, not a whole one
+                drawGameOverKept(m, view, target, kept);
+                drawnOver = outer.pictures.size();
+            }
+            drawGameFades(m, view, target);
+            EXPECT_TRUE(pixelsOf(target) == whole);
+            quick += drawnOver > 1;
+            pictures++;
+        }
+        h.frames(1);
+    }
+    EXPECT_GT(quick, pictures / 2) << "the pictures between steps were drawn whole";
+}
