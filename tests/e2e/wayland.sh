@@ -28,9 +28,8 @@ trap '[ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null; [ -n "$x_pid" ] && kil
 
 cp -r "$game_dir/." "$work/game"
 rm -f "$work/game/settings.dat" "$work/game/images/graphic_settings.dat"
-start_compositor 2560x1440
-# An X server of its own beside it, smaller: the X picture, and a DISPLAY
-# that must not size the Wayland window.
+# An X server beside the compositor, smaller and at 60 Hz: the X picture,
+# and a DISPLAY that must not size the Wayland window nor set its rate.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/x_display" >/dev/null 2>&1 &
 x_pid=$!
 for _ in $(seq 300); do [ "$(wc -l <"$work/x_display")" -ge 1 ] && break; sleep 0.1; done
@@ -75,19 +74,28 @@ leave_settings() {
 # A desktop matches the window to the menu entry by its app id.
 app_id=$(sed -n 's/^StartupWMClass=//p' "$here/../../dist/orbitane.desktop.in")
 
-# Without X: the scale from the Wayland output, the rate counted as 60 Hz.
-wayland
-grep -q '^SDL: sdl12-compat ' "$work/log.txt" || fail "not on sdl12-compat: $(grep '^SDL: ' "$work/log.txt")"
-grep -qx 'Window scale: 2' "$work/log.txt" || fail "wanted Window scale: 2, got: $(grep 'Window scale' "$work/log.txt")"
-grep -qx 'Refresh rate: 60 Hz' "$work/log.txt" || fail "without X: $(grep 'Refresh rate' "$work/log.txt")"
-[ "${ww}x$wh" = 1600x1200 ] || fail "the window is ${ww}x$wh at scale 2"
-stop
+# The scale and the rate from the Wayland output, with X or without: the
+# headless output tells its rate (the X11 back end's tells none).
+start_compositor headless 2560x1440 75
+for display in "" "$x_display"; do
+  wayland ${display:+DISPLAY=$display}
+  grep -q '^SDL: sdl12-compat ' "$work/log.txt" || fail "not on sdl12-compat: $(grep '^SDL: ' "$work/log.txt")"
+  grep -qx 'Window scale: 2' "$work/log.txt" || fail "DISPLAY '$display': $(grep 'Window scale' "$work/log.txt")"
+  grep -qx 'Refresh rate: 75 Hz' "$work/log.txt" || fail "DISPLAY '$display': $(grep 'Refresh rate' "$work/log.txt")"
+  [ "${ww}x$wh" = 1600x1200 ] || fail "DISPLAY '$display': the window is ${ww}x$wh at scale 2"
+  stop
+done
 sed -i '2s/.*/1/; 5s/.*/1/' settings.dat # fasterloading, nosplash
+start_compositor x11 2560x1440 60
+# Without X the rate the output does not tell counts as 60 Hz.
+wayland
+grep -qx 'Refresh rate: 60 Hz' "$work/log.txt" || fail "without X: $(grep 'Refresh rate' "$work/log.txt")"
+stop
 
-# picture_clicks CLICK KEY S: the settings screen opened, the music slider
+# picture_clicks CLICK S MOVE: the settings screen opened, the music slider
 # pressed on the right-hand edge of picture pixel 402 and the sound slider
 # on the left-hand edge of 403, with CLICK X Y at scale S, and the pointer
-# left at 760,580.
+# left at 760,580 with MOVE X Y.
 picture_clicks() {
   local click=$1 s=$2
   sleep 6 # the menu takes no clicks during its intro
@@ -133,17 +141,20 @@ diff=$("$picture" same "$work/x_settings.png" "$work/wl_settings.png" 2) ||
 # Full screen (the button on the right of its row): the whole output, in
 # the output's own mode; the picture scaled by 2.4 and centred.
 mode() { swaymsg -t get_outputs | jq -r '.[0].current_mode | "\(.width)x\(.height)"'; }
+# window_becomes STATE: the window's "fullscreen_mode x,y WxH" within 10 s.
+window_state() { wl_window "$app_id" | jq -r '"\(.fullscreen_mode) \(.rect.x),\(.rect.y) \(.rect.width)x\(.rect.height)"'; }
+window_becomes() {
+  for _ in $(seq 100); do [ "$(window_state)" = "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
 wl_window_click $((387 * 2)) $((125 * 2))
-sleep 1
-[ "$(wl_window "$app_id" | jq -r '"\(.fullscreen_mode) \(.rect.x),\(.rect.y) \(.rect.width)x\(.rect.height)"')" = "1 0,0 2560x1440" ] ||
-  fail "full screen is $(wl_window "$app_id" | jq -c '{fullscreen_mode, rect}')"
+window_becomes "1 0,0 2560x1440" || fail "full screen is $(window_state)"
 [ "$(mode)" = 2560x1440 ] || fail "full screen changed the output's mode to $(mode)"
+sleep 1
 wl_shot "$work/wl_full_screen.png"
 wl_click $((320 + 12 * 480 / 5)) $((12 * 125 / 5)) # Off, where full screen shows it
-sleep 1
+window_becomes "0 $wx,$wy 1600x1200" || fail "back from full screen: $(window_state)"
 [ "$(mode)" = 2560x1440 ] || fail "leaving full screen left the output at $(mode)"
-[ "$(wl_window "$app_id" | jq -r '"\(.fullscreen_mode) \(.rect.width)x\(.rect.height)"')" = "0 1600x1200" ] ||
-  fail "back from full screen: $(wl_window "$app_id" | jq -c '{fullscreen_mode, rect}')"
 leave_settings wl_key
 [ "$(volumes)" = "$on_x" ] || fail "on Wayland at 2x the sliders set $(volumes), on X at 1x $on_x"
 if [ -n "${ORBITANE_WAYLAND_PICTURES:-}" ]; then

@@ -1,23 +1,30 @@
 # Sourced after x_server.sh by the scripts that need a Wayland compositor:
 # sway, its output a window of a private Xvfb, which gives its seat a
-# pointer and a keyboard (its headless back end has none). Its pointer is
-# moved and pressed through its own IPC, its keys typed into that window.
+# pointer and a keyboard (its headless back end has none, but its output
+# has a refresh rate). Its pointer is moved and pressed through its own
+# IPC, its keys typed into that window.
 # sway will not run as root: there it runs as nobody, from a folder of its
 # own. On exit it is stopped with the rest.
 sway_pid=
 trap '[ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null; cleanup' EXIT
 
-# start_compositor WIDTHxHEIGHT: sway with one output of that mode. Sets
-# wl_runtime (the runtime folder with its socket), wl_display (the socket's
-# name), host_display (the X server it runs in) and SWAYSOCK.
+# start_compositor x11|headless WIDTHxHEIGHT HZ: sway with one output of
+# that mode, stopping the one before. Sets wl_runtime (the runtime folder
+# with its socket), wl_display (the socket's name), SWAYSOCK, and for x11
+# host_display (the X server it runs in) and sway_window.
 start_compositor() {
-  local size=$1
-  start_x_server "$size"
-  host_display=$DISPLAY
-  unset DISPLAY
-  local wl=$work/wl
+  local backend=$1 size=$2 hz=$3
+  if [ -n "$sway_pid" ]; then
+    kill "$sway_pid" 2>/dev/null; wait "$sway_pid" 2>/dev/null; sway_pid=
+  fi
+  if [ "$backend" = x11 ]; then
+    start_x_server "$size"
+    host_display=$DISPLAY
+    unset DISPLAY
+  fi
+  local wl=$work/wl-$backend
   mkdir -p "$wl/runtime" "$wl/home"
-  printf '%s\n' "output * mode $size" 'xwayland disable' 'default_border none' 'default_floating_border none' \
+  printf '%s\n' "output * mode $size@${hz}Hz" 'xwayland disable' 'default_border none' 'default_floating_border none' \
     'for_window [app_id=".*"] floating enable' >"$wl/config"
   local as=()
   if [ "$(id -u)" -eq 0 ]; then
@@ -28,14 +35,15 @@ start_compositor() {
   chmod 700 "$wl/runtime"
   wl_runtime=$wl/runtime
   export SWAYSOCK=$wl/runtime/ipc.sock
-  env -i PATH=/usr/bin:/bin HOME="$wl/home" XDG_RUNTIME_DIR="$wl_runtime" DISPLAY="$host_display" \
-    SWAYSOCK="$SWAYSOCK" WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
+  env -i PATH=/usr/bin:/bin HOME="$wl/home" XDG_RUNTIME_DIR="$wl_runtime" DISPLAY="${host_display:-}" \
+    SWAYSOCK="$SWAYSOCK" WLR_BACKENDS=$backend WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
     "${as[@]}" sway -c "$wl/config" >"$work/sway.txt" 2>&1 &
   sway_pid=$!
   for _ in $(seq 300); do swaymsg -t get_version >/dev/null 2>&1 && break; sleep 0.1; done
   swaymsg -t get_version >/dev/null 2>&1 || fail "sway did not start: $(tail -n 5 "$work/sway.txt")"
   wl_display=$(cd "$wl_runtime" && ls wayland-* 2>/dev/null | grep -v lock | head -n 1)
   [ -n "$wl_display" ] || fail "sway made no Wayland socket"
+  [ "$backend" = x11 ] || return 0
   # its output's window, the X server's only one, where its keyboard reads
   sway_window=
   for _ in $(seq 100); do
