@@ -143,7 +143,8 @@ int roundedRefreshRate(double hz);
 // primary output, or the first lit one, when the window is on none or is
 // 0); 0 when there is no X display, no RandR or no rate.
 int xRefreshRate(unsigned long window);
-// The same for the game's window, once SDL has a video mode on X.
+// The same for the game's window, once SDL has a video mode on X; on
+// Wayland the first output's rate as SDL 2 tells it, else XWayland's.
 int displayRefreshRate();
 // Whether flips that took these times (ms, one after another) waited for
 // a display refreshing at hz: each about one refresh long.

@@ -1,11 +1,14 @@
-// The display's refresh rate from the X server's RandR, the player's
-// --refresh, and whether a flip waits for the refresh.
+// The display's refresh rate from the X server's RandR (or on Wayland from
+// SDL 2 under sdl12-compat), the player's --refresh, and whether a flip
+// waits for the refresh.
 #include "sdl_platform.h"
 
 #include <SDL_syswm.h>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -99,6 +102,35 @@ double crtcRateFor(Display *x, Window root, Window window)
     return under > 0 ? under : ofPrimary > 0 ? ofPrimary : first;
 }
 
+// SDL 2's display mode, as sdl12-compat's SDL 2 lays it out.
+struct Sdl2DisplayMode {
+    Uint32 format;
+    int w, h;
+    int refresh_rate;
+    void *driverdata;
+};
+
+// The first display's rate as SDL 2 has it from the compositor: SDL 1.2
+// has no call for it. Only an SDL 2 that sdl12-compat loaded already is
+// asked; 0 where there is none.
+int sdl2RefreshRate()
+{
+    void *sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!sdl2) {
+        return 0;
+    }
+    int rate = 0;
+    using ModeCall = int (*)(int, Sdl2DisplayMode *);
+    if (auto current = (ModeCall)dlsym(sdl2, "SDL_GetCurrentDisplayMode")) {
+        Sdl2DisplayMode mode = {};
+        if (current(0, &mode) == 0) {
+            rate = roundedRefreshRate(mode.refresh_rate);
+        }
+    }
+    dlclose(sdl2);
+    return rate;
+}
+
 double secondsNow()
 {
     timespec t;
@@ -171,10 +203,16 @@ int displayRefreshRate()
     if (!SDL_VideoDriverName(driver, sizeof driver)) {
         return 0;
     }
-    // XWayland tells the outputs' rates too, if not which one the window is on.
     bool x11 = strcmp(driver, "x11") == 0;
     if (!x11 && strcmp(driver, "wayland") != 0) {
         return 0;
+    }
+    // A DISPLAY beside Wayland may be another server than the compositor's
+    // XWayland: the compositor's own word comes first.
+    if (!x11) {
+        if (int rate = sdl2RefreshRate()) {
+            return rate;
+        }
     }
     unsigned long window = 0;
     SDL_SysWMinfo info;
