@@ -235,9 +235,9 @@ TEST(ReplayFile, DamageIsNamed)
         {"the last byte missing", good.substr(0, good.size() - 1), ReplayError::Truncated, "truncated"},
         {"a byte too many", good + "x", ReplayError::Corrupt, "corrupt"},
         {"another version", with(8, 7), ReplayError::UnknownVersion,
-         "unknown format version 7 (this game reads version 1)"},
+         "unknown format version 7 (this game reads versions 1 to 2)"},
         {"another version, cut short", with(8, 9).substr(0, 12), ReplayError::UnknownVersion,
-         "unknown format version 9 (this game reads version 1)"},
+         "unknown format version 9 (this game reads versions 1 to 2)"},
         {"the body's checksum", with(14, (char)(good[14] ^ 1)), ReplayError::Corrupt, "corrupt"},
         {"the body's length", with(10, (char)(good[10] + 1)), ReplayError::Corrupt, "corrupt"},
         {"a huge body declared", with(13, 0x7F), ReplayError::Corrupt, "corrupt"},
@@ -611,17 +611,22 @@ TEST_F(ReplayGames, WhereAReplayPartsFromItsGameIsFound)
 
 TEST_F(ReplayGames, AMissingOrChangedMapIsNamed)
 {
+    // A shipped map is looked up by its name, not carried.
+    h.sandbox.remove("maps/Arena.txt");
+    h.writeMap("Arena", frailSurvivalMap().str(), "maps/Survival");
     ScriptedPlayer player;
     player.closeWindow = 100;
     record(player, "game.replay");
 
-    h.writeMap("Arena", frailSurvivalMap().str() + "\n");
+    h.writeMap("Arena", frailSurvivalMap().str() + "\n", "maps/Survival");
     ReplayRun changed = playBack("game.replay");
     EXPECT_EQ(changed.verdict, ReplayRun::Unusable);
     EXPECT_EQ(changed.reason, "map 'Arena' has changed since the game was played");
+    EXPECT_EQ(replayProblem(changed.replay), "map changed");
 
-    h.sandbox.remove("maps/Arena.txt");
+    h.sandbox.remove("maps/Survival/Arena.txt");
     ReplayRun missing = playBack("game.replay");
+    EXPECT_EQ(replayProblem(missing.replay), "map missing");
     EXPECT_EQ(missing.verdict, ReplayRun::Unusable);
     EXPECT_EQ(missing.reason, "map 'Arena' is missing");
     EXPECT_EQ(h.fake.frameNo, -1) << "a replay that cannot be played starts no game";
@@ -640,6 +645,7 @@ TEST_F(ReplayGames, AMapNameWithControlCharactersGivesAOneLineReason)
     Replay r;
     std::string reason;
     ASSERT_EQ(readReplayFile((h.sandbox.path() + "/game.replay").c_str(), &r, &reason), ReplayError::None);
+    r.header.mapText.clear(); // a shipped map's, looked up by its name
     struct Case {
         const char *map;
         const char *reason;
