@@ -437,7 +437,7 @@ const int checkpointFrames = 40;
 // back afterwards.
 struct ReplayRun {
     enum Verdict { InSync, OutOfSync, ViewerLeft, Unusable } verdict = Unusable;
-    std::string reason; // Unusable: why, in a few words; OutOfSync: "out of sync at frame N"
+    std::string reason; // Unusable: why; OutOfSync: "out of sync at frame N", after the version when another
     Replay replay;      // as read
     ReplayPlayback playback;
     double seconds = 0; // the game's wall time
