@@ -22,7 +22,7 @@ BUILD_PACKAGES=(build-essential cmake pkg-config
   libcairo2-dev libmp3lame-dev fonts-dejavu-core libx11-dev libxrandr-dev zlib1g-dev
   libgtest-dev libbenchmark-dev)
 TEST_PACKAGES=(clang-format libpng-dev xvfb xdotool x11-utils lintian desktop-file-utils appstream libsdl1.2-compat openbox
-  sway grim jq)
+  sway grim jq shared-mime-info xdg-utils libfile-mimeinfo-perl)
 
 # Debian keeps sdl12-compat beside classic SDL 1.2; a program loads it from here.
 sdl12_compat_dir() { echo "/usr/lib/$(gcc -print-multiarch)/sdl12-compat"; }

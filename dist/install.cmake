@@ -51,6 +51,11 @@ install(CODE "
   file(INSTALL \"${DIST_OUT}/orbitane.desktop\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications\")
 ")
 
+# Replays are a file type of their own, which the menu entry opens; the
+# package's triggers (shared-mime-info, desktop-file-utils) bring the
+# system's databases up to date.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/orbitane-mime.xml RENAME orbitane.xml DESTINATION share/mime/packages)
+
 # Manual pages and the package's changelog, compressed the Debian way
 # (gzip -n: no time stamp, so the same sources give the same bytes).
 set(GZIPPED)

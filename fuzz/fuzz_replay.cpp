@@ -2,16 +2,19 @@
 // them (the sanitizer), no allocation larger than the reader's bound for
 // an input of that size, one reason in one line for a refused file, and
 // for an accepted one values a game can write (the header's and every
-// frame's), frames that unpack to their count, checkpoints in
-// order, a file that writes back to the same replay, and a player that
-// takes every frame and then runs out. The game's check of the file and
-// its map refuses it too when the map is not there.
+// frame's, the overlays' choices among them), a map inside that matches
+// its checksum, frames that unpack to their count, checkpoints in order, a
+// file that writes back to the same replay, and a player that takes every
+// frame, gives its choices, and then runs out. The game's check of the file
+// and its map refuses it too when the map is not there, or when the map
+// inside is one the map reader refuses.
 #include "fuzz_support.h"
 
 #include "game.h"
 #include "replay.h"
 
 #include <sanitizer/allocator_interface.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,13 +41,15 @@ static bool sameReplay(const Replay &a, const Replay &b)
     bool header = strcmp(x.gameVersion, y.gameVersion) == 0 && strcmp(x.map, y.map) == 0 && x.mapCrc == y.mapCrc &&
                   x.mapSize == y.mapSize && x.seed == y.seed && x.mapDebugKeys == y.mapDebugKeys && x.date == y.date &&
                   x.previousLeftButton == y.previousLeftButton && x.levelText == y.levelText &&
-                  x.levelTextCounter == y.levelTextCounter && x.frameBudgetMs == y.frameBudgetMs;
+                  x.levelTextCounter == y.levelTextCounter && x.frameBudgetMs == y.frameBudgetMs &&
+                  x.mapText == y.mapText;
     bool checkpoints = a.checkpoints.size() == b.checkpoints.size();
     for (size_t i = 0; checkpoints && i < a.checkpoints.size(); i++) {
         checkpoints =
             a.checkpoints[i].frame == b.checkpoints[i].frame && a.checkpoints[i].hash == b.checkpoints[i].hash;
     }
-    return header && checkpoints && a.frameCount == b.frameCount && a.result == b.result;
+    return header && checkpoints && a.version == b.version && a.frames == b.frames && a.frameCount == b.frameCount &&
+           a.result == b.result;
 }
 
 static void checkAccepted(const Replay &r)
@@ -62,6 +67,13 @@ static void checkAccepted(const Replay &r)
         FUZZ_CHECK(r.checkpoints[i].frame > r.checkpoints[i - 1].frame, "checkpoint %zu out of order", i);
     }
     FUZZ_CHECK(r.result.frames >= 0, "result frames %d", r.result.frames);
+    FUZZ_CHECK(r.version >= replayOldestFormat && r.version <= replayFormatVersion, "format %d", r.version);
+    FUZZ_CHECK(r.version >= 2 || h.mapText.empty(), "a map inside a file of format %d", r.version);
+    FUZZ_CHECK(h.mapText.size() <= maxReplayMapText, "a map of %zu bytes inside", h.mapText.size());
+    FUZZ_CHECK(h.mapText.empty() ||
+                   (h.mapText.size() == h.mapSize &&
+                    (uint32_t)crc32(0L, (const Bytef *)h.mapText.data(), (uInt)h.mapText.size()) == h.mapCrc),
+               "a map inside that its checksum does not name");
 
     // Every frame unpacks, each the same as the player gives it.
     std::vector<FrameInput> frames;
@@ -72,6 +84,10 @@ static void checkAccepted(const Replay &r)
         FUZZ_CHECK(f.mouseX >= 0 && f.mouseX <= replayPointerWidth && f.mouseY >= 0 && f.mouseY <= replayPointerHeight,
                    "pointer %d,%d", f.mouseX, f.mouseY);
         FUZZ_CHECK((f.focus & ~fullFocus) == 0, "window state %x", f.focus);
+        int first = choiceAt(f.choices, 0), second = choiceAt(f.choices, 1);
+        FUZZ_CHECK(first <= replayLastChoice && second <= replayLastChoice && (first || !second), "choices %x",
+                   f.choices);
+        FUZZ_CHECK(r.version >= 2 || f.choices == 0, "choices in a file of format %d", r.version);
         frames.push_back(f);
     }
     FUZZ_CHECK(frames.size() == 100000 || u.atEnd(), "the frames end before their count");
@@ -84,6 +100,11 @@ static void checkAccepted(const Replay &r)
             FUZZ_CHECK(input.mouseX == frames[played].mouseX && input.mouseY == frames[played].mouseY &&
                            input.leftButtonDown == frames[played].leftButton,
                        "the player gave frame %zu otherwise", played);
+            FUZZ_CHECK(player.givesChoices() == (r.version >= 2) &&
+                           player.choices() == (r.version >= 2 ? frames[played].choices : 0),
+                       "the player gave the choices of frame %zu otherwise", played);
+        } else {
+            FUZZ_CHECK(player.choices() == 0, "a choice after the tape ran out");
         }
     }
     FUZZ_CHECK(frames.size() == 100000 || player.ranOut(), "the player did not run out after every frame");
@@ -128,8 +149,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(fileError == error, "the file read %d, the bytes %d", (int)fileError, (int)error);
     FUZZ_CHECK(fileReason == reason, "'%s' and '%s'", fileReason.c_str(), reason.c_str());
     ReplayRun run;
-    FUZZ_CHECK(!openReplayRun("fuzzed.replay", &run), "a replay without its map was taken");
-    FUZZ_CHECK(run.verdict == ReplayRun::Unusable && !run.reason.empty() && run.reason.find('\n') == std::string::npos,
+    bool opened = openReplayRun("fuzzed.replay", &run);
+    bool carried = error == ReplayError::None && !r.header.mapText.empty();
+    if (!carried) {
+        FUZZ_CHECK(!opened, "a replay without its map was taken");
+    } else {
+        // Its map inside decides: the map reader's verdict, without a box.
+        bool readable = isSafeMapName(r.header.map) && mapTextFault(r.header.mapText).empty();
+        FUZZ_CHECK(opened == readable, "a map inside %s", opened ? "that the reader refuses was taken" : "was refused");
+        FUZZ_CHECK(readable || !replayProblem(r).empty(), "no problem named for a refused map inside");
+    }
+    FUZZ_CHECK(opened || (run.verdict == ReplayRun::Unusable && !run.reason.empty() &&
+                          run.reason.find('\n') == std::string::npos),
                "reason '%s'", run.reason.c_str());
     FUZZ_CHECK(openDescriptors() == descriptors, "the replay file was left open");
     FUZZ_CHECK(w.fake.boxes.empty(), "a box while only reading");

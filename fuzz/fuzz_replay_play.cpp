@@ -1,16 +1,20 @@
-// Replays played. The bytes are the body of a replay file: the target packs
-// them into a whole file with its lengths and checksum, so that a change
-// reaches the reader's checks instead of failing the checksum. Whatever the
-// reader takes is played as the viewer or the simulator plays it, headless,
-// with the real shop, esc menu and tutorial pages: under the sanitizers no
-// value it lets through may overflow or read outside an array, and the game
-// may take no more frames than the tape holds (a hang shows as a timeout).
+// Replays played. The first byte is the format version, the rest the body
+// of a replay file: the target packs them into a whole file with its
+// lengths and checksum, so that a change reaches the reader's checks
+// instead of failing the checksum. Whatever the reader takes is played as
+// the viewer or the simulator plays it, headless, with the real shop, esc
+// menu and tutorial pages, in format 2 with the overlays' choices from the
+// tape and on the map carried inside when there is one: under the
+// sanitizers no value it lets through may overflow or read outside an
+// array, and the game may take no more frames than the tape holds (a hang
+// shows as a timeout).
 //
 // Half the changes are the fuzzer's own, on the bytes; the other half keep
 // the body whole and change one of its values to one at or past a bound
-// (a header field, or a frame's pointer, window state, keys, button or
-// quit over a stretch of frames), or cut the tape, so that most of them
-// reach the game.
+// (a header field, or a frame's pointer, window state, keys, button, quit
+// or choices over a stretch of frames, a line of the map inside with its
+// checksum made to match), or cut the tape, so that most of them reach the
+// game.
 #include "fuzz_support.h"
 #include "game_harness.h"
 
@@ -57,8 +61,8 @@ static void putVarint(std::string &out, uint32_t v)
     out += (char)v;
 }
 
-// The body in a file as the game writes one.
-static std::string fileOfBody(const uint8_t *data, size_t size)
+// The body in a file of the given format as the game writes one.
+static std::string fileOfBody(int version, const uint8_t *data, size_t size)
 {
     uLongf packedSize = compressBound((uLong)size);
     std::string packed(packedSize, '\0');
@@ -67,7 +71,7 @@ static std::string fileOfBody(const uint8_t *data, size_t size)
     }
     packed.resize(packedSize);
     std::string file("ORBREPLY", 8);
-    putLe(file, replayFormatVersion, 2);
+    putLe(file, (uint64_t)version, 2);
     putLe(file, (uint32_t)size, 4);
     putLe(file, (uint32_t)crc32(0L, data, (uInt)size), 4);
     putLe(file, (uint32_t)packedSize, 4);
@@ -76,8 +80,10 @@ static std::string fileOfBody(const uint8_t *data, size_t size)
 
 // A body told into its parts, values out of range or not.
 struct Body {
+    int format = replayFormatVersion;
     std::string version, map;
-    std::string fixed; // map CRC and size, seed, debug keys, date, button, level text and counter, budget
+    std::string fixed;   // map CRC and size, seed, debug keys, date, button, level text and counter, budget
+    std::string mapText; // format 2 on
     std::vector<FrameInput> frames;
     std::string rest; // checkpoints and result
 };
@@ -132,18 +138,20 @@ struct BodyReader {
     }
 };
 
-static bool tellBody(const uint8_t *data, size_t size, Body *b)
+static bool tellBody(int format, const uint8_t *data, size_t size, Body *b)
 {
     BodyReader in{data, size};
+    b->format = format;
     b->version = in.bytes(in.varint());
     b->map = in.bytes(in.varint());
     b->fixed = in.bytes(fixedSize);
+    b->mapText = format >= 2 ? in.bytes(in.varint()) : std::string();
     uint32_t count = in.varint();
     std::string packed = in.bytes(in.varint());
     if (!in.ok || count > mostFramesTold) {
         return false;
     }
-    FrameUnpacker frames(packed, count);
+    FrameUnpacker frames(packed, count, format);
     FrameInput f;
     b->frames.clear();
     while (frames.next(&f)) {
@@ -160,7 +168,21 @@ static std::string bodyBytes(const Body &b)
     out += b.version;
     putVarint(out, (uint32_t)b.map.size());
     out += b.map;
-    out += b.fixed;
+    std::string fixed = b.fixed;
+    if (b.format >= 2) {
+        if (!b.mapText.empty()) {
+            // The checksum made to match, so that the map reader gets the text.
+            std::string named;
+            putLe(named, (uint32_t)crc32(0L, (const Bytef *)b.mapText.data(), (uInt)b.mapText.size()), 4);
+            putLe(named, (uint32_t)b.mapText.size(), 4);
+            fixed.replace(0, 8, named);
+        }
+        out += fixed;
+        putVarint(out, (uint32_t)b.mapText.size());
+        out += b.mapText;
+    } else {
+        out += fixed;
+    }
     FramePacker packer;
     for (const FrameInput &f : b.frames) {
         packer.add(f);
@@ -221,6 +243,27 @@ static int64_t pick(std::minstd_rand &random)
     return edgeValues[random() % (sizeof edgeValues / sizeof edgeValues[0])];
 }
 
+// One line of a map carried inside: its value at or past a bound, or gone.
+static void changeMapLine(std::string &text, std::minstd_rand &random)
+{
+    std::vector<size_t> starts = {0};
+    for (size_t i = 0; i + 1 < text.size(); i++) {
+        if (text[i] == '\n') {
+            starts.push_back(i + 1);
+        }
+    }
+    size_t line = random() % starts.size();
+    size_t from = starts[line];
+    size_t end = text.find('\n', from);
+    end = end == std::string::npos ? text.size() : end;
+    size_t tab = text.rfind('\t', end);
+    if (random() % 4 == 0 || tab == std::string::npos || tab < from) {
+        text.erase(from, end - from + (end < text.size() ? 1 : 0));
+    } else {
+        text.replace(tab + 1, end - tab - 1, std::to_string(pick(random)));
+    }
+}
+
 static void changeBody(Body &b, std::minstd_rand &random)
 {
     size_t n = b.frames.size();
@@ -241,7 +284,7 @@ static void changeBody(Body &b, std::minstd_rand &random)
             n = 1;
         }
         size_t from = random() % n, to = std::min(n, from + 1 + random() % (random() % 2 ? 4 : 2000));
-        int which = (int)(random() % 6);
+        int which = (int)(random() % (b.format >= 2 ? 7 : 6));
         int64_t value = pick(random);
         for (size_t i = from; i < to; i++) {
             FrameInput &f = b.frames[i];
@@ -261,6 +304,9 @@ static void changeBody(Body &b, std::minstd_rand &random)
             case 4:
                 f.leftButton = !f.leftButton;
                 break;
+            case 6:
+                f.choices = (Uint8)value;
+                break;
             default:
                 f.quit = !f.quit;
                 break;
@@ -269,9 +315,22 @@ static void changeBody(Body &b, std::minstd_rand &random)
         break;
     }
     default:
-        b.frames.resize(n ? random() % n : 0);
+        if (!b.mapText.empty() && random() % 2) {
+            changeMapLine(b.mapText, random);
+        } else {
+            b.frames.resize(n ? random() % n : 0);
+        }
         break;
     }
+}
+
+// The format the first byte chooses: one the reader knows.
+static int formatOf(uint8_t byte)
+{
+    if (byte >= replayOldestFormat && byte <= replayFormatVersion) {
+        return byte;
+    }
+    return replayOldestFormat + byte % (replayFormatVersion - replayOldestFormat + 1);
 }
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize);
@@ -280,11 +339,12 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max
 {
     std::minstd_rand random(seed);
     Body b;
-    if (random() % 2 == 0 || !tellBody(data, size, &b) || b.fixed.size() != fixedSize) {
+    if (random() % 2 == 0 || size < 1 || !tellBody(formatOf(data[0]), data + 1, size - 1, &b) ||
+        b.fixed.size() != fixedSize) {
         return LLVMFuzzerMutate(data, size, maxSize);
     }
     changeBody(b, random);
-    std::string out = bodyBytes(b);
+    std::string out = (char)b.format + bodyBytes(b);
     if (out.size() > maxSize) {
         return LLVMFuzzerMutate(data, size, maxSize);
     }
@@ -318,11 +378,16 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-// The map to play on: the replay's own when it is a shipped one, else one
-// of them chosen by the seed, the tutorial with its script among them.
+// The map to play on: the one carried inside when the game would take it,
+// the replay's own when it is a shipped one, else one of them chosen by
+// the seed, the tutorial with its script among them.
 static void chooseMap(ReplayHeader &h)
 {
     static const char *const maps[] = {"Tutorial", "Stage1", "Stage4", "Stage10", "Survival1", "Survival3"};
+    if (!h.mapText.empty() && isSafeMapName(h.map) && mapTextFault(h.mapText).empty()) {
+        return;
+    }
+    h.mapText.clear();
     std::string path;
     if (!isSafeMapName(h.map) || !findMapFile(h.map, &path)) {
         snprintf(h.map, sizeof h.map, "%s", maps[h.seed % (sizeof maps / sizeof maps[0])]);
@@ -343,7 +408,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const bool tallied = getenv("ORBITANE_FUZZ_TALLY") && atexit(printTally) == 0;
     GameHarness &h = harness();
-    std::string file = fileOfBody(data, size);
+    if (size < 1) {
+        return 0;
+    }
+    std::string file = fileOfBody(formatOf(data[0]), data + 1, size - 1);
     Replay r;
     int version = -1;
     std::string detail;

@@ -84,9 +84,10 @@ void createWorkSurfaces();
 // Shut-down steps; returns 0.
 int shutDown();
 
-// "--replay FILE" among the arguments: the file; null when there is none.
-// --replay without a file, or twice, sets bad (and says so); other
-// arguments are not looked at.
+// "--replay FILE" or a bare FILE (no '-' in front, not the value of --map,
+// --scale or --refresh) among the arguments: the file; null when there is
+// none. --replay without a file, or two files, sets bad (and says so);
+// other arguments are not looked at.
 const char *replayArgument(int argc, char *argv[], bool *bad);
 // Plays a replay in the game's window with the program's overlays, logs
 // "Playing replay <path>" and how it ended. Returns the exit status: 0,

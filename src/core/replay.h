@@ -26,6 +26,10 @@ bool tapedKeyHeld(Uint16 keys, SDLKey key);
 // The window's state while it has the mouse and the keyboard.
 const Uint8 fullFocus = SDL_APPACTIVE | SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS;
 
+// The formats this game reads; it writes the newest.
+const int replayFormatVersion = 2;
+const int replayOldestFormat = 1;
+
 // What one frame of any screen inside a game took from outside.
 struct FrameInput {
     int mouseX = 0, mouseY = 0;
@@ -33,11 +37,15 @@ struct FrameInput {
     Uint16 keys = 0;         // bit n: tapedKeys[n] held
     Uint8 focus = fullFocus; // the window's state where the game frame reads it
     bool quit = false;       // a quit confirmed by the end of the frame (closed window, termination signal)
+    // What an overlay chose in this frame, up to two choices, the first in
+    // the low four bits (packChoices); 0 none. Only a file of format 2 or
+    // later holds them.
+    Uint8 choices = 0;
 
     bool operator==(const FrameInput &o) const
     {
         return mouseX == o.mouseX && mouseY == o.mouseY && leftButton == o.leftButton && keys == o.keys &&
-               focus == o.focus && quit == o.quit;
+               focus == o.focus && quit == o.quit && choices == o.choices;
     }
     bool operator!=(const FrameInput &o) const { return !(*this == o); }
 };
@@ -74,6 +82,10 @@ struct ReplayHeader {
     short levelText = 0;
     int levelTextCounter = 0;
     short frameBudgetMs = 25;
+    // The map's own text when it is one of the player's maps (format 2 on),
+    // so the replay plays where that map is missing; its CRC and size are
+    // mapCrc and mapSize. Empty: the map is looked up by its name.
+    std::string mapText;
 };
 
 // The state of the match every 40 game frames, to find where a replay
@@ -84,6 +96,9 @@ struct ReplayCheckpoint {
 };
 
 struct Replay {
+    // The file's format: from 2 on the overlays' choices come from the tape,
+    // in format 1 from the pointer and the keys as they were recorded.
+    int version = replayFormatVersion;
     ReplayHeader header;
     std::string frames;      // the frames, packed (FramePacker)
     uint32_t frameCount = 0; // frames of every screen, overlays included
@@ -96,15 +111,27 @@ struct Replay {
 // "ORBREPLY", the format version (16 bits), the body's length and CRC-32,
 // the compressed length (32 bits each, little-endian), then the body
 // compressed with zlib. The frames in the body are run-length and delta
-// coded, so a minute of play takes a few kilobytes.
-
-const int replayFormatVersion = 1;
+// coded, so a minute of play takes a few kilobytes. Format 2 adds the
+// overlays' choices to the frames and the text of a player's map after
+// the header; files of format 1 are read and played as they always were.
 const size_t maxReplayBody = 16u << 20;               // bytes, unpacked
 const uint32_t maxReplayFrames = 40u * 3600 * 24 * 7; // a week of frames at 40 a second, pauses included
+const size_t maxReplayMapText = 1u << 20;             // bytes of a map carried inside; a larger one is not
 
 // OutOfRange: well-formed, but a value no game writes (a frame budget of
 // 30 seconds, a pointer off the screen); the game would play it, badly.
-enum class ReplayError { None, Unreadable, NotAReplay, Truncated, Corrupt, UnknownVersion, TooLarge, OutOfRange };
+// MapMismatch: the map carried inside is not the one its CRC and size name.
+enum class ReplayError {
+    None,
+    Unreadable,
+    NotAReplay,
+    Truncated,
+    Corrupt,
+    UnknownVersion,
+    TooLarge,
+    OutOfRange,
+    MapMismatch
+};
 
 // What a game can write, so what a replay may hold. The pointer is where
 // SDL keeps it: inside the 800 x 600 screen, or on its right and bottom
@@ -112,7 +139,13 @@ enum class ReplayError { None, Unreadable, NotAReplay, Truncated, Corrupt, Unkno
 const int replayPointerWidth = 800, replayPointerHeight = 600;
 const int replayShortestBudget = 2, replayLongestBudget = 200; // ms: the map debug keys' budgets
 const short replayLastLevelText = 8;                           // the game's texts 1 to 8, 0 none
+const int replayLastChoice = 4;                                // the shop's four skills; the others have fewer
 
+// Two choices of one frame in one byte, and back (0: none).
+Uint8 packChoices(int first, int second);
+int choiceAt(Uint8 choices, int n); // n 0 or 1
+
+// In replay.version's format; format 1 holds no map text and no choices.
 std::string encodeReplay(const Replay &replay);
 // Everything is checked before anything is taken: on an error out is left
 // as it was. version receives the file's format version when it has one,
@@ -144,7 +177,11 @@ private:
 class FrameUnpacker
 {
 public:
-    FrameUnpacker(const std::string &packed, uint32_t count) : data_(packed), count_(count) {}
+    // Format 1 has no choices: their mark is a fault there.
+    FrameUnpacker(const std::string &packed, uint32_t count, int version = replayFormatVersion)
+        : data_(packed), count_(count), version_(version)
+    {
+    }
     // The next frame; false at the end or at a fault (failed() then).
     bool next(FrameInput *frame);
     // The rest of a run taken at once, then the next frame: the frames in
@@ -160,6 +197,7 @@ private:
     const std::string &data_;
     size_t at_ = 0;
     uint32_t count_, taken_ = 0, run_ = 0;
+    int version_;
     FrameInput last_;
     bool failed_ = false;
 };
@@ -180,6 +218,12 @@ public:
     virtual bool events() { return false; }
     // Recording: what handleEvents decided.
     virtual void quitDecided(bool) {}
+    // The overlays' choices. Recording: one made in this frame. Playing a
+    // replay that holds them: they come from the tape, in place of the
+    // clicks and keys that made them (choices() this frame's, packed).
+    virtual void chose(int) {}
+    virtual bool givesChoices() const { return false; }
+    virtual Uint8 choices() const { return 0; }
     // The frame budget as paced (the viewer's speed).
     virtual int paceBudget(int budgetMs) { return budgetMs; }
     // Around the flip of the display.
@@ -195,6 +239,7 @@ public:
     void sampled() override;
     Uint8 focus(Uint8 platformFocus) override;
     void quitDecided(bool quit) override;
+    void chose(int choice) override;
     void checkpoint(int frame, uint32_t hash);
     // The replay of everything recorded, ended with its result.
     Replay finish(const ReplayHeader &header, const ReplayResult &result);
@@ -217,6 +262,8 @@ public:
     void sampled() override;
     Uint8 focus(Uint8 platformFocus) override;
     bool playing() const override { return true; }
+    bool givesChoices() const override { return replay_.version >= 2; }
+    Uint8 choices() const override { return current_.choices; }
     bool events() override;
     int paceBudget(int budgetMs) override;
     void beforeFlip(SDL_Surface *display) override;

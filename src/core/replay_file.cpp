@@ -181,13 +181,23 @@ enum : uint32_t {
     KeysChanged = 0x08,
     FocusChanged = 0x10,
     QuitToggled = 0x20,
-    UnknownBits = 0x40,
+    ChoicesChanged = 0x40, // format 2 on; in format 1 a fault
 };
 const uint32_t longestRun = 128;
 
 } // namespace
 
 // ------------------------------------------------------------ frames
+
+Uint8 packChoices(int first, int second)
+{
+    return (Uint8)((first & 0x0F) | (second & 0x0F) << 4);
+}
+
+int choiceAt(Uint8 choices, int n)
+{
+    return n == 0 ? choices & 0x0F : choices >> 4;
+}
 
 void FramePacker::add(const FrameInput &frame)
 {
@@ -223,6 +233,10 @@ void FramePacker::add(const FrameInput &frame)
     if (frame.quit != last_.quit) {
         tag |= QuitToggled;
     }
+    if (frame.choices != last_.choices) {
+        tag |= ChoicesChanged;
+        put8(fields, frame.choices);
+    }
     put8(out_, tag);
     out_ += fields;
     last_ = frame;
@@ -254,7 +268,7 @@ bool FrameUnpacker::next(FrameInput *frame)
     if (tag & RunMark) {
         run_ = tag & 0x7F;
     } else {
-        if (tag & UnknownBits) {
+        if ((tag & ChoicesChanged) && version_ < 2) {
             in.ok = false;
         }
         if (tag & MouseXChanged) {
@@ -278,6 +292,9 @@ bool FrameUnpacker::next(FrameInput *frame)
         }
         if (tag & QuitToggled) {
             f.quit = !f.quit;
+        }
+        if (tag & ChoicesChanged) {
+            f.choices = (Uint8)in.get8();
         }
     }
     if (!in.ok) {
@@ -332,6 +349,10 @@ std::string encodeReplay(const Replay &replay)
     put16(body, (uint16_t)h.levelText);
     put32(body, (uint32_t)h.levelTextCounter);
     put16(body, (uint16_t)h.frameBudgetMs);
+    if (replay.version >= 2) {
+        putVarint(body, (uint32_t)h.mapText.size());
+        body += h.mapText;
+    }
 
     putVarint(body, replay.frameCount);
     putVarint(body, (uint32_t)replay.frames.size());
@@ -362,7 +383,7 @@ std::string encodeReplay(const Replay &replay)
     packed.resize(packedSize);
 
     std::string file(magic, sizeof magic);
-    put16(file, replayFormatVersion);
+    put16(file, (uint32_t)replay.version);
     put32(file, (uint32_t)body.size());
     put32(file, (uint32_t)crc32(0L, (const Bytef *)body.data(), (uInt)body.size()));
     put32(file, (uint32_t)packed.size());
@@ -419,12 +440,23 @@ bool headerWithinRange(const ReplayHeader &h, std::string *detail)
            within("frame budget", h.frameBudgetMs, replayShortestBudget, replayLongestBudget, detail);
 }
 
+// Choices as the overlays make them: each 1 to replayLastChoice, a second
+// only after a first.
+bool choicesWithinRange(Uint8 choices)
+{
+    int first = choiceAt(choices, 0), second = choiceAt(choices, 1);
+    return first <= replayLastChoice && second <= replayLastChoice && (first != 0 || second == 0);
+}
+
 // A frame against what SDL can give: the pointer on the screen, the
 // window's three state bits. The keys are bounded by the unpacker.
 bool frameWithinRange(const FrameInput &f, uint32_t index, std::string *detail)
 {
     char text[160];
-    if (f.mouseX < 0 || f.mouseX > replayPointerWidth) {
+    if (!choicesWithinRange(f.choices)) {
+        snprintf(text, sizeof text, "overlay choices 0x%02x in frame %u are not 1 to %d", f.choices, index + 1,
+                 replayLastChoice);
+    } else if (f.mouseX < 0 || f.mouseX > replayPointerWidth) {
         snprintf(text, sizeof text, "pointer x %d in frame %u is outside 0 to %d", f.mouseX, index + 1,
                  replayPointerWidth);
     } else if (f.mouseY < 0 || f.mouseY > replayPointerHeight) {
@@ -439,9 +471,10 @@ bool frameWithinRange(const FrameInput &f, uint32_t index, std::string *detail)
     return false;
 }
 
-ReplayError decodeBody(const std::string &body, Replay *out, std::string *detail)
+ReplayError decodeBody(const std::string &body, int version, Replay *out, std::string *detail)
 {
     Replay r;
+    r.version = version;
     ByteReader in(body);
     ReplayHeader &h = r.header;
     in.getText(h.gameVersion, sizeof h.gameVersion);
@@ -461,6 +494,17 @@ ReplayError decodeBody(const std::string &body, Replay *out, std::string *detail
     }
     std::string outside;
     bool headerOk = headerWithinRange(h, &outside);
+    bool mapMatches = true;
+    if (version >= 2) {
+        uint32_t textSize = in.getVarint();
+        if (!in.ok || textSize > in.left() || textSize > maxReplayMapText) {
+            return ReplayError::Corrupt;
+        }
+        h.mapText.assign(body, in.at, textSize);
+        in.at += textSize;
+        mapMatches = textSize == 0 || (textSize == h.mapSize && (uint32_t)crc32(0L, (const Bytef *)h.mapText.data(),
+                                                                                (uInt)textSize) == h.mapCrc);
+    }
 
     r.frameCount = in.getVarint();
     uint32_t packedSize = in.getVarint();
@@ -469,7 +513,7 @@ ReplayError decodeBody(const std::string &body, Replay *out, std::string *detail
     }
     r.frames.assign(body, in.at, packedSize);
     in.at += packedSize;
-    FrameUnpacker frames(r.frames, r.frameCount);
+    FrameUnpacker frames(r.frames, r.frameCount, version);
     FrameInput f;
     bool framesOk = true;
     while (frames.nextChange(&f)) {
@@ -510,6 +554,9 @@ ReplayError decodeBody(const std::string &body, Replay *out, std::string *detail
         return ReplayError::Corrupt;
     }
     // Damage first: a value out of range in a damaged file says little.
+    if (!mapMatches) {
+        return ReplayError::MapMismatch;
+    }
     if (!headerOk || !framesOk) {
         if (detail) {
             *detail = outside;
@@ -522,6 +569,11 @@ ReplayError decodeBody(const std::string &body, Replay *out, std::string *detail
 
 } // namespace
 
+static bool knownFormat(uint32_t version)
+{
+    return version >= (uint32_t)replayOldestFormat && version <= (uint32_t)replayFormatVersion;
+}
+
 ReplayError decodeReplay(const char *data, size_t size, Replay *out, int *version, std::string *detail)
 {
     if (version) {
@@ -533,7 +585,7 @@ ReplayError decodeReplay(const char *data, size_t size, Replay *out, int *versio
     }
     if (size < fileHeaderSize) {
         // The format version stands right after the magic word.
-        if (size >= sizeof magic + 2 && readLe16((const unsigned char *)data + 8) != (uint32_t)replayFormatVersion) {
+        if (size >= sizeof magic + 2 && !knownFormat(readLe16((const unsigned char *)data + 8))) {
             if (version) {
                 *version = (int)readLe16((const unsigned char *)data + 8);
             }
@@ -546,7 +598,7 @@ ReplayError decodeReplay(const char *data, size_t size, Replay *out, int *versio
     if (version) {
         *version = (int)fileVersion;
     }
-    if (fileVersion != (uint32_t)replayFormatVersion) {
+    if (!knownFormat(fileVersion)) {
         return ReplayError::UnknownVersion;
     }
     uint32_t bodySize = readLe32(p + 10);
@@ -580,7 +632,7 @@ ReplayError decodeReplay(const char *data, size_t size, Replay *out, int *versio
     if ((uint32_t)crc32(0L, (const Bytef *)body.data(), (uInt)body.size()) != bodyCrc) {
         return ReplayError::Corrupt;
     }
-    return decodeBody(body, out, detail);
+    return decodeBody(body, (int)fileVersion, out, detail);
 }
 
 std::string replayErrorText(ReplayError error, int version, const char *detail)
@@ -599,14 +651,16 @@ std::string replayErrorText(ReplayError error, int version, const char *detail)
     case ReplayError::Corrupt:
         return "corrupt";
     case ReplayError::UnknownVersion:
-        snprintf(text, sizeof text, "unknown format version %d (this game reads version %d)", version,
-                 replayFormatVersion);
+        snprintf(text, sizeof text, "unknown format version %d (this game reads versions %d to %d)", version,
+                 replayOldestFormat, replayFormatVersion);
         return text;
     case ReplayError::TooLarge:
         return "too large for a replay";
     case ReplayError::OutOfRange:
         snprintf(text, sizeof text, "out of range: %s", detail);
         return text;
+    case ReplayError::MapMismatch:
+        return "the map inside it does not match its checksum";
     }
     return "";
 }

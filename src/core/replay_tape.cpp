@@ -60,6 +60,7 @@ void ReplayRecorder::sampled()
     current_.mouseY = input.mouseY;
     current_.leftButton = input.leftButtonDown;
     current_.keys = tapedKeyBits(input.keyState);
+    current_.choices = 0; // a choice belongs to the frame that made it
     open_ = true;
 }
 
@@ -72,6 +73,16 @@ Uint8 ReplayRecorder::focus(Uint8 platformFocus)
 void ReplayRecorder::quitDecided(bool quit)
 {
     current_.quit = quit;
+}
+
+void ReplayRecorder::chose(int choice)
+{
+    // Two in one frame at most: a click and a key that both choose.
+    if (choiceAt(current_.choices, 0) == 0) {
+        current_.choices = packChoices(choice, 0);
+    } else if (choiceAt(current_.choices, 1) == 0) {
+        current_.choices = packChoices(choiceAt(current_.choices, 0), choice);
+    }
 }
 
 void ReplayRecorder::checkpoint(int frame, uint32_t hash)
@@ -96,7 +107,7 @@ Replay ReplayRecorder::finish(const ReplayHeader &header, const ReplayResult &re
 }
 
 ReplayPlayer::ReplayPlayer(const Replay &replay, bool watching)
-    : replay_(replay), frames_(replay.frames, replay.frameCount), watching_(watching)
+    : replay_(replay), frames_(replay.frames, replay.frameCount, replay.version), watching_(watching)
 {
 }
 
@@ -168,7 +179,8 @@ void ReplayPlayer::sampled()
     if (frames_.next(&f)) {
         current_ = f;
     } else {
-        ranOut_ = true; // the last frame stands in until the game ends
+        ranOut_ = true; // the last frame stands in until the game ends, its choices made once
+        current_.choices = 0;
     }
     input.mouseX = current_.mouseX;
     input.mouseY = current_.mouseY;

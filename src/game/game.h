@@ -126,8 +126,16 @@ void setCurrentMap(const char *name);
 // A map name is a file name inside the map folders, never a path.
 bool isSafeMapName(const char *name);
 // The real path of the named map's file, searched as the game searches
-// for it; false (and no error box) when there is none.
-bool findMapFile(const char *name, std::string *path);
+// for it; false (and no error box) when there is none. playersMap, when
+// given, tells whether it is one of the player's own maps (not shipped).
+bool findMapFile(const char *name, std::string *path, bool *playersMap = nullptr);
+// While a text is given, the current map is read from it in place of its
+// file (a replay's own map; the text must stay until the game has started);
+// null: from the file again.
+void readMapFromText(const std::string *text);
+// What the map reader says of a map's text, without a box, a log line or
+// music: empty when it takes it, else the fault in one line.
+std::string mapTextFault(const std::string &text);
 // Opens the current map's file into the reader, searching the shipped
 // folders first; shows the error box when there is none. openedPath,
 // when given, gets the real path of the file opened.
@@ -430,7 +438,7 @@ const int checkpointFrames = 40;
 // back afterwards.
 struct ReplayRun {
     enum Verdict { InSync, OutOfSync, ViewerLeft, Unusable } verdict = Unusable;
-    std::string reason; // Unusable: why, in a few words; OutOfSync: "out of sync at frame N"
+    std::string reason; // Unusable: why; OutOfSync: "out of sync at frame N", after the version when another
     Replay replay;      // as read
     ReplayPlayback playback;
     double seconds = 0; // the game's wall time
@@ -444,6 +452,10 @@ ReplayRun watchReplayFile(const char *path, const GameOptions &options);
 // the reason), then the game played.
 bool openReplayRun(const char *path, ReplayRun *run);
 void playReplayRun(ReplayRun &run, const GameOptions &options, bool watching);
+// Why a replay read from its file cannot play as recorded here, in a few
+// words for a list: "map missing", "map changed", "map refused" (the one
+// inside it), "names no map", "recorded with version X"; empty when it can.
+std::string replayProblem(const Replay &r);
 
 // Parts of gameLoop. What a recorded game takes over from before it, and
 // the map it plays (currentMap); the seed is the start's.

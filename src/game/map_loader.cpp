@@ -7,11 +7,13 @@
 #include "core.h"
 #include "line_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 char currentMap[20] = "";
 
@@ -38,7 +40,7 @@ static const char *const mapFolders[4] = {
     "maps/%s.txt",
 };
 
-bool findMapFile(const char *name, std::string *path)
+bool findMapFile(const char *name, std::string *path, bool *playersMap)
 {
     if (!isSafeMapName(name)) {
         return false;
@@ -49,14 +51,44 @@ bool findMapFile(const char *name, std::string *path)
         if (FILE *f = openGameFile(candidate, "r")) {
             fclose(f);
             *path = readPath(candidate);
+            if (playersMap) {
+                *playersMap = folder == mapFolders[3];
+            }
             return true;
         }
     }
     return false;
 }
 
+namespace
+{
+const std::string *mapTextInUse = nullptr;
+}
+
+void readMapFromText(const std::string *text)
+{
+    mapTextInUse = text;
+}
+
+// The text as a stream the line reader takes; null for an empty one,
+// which fmemopen may refuse anyway.
+static FILE *openText(const std::string &text)
+{
+    return text.empty() ? nullptr : fmemopen((void *)text.data(), text.size(), "r");
+}
+
 bool openMapFile(LineReader &reader, std::string *openedPath)
 {
+    if (mapTextInUse) {
+        reader.reset(openText(*mapTextInUse));
+        if (openedPath) {
+            *openedPath = "the replay's map";
+        }
+        if (!reader.isOpen()) {
+            showError("Couldn't read the map inside the replay");
+        }
+        return reader.isOpen();
+    }
     if (!isSafeMapName(currentMap)) {
         char text[100];
         snprintf(text, sizeof text, "Invalid map name '%s': a map name may not contain '/' or '..'", currentMap);
@@ -176,6 +208,7 @@ short toShort(int value)
 struct MapReader {
     LineReader in;
     bool failed = false;
+    bool quiet = false; // a check alone: no box, no log, no music
     char message[200];
     // The lines noted for a tool, or nowhere; a block past the table has its own.
     MapLines *lines = nullptr;
@@ -202,7 +235,9 @@ struct MapReader {
         char box[sizeof message + 200];
         snprintf(box, sizeof box, "%s%s%s%s%s", message, place.empty() ? "" : "\n", place.c_str(),
                  hint.empty() ? "" : "\n", hint.c_str());
-        showError(box);
+        if (!quiet) {
+            showError(box);
+        }
         if (lines) {
             lines->fault = line;
             lines->message = message;
@@ -487,10 +522,36 @@ static bool readMap(MapReader &l, World &into, Game &target)
     if (l.failed) {
         return false;
     }
-    snprintf(l.message, sizeof l.message, "%s loaded; %i different spawners", currentMap, blockCount);
-    log(l.message);
-    startMusic(music.gameMusic, -1);
+    if (!l.quiet) {
+        snprintf(l.message, sizeof l.message, "%s loaded; %i different spawners", currentMap, blockCount);
+        log(l.message);
+        startMusic(music.gameMusic, -1);
+    }
     return true;
+}
+
+std::string mapTextFault(const std::string &text)
+{
+    MapReader l;
+    l.quiet = true;
+    l.in.reset(openText(text));
+    if (!l.in.isOpen()) {
+        return "it is empty";
+    }
+    // Too large for the stack of a test's thread.
+    std::unique_ptr<World> world(new World());
+    std::unique_ptr<Game> game(new Game());
+    if (readMap(l, *world, *game)) {
+        return "";
+    }
+    // The message without its first line, which only says a map failed.
+    std::string fault = l.message;
+    size_t first = fault.find('\n');
+    if (first != std::string::npos) {
+        fault.erase(0, first + 1);
+    }
+    std::replace(fault.begin(), fault.end(), '\n', ' ');
+    return fault;
 }
 
 bool loadMap(World &into, Game &target)

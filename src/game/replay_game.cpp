@@ -4,9 +4,12 @@
 #include "game.h"
 
 #include "core.h"
+#include "game_files.h"
 #include "platform.h"
 #include "safe_file.h"
 #include "settings.h"
+
+#include <zlib.h>
 
 #include <chrono>
 #include <cstring>
@@ -34,6 +37,74 @@ std::string shownName(const char *name)
         }
     }
     return out;
+}
+
+// The bytes of a player's map, to carry inside its replay: only when they
+// are still the ones the header's CRC and size were taken of.
+std::string mapTextToCarry(const std::string &path, const ReplayHeader &h)
+{
+    if (h.mapSize == 0 || h.mapSize > maxReplayMapText) {
+        return std::string();
+    }
+    FILE *f = openPlainFile(path.c_str(), "rb");
+    if (!f) {
+        return std::string();
+    }
+    std::string text(h.mapSize + 1, '\0');
+    size_t n = fread(&text[0], 1, text.size(), f);
+    fclose(f);
+    text.resize(n);
+    if (n != h.mapSize || (uint32_t)crc32(0L, (const Bytef *)text.data(), (uInt)n) != h.mapCrc) {
+        return std::string();
+    }
+    return text;
+}
+
+// The game's version as a reason: "recorded with version 0.9", empty for this one.
+std::string versionProblem(const ReplayHeader &h)
+{
+    if (strcmp(h.gameVersion, ORBITANE_VERSION) == 0) {
+        return std::string();
+    }
+    char text[80];
+    snprintf(text, sizeof text, "recorded with version %s", h.gameVersion[0] ? h.gameVersion : "unknown");
+    return text;
+}
+
+// Whether a replay's map is here as it was played, with the reason in the
+// long words of the viewer's box or the short ones of the Replays screen.
+bool mapPlaysHere(const ReplayHeader &h, bool briefly, std::string *reason)
+{
+    char text[200];
+    const std::string map = shownName(h.map);
+    if (!isSafeMapName(h.map)) {
+        snprintf(text, sizeof text, briefly ? "names no map" : "names no map ('%s')", map.c_str());
+        *reason = text;
+        return false;
+    }
+    if (!h.mapText.empty()) {
+        std::string fault = mapTextFault(h.mapText);
+        if (!fault.empty()) {
+            snprintf(text, sizeof text, briefly ? "map refused" : "the map inside it is refused: %s", fault.c_str());
+            *reason = text;
+            return false;
+        }
+        return true;
+    }
+    std::string mapPath;
+    uint32_t crc = 0, size = 0;
+    if (!findMapFile(h.map, &mapPath) || !fileCrc(mapPath.c_str(), &crc, &size)) {
+        snprintf(text, sizeof text, briefly ? "map missing" : "map '%s' is missing", map.c_str());
+        *reason = text;
+        return false;
+    }
+    if (crc != h.mapCrc || size != h.mapSize) {
+        snprintf(text, sizeof text, briefly ? "map changed" : "map '%s' has changed since the game was played",
+                 map.c_str());
+        *reason = text;
+        return false;
+    }
+    return true;
 }
 
 struct Checksum {
@@ -127,8 +198,10 @@ ReplayHeader replayHeaderBeforeGame(const Match &m)
     snprintf(h.gameVersion, sizeof h.gameVersion, "%s", ORBITANE_VERSION);
     snprintf(h.map, sizeof h.map, "%s", currentMap);
     std::string path;
-    if (findMapFile(currentMap, &path)) {
-        fileCrc(path.c_str(), &h.mapCrc, &h.mapSize);
+    bool playersMap = false;
+    if (findMapFile(currentMap, &path, &playersMap) && fileCrc(path.c_str(), &h.mapCrc, &h.mapSize) && playersMap) {
+        // A shipped map is in every copy of this version; the player's own goes with the run.
+        h.mapText = mapTextToCarry(path, h);
     }
     h.mapDebugKeys = settings.mapDebugKeys;
     h.date = (int64_t)time(nullptr);
@@ -179,7 +252,12 @@ Screen playBackGame(const GameOptions &options)
 
     ReplayPlayer player(r, p.watching);
     int frames = 0;
-    if (startGameSeeded(m, r.header.seed)) {
+    if (!r.header.mapText.empty()) {
+        readMapFromText(&r.header.mapText);
+    }
+    bool started = startGameSeeded(m, r.header.seed);
+    readMapFromText(nullptr);
+    if (started) {
         setFrameTape(&player);
         while (!m.game.leaveGame) {
             runGameFrame(m, options);
@@ -214,27 +292,16 @@ bool openReplayRun(const char *path, ReplayRun *run)
     if (readReplayFile(path, &run->replay, &run->reason) != ReplayError::None) {
         return false;
     }
-    const ReplayHeader &h = run->replay.header;
-    char text[200];
-    std::string mapPath;
-    uint32_t crc = 0, size = 0;
-    const std::string map = shownName(h.map);
-    if (!isSafeMapName(h.map)) {
-        snprintf(text, sizeof text, "names no map ('%s')", map.c_str());
-        run->reason = text;
-        return false;
+    return mapPlaysHere(run->replay.header, false, &run->reason);
+}
+
+std::string replayProblem(const Replay &r)
+{
+    std::string reason;
+    if (!mapPlaysHere(r.header, true, &reason)) {
+        return reason;
     }
-    if (!findMapFile(h.map, &mapPath) || !fileCrc(mapPath.c_str(), &crc, &size)) {
-        snprintf(text, sizeof text, "map '%s' is missing", map.c_str());
-        run->reason = text;
-        return false;
-    }
-    if (crc != h.mapCrc || size != h.mapSize) {
-        snprintf(text, sizeof text, "map '%s' has changed since the game was played", map.c_str());
-        run->reason = text;
-        return false;
-    }
-    return true;
+    return versionProblem(r.header);
 }
 
 ReplayRun playReplayFile(const char *path, const GameOptions &options, bool watching)
@@ -269,7 +336,10 @@ void playReplayRun(ReplayRun &run, const GameOptions &options, bool watching)
         run.reason = "left before its end";
     } else if (run.playback.outOfSyncFrame >= 0) {
         run.verdict = ReplayRun::OutOfSync;
-        snprintf(text, sizeof text, "out of sync at frame %d", run.playback.outOfSyncFrame);
+        // Another version's rules are the likely cause: say so first.
+        std::string version = versionProblem(h);
+        snprintf(text, sizeof text, "%s%sout of sync at frame %d", version.c_str(), version.empty() ? "" : ", ",
+                 run.playback.outOfSyncFrame);
         run.reason = text;
     } else {
         run.verdict = ReplayRun::InSync;

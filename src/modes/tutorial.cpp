@@ -177,7 +177,11 @@ const Button secondPagesButton = {(short)PagesItem::Continue, 400, 375, pagesBut
 class TutorialPages : public ScreenSteps
 {
 public:
-    explicit TutorialPages(short first) : page(first) { ownFrameEnd = true; }
+    explicit TutorialPages(short first) : page(first)
+    {
+        ownFrameEnd = true;
+        choicesTaped = true;
+    }
 
     bool left = false; // the player left the game from inside the pages
 
@@ -202,17 +206,25 @@ private:
         buttonCount = 1;
     }
 
-    void clicked(short) override { turnPage(); }
+    // The one choice of the pages: the next one, by the button or Enter.
+    static const short nextPage = 1;
+    void clicked(short) override { choice(nextPage); }
+    void choose(short item) override
+    {
+        if (item == nextPage) {
+            turnPage();
+        }
+    }
 
     void keys() override
     {
         escMenuKey.check();
         if (!keyDown(SDLK_RETURN)) {
             enterLatch = true;
-        } else if (enterLatch) {
+        } else if (enterLatch && !choicesFromTape()) {
             playSound(sounds.buttonClickSound);
             enterLatch = false;
-            turnPage();
+            choice(nextPage);
         }
     }
 

@@ -36,6 +36,7 @@ public:
         buttonTable = escMenuButtons;
         buttonCount = 2;
         hoverKeptWhileClosed = true; // the chosen button stays lit through the fade
+        choicesTaped = true;
     }
 
     bool toMainMenu() const { return state.hoveredItem != (short)EscMenuItem::Continue; }
@@ -68,28 +69,31 @@ private:
     bool inputOpen() const override { return state.clock < -1; }
     bool pressSounds() const override { return inputOpen(); }
 
-    void clicked(short item) override
+    void clicked(short item) override { choice(item); }
+
+    void choose(short item) override
     {
         if (item == (short)EscMenuItem::Continue) {
+            state.hoveredItem = item;
             state.done = true;
-        } else {
+        } else if (item == (short)EscMenuItem::MainMenu) {
+            state.hoveredItem = item;
             leaveToMainMenu();
         }
     }
 
+    // Esc continues, Enter leaves to the main menu.
     void keys() override
     {
-        if (!keyLatch || state.clock >= -1) {
+        if (!keyLatch || state.clock >= -1 || choicesFromTape()) {
             return;
         }
         if (esc) {
             playSound(sounds.buttonClickSound);
-            state.hoveredItem = (short)EscMenuItem::Continue;
-            state.done = true;
+            choice((short)EscMenuItem::Continue);
         } else if (enter) {
             playSound(sounds.buttonClickSound);
-            state.hoveredItem = (short)EscMenuItem::MainMenu;
-            leaveToMainMenu();
+            choice((short)EscMenuItem::MainMenu);
         }
     }
 

@@ -116,10 +116,21 @@ static bool within(int pointer, int place, int low, int high)
     return (low == -farSide || offset > low) && (high == farSide || offset <= high);
 }
 
+namespace
+{
+int areaShiftX = 0, areaShiftY = 0;
+}
+
+void shiftButtonAreas(int dx, int dy)
+{
+    areaShiftX = dx;
+    areaShiftY = dy;
+}
+
 bool underPointer(const Button &button)
 {
-    return within(input.mouseX, button.x, button.area.x1, button.area.x2) &&
-           within(input.mouseY, button.y, button.area.y1, button.area.y2);
+    return within(input.mouseX, button.x + areaShiftX, button.area.x1, button.area.x2) &&
+           within(input.mouseY, button.y + areaShiftY, button.area.y1, button.area.y2);
 }
 
 SDL_Surface *buttonPicture(const ScreenState &state, const Button &button)
@@ -224,6 +235,23 @@ public:
 
 } // namespace
 
+bool ScreenSteps::choicesFromTape()
+{
+    FrameTape *tape = frameTape();
+    return tape && tape->givesChoices();
+}
+
+void ScreenSteps::choice(short item)
+{
+    if (choicesFromTape()) {
+        return; // the tape makes its own
+    }
+    if (FrameTape *tape = frameTape()) {
+        tape->chose(item);
+    }
+    choose(item);
+}
+
 void runScreen(ScreenSteps &screen)
 {
     ScreenState &state = screen.state;
@@ -239,7 +267,14 @@ void runScreen(ScreenSteps &screen)
         } else if (!screen.hoverKeptWhileClosed) {
             state.hoveredItem = 0;
         }
-        if (open && itemClicked(state)) {
+        if (screen.choicesTaped && ScreenSteps::choicesFromTape()) {
+            // The frame's choices from the replay, each with the click it was.
+            Uint8 choices = open ? frameTape()->choices() : 0;
+            for (int n = 0; n < 2 && choiceAt(choices, n) != 0; n++) {
+                playSound(sounds.buttonClickSound);
+                screen.choose((short)choiceAt(choices, n));
+            }
+        } else if (open && itemClicked(state)) {
             playSound(sounds.buttonClickSound);
             screen.clicked(state.hoveredItem);
         }

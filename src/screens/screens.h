@@ -129,7 +129,9 @@ extern const Button resultsContinueButton;
 //                                inputOpen(): buttons, then the back button
 //     pointer()                  what else the pointer does before a click
 //     click                      the release over a button: the click
-//                                sound, then clicked(item)
+//                                sound, then clicked(item); an overlay
+//                                inside a game whose replay gives its
+//                                choices takes them here instead
 //     the button sounds          hover and press (press only if pressSounds())
 //     presses()                  presses and drags on the screen's own parts
 //     keys()
@@ -164,6 +166,18 @@ protected:
     bool hoverKeptWhileClosed = false; // else no item is hovered while input is closed
     bool ownFrameEnd = false;
 
+    // An overlay inside a game (the shop, the esc menu, the tutorial's
+    // pages): what it chooses, by a click or a key, goes through choice(),
+    // which records it on the replay's tape and makes it with choose().
+    // While a replay that holds the choices plays, clicks and keys choose
+    // nothing: the tape's choices are made at the click's place of the
+    // frame, so a change of the overlay's layout leaves its replays whole.
+    bool choicesTaped = false;
+    void choice(short item);
+    virtual void choose(short) {}
+    // A replay gives the choices: a key makes none (nor its click sound).
+    static bool choicesFromTape();
+
     virtual void update() {}
     virtual bool inputOpen() const { return true; }
     // Whether a button takes the pointer now; all do unless the screen says otherwise.
@@ -181,6 +195,10 @@ protected:
 };
 // Runs the screen until it is done.
 void runScreen(ScreenSteps &screen);
+// Moves the places where every screen's buttons take the pointer by
+// (dx, dy) from where they are drawn, as a changed layout would: for the
+// tests of replays across a change of layout. (0, 0) is the game's own.
+void shiftButtonAreas(int dx, int dy);
 
 // The frame's start time, the pointer, its left button and the keys, and
 // whose press the button is.

@@ -89,6 +89,7 @@ public:
         buttonTable = buyButtons;
         buttonCount = 4;
         hoverKeptWhileClosed = true;
+        choicesTaped = true;
     }
 
     ShopResult result() const { return (ShopResult)state.hoveredItem; }
@@ -121,8 +122,16 @@ private:
     bool canBuy(short item) const { return canLevelUp(game, game.skills[item - 1].level); }
     bool buttonAnswers(short item) const override { return canBuy(item); }
 
-    void clicked(short) override
+    void clicked(short item) override { choice(item); }
+
+    // A skill bought: the result is the item hovered. A replay's choice of
+    // a skill that cannot rise is not taken, as its click would not be.
+    void choose(short item) override
     {
+        if (item < 1 || item > 4 || !canBuy(item)) {
+            return;
+        }
+        state.hoveredItem = item;
         state.leaving = true;
         state.clock = 60;
     }

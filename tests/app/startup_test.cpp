@@ -193,3 +193,42 @@ TEST(WindowScale, CommandLineOption)
     requestWindowScale(0);
     settleWindowScale();
 }
+
+// The replay to watch: named by --replay, or a bare path as a file manager
+// gives it; the values of the other options are never taken for one.
+TEST(ReplayArgument, NamedOrBare)
+{
+    struct Case {
+        std::vector<const char *> args;
+        const char *file; // nullptr: none
+        bool bad;
+    } cases[] = {
+        {{}, nullptr, false},
+        {{"--replay", "a.replay"}, "a.replay", false},
+        {{"/home/p/Downloads/run 1.replay"}, "/home/p/Downloads/run 1.replay", false},
+        {{"--scale", "2", "b.replay", "--refresh=60"}, "b.replay", false},
+        {{"--map", "Stage3"}, nullptr, false},
+        {{"--map", "Stage3", "--scale", "2", "--refresh", "75"}, nullptr, false},
+        {{"--map=Stage3", "c.replay"}, "c.replay", false},
+        {{"--replay", "-odd.replay"}, "-odd.replay", false},
+        {{"--fullscreen", ""}, nullptr, false},
+        {{"a.replay", "b.replay"}, nullptr, true},
+        {{"--replay", "a.replay", "b.replay"}, nullptr, true},
+        {{"--replay"}, nullptr, true},
+    };
+    for (const Case &c : cases) {
+        std::vector<char *> argv = {(char *)"orbitane"};
+        std::string shown = "orbitane";
+        for (const char *a : c.args) {
+            argv.push_back((char *)a);
+            shown += std::string(" ") + a;
+        }
+        bool bad = false;
+        testing::internal::CaptureStderr();
+        const char *file = replayArgument((int)argv.size(), argv.data(), &bad);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(bad, c.bad) << shown;
+        EXPECT_EQ(file ? std::string(file) : "(none)", c.file ? c.file : "(none)") << shown;
+        EXPECT_EQ(err.empty(), !c.bad) << shown << ": " << err;
+    }
+}

@@ -26,7 +26,7 @@ done
 for f in settings.dat images/graphic_settings.dat images/.assets-stamp maps/Stages/progress.dat; do
   [ -e "$root$prefix/share/games/orbitane/$f" ] && fail "a player's file was installed: $f"
 done
-grep -qx "Exec=$prefix/games/orbitane" "$root$prefix/share/applications/orbitane.desktop" || fail "menu entry's Exec"
+grep -qx "Exec=$prefix/games/orbitane %f" "$root$prefix/share/applications/orbitane.desktop" || fail "menu entry's Exec"
 # The manual names the data folder of this install, and no file it does not ship.
 man_text=$(zcat "$root$prefix/share/man/man6/orbitane.6.gz")
 grep -q "$prefix/share/games/orbitane/" <<<"$man_text" || fail "the man page does not name $prefix/share/games/orbitane/"
@@ -123,6 +123,52 @@ sed 's/^lives\t\t3/lives\t\t5/' "$root$prefix/share/games/orbitane/maps/Nightfal
 out=$(sim --check Nightfall)
 [ "$out" = "$player/maps/Nightfall.txt: ok: 3 spawners, time 150 s, 5 lives" ] || fail "sim: the player's Nightfall: $out"
 rm -f "$player/maps/Nightfall.txt"
+
+# 5. A run shared with a friend: the replay of the player's own map carries
+# it, the desktop knows the file by its magic word and opens it with the
+# game's menu entry, which plays it in a home without that map, as
+# orbitane-sim checks it there; nothing is written into the friend's maps.
+sim --map Mine --seed 4 --bot good --max-frames 400 --record "$work/run.replay" >"$work/recorded.txt" ||
+  fail "sim: the run was not recorded: $(cat "$work/sim.err")"
+# Stopped at its frame limit, the run was left as a player leaves it.
+recorded=$(tail -n 1 "$work/recorded.txt" | sed 's/ fps=[0-9]*$//; s/outcome=timeout/outcome=quit/')
+cp "$work/run.replay" "$work/no-name-given"
+desktop=$work/desktop
+mkdir -p "$desktop/mime/packages" "$desktop/applications"
+cp "$root$prefix/share/mime/packages/orbitane.xml" "$desktop/mime/packages/" || fail "no MIME type installed"
+cp "$root$prefix/share/applications/orbitane.desktop" "$desktop/applications/"
+XDG_DATA_DIRS=$desktop update-mime-database "$desktop/mime" || fail "update-mime-database"
+update-desktop-database "$desktop/applications" || fail "update-desktop-database"
+xdg() { env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION HOME="$work/home3" XDG_DATA_HOME="$work/home3/data" \
+  XDG_CONFIG_HOME="$work/home3/config" XDG_DATA_DIRS="$desktop:/usr/share" xdg-mime "$@"; }
+mkdir -p "$work/home3"
+for f in run.replay no-name-given; do
+  type=$(xdg query filetype "$work/$f")
+  echo "xdg-mime query filetype $f: $type"
+  [ "$type" = application/x-orbitane-replay ] || fail "xdg-mime takes $f for '$type'"
+done
+default=$(xdg query default application/x-orbitane-replay)
+echo "xdg-mime query default application/x-orbitane-replay: $default"
+[ "$default" = orbitane.desktop ] || fail "replays open with '$default'"
+# The menu entry's command as a file manager runs it: %f is the file.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop/applications/orbitane.desktop")
+read -r -a command <<<"${exec_line//%f/$work/run.replay}"
+[ "${command[0]}" = "$prefix/games/orbitane" ] || fail "the menu entry runs '${command[0]}'"
+command[0]=$bin/orbitane
+friend=$work/friend
+mkdir -p "$friend"
+(cd "$work" && env -u XDG_DATA_HOME HOME="$friend" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  timeout 120 "${command[@]}" >"$work/opened.log" 2>&1)
+opened=$?
+[ $opened -eq 0 ] || { fail "the opened replay exited $opened"; tail -n 5 "$work/opened.log"; }
+grep -qx "Playing replay $work/run.replay" "$work/opened.log" || fail "no 'Playing replay' line"
+grep -qx "Replay ended: ${recorded#RESULT } (as recorded)" <<<"$(sed 's/ fps=[0-9]*//' "$work/opened.log")" ||
+  { fail "the opened replay did not end as '$recorded'"; grep "^Replay ended" "$work/opened.log"; }
+checked=$(cd "$work" && env -u XDG_DATA_HOME HOME="$friend" "$bin/orbitane-sim" --replay "$work/run.replay" 2>"$work/sim.err")
+[ $? -eq 0 ] || fail "orbitane-sim --replay in the friend's home: $(tail -n 1 "$work/sim.err")"
+echo "orbitane-sim --replay in a home without the map: $checked"
+[ "${checked% fps=*}" = "${recorded% fps=*}" ] || fail "checked '$checked', recorded '$recorded'"
+ls "$friend/.local/share/orbitane/maps"/*.txt >/dev/null 2>&1 && fail "the friend's maps got $(ls "$friend/.local/share/orbitane/maps")"
 
 [ "$(snapshot)" = "$before" ] || { fail "the install tree changed"; diff <(echo "$before") <(snapshot) | head; }
 [ $status -eq 0 ] && echo PASS

@@ -25,12 +25,27 @@ for f in usr/games/orbitane usr/games/orbitane-sim usr/share/games/orbitane/imag
          usr/share/games/orbitane/sounds/menu.mp3 usr/share/games/orbitane/maps/Survival/Survival1.txt \
          usr/share/games/orbitane/maps/Nightfall.txt \
          usr/share/applications/orbitane.desktop usr/share/metainfo/net.orbitane.Orbitane.metainfo.xml \
+         usr/share/mime/packages/orbitane.xml \
          usr/share/icons/hicolor/48x48/apps/orbitane.png usr/share/icons/hicolor/128x128/apps/orbitane.png \
          usr/share/icons/hicolor/256x256/apps/orbitane.png usr/share/man/man6/orbitane.6.gz \
          usr/share/doc/orbitane/copyright usr/share/doc/orbitane/changelog.gz; do
   [ -e "$work/root/$f" ] || fail "missing from the package: $f"
 done
 desktop-file-validate "$work/root/usr/share/applications/orbitane.desktop" || fail "desktop-file-validate"
+# Replays open with the game: the package's file type, known by the magic
+# word alone, and its menu entry as the type's default.
+grep -qx 'Exec=/usr/games/orbitane %f' "$work/root/usr/share/applications/orbitane.desktop" || fail "the menu entry takes no file"
+cp -r "$work/root/usr/share" "$work/data"
+XDG_DATA_DIRS=$work/data update-mime-database "$work/data/mime" || fail "update-mime-database"
+update-desktop-database "$work/data/applications" || fail "update-desktop-database"
+printf 'ORBREPLY\002\000' >"$work/a-run"
+mkdir -p "$work/home"
+xdg() { env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$work/home" \
+  XDG_DATA_DIRS="$work/data" xdg-mime "$@"; }
+type=$(xdg query filetype "$work/a-run")
+[ "$type" = application/x-orbitane-replay ] || fail "xdg-mime query filetype: '$type'"
+default=$(xdg query default application/x-orbitane-replay)
+[ "$default" = orbitane.desktop ] || fail "xdg-mime query default: '$default'"
 appstreamcli validate --no-net --explain "$work/root/usr/share/metainfo/net.orbitane.Orbitane.metainfo.xml" \
   >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log"; fail "appstreamcli validate"; }
 man -l "$work/root/usr/share/man/man6/orbitane.6.gz" 2>&1 >/dev/null | grep . && fail "man page warnings"

@@ -6,9 +6,11 @@
 #include "game_files.h"
 #include "records.h"
 #include "replay.h"
+#include "screens.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,7 +40,8 @@ std::vector<FrameInput> unpackAll(const std::string &packed, uint32_t count, boo
     return frames;
 }
 
-FrameInput frame(int x, int y, bool left = false, Uint16 keys = 0, Uint8 focus = fullFocus, bool quit = false)
+FrameInput frame(int x, int y, bool left = false, Uint16 keys = 0, Uint8 focus = fullFocus, bool quit = false,
+                 Uint8 choices = 0)
 {
     FrameInput f;
     f.mouseX = x;
@@ -47,6 +50,7 @@ FrameInput frame(int x, int y, bool left = false, Uint16 keys = 0, Uint8 focus =
     f.keys = keys;
     f.focus = focus;
     f.quit = quit;
+    f.choices = choices;
     return f;
 }
 
@@ -106,6 +110,9 @@ TEST(ReplayFrames, PackedFramesUnpackAsTheyWere)
         {frame(-2147483647 - 1, 2147483647), frame(2147483647, -2147483647 - 1), frame(0, 0)},
         {frame(5, 5, false, 0, 0), frame(5, 5, false, 0, fullFocus), frame(5, 5, false, 1, 0, true),
          frame(5, 5, false, 1, 0, false)},
+        // choices come and go with their frame, also in a run
+        {frame(5, 5, false, 0, fullFocus, false, 2), frame(5, 5), frame(5, 5, false, 0, fullFocus, false, 0x11),
+         frame(5, 5, false, 0, fullFocus, false, 0x11), frame(6, 5)},
     };
     // Runs longer than one run byte holds, then a change.
     std::vector<FrameInput> runs(300, frame(10, 20, true));
@@ -154,6 +161,7 @@ TEST(ReplayFrames, BadPackedFramesAreFaults)
         {std::string("\x08\x80\x08", 3), 1},     // keys beyond the taped ones
         {std::string(1, '\x85'), 3},             // a run of 6 where 3 frames are left
         {std::string("\x01\x02\x01\x02", 4), 1}, // bytes left over
+        {std::string(1, '\x40'), 1},             // a choice's byte missing
     };
     for (const Case &c : cases) {
         bool ok = true;
@@ -167,6 +175,21 @@ TEST(ReplayFrames, BadPackedFramesAreFaults)
         Replay out;
         EXPECT_EQ(decodeReplay(file.data(), file.size(), &out), ReplayError::Corrupt) << c.bytes.size();
     }
+    // Format 1 had no choices: what is a choice now is a fault there.
+    const std::string choice("\x40\x01", 2);
+    bool ok = false;
+    unpackAll(choice, 1, &ok);
+    EXPECT_TRUE(ok);
+    FrameUnpacker old(choice, 1, 1);
+    FrameInput f;
+    EXPECT_FALSE(old.next(&f));
+    EXPECT_TRUE(old.failed());
+    Replay oldFile = sampleReplay({frame(3, 3, false, 0, fullFocus, false, 1)});
+    oldFile.version = 1;
+    std::string bytes = encodeReplay(oldFile);
+    Replay refused;
+    EXPECT_EQ(decodeReplay(bytes.data(), bytes.size(), &refused), ReplayError::Corrupt);
+
     // A run may cover many frames: a week of a paused game is one byte for every 128 frames.
     Replay week = sampleReplay({});
     FramePacker p;
@@ -235,9 +258,9 @@ TEST(ReplayFile, DamageIsNamed)
         {"the last byte missing", good.substr(0, good.size() - 1), ReplayError::Truncated, "truncated"},
         {"a byte too many", good + "x", ReplayError::Corrupt, "corrupt"},
         {"another version", with(8, 7), ReplayError::UnknownVersion,
-         "unknown format version 7 (this game reads version 1)"},
+         "unknown format version 7 (this game reads versions 1 to 2)"},
         {"another version, cut short", with(8, 9).substr(0, 12), ReplayError::UnknownVersion,
-         "unknown format version 9 (this game reads version 1)"},
+         "unknown format version 9 (this game reads versions 1 to 2)"},
         {"the body's checksum", with(14, (char)(good[14] ^ 1)), ReplayError::Corrupt, "corrupt"},
         {"the body's length", with(10, (char)(good[10] + 1)), ReplayError::Corrupt, "corrupt"},
         {"a huge body declared", with(13, 0x7F), ReplayError::Corrupt, "corrupt"},
@@ -345,6 +368,53 @@ TEST(ReplayFile, HeaderValuesNoGameWritesAreRefused)
     }
 }
 
+TEST(ReplayFile, AMapInsideIsCheckedAgainstItsChecksum)
+{
+    const std::string map = frailSurvivalMap().str();
+    auto carrying = [](const std::string &text) {
+        Replay r = sampleReplay(aMinuteOfPlay());
+        r.header.mapText = text;
+        r.header.mapCrc = (uint32_t)crc32(0L, (const Bytef *)text.data(), (uInt)text.size());
+        r.header.mapSize = (uint32_t)text.size();
+        return r;
+    };
+    Replay good = carrying(map);
+    std::string file = encodeReplay(good);
+    Replay back;
+    ASSERT_EQ(decodeReplay(file.data(), file.size(), &back), ReplayError::None);
+    EXPECT_EQ(back.header.mapText, map);
+    EXPECT_EQ(back.version, replayFormatVersion);
+
+    struct Case {
+        const char *what;
+        Replay replay;
+        ReplayError error;
+        const char *reason;
+    } cases[] = {
+        {"a byte of the map changed", good, ReplayError::MapMismatch, "the map inside it does not match its checksum"},
+        {"another size", good, ReplayError::MapMismatch, "the map inside it does not match its checksum"},
+        {"more than a replay carries", carrying(std::string(maxReplayMapText + 1, 'x')), ReplayError::Corrupt,
+         "corrupt"},
+    };
+    cases[0].replay.header.mapText[3] ^= 1;
+    cases[1].replay.header.mapSize++;
+    for (const Case &c : cases) {
+        ReplayError error;
+        EXPECT_EQ(verdictOn(c.replay, &error), c.reason) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+
+    // Format 1 has no place for it: written so, the replay looks its map up.
+    Replay old = good;
+    old.version = 1;
+    file = encodeReplay(old);
+    ASSERT_EQ(decodeReplay(file.data(), file.size(), &back), ReplayError::None);
+    EXPECT_EQ(back.version, 1);
+    EXPECT_EQ(back.header.mapText, "");
+    EXPECT_EQ(back.header.mapCrc, good.header.mapCrc);
+    EXPECT_EQ(back.frames, good.frames);
+}
+
 TEST(ReplayFile, FramesNoGameCanSampleAreRefused)
 {
     struct Case {
@@ -368,6 +438,13 @@ TEST(ReplayFile, FramesNoGameCanSampleAreRefused)
          "out of range: window state 0x08 in frame 302 holds bits SDL never sets"},
         {"every bit of it", frame(400, 300, false, 0, 0xFF),
          "out of range: window state 0xff in frame 302 holds bits SDL never sets"},
+        {"the shop's last skill, twice", frame(400, 300, false, 0, fullFocus, false, 0x44), nullptr},
+        {"a fifth skill", frame(400, 300, false, 0, fullFocus, false, 5),
+         "out of range: overlay choices 0x05 in frame 302 are not 1 to 4"},
+        {"a second choice past the last", frame(400, 300, false, 0, fullFocus, false, 0xF1),
+         "out of range: overlay choices 0xf1 in frame 302 are not 1 to 4"},
+        {"a second choice without a first", frame(400, 300, false, 0, fullFocus, false, 0x10),
+         "out of range: overlay choices 0x10 in frame 302 are not 1 to 4"},
     };
     for (const Case &c : cases) {
         // the frame after 300 still ones (three runs), then 200 more of the first
@@ -611,17 +688,22 @@ TEST_F(ReplayGames, WhereAReplayPartsFromItsGameIsFound)
 
 TEST_F(ReplayGames, AMissingOrChangedMapIsNamed)
 {
+    // A shipped map is looked up by its name, not carried.
+    h.sandbox.remove("maps/Arena.txt");
+    h.writeMap("Arena", frailSurvivalMap().str(), "maps/Survival");
     ScriptedPlayer player;
     player.closeWindow = 100;
     record(player, "game.replay");
 
-    h.writeMap("Arena", frailSurvivalMap().str() + "\n");
+    h.writeMap("Arena", frailSurvivalMap().str() + "\n", "maps/Survival");
     ReplayRun changed = playBack("game.replay");
     EXPECT_EQ(changed.verdict, ReplayRun::Unusable);
     EXPECT_EQ(changed.reason, "map 'Arena' has changed since the game was played");
+    EXPECT_EQ(replayProblem(changed.replay), "map changed");
 
-    h.sandbox.remove("maps/Arena.txt");
+    h.sandbox.remove("maps/Survival/Arena.txt");
     ReplayRun missing = playBack("game.replay");
+    EXPECT_EQ(replayProblem(missing.replay), "map missing");
     EXPECT_EQ(missing.verdict, ReplayRun::Unusable);
     EXPECT_EQ(missing.reason, "map 'Arena' is missing");
     EXPECT_EQ(h.fake.frameNo, -1) << "a replay that cannot be played starts no game";
@@ -640,6 +722,7 @@ TEST_F(ReplayGames, AMapNameWithControlCharactersGivesAOneLineReason)
     Replay r;
     std::string reason;
     ASSERT_EQ(readReplayFile((h.sandbox.path() + "/game.replay").c_str(), &r, &reason), ReplayError::None);
+    r.header.mapText.clear(); // a shipped map's, looked up by its name
     struct Case {
         const char *map;
         const char *reason;
@@ -659,6 +742,176 @@ TEST_F(ReplayGames, AMapNameWithControlCharactersGivesAOneLineReason)
         EXPECT_TRUE(std::none_of(run.reason.begin(), run.reason.end(), [](char ch) {
             return (unsigned char)ch < 0x20 || ch == 0x7F;
         })) << run.reason;
+    }
+}
+
+TEST_F(ReplayGames, APlayersMapGoesWithItsReplay)
+{
+    ScriptedPlayer player;
+    player.closeWindow = 400;
+    ReplayResult played = record(player, "game.replay");
+    Replay r;
+    std::string reason;
+    ASSERT_EQ(readReplayFile((h.sandbox.path() + "/game.replay").c_str(), &r, &reason), ReplayError::None);
+    EXPECT_EQ(r.header.mapText, frailSurvivalMap().str());
+
+    // A friend without the map, then with another map of its name.
+    h.sandbox.remove("maps/Arena.txt");
+    ReplayRun without = playBack("game.replay");
+    EXPECT_EQ(without.verdict, ReplayRun::InSync) << without.reason;
+    EXPECT_TRUE(without.playback.result == played) << resultFields("Arena", without.playback.result);
+    EXPECT_FALSE(h.sandbox.exists("maps/Arena.txt")) << "the replay's map was written into the maps";
+    EXPECT_EQ(replayProblem(without.replay), "");
+    MapText other = frailSurvivalMap();
+    other.spawners[0].speed = "6";
+    h.writeMap("Arena", other.str());
+    ReplayRun beside = playBack("game.replay");
+    EXPECT_EQ(beside.verdict, ReplayRun::InSync) << beside.reason;
+    EXPECT_TRUE(beside.playback.result == played);
+    EXPECT_EQ(h.sandbox.readFile("maps/Arena.txt"), other.str());
+
+    // A map inside that the map reader refuses: one line, and no game.
+    r.header.mapText = "time\t\t150\nlives 3\n";
+    r.header.mapCrc = (uint32_t)crc32(0L, (const Bytef *)r.header.mapText.data(), (uInt)r.header.mapText.size());
+    r.header.mapSize = (uint32_t)r.header.mapText.size();
+    h.sandbox.writeFile("refused.replay", encodeReplay(r));
+    h.fake.boxes.clear();
+    ReplayRun refused = playBack("refused.replay");
+    EXPECT_EQ(refused.verdict, ReplayRun::Unusable);
+    EXPECT_EQ(refused.reason, "the map inside it is refused: Declaration for 'lives' missing or invalid.");
+    EXPECT_EQ(replayProblem(refused.replay), "map refused");
+    EXPECT_EQ(h.fake.frameNo, -1) << "a game was started";
+    EXPECT_TRUE(h.fake.boxes.empty()) << "the check showed the reader's box";
+}
+
+TEST_F(ReplayGames, ARunOfAnotherVersionSaysSo)
+{
+    ScriptedPlayer player;
+    player.closeWindow = 400;
+    record(player, "game.replay");
+    Replay r;
+    std::string reason;
+    ASSERT_EQ(readReplayFile((h.sandbox.path() + "/game.replay").c_str(), &r, &reason), ReplayError::None);
+    EXPECT_EQ(replayProblem(r), "");
+    snprintf(r.header.gameVersion, sizeof r.header.gameVersion, "0.9");
+    EXPECT_EQ(replayProblem(r), "recorded with version 0.9");
+    h.sandbox.writeFile("old.replay", encodeReplay(r));
+    ReplayRun old = playBack("old.replay");
+    EXPECT_EQ(old.verdict, ReplayRun::InSync) << "a version alone is no fault: " << old.reason;
+
+    r.checkpoints[3].hash ^= 1;
+    h.sandbox.writeFile("parted.replay", encodeReplay(r));
+    ReplayRun parted = playBack("parted.replay");
+    EXPECT_EQ(parted.verdict, ReplayRun::OutOfSync);
+    EXPECT_EQ(parted.reason, "recorded with version 0.9, out of sync at frame 160");
+}
+
+// ------------------------------------------------------------ layouts
+
+namespace
+{
+
+// The buttons of every screen take the pointer elsewhere than they did
+// when the runs were recorded: 150 pixels lower, off every place the
+// players let a button go.
+struct MovedButtons {
+    MovedButtons() { shiftButtonAreas(0, 150); }
+    ~MovedButtons() { shiftButtonAreas(0, 0); }
+};
+
+// The replay with its choices left out, in format 1, as the game wrote
+// it before: the overlays play from the pointer.
+Replay asFormat1(const Replay &r)
+{
+    Replay old = r;
+    old.version = 1;
+    old.header.mapText.clear();
+    FrameUnpacker u(r.frames, r.frameCount);
+    FramePacker p;
+    FrameInput f;
+    while (u.next(&f)) {
+        f.choices = 0;
+        p.add(f);
+    }
+    p.finish();
+    old.frames = p.bytes();
+    return old;
+}
+
+std::vector<int> choicesOf(const Replay &r)
+{
+    std::vector<int> made;
+    FrameUnpacker u(r.frames, r.frameCount, r.version);
+    FrameInput f;
+    while (u.next(&f)) {
+        for (int n = 0; n < 2 && choiceAt(f.choices, n); n++) {
+            made.push_back(choiceAt(f.choices, n));
+        }
+    }
+    return made;
+}
+
+} // namespace
+
+TEST_F(ReplayGames, OverlaysPlayTheirRecordedChoicesWhereverTheirButtonsAre)
+{
+    // P and the lost keyboard open the esc menu (continue), level gains the shop (accuracy).
+    ScriptedPlayer player;
+    player.closeWindow = 2500;
+    ReplayResult played = record(player, "overlays.replay");
+    Replay r;
+    std::string reason;
+    ASSERT_EQ(readReplayFile((h.sandbox.path() + "/overlays.replay").c_str(), &r, &reason), ReplayError::None);
+    std::vector<int> made = choicesOf(r);
+    ASSERT_GE(played.levels[4], 1) << "no common level, no shop";
+    EXPECT_EQ(std::count(made.begin(), made.end(), 1), 2) << "the esc menu's continues";
+    EXPECT_EQ(std::count(made.begin(), made.end(), 2), played.levels[4]) << "the shop's accuracy";
+    h.sandbox.writeFile("old.replay", encodeReplay(asFormat1(r)));
+
+    ReplayRun old = playBack("old.replay");
+    EXPECT_EQ(old.verdict, ReplayRun::InSync) << "format 1 plays from the pointer as before: " << old.reason;
+    EXPECT_TRUE(old.playback.result == played);
+
+    MovedButtons moved;
+    ReplayRun now = playBack("overlays.replay");
+    EXPECT_EQ(now.verdict, ReplayRun::InSync) << now.reason;
+    EXPECT_TRUE(now.playback.result == played) << resultFields("Arena", now.playback.result);
+    ReplayRun oldMoved = playBack("old.replay");
+    EXPECT_EQ(oldMoved.verdict, ReplayRun::OutOfSync) << "the pointer still clicked the moved buttons";
+}
+
+// The simulator's bots' runs of the suite, recorded in both formats: the
+// shop's skills and the tutorial's pages.
+TEST_F(ReplayGames, TheRecordedRunsOfTheNewFormatSurviveAMovedButton)
+{
+    struct Case {
+        const char *file;
+        int version;
+    } cases[] = {
+        {"stage4_won_shop.replay", 1},
+        {"tutorial.replay", 1},
+        {"stage4_won_shop_format2.replay", 2},
+        {"tutorial_format2.replay", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = std::string(ORBITANE_SOURCE_DIR) + "/tests/replays/recorded/" + c.file;
+        ReplayRun run;
+        ASSERT_TRUE(openReplayRun(path.c_str(), &run)) << run.reason;
+        ASSERT_EQ(run.replay.version, c.version);
+        EXPECT_EQ(choicesOf(run.replay).empty(), c.version == 1);
+        {
+            MovedButtons moved;
+            h.fake.frameNo = -1;
+            playReplayRun(run, h.options, false);
+        }
+        if (c.version == 1) {
+            EXPECT_EQ(run.verdict, ReplayRun::OutOfSync) << "a moved button did not matter";
+        } else {
+            EXPECT_EQ(run.verdict, ReplayRun::InSync) << run.reason;
+            EXPECT_TRUE(run.playback.result == run.replay.result)
+                << resultFields(run.replay.header.map, run.playback.result);
+        }
     }
 }
 

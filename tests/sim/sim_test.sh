@@ -227,6 +227,18 @@ $(result_line)"
     unset ORBITANE_SIM_DRAW
     [ $rc -eq 0 ] || fail "the drawn replay exited $rc: $err"
     [ "$(result_line | sed 's/ fps=[0-9]*$//')" = "$played" ] || fail "replayed otherwise when drawn: $(result_line)"
+    # The player's map goes with the replay: gone from the folder, or
+    # another map of its name there, the run plays as it did, and nothing
+    # is written into the maps.
+    rm maps/SimFixture.txt
+    run --replay fixture.replay
+    [ $rc -eq 0 ] || fail "without its map the replay exited $rc: $err"
+    [ "$(result_line | sed 's/ fps=[0-9]*$//')" = "$played" ] || fail "replayed otherwise from its own map: $(result_line)"
+    [ ! -e maps/SimFixture.txt ] || fail "the replay's map was written into the maps"
+    cp "$fixtures/SimBroken.txt" maps/SimFixture.txt
+    run --replay fixture.replay
+    [ $rc -eq 0 ] || fail "beside another map of its name the replay exited $rc: $err"
+    cmp -s maps/SimFixture.txt "$fixtures/SimBroken.txt" || fail "the map of the folder was changed"
     ;;
 replay_unusable)
     # Every file that cannot be played: exit 2, no result, one line naming it and why.
@@ -251,17 +263,22 @@ replay_unusable)
     check text.replay "not a replay"
     check empty.replay "not a replay"
     check flipped.replay corrupt
-    check version.replay "unknown format version 7 (this game reads version 1)"
+    check version.replay "unknown format version 7 (this game reads versions 1 to 2)"
     check folder.replay "cannot be read: Is a directory"
     mkfifo pipe.replay
     check pipe.replay "cannot be read: not a plain file"
     truncate -s 20M huge.replay
     check huge.replay "too large for a replay"
     check nothing.replay "cannot be read: No such file or directory"
-    echo >>maps/SimFixture.txt
-    check good.replay "map 'SimFixture' has changed since the game was played"
-    rm maps/SimFixture.txt
-    check good.replay "map 'SimFixture' is missing"
+    # A shipped map is looked up by its name, not carried: changed or gone,
+    # its replay cannot play.
+    mv maps/SimFixture.txt maps/Survival/SimFixture.txt
+    run --map SimFixture --seed 5 --max-frames 300 --record "$dir/shipped.replay"
+    [ $rc -eq 0 ] || fail "recording on a shipped map exited $rc: $err"
+    echo >>maps/Survival/SimFixture.txt
+    check shipped.replay "map 'SimFixture' has changed since the game was played"
+    rm maps/Survival/SimFixture.txt
+    check shipped.replay "map 'SimFixture' is missing"
     run --replay good.replay --seed 3
     [ $rc -eq 2 ] || fail "--replay with --seed exited $rc"
     ;;

@@ -1,11 +1,14 @@
 #!/bin/bash
 # The recorded replays that guard the rules (tests/replays/recorded/): a
 # lost survival game, a won stage with shop visits and the tutorial, played
-# by the simulator's bots.
+# by the simulator's bots, in the present format (*_format2.replay: the
+# overlays' choices on the tape) and kept from format 1 (the others, which
+# play the overlays from the pointer; once the rules change they cannot be
+# recorded again and go).
 #
 #   tools/sim/replays.sh GAME_DIR --check DIR     replay every DIR/*.replay; exit 1 when one
 #                                                 does not end as recorded or cannot be played
-#   tools/sim/replays.sh GAME_DIR --record DIR    record the set afresh into DIR
+#   tools/sim/replays.sh GAME_DIR --record DIR    record the present format's set afresh into DIR
 set -u
 game=$(cd "${1:?usage: replays.sh GAME_DIR --check|--record DIR}" && pwd) || exit 2
 mode=${2:-}
@@ -24,9 +27,9 @@ cp -r "$game/maps/Tutorial" "$game/maps/Stages" "$game/maps/Survival" "$dir/maps
 rm -f "$dir"/maps/*/*.dat
 
 # name map bot seed
-set_list="survival3_lost Survival3 easy 1
-stage4_won_shop Stage4 good 1
-tutorial Tutorial good 1"
+set_list="survival3_lost_format2 Survival3 easy 1
+stage4_won_shop_format2 Stage4 good 1
+tutorial_format2 Tutorial good 1"
 
 case $mode in
 --record)
