@@ -36,6 +36,7 @@ Sounds sounds;
 MenuImages menuImages;
 MenuButtons menuButtons;
 WobbleButtons buttons;
+ReplayImages replayImages;
 GameImages gameImages;
 CannonImages cannonSprites;
 EffectImages effectSprites;
@@ -432,6 +433,19 @@ static void loadButtons()
                       "images/button_no2.png");
     loadWobbleButtonA(buttons.stageOkButton, buttons.stageOkButtonHover, "images/button_ok1.png",
                       "images/button_ok2.png");
+    replayImages.replaysTitle = loadAlpha("images/replays.png");
+    loadWobbleButtonA(replayImages.replaysButton, replayImages.replaysButtonHover, "images/button_replays1.png",
+                      "images/button_replays2.png");
+    loadWobbleButtonA(replayImages.watchButton, replayImages.watchButtonHover, "images/button_watch1.png",
+                      "images/button_watch2.png", "images/button_watch3.png");
+    loadWobbleButtonA(replayImages.keepButton, replayImages.keepButtonHover, "images/button_keep1.png",
+                      "images/button_keep2.png", "images/button_keep3.png");
+    loadWobbleButtonA(replayImages.deleteButton, replayImages.deleteButtonHover, "images/button_delete1.png",
+                      "images/button_delete2.png", "images/button_delete3.png");
+    loadWobbleButtonA(replayImages.runWatchButton, replayImages.runWatchButtonHover, "images/run_watch1.png",
+                      "images/run_watch2.png");
+    loadWobbleButtonA(replayImages.runKeepButton, replayImages.runKeepButtonHover, "images/run_keep1.png",
+                      "images/run_keep2.png", "images/run_keep3.png");
     loadWobbleButtonB(menuButtons.menuNewGameButton, menuButtons.menuNewGameButtonHover, "images/menu_button_new1.png",
                       "images/menu_button_new2.png");
     loadWobbleButtonB(menuButtons.menuScoresButton, menuButtons.menuScoresButtonHover, "images/menu_button_scores1.png",
@@ -1015,6 +1029,12 @@ static void freeSourceImages()
     freeSurface(buttons.stageYesButtonHover);
     freeSurface(buttons.stageNoButtonHover);
     freeSurface(buttons.stageOkButtonHover);
+    freeSurface(replayImages.replaysButtonHover);
+    freeSurface(replayImages.watchButtonHover);
+    freeSurface(replayImages.keepButtonHover);
+    freeSurface(replayImages.deleteButtonHover);
+    freeSurface(replayImages.runWatchButtonHover);
+    freeSurface(replayImages.runKeepButtonHover);
     freeSurface(statsImages.newHiscoreBarImage);
     freeSurface(statsImages.newHiscoreTitle);
 }

@@ -444,6 +444,10 @@ ReplayRun watchReplayFile(const char *path, const GameOptions &options);
 bool openReplayRun(const char *path, ReplayRun *run);
 void playReplayRun(ReplayRun &run, const GameOptions &options, bool watching);
 
+// Why the replay cannot be played here, in a few words ("map missing",
+// "map changed", "recorded with version X"); empty when it can.
+std::string replayProblem(const Replay &r);
+
 // Parts of gameLoop. What a recorded game takes over from before it, and
 // the map it plays (currentMap); the seed is the start's.
 ReplayHeader replayHeaderBeforeGame(const Match &m);
