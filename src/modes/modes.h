@@ -23,6 +23,7 @@ Screen stageSelect();                                // code 10
 Screen stageEnd();                                   // code 107
 Screen survival(HiscorePopup popup = showHiscores);  // code 11
 Screen customMap(HiscorePopup popup = showHiscores); // code 12
+Screen replaysScreen();                              // code 6: the player's runs
 
 // The tutorial overlay, called from the game frame with its match; the
 // practice enemies live in the first enemy slot.
