@@ -163,6 +163,7 @@ int startUp()
     useGameMessageBoxLook();
     setBoxBackdropMender(takePointerOut);
     endAssetReports();
+    setRunWatcher(watchRunInWindow);
     log("Game loaded");
     return 0;
 }

@@ -171,9 +171,7 @@ private:
 
     void watch()
     {
-        GameOptions options;
-        options.hooks = playerGameHooks();
-        watchReplayFile(writePath(runs[(size_t)chosen].path.c_str()).c_str(), options);
+        watchRunInWindow(writePath(runs[(size_t)chosen].path.c_str()).c_str());
         platform().haltMusic();
         startMusic(music.menuMusic, -1);
         escHeld = true;
@@ -280,6 +278,13 @@ private:
 };
 
 } // namespace
+
+void watchRunInWindow(const char *path)
+{
+    GameOptions options;
+    options.hooks = playerGameHooks();
+    watchReplayFile(path, options);
+}
 
 Screen replaysScreen()
 {
