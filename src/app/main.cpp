@@ -163,6 +163,7 @@ int startUp()
     useGameMessageBoxLook();
     setBoxBackdropMender(takePointerOut);
     endAssetReports();
+    setViewerDrawing(drawReplayViewer);
     setRunWatcher(watchRunInWindow);
     log("Game loaded");
     return 0;
