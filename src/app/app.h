@@ -23,6 +23,7 @@ struct ScreenTable {
     Screen (*newHiscore)() = nullptr;
     Screen (*showHiscores)(bool) = nullptr;
     Screen (*stageEnd)() = nullptr;
+    Screen (*replays)() = nullptr;
 };
 // The name of the first screen a table lacks; null when it has them all.
 constexpr const char *missingScreen(const ScreenTable &screens)
@@ -40,9 +41,10 @@ constexpr const char *missingScreen(const ScreenTable &screens)
            : !screens.newHiscore     ? "newHiscore"
            : !screens.showHiscores   ? "showHiscores"
            : !screens.stageEnd       ? "stageEnd"
+           : !screens.replays        ? "replays"
                                      : nullptr;
 }
-static_assert(sizeof(ScreenTable) == 13 * sizeof(Screen(*)()), "a new screen needs its line in missingScreen too");
+static_assert(sizeof(ScreenTable) == 14 * sizeof(Screen(*)()), "a new screen needs its line in missingScreen too");
 
 // What the program starts with: its screens and the options of every game
 // it plays. Tests and tools put recorders and stand-ins in their place.

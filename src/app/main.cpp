@@ -63,6 +63,7 @@ static constexpr ScreenTable programScreens()
     screens.newHiscore = newHiscore;
     screens.showHiscores = showHiscores;
     screens.stageEnd = stageEnd;
+    screens.replays = replaysScreen;
     return screens;
 }
 static_assert(!missingScreen(programScreens()), "every screen of the program is in its table");
@@ -162,6 +163,8 @@ int startUp()
     useGameMessageBoxLook();
     setBoxBackdropMender(takePointerOut);
     endAssetReports();
+    setViewerDrawing(drawReplayViewer);
+    setRunWatcher(watchRunInWindow);
     log("Game loaded");
     return 0;
 }
@@ -211,6 +214,8 @@ Screen runDispatcher(const StartOptions &options, Screen next)
             next = screens.settingsScreen();
         if (next == Screen::Credits)
             next = screens.credits();
+        if (next == Screen::Replays)
+            next = screens.replays();
         if (next == Screen::StageSelect)
             next = screens.stageSelect();
         if (next == Screen::SurvivalSelect)

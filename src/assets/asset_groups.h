@@ -95,6 +95,27 @@ struct WobbleButtons {
 };
 extern WobbleButtons buttons;
 
+// The player's runs: the replays list's title and buttons (the wobble
+// layout: [0] normal, [1] [2] wobbles of the highlighted image, [3] the
+// disabled look), the main menu's way there, and the offer of the run just
+// played on the screens after a game.
+struct ReplayImages {
+    SDL_Surface *replaysTitle = nullptr;
+    SDL_Surface *replaysButton[3];
+    SDL_Surface *replaysButtonHover = nullptr;
+    SDL_Surface *watchButton[4];
+    SDL_Surface *watchButtonHover = nullptr;
+    SDL_Surface *keepButton[4];
+    SDL_Surface *keepButtonHover = nullptr;
+    SDL_Surface *deleteButton[4];
+    SDL_Surface *deleteButtonHover = nullptr;
+    SDL_Surface *runWatchButton[3];
+    SDL_Surface *runWatchButtonHover = nullptr;
+    SDL_Surface *runKeepButton[4];
+    SDL_Surface *runKeepButtonHover = nullptr;
+};
+extern ReplayImages replayImages;
+
 // The game display: playfield, panels, time, lives, levels and cursors.
 struct GameImages {
     SDL_Surface *playfieldImage = nullptr;

@@ -36,6 +36,7 @@ Sounds sounds;
 MenuImages menuImages;
 MenuButtons menuButtons;
 WobbleButtons buttons;
+ReplayImages replayImages;
 GameImages gameImages;
 CannonImages cannonSprites;
 EffectImages effectSprites;
@@ -452,6 +453,41 @@ static void loadButtons()
                       "images/menu_button_custom1.png", "images/menu_button_custom2.png");
 }
 
+// The replays' buttons wobble by angles of their own: no draw of rand(),
+// so every picture made before or after them stays as it was.
+static void loadRunButton(SDL_Surface **button, SDL_Surface *&highlighted, const char *normal,
+                          const char *highlightedFile, const char *thirdFile = nullptr)
+{
+    static int made = 0;
+    highlighted = loadAlpha(highlightedFile);
+    button[0] = loadAlpha(normal);
+    if (thirdFile) {
+        button[3] = loadAlpha(thirdFile);
+    }
+    for (int v = 0; v < 2; v++, made++) {
+        double angle = (1 + (made * 7 % 11) / 5.0) * (made % 2 ? -1 : 1);
+        button[1 + v] = rotate(highlighted, angle, v == 0 ? 1.1 : 0.9);
+    }
+}
+
+// The player's runs: the list and the offer after a game.
+static void loadReplayImages()
+{
+    replayImages.replaysTitle = loadAlpha("images/replays.png");
+    loadRunButton(replayImages.replaysButton, replayImages.replaysButtonHover, "images/button_replays1.png",
+                  "images/button_replays2.png");
+    loadRunButton(replayImages.watchButton, replayImages.watchButtonHover, "images/button_watch1.png",
+                  "images/button_watch2.png", "images/button_watch3.png");
+    loadRunButton(replayImages.keepButton, replayImages.keepButtonHover, "images/button_keep1.png",
+                  "images/button_keep2.png", "images/button_keep3.png");
+    loadRunButton(replayImages.deleteButton, replayImages.deleteButtonHover, "images/button_delete1.png",
+                  "images/button_delete2.png", "images/button_delete3.png");
+    loadRunButton(replayImages.runWatchButton, replayImages.runWatchButtonHover, "images/run_watch1.png",
+                  "images/run_watch2.png");
+    loadRunButton(replayImages.runKeepButton, replayImages.runKeepButtonHover, "images/run_keep1.png",
+                  "images/run_keep2.png", "images/run_keep3.png");
+}
+
 // The map screens, the statistics and the game-over spotlight.
 static void loadMapAndResultImages()
 {
@@ -532,6 +568,7 @@ static void loadScreenImages()
     loadExperienceImages();
     loadShopAndMenuImages();
     loadButtons();
+    loadReplayImages();
     loadMapAndResultImages();
     loadEntryAndSettingsImages();
 }
@@ -1015,6 +1052,12 @@ static void freeSourceImages()
     freeSurface(buttons.stageYesButtonHover);
     freeSurface(buttons.stageNoButtonHover);
     freeSurface(buttons.stageOkButtonHover);
+    freeSurface(replayImages.replaysButtonHover);
+    freeSurface(replayImages.watchButtonHover);
+    freeSurface(replayImages.keepButtonHover);
+    freeSurface(replayImages.deleteButtonHover);
+    freeSurface(replayImages.runWatchButtonHover);
+    freeSurface(replayImages.runKeepButtonHover);
     freeSurface(statsImages.newHiscoreBarImage);
     freeSurface(statsImages.newHiscoreTitle);
 }

@@ -20,6 +20,7 @@ enum class Screen : short {
     HiscorePopup = 2, // inside the map screens: the table as a pop-up
     Settings = 3,
     Credits = 4,
+    Replays = 6, // the player's recorded games
     StageSelect = 10,
     SurvivalSelect = 11,
     CustomMaps = 12,

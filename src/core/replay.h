@@ -254,6 +254,18 @@ private:
 // Feeds a replay's frames to the game. Watching, the viewer's own keys
 // pause it (Space), change its speed (1, 2, 4, 8) and leave it (Esc), and a
 // thin line along the bottom shows how far it has come.
+// What the viewer shows over every picture of a watched game: drawn by
+// whoever can draw text (the program gives it; without it only the thin
+// line shows).
+struct ViewerShown {
+    int speed = 1;
+    bool paused = false;
+    bool keysShown = false; // its first seconds
+    int totalFrames = 0;    // the recorded game's length, in game frames
+};
+using ViewerDrawing = void (*)(SDL_Surface *display, const ViewerShown &shown);
+void setViewerDrawing(ViewerDrawing drawing);
+
 class ReplayPlayer : public FrameTape
 {
 public:
@@ -299,6 +311,10 @@ private:
     bool held_[6] = {}; // the viewer's keys in the last sample
     std::vector<Uint8> underLine_;
     bool lineDrawn_ = false;
+    Uint32 startTicks_ = 0; // when watching began, for how long its keys show
+    bool started_ = false;
+    std::vector<Uint8> underViewer_;
+    bool viewerDrawn_ = false;
 };
 
 // ------------------------------------------------------------ the folder

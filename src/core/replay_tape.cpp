@@ -38,6 +38,35 @@ bool tapedKeyHeld(Uint16 keys, SDLKey key)
 namespace
 {
 FrameTape *activeTape = nullptr;
+ViewerDrawing viewerDrawing = nullptr;
+const Uint32 keysShownMs = 5000;
+
+// The whole display, kept while the viewer draws over it.
+bool copyDisplay(SDL_Surface *display, std::vector<Uint8> &pixels, bool back)
+{
+    if (SDL_MUSTLOCK(display) && SDL_LockSurface(display) != 0) {
+        return false;
+    }
+    size_t rowBytes = (size_t)display->w * display->format->BytesPerPixel;
+    pixels.resize(rowBytes * display->h);
+    for (int row = 0; row < display->h; row++) {
+        Uint8 *line = (Uint8 *)display->pixels + row * display->pitch;
+        if (back) {
+            memcpy(line, &pixels[row * rowBytes], rowBytes);
+        } else {
+            memcpy(&pixels[row * rowBytes], line, rowBytes);
+        }
+    }
+    if (SDL_MUSTLOCK(display)) {
+        SDL_UnlockSurface(display);
+    }
+    return true;
+}
+} // namespace
+
+void setViewerDrawing(ViewerDrawing drawing)
+{
+    viewerDrawing = drawing;
 }
 
 void setFrameTape(FrameTape *tape)
@@ -169,6 +198,10 @@ void ReplayPlayer::pause()
 
 void ReplayPlayer::sampled()
 {
+    if (watching_ && !started_) {
+        started_ = true;
+        startTicks_ = platform().ticks();
+    }
     if (watching_) {
         viewerKeys(input.keyState);
         if (paused_) {
@@ -241,6 +274,19 @@ void ReplayPlayer::beforeFlip(SDL_Surface *display)
     if (!watching_ || !display || display->h < 2) {
         return;
     }
+    if (viewerDrawing) {
+        if (!copyDisplay(display, underViewer_, false)) {
+            return;
+        }
+        viewerDrawn_ = true;
+        ViewerShown shown;
+        shown.speed = speed_;
+        shown.paused = paused_;
+        shown.keysShown = (Uint32)(platform().ticks() - startTicks_) < keysShownMs;
+        shown.totalFrames = replay_.result.frames;
+        viewerDrawing(display, shown);
+        return;
+    }
     int rowBytes = display->w * display->format->BytesPerPixel;
     underLine_.resize((size_t)rowBytes * 2);
     if (SDL_MUSTLOCK(display) && SDL_LockSurface(display) != 0) {
@@ -270,6 +316,11 @@ void ReplayPlayer::drawProgress(SDL_Surface *display)
 
 void ReplayPlayer::afterFlip(SDL_Surface *display)
 {
+    if (viewerDrawn_) {
+        viewerDrawn_ = false;
+        copyDisplay(display, underViewer_, true);
+        return;
+    }
     if (!lineDrawn_) {
         return;
     }

@@ -457,6 +457,12 @@ void playReplayRun(ReplayRun &run, const GameOptions &options, bool watching);
 // inside it), "names no map", "recorded with version X"; empty when it can.
 std::string replayProblem(const Replay &r);
 
+// Why the replay cannot be played here, in a few words ("map missing",
+// "map changed", "recorded with version X"); empty when it can.
+std::string replayProblem(const Replay &r);
+// The viewer's label, keys, time and score over a watched game's picture.
+void drawReplayViewer(SDL_Surface *display, const ViewerShown &shown);
+
 // Parts of gameLoop. What a recorded game takes over from before it, and
 // the map it plays (currentMap); the seed is the start's.
 ReplayHeader replayHeaderBeforeGame(const Match &m);

@@ -23,6 +23,10 @@ Screen stageSelect();                                // code 10
 Screen stageEnd();                                   // code 107
 Screen survival(HiscorePopup popup = showHiscores);  // code 11
 Screen customMap(HiscorePopup popup = showHiscores); // code 12
+Screen replaysScreen();                              // code 6: the player's runs
+// A replay file watched in the window with the player's overlays (the
+// screens after a game get it as their RunWatcher).
+void watchRunInWindow(const char *path);
 
 // The tutorial overlay, called from the game frame with its match; the
 // practice enemies live in the first enemy slot.

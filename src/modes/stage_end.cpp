@@ -57,11 +57,22 @@ public:
         banner = campaignComplete ? mapImages.stageCompletedBanner
                  : won            ? mapImages.stagePlayNextBanner
                                   : mapImages.stageRetryBanner;
-        buttonTable = campaignComplete ? okButtons : yesNoButtons;
-        buttonCount = campaignComplete ? 1 : 2;
+        const Button *answers = campaignComplete ? okButtons : yesNoButtons;
+        int answerCount = campaignComplete ? 1 : 2;
+        for (int n = 0; n < answerCount; n++) {
+            table[n] = answers[n];
+        }
+        table[answerCount] = offer.buttons()[0];
+        table[answerCount + 1] = offer.buttons()[1];
+        buttonTable = table;
+        buttonCount = answerCount + 2;
     }
 
 private:
+    // Under the question, clear of its answers.
+    RunOffer offer{400, 420};
+    Button table[4];
+    bool keysHeldFromRun = false; // the viewer's Esc or Enter is let go first
     bool campaignComplete;
     SDL_Surface *banner;
 
@@ -76,8 +87,24 @@ private:
 
     bool inputOpen() const override { return state.clock > 20; }
 
+    bool buttonAnswers(short item) const override { return !offer.offers(item) || offer.answers(item); }
+
+    void afterFrame() override
+    {
+        if (offer.afterFrame()) {
+            keysHeldFromRun = true;
+            if (program.quitRequested) {
+                state.done = true;
+            }
+        }
+    }
+
     void clicked(short item) override
     {
+        if (offer.offers(item)) {
+            offer.clicked(item);
+            return;
+        }
         switch ((StageEndItem)item) {
         case StageEndItem::Play:
             leaveTo(Screen::Game);
@@ -90,6 +117,10 @@ private:
 
     void keys() override
     {
+        if (keysHeldFromRun) {
+            keysHeldFromRun = keyDown(SDLK_RETURN) || keyDown(SDLK_ESCAPE);
+            return;
+        }
         if (state.clock <= 20) {
             return;
         }
@@ -110,7 +141,8 @@ private:
         // In from the right, out to the left.
         float shift = !sliding ? 0 : state.leaving ? 35 * state.clock - 700 : 700 - 35 * state.clock;
         drawImage(banner, 400 + shift, 275);
-        for (int n = 0; n < buttonCount; n++) {
+        offer.draw(state, shift);
+        for (int n = 0; n < buttonCount - RunOffer::buttonCount; n++) {
             const Button &button = buttonTable[n];
             if (sliding) {
                 drawImage(loaded(button.pictures.normal), (float)button.x + shift, (float)button.y);

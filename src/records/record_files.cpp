@@ -432,7 +432,9 @@ void keepHiscoreReplay(const char *name, int score)
         for (size_t slash = real.find('/', 1); slash != std::string::npos; slash = real.find('/', slash + 1)) {
             mkdir(real.substr(0, slash).c_str(), 0755);
         }
-        if (!readWhole(readPath(saved.path.c_str()), maxReplayBody * 2, &bytes)) {
+        // Kept meanwhile, it is read where it went.
+        std::string run = lastRunPath();
+        if (run.empty() || !readWhole(readPath(run.c_str()), maxReplayBody * 2, &bytes)) {
             snprintf(line, sizeof line, " ERROR: The replay of the new hiscore was not kept: '%s' cannot be read",
                      saved.path.c_str());
             log(line);

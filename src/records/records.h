@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class LineReader;
 
@@ -127,3 +128,42 @@ std::string rowReplay(const HiscoreTable &table, int row);
 // replay saved last is kept for it when it is that game's (the same map and
 // score), and the kept replays of rows that left the table are removed.
 void keepHiscoreReplay(const char *name, int score);
+
+// ------------------------------------------------------- the player's runs
+//
+// Every game is saved into replays/, where only the newest stay (see
+// saveReplay); a run the player keeps moves into replays/kept/, which the
+// rotation never looks into. The hiscore rows' own copies stay in
+// replays/hiscores/MAP/ and are played from their tables.
+
+// One run in the folders, as its directory entry tells (nothing is read
+// from the file for it).
+struct RunFile {
+    std::string path;      // game path: "replays/NAME.replay" or "replays/kept/NAME.replay"
+    long long written = 0; // the file's time, in nanoseconds since 1970
+    long long size = 0;
+    bool kept = false;
+};
+// The runs of replays/ and replays/kept/, newest first by the files' time.
+std::vector<RunFile> listRuns();
+
+// What a row of the list shows: read from the file when the row is first
+// shown.
+struct RunSummary {
+    bool readable = false;
+    std::string map, date; // date: "2025-12-20 14:03"
+    const char *outcome = "";
+    int score = 0;
+    int seconds = 0;      // the game's length
+    bool hiscore = false; // a hiscore row keeps a copy of it
+    std::string problem;  // why it cannot be played here; empty when it can
+};
+RunSummary summarizeRun(const RunFile &run);
+
+// Moves a run into replays/kept/ under a name no kept run has; false, with
+// the reason, when it could not. keptPath gets the run's new game path.
+bool keepRun(const std::string &path, std::string *keptPath, std::string *reason);
+bool deleteRun(const std::string &path, std::string *reason);
+// The run this program saved last, where it is now (kept or not); empty
+// when there is none or it is gone.
+std::string lastRunPath();

@@ -7,6 +7,8 @@
 #include "assets.h"
 #include "core.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -16,6 +18,7 @@ enum class MainMenuItem : short {
     Settings = (short)Screen::Settings,
     Credits = (short)Screen::Credits,
     Exit = 5,
+    Replays = (short)Screen::Replays,
 };
 enum class NewGameItem : short {
     Tutorial = (short)Screen::Game,
@@ -38,6 +41,14 @@ const Button mainMenuButtons[4] = {
     {(short)MainMenuItem::Exit, 400, 475, menuButtonArea,
      menuPictures(menuButtons.menuExitButton, menuButtons.menuExitButtonHover)},
 };
+
+// The way to the recorded games: small, in the corner the four leave free,
+// so none of them moves.
+const Button replaysButton = {
+    (short)MainMenuItem::Replays, 725, 575, {-74, -25, farSide, farSide}, pictureSet(replayImages.replaysButton)};
+// What the main menu's pointer answers to: the four, then the corner.
+const Button mainMenuTable[5] = {mainMenuButtons[0], mainMenuButtons[1], mainMenuButtons[2], mainMenuButtons[3],
+                                 replaysButton};
 
 const Button newGameButtons[4] = {
     {(short)NewGameItem::Tutorial, 400, 175, menuButtonArea,
@@ -92,8 +103,8 @@ class MainMenu : public ScreenSteps
 public:
     explicit MainMenu(float start) : ScreenSteps(start, Screen::MainMenu)
     {
-        buttonTable = mainMenuButtons;
-        buttonCount = 4;
+        buttonTable = mainMenuTable;
+        buttonCount = 5;
     }
 
 private:
@@ -158,6 +169,19 @@ private:
         shown.fliesIn = true;
         shown.chosen = state.leaving ? (short)MainMenuItem::Exit : 0;
         drawColumn(mainMenuButtons, shown);
+        drawReplaysButton();
+    }
+
+    // Rises from below once the four have settled.
+    void drawReplaysButton() const
+    {
+        const Button &button = replaysButton;
+        float rise = state.leaving ? 0 : 135 - state.clock;
+        if (rise > 0) {
+            drawImage(loaded(button.pictures.normal), (float)button.x, (float)button.y + std::min(rise, 20.0f) * 5);
+        } else {
+            drawButton(state, button);
+        }
     }
 
     SDL_Surface *fade() const override { return whiteFadeShown ? menuImages.whiteFade : nullptr; }

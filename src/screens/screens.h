@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <climits>
+#include <string>
 
 #include "draw.h"
 #include "game.h"
@@ -293,3 +294,37 @@ void closeSubmenu(ScreenState &state, Screen to);
 void beginGameStart(ScreenState &state);
 // The white over a starting game, rising from 0 at clock 20 to 255 at 0.
 int gameStartFadeAlpha(float clock);
+
+// ------------------------------------------------ the run just played
+//
+// The screens after a game offer the game's run: watched in the window, or
+// kept out of the replays' rotation. Watching needs the game's overlays,
+// which live above the screens: the program gives the watcher (none: no
+// watch button), which plays a replay file by its real path.
+using RunWatcher = void (*)(const char *path);
+void setRunWatcher(RunWatcher watcher);
+class RunOffer
+{
+public:
+    enum Item : short { Watch = 30, Keep = 31 };
+    // The two buttons, centred at (x, y) and (x, y + 46).
+    RunOffer(int x, int y);
+    const Button *buttons() const { return buttons_; }
+    static const int buttonCount = 2;
+    // Whether the run is there to watch (kept or not) and can still be kept.
+    bool answers(short item) const;
+    bool offers(short item) const { return item == Watch || item == Keep; }
+    // Clicked: remembered, and done after the frame is shown (afterFrame).
+    void clicked(short item) { asked_ = item; }
+    // True when something was done over the screen (the viewer ran).
+    bool afterFrame();
+    // The buttons: sliding by (dx, dy) in their normal look, else as the
+    // screen's state shows them; Keep in its disabled look once kept.
+    void draw(const ScreenState &state, float dx = 0, float dy = 0) const;
+
+private:
+    Button buttons_[2];
+    std::string path_; // game path of the run, empty: none saved
+    bool kept_ = false;
+    short asked_ = 0;
+};

@@ -92,8 +92,11 @@ class StatsScreen : public ScreenSteps
 public:
     explicit StatsScreen(bool survivalGame) : ScreenSteps(0, survivalGame ? Screen::StatsSurvival : Screen::Stats)
     {
-        buttonTable = &resultsContinueButton;
-        buttonCount = 1;
+        table[0] = resultsContinueButton;
+        table[1] = offer.buttons()[0];
+        table[2] = offer.buttons()[1];
+        buttonTable = table;
+        buttonCount = 3;
         const Game &game = currentMatch().game;
         experience[0] = game.skill(SkillId::Damage).exp;
         experience[1] = game.skill(SkillId::Accuracy).exp;
@@ -110,6 +113,9 @@ public:
     }
 
 private:
+    // Bottom left, clear of the score and the continue button.
+    RunOffer offer{110, 528};
+    Button table[3];
     int experience[4];
     StatsBars bars;
     float titleClock = -25;
@@ -171,10 +177,38 @@ private:
         }
     }
 
-    void clicked(short) override
+    // The run's buttons answer while the picture is in, and not while the screen leaves.
+    bool buttonAnswers(short item) const override
     {
+        if (offer.offers(item)) {
+            return offer.answers(item) && !pictureShown && pictureClock <= 0 && !state.leaving;
+        }
+        return true;
+    }
+
+    void clicked(short item) override
+    {
+        if (offer.offers(item)) {
+            if (item == RunOffer::Watch) {
+                tickRunning = false;
+                platform().haltChannel(tickChannel);
+            }
+            offer.clicked(item);
+            return;
+        }
         state.leaving = true;
         state.clock = 40;
+    }
+
+    void afterFrame() override
+    {
+        if (offer.afterFrame()) {
+            keyLatch = false; // the viewer's Esc is not this screen's
+            bars.value = bars.largest;
+            if (program.quitRequested) {
+                state.done = true;
+            }
+        }
     }
 
     void keys() override
@@ -218,8 +252,10 @@ private:
                       (float)(continueButton.y + 200) - 5 * state.clock);
             drawImage(loaded(masterpiece.pictures.normal), (float)masterpiece.x,
                       5 * state.clock + (float)(masterpiece.y - 200));
+            offer.draw(state, 0, 200 - 5 * state.clock);
         } else {
             drawButton(state, continueButton);
+            offer.draw(state);
         }
         drawBars();
         drawScore();

@@ -87,6 +87,10 @@ Screen recStageEnd()
 {
     return leave("stageend");
 }
+Screen recReplays()
+{
+    return leave("replays");
+}
 
 class Dispatcher : public ::testing::Test
 {
@@ -118,6 +122,7 @@ protected:
         screens.newHiscore = recNewhiscore;
         screens.showHiscores = recHiscores;
         screens.stageEnd = recStageEnd;
+        screens.replays = recReplays;
         options.game = game;
         return options;
     }
@@ -144,6 +149,7 @@ TEST_F(Dispatcher, ATableWithoutAScreenRunsNone)
         {"newHiscore", [](ScreenTable &table) { table.newHiscore = nullptr; }},
         {"showHiscores", [](ScreenTable &table) { table.showHiscores = nullptr; }},
         {"stageEnd", [](ScreenTable &table) { table.stageEnd = nullptr; }},
+        {"replays", [](ScreenTable &table) { table.replays = nullptr; }},
     };
     EXPECT_EQ(missingScreen(recorded().screens), nullptr);
     EXPECT_EQ(missingScreen(defaultStartOptions().screens), nullptr);
@@ -197,6 +203,10 @@ TEST_F(Dispatcher, ScreenSequences)
          100,
          {{"game", {106}}, {"stats(false)", {107}}, {"stageend", {100}}},
          {"game", "stats(false)", "stageend", "game"}},
+        {"the replays in the same pass, then the menu without intro",
+         -1,
+         {{"menu(0)", {6}}, {"replays", {0}}},
+         {"menu(0)", "replays", "menu(1000)"}},
         {"an unknown code shows the menu with its intro", 2, {}, {"menu(0)"}},
         {"a game that returns -1 goes to the menu with intro", 100, {{"game", {-1}}}, {"game", "menu(0)"}},
     };

@@ -115,6 +115,7 @@ ScreenTable afterGameScreens()
     screens.newHiscore = onNewHiscore;
     screens.showHiscores = onHiscores;
     screens.stageEnd = onStageEnd;
+    screens.replays = unused;
     return screens;
 }
 

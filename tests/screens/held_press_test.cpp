@@ -5,6 +5,8 @@
 #include "screen_fixture.h"
 
 #include "game.h"
+#include "records.h"
+#include "replay.h"
 
 #include <string>
 
@@ -14,6 +16,26 @@ namespace
 class HeldPresses : public MenuTableTest
 {
 };
+
+// The run of the game just played, and the viewer in its place: it counts
+// the runs it was given.
+int runsWatched = 0;
+void countWatched(const char *)
+{
+    runsWatched++;
+}
+void runJustPlayed()
+{
+    Replay r;
+    snprintf(r.header.map, sizeof r.header.map, "%s", currentMap);
+    r.header.date = 1765900000;
+    saveReplay(r);
+    setRunWatcher(countWatched);
+}
+std::string runsSeen()
+{
+    return std::to_string(runsWatched) + " watched, kept: " + lastRunPath().substr(0, 13);
+}
 
 // A point on the shop's buy button of skill row k (1-4) with the panel at rest.
 int buyY(int k)
@@ -25,6 +47,10 @@ int buyY(int k)
 
 TEST_F(HeldPresses, ClickNothingOnAnyMenuOrOverlay)
 {
+    auto statsWithRun = [] {
+        stageStats();
+        runJustPlayed();
+    };
     const short any = kAnyResult;
     auto freshSettings = [] { settings = Settings(); };
     FakePlatform *f = &fake;
@@ -44,6 +70,7 @@ TEST_F(HeldPresses, ClickNothingOnAnyMenuOrOverlay)
         {"main menu: Settings", nullptr, mainMenu, 400, 275, 3, 5, code(Screen::Settings), nullptr},
         {"main menu: Credits", nullptr, mainMenu, 400, 375, 3, 5, code(Screen::Credits), nullptr},
         {"main menu: Exit", nullptr, mainMenu, 400, 475, 3, 5, any, fades},
+        {"main menu: Replays", nullptr, mainMenu, 725, 575, 3, 5, code(Screen::Replays), nullptr},
         {"new-game menu: Tutorial", nullptr, newGameMenu, 400, 175, 3, 5, code(Screen::Game), nullptr},
         {"new-game menu: Stages", nullptr, newGameMenu, 400, 275, 3, 5, code(Screen::StageSelect), nullptr},
         {"new-game menu: Survival", nullptr, newGameMenu, 400, 375, 3, 5, code(Screen::SurvivalSelect), nullptr},
@@ -66,11 +93,14 @@ TEST_F(HeldPresses, ClickNothingOnAnyMenuOrOverlay)
         {"esc menu: Main menu", nullptr, escOverlay, 400, 339, 2, 4, 1, quitAndFades},
         {"esc menu: Main menu at its first frame", nullptr, escOverlay, 400, 339, 0, 1, 1, quitAndFades},
         {"statistics: Continue", stageStats, statsScreen, 700, 580, 57, 59, code(Screen::StageEnd), nullptr},
+        {"statistics: Watch replay", statsWithRun, statsScreen, 110, 528, 57, 59, any, runsSeen, false},
+        {"statistics: Keep replay", statsWithRun, statsScreen, 110, 574, 57, 59, any, runsSeen, false},
     };
     for (const HeldPress &c : cases) {
         settings = Settings();
         expectHeldPressIgnored(c);
     }
+    setRunWatcher(nullptr);
 }
 
 // A press held into the settings screen moves no slider while it is held

@@ -1234,6 +1234,41 @@ void add_menus(Registry &r)
     m["images/stats.png"] = [] {
         return title(400, 80, "Statistics", 52, {1, 1, 1, 1}, hex(0x7fd8ff), with_alpha(pal::cyan, 0.6), 1);
     };
+    m["images/replays.png"] = [] {
+        return title(400, 80, "Replays", 52, {1, 1, 1, 1}, hex(0x7fd8ff), with_alpha(pal::cyan, 0.6), 1);
+    };
+    m["images/button_replays1.png"] = [] { return button(150, 50, "Replays", Look::Normal, 20, "↻"); };
+    // In the corner like the back button: its hover look drawn inset.
+    m["images/button_replays2.png"] = [] {
+        Image img(150, 50, true);
+        button_body(img, 11, 4, 128, 40, "Replays", Look::Hot, 19, "↻");
+        return img;
+    };
+    struct RunButton {
+        const char *file;
+        int w, h;
+        const char *label, *disabledLabel;
+        double size;
+        const char *symbol;
+    };
+    const RunButton runButtons[] = {
+        {"button_watch", 140, 44, "Watch", "Watch", 18, "▶"},    {"button_keep", 140, 44, "Keep", "Kept", 18, "✔"},
+        {"button_delete", 140, 44, "Delete", "Delete", 18, "✖"}, {"run_watch", 200, 40, "Watch replay", "", 18, "▶"},
+        {"run_keep", 200, 40, "Keep replay", "Kept", 18, "✔"},
+    };
+    for (const RunButton &b : runButtons) {
+        m[std::string("images/") + b.file + "1.png"] = [b] {
+            return button(b.w, b.h, b.label, Look::Normal, b.size, b.symbol);
+        };
+        m[std::string("images/") + b.file + "2.png"] = [b] {
+            return button(b.w, b.h, b.label, Look::Hot, b.size, b.symbol);
+        };
+        if (b.disabledLabel[0]) {
+            m[std::string("images/") + b.file + "3.png"] = [b] {
+                return button(b.w, b.h, b.disabledLabel, Look::Disabled, b.size, b.symbol);
+            };
+        }
+    }
     m["images/stats_dash.png"] = stats_labels;
     m["images/stats_score.png"] = stats_score;
     m["images/stats_masterpiece1.png"] = [] { return button(250, 40, "Show masterpiece", Look::Normal, 19); };
