@@ -457,9 +457,6 @@ void playReplayRun(ReplayRun &run, const GameOptions &options, bool watching);
 // inside it), "names no map", "recorded with version X"; empty when it can.
 std::string replayProblem(const Replay &r);
 
-// Why the replay cannot be played here, in a few words ("map missing",
-// "map changed", "recorded with version X"); empty when it can.
-std::string replayProblem(const Replay &r);
 // The viewer's label, keys, time and score over a watched game's picture.
 void drawReplayViewer(SDL_Surface *display, const ViewerShown &shown);
 

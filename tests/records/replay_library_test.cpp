@@ -22,6 +22,9 @@ const char mineMap[] = "time\t\t30\nlives\t\t3\n";
 Replay runOf(const char *map, int score, int64_t date = 1765900000)
 {
     Replay r;
+    // This game's own version, as a run it recorded carries.
+    snprintf(r.header.gameVersion, sizeof r.header.gameVersion, "%s",
+             replayHeaderBeforeGame(currentMatch()).gameVersion);
     snprintf(r.header.map, sizeof r.header.map, "%s", map);
     r.header.date = date;
     r.result.score = score;
