@@ -71,7 +71,7 @@ for d in 0 0.02 0.04 0.06 0.08 0.1 0.12 0.15 0.18 0.22 0.26 0.3 0.35 0.4; do
     fi
 done
 
-start 1 1; menu; park 700 560; shot main_menu
+start 1 1; menu; park 600 540; shot main_menu # clear of the Replays corner
 press 400 275; park 600 330; shot settings; stop
 start 1 1; menu; press 400 375 6; shot credits; stop
 start 1 1; menu; press 400 175; press 400 275; press 275 300 1; park 430 540; shot stage_select; stop
@@ -128,6 +128,32 @@ for round in 1 2 3 4 5 6; do
     ingame || break
 done
 sleep 7; shot stats
+# The run just played, offered bottom left: the pointer on "watch", then kept.
+park 110 528; shot run_offer
+press 110 574 1
+stop
+showcase=$(sed -n 's/^Replay kept: //p' "$work/log")
+
+# The Replays screen over a few more runs, from the simulator's bot, and
+# one of a map this copy lacks: set among the shipped ones while it was
+# played (so not carried inside the run), then taken away.
+record() { # $1 = map, $2 = bot
+    ./orbitane-sim --map "$1" --bot "$2" --max-frames 12000 \
+        --record "replays/$(date +%Y-%m-%d_%H-%M-%S)_$1.replay" >/dev/null 2>&1
+}
+record Stage2 good
+record Survival2 easy
+printf 'time\t\t30\nlives\t\t3\ndamage\t\t1\naccuracy\t1\nspeed\t\t1\nhoming\t\t0\nlevel\t\t-1\n\nDrones\nstart\t\t0\nend\t\t25\nrate\t\t1\nraterandom\t20\nminrate\t\t1\nprogress\t0\n\ntype\t\t0\nvalue\t\t1\nspeed\t\t0.8\nspeedrandom\t30\nsize\t\t2\nhealth\t\t2\nend\n' >maps/Stages/Outpost.txt
+record Outpost good
+rm -f maps/Stages/Outpost.txt
+start 1 1; menu; press 725 575 1.5; press 300 170 0.5; park 400 560; shot replays; stop
+
+# The viewer in its first seconds: the label, the keys and the progress line.
+sed -i "2s/.*/1/; 5s/.*/1/" settings.dat
+./orbitane --replay "$showcase" >"$work/log" 2>&1 &
+pid=$!
+for t in $(seq 100); do grep -q '^Playing replay' "$work/log" && break; sleep 0.1; done
+sleep 3; shot replay_viewer
 stop
 
 # An error box over the loading screen: an image gone missing.
