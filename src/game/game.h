@@ -485,7 +485,9 @@ public:
     PlayedReplay(const PlayedReplay &) = delete;
     PlayedReplay &operator=(const PlayedReplay &) = delete;
 
-    // The game's start from the replay's header; false: its map was refused.
+    // The game's start from the replay's header (with what the recorded game
+    // took over from before it, as it was then); false: its map was refused.
+    // The map played is currentMap's name, the replay's.
     bool start();
     // One game frame, with its checkpoint.
     void frame();

@@ -245,10 +245,6 @@ Screen playBackGame(const GameOptions &options)
     const short levelTextBefore = m.game.levelText;
     const int levelTextCounterBefore = m.game.levelTextCounter;
     const bool quitBefore = program.quitRequested;
-    frameClock.frameBudgetMs = r.header.frameBudgetMs;
-    input.previousLeftButtonDown = r.header.previousLeftButton;
-    m.game.levelText = r.header.levelText;
-    m.game.levelTextCounter = r.header.levelTextCounter;
 
     ReplayPlayer player(r, p.watching);
     PlayedReplay game(m, player, options, p.watching);

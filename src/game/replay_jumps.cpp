@@ -82,6 +82,11 @@ int PlayedReplay::keptCount() const
 
 bool PlayedReplay::start()
 {
+    const ReplayHeader &h = replay_.header;
+    frameClock.frameBudgetMs = h.frameBudgetMs;
+    input.previousLeftButtonDown = h.previousLeftButton;
+    m_.game.levelText = h.levelText;
+    m_.game.levelTextCounter = h.levelTextCounter;
     if (!replay_.header.mapText.empty()) {
         readMapFromText(&replay_.header.mapText);
     }
