@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,23 @@ public:
     uint32_t taken() const { return taken_; }
     bool atEnd() const; // every frame taken and every byte used
 
+    // Where it stands on its frames, to come back to.
+    struct Place {
+        size_t at = 0;
+        uint32_t taken = 0, run = 0;
+        FrameInput last;
+        bool failed = false;
+    };
+    Place place() const { return {at_, taken_, run_, last_, failed_}; }
+    void goTo(const Place &p)
+    {
+        at_ = p.at;
+        taken_ = p.taken;
+        run_ = p.run;
+        last_ = p.last;
+        failed_ = p.failed;
+    }
+
 private:
     const std::string &data_;
     size_t at_ = 0;
@@ -203,6 +221,8 @@ private:
 };
 
 // ------------------------------------------------------------ the tape
+
+class Platform;
 
 // While a replay is recorded or played, the frame's input goes through its
 // tape: readInput, the game frame's focus and handleEvents ask it.
@@ -226,12 +246,17 @@ public:
     virtual Uint8 choices() const { return 0; }
     // The frame budget as paced (the viewer's speed).
     virtual int paceBudget(int budgetMs) { return budgetMs; }
+    // A watched replay jumping: its frames are played without a picture, a
+    // sound or a wait until it lands.
+    virtual bool seeking() const { return false; }
     // Around the flip of the display.
     virtual void beforeFlip(SDL_Surface *) {}
     virtual void afterFlip(SDL_Surface *) {}
 };
 void setFrameTape(FrameTape *tape); // null: none
 FrameTape *frameTape();
+// The tape in use is seeking: screens leave their drawing out.
+bool replaySeeking();
 
 class ReplayRecorder : public FrameTape
 {
@@ -252,8 +277,10 @@ private:
 };
 
 // Feeds a replay's frames to the game. Watching, the viewer's own keys
-// pause it (Space), change its speed (1, 2, 4, 8) and leave it (Esc), and a
-// thin line along the bottom shows how far it has come.
+// pause it (Space), change its speed (1, 2, 4, 8), jump 10 seconds back and
+// ahead (Left, Right) and leave it (Esc); a press on its progress line jumps
+// to that point. Without the viewer's drawing a thin line along the bottom
+// shows how far it has come.
 // What the viewer shows over every picture of a watched game: drawn by
 // whoever can draw text (the program gives it; without it only the thin
 // line shows).
@@ -262,14 +289,35 @@ struct ViewerShown {
     bool paused = false;
     bool keysShown = false; // its first seconds
     int totalFrames = 0;    // the recorded game's length, in game frames
+    int playedFrames = 0;   // game frames played so far
 };
 using ViewerDrawing = void (*)(SDL_Surface *display, const ViewerShown &shown);
 void setViewerDrawing(ViewerDrawing drawing);
+// The progress line the viewer's drawing puts at the bottom of the screen;
+// a press on it, or on the plate around it, jumps there.
+const SDL_Rect viewerTrack = {380, 587, 260, 4};
+const int viewerTrackTop = 578, viewerTrackBottom = 600; // rows a press on the line may take
+// Without the viewer's drawing: the bottom rows of the display, whole width.
+const int thinLineRows = 2, thinLinePressRows = 10;
+// A jump by the arrow keys, in game frames.
+const int viewerJumpFrames = 10 * 40;
+
+// Where a played tape stands between two game frames, to come back to.
+struct TapePlace {
+    FrameUnpacker::Place frames;
+    FrameInput current;
+    size_t nextCheckpoint = 0;
+    bool ranOut = false;
+    int played = 0;
+};
 
 class ReplayPlayer : public FrameTape
 {
 public:
     ReplayPlayer(const Replay &replay, bool watching);
+    ~ReplayPlayer() override;
+    ReplayPlayer(const ReplayPlayer &) = delete;
+    ReplayPlayer &operator=(const ReplayPlayer &) = delete;
 
     void sampled() override;
     Uint8 focus(Uint8 platformFocus) override;
@@ -291,8 +339,23 @@ public:
     int speed() const { return speed_; }
     bool paused() const { return paused_; }
 
+    // Jumps. The game tells how many game frames it played after each one;
+    // a jump the viewer asked for is the game frame to land on (-1 none),
+    // held to the recorded game's length. While jumping (asked, or made by
+    // the game itself) the frames go unseen and unheard: the platform's
+    // sounds, music starts and pictures are left out, nothing waits.
+    void played(int gameFrames) { played_ = gameFrames; }
+    int playedFrames() const { return played_; }
+    int jumpAsked() const { return jumpAsked_; }
+    void jumping(bool on);
+    bool seeking() const override { return jumping_; }
+    TapePlace place() const;
+    void goTo(const TapePlace &p);
+
 private:
     void viewerKeys(const Uint8 *keys);
+    void viewerPointer(int x, int y, bool button, const SDL_Surface *display);
+    void askJump(int gameFrame);
     void askQuit(int requests);
     void pause();
     void drawProgress(SDL_Surface *display);
@@ -308,7 +371,12 @@ private:
     bool watching_;
     int speed_ = 1, paceCarry_ = 0;
     bool paused_ = false, left_ = false, quit_ = false;
-    bool held_[6] = {}; // the viewer's keys in the last sample
+    bool held_[8] = {};      // the viewer's keys in the last sample
+    bool buttonHeld_ = true; // a press held into the viewer is not one on its line
+    int played_ = 0, jumpAsked_ = -1;
+    bool jumping_ = false;
+    Platform *unquiet_ = nullptr; // the platform put back when a jump lands
+    std::unique_ptr<Platform> quiet_;
     std::vector<Uint8> underLine_;
     bool lineDrawn_ = false;
     Uint32 startTicks_ = 0; // when watching began, for how long its keys show

@@ -62,6 +62,67 @@ bool copyDisplay(SDL_Surface *display, std::vector<Uint8> &pixels, bool back)
     }
     return true;
 }
+
+// The machine while a watched replay jumps: what the skipped frames would
+// start (sounds, music) or show is left out, so no burst of them comes
+// out at the landing; stops and volumes go through, as does everything else.
+class QuietPlatform : public Platform
+{
+public:
+    explicit QuietPlatform(Platform &real) : real_(real) {}
+
+    Uint32 ticks() override { return real_.ticks(); }
+    void delay(Uint32) override {}
+    void sampleInput(int *x, int *y, bool *leftButton, Uint8 **keys) override
+    {
+        real_.sampleInput(x, y, leftButton, keys);
+    }
+    Uint8 appState() override { return real_.appState(); }
+    int takeQuitRequests() override { return real_.takeQuitRequests(); }
+    void forgetPresses() override { real_.forgetPresses(); }
+    bool messageBox(const char *title, const char *text, bool yesNo) override
+    {
+        return real_.messageBox(title, text, yesNo);
+    }
+    std::vector<std::string> listDirectory(const char *path, bool *opened) override
+    {
+        return real_.listDirectory(path, opened);
+    }
+    int openAudio(int frequency, Uint16 format, int channels, int chunkSize) override
+    {
+        return real_.openAudio(frequency, format, channels, chunkSize);
+    }
+    int querySpec(int *frequency, Uint16 *format, int *channels) override
+    {
+        return real_.querySpec(frequency, format, channels);
+    }
+    int allocateChannels(int count) override { return real_.allocateChannels(count); }
+    void closeAudio() override { real_.closeAudio(); }
+    std::string audioDriverProblem() override { return real_.audioDriverProblem(); }
+    int playChannel(Mix_Chunk *) override { return 0; }
+    int playMusic(Mix_Music *, int) override { return 0; }
+    int playChannelLooped(int channel, Mix_Chunk *, int) override { return channel; }
+    void haltChannel(int channel) override { real_.haltChannel(channel); }
+    bool musicPlaying() override { return real_.musicPlaying(); }
+    void haltMusic() override { real_.haltMusic(); }
+    void fadeOutMusic(int ms) override { real_.fadeOutMusic(ms); }
+    void setMusicVolume(int volume) override { real_.setMusicVolume(volume); }
+    void setSoundVolume(int volume) override { real_.setSoundVolume(volume); }
+    SDL_Surface *setVideoMode(bool fullScreen) override { return real_.setVideoMode(fullScreen); }
+    bool setWindowIcon(const char *bmpPath) override { return real_.setWindowIcon(bmpPath); }
+    void setCaption(const char *title) override { real_.setCaption(title); }
+    void flip(SDL_Surface *) override {}
+    void showRect(SDL_Surface *, Sint32, Sint32, Uint32, Uint32) override {}
+    void closeSdl() override { real_.closeSdl(); }
+    void closeSdlAtExit() override { real_.closeSdlAtExit(); }
+    int refreshRate() override { return real_.refreshRate(); }
+    void newestPointer(int *x, int *y) override { real_.newestPointer(x, y); }
+    bool showWaitsForRefresh() override { return false; }
+
+private:
+    Platform &real_;
+};
+
 } // namespace
 
 void setViewerDrawing(ViewerDrawing drawing)
@@ -77,6 +138,11 @@ void setFrameTape(FrameTape *tape)
 FrameTape *frameTape()
 {
     return activeTape;
+}
+
+bool replaySeeking()
+{
+    return activeTape && activeTape->seeking();
 }
 
 void ReplayRecorder::sampled()
@@ -140,11 +206,16 @@ ReplayPlayer::ReplayPlayer(const Replay &replay, bool watching)
 {
 }
 
+ReplayPlayer::~ReplayPlayer()
+{
+    jumping(false);
+}
+
 void ReplayPlayer::viewerKeys(const Uint8 *keys)
 {
-    static const SDLKey watched[6] = {SDLK_SPACE, SDLK_1, SDLK_2, SDLK_4, SDLK_8, SDLK_ESCAPE};
+    static const SDLKey watched[8] = {SDLK_SPACE, SDLK_1, SDLK_2, SDLK_4, SDLK_8, SDLK_ESCAPE, SDLK_LEFT, SDLK_RIGHT};
     static const int speeds[4] = {1, 2, 4, 8};
-    for (int i = 0; i < 6; i++) {
+    for (int i = 0; i < 8; i++) {
         bool down = keys && keys[watched[i]];
         bool pressed = down && !held_[i];
         held_[i] = down;
@@ -155,11 +226,84 @@ void ReplayPlayer::viewerKeys(const Uint8 *keys)
             paused_ = !paused_;
         } else if (i == 5) {
             left_ = true;
+        } else if (i == 6 || i == 7) {
+            askJump(played_ + (i == 6 ? -viewerJumpFrames : viewerJumpFrames));
         } else {
             speed_ = speeds[i - 1];
             paceCarry_ = 0;
         }
     }
+}
+
+// A press on the progress line jumps to the point under it.
+void ReplayPlayer::viewerPointer(int x, int y, bool button, const SDL_Surface *display)
+{
+    bool pressed = button && !buttonHeld_;
+    buttonHeld_ = button;
+    if (!pressed || !display) {
+        return;
+    }
+    int left = 0, width = display->w, top = display->h - thinLinePressRows, bottom = display->h;
+    if (viewerDrawing) {
+        left = viewerTrack.x;
+        width = viewerTrack.w;
+        top = viewerTrackTop;
+        bottom = viewerTrackBottom;
+    }
+    if (y < top || y >= bottom || x < left || x > left + width || width <= 0) {
+        return;
+    }
+    askJump((int)((long long)(x - left) * replay_.result.frames / width));
+}
+
+void ReplayPlayer::askJump(int gameFrame)
+{
+    if (jumpAsked_ >= 0) {
+        return; // one at a time: the next key press asks again
+    }
+    jumpAsked_ = std::max(0, std::min(gameFrame, replay_.result.frames));
+    jumping(true);
+}
+
+void ReplayPlayer::jumping(bool on)
+{
+    if (on == jumping_) {
+        return;
+    }
+    jumping_ = on;
+    if (on) {
+        unquiet_ = &platform();
+        quiet_.reset(new QuietPlatform(*unquiet_));
+        setPlatform(quiet_.get());
+        return;
+    }
+    setPlatform(unquiet_);
+    quiet_.reset();
+    unquiet_ = nullptr;
+    jumpAsked_ = -1;
+    // The jump's time is no work of a frame.
+    frameClock.frameStartTicks = platform().ticks();
+    paceCarry_ = 0;
+}
+
+TapePlace ReplayPlayer::place() const
+{
+    TapePlace p;
+    p.frames = frames_.place();
+    p.current = current_;
+    p.nextCheckpoint = nextCheckpoint_;
+    p.ranOut = ranOut_;
+    p.played = played_;
+    return p;
+}
+
+void ReplayPlayer::goTo(const TapePlace &p)
+{
+    frames_.goTo(p.frames);
+    current_ = p.current;
+    nextCheckpoint_ = p.nextCheckpoint;
+    ranOut_ = p.ranOut;
+    played_ = p.played;
 }
 
 void ReplayPlayer::askQuit(int requests)
@@ -191,6 +335,10 @@ void ReplayPlayer::pause()
         Uint8 *keys = nullptr;
         platform().sampleInput(&x, &y, &button, &keys);
         viewerKeys(keys);
+        viewerPointer(x, y, button, program.display);
+        if (jumping_) {
+            break; // the frame goes on unseen, and the pause holds where the jump lands
+        }
     }
     // The pause is no work of the frame.
     frameClock.frameStartTicks = platform().ticks();
@@ -202,9 +350,10 @@ void ReplayPlayer::sampled()
         started_ = true;
         startTicks_ = platform().ticks();
     }
-    if (watching_) {
+    if (watching_ && !jumping_) {
         viewerKeys(input.keyState);
-        if (paused_) {
+        viewerPointer(input.mouseX, input.mouseY, input.leftButtonDown, program.display);
+        if (paused_ && !jumping_) {
             pause();
         }
     }
@@ -245,6 +394,9 @@ bool ReplayPlayer::events()
 
 int ReplayPlayer::paceBudget(int budgetMs)
 {
+    if (jumping_) {
+        return 0;
+    }
     if (!watching_ || speed_ == 1) {
         return budgetMs;
     }
@@ -271,7 +423,7 @@ void ReplayPlayer::checkpoint(int frame, uint32_t hash)
 // The bottom two rows of the display, kept while the line is drawn over them.
 void ReplayPlayer::beforeFlip(SDL_Surface *display)
 {
-    if (!watching_ || !display || display->h < 2) {
+    if (!watching_ || jumping_ || !display || display->h < 2) {
         return;
     }
     if (viewerDrawing) {
@@ -284,6 +436,7 @@ void ReplayPlayer::beforeFlip(SDL_Surface *display)
         shown.paused = paused_;
         shown.keysShown = (Uint32)(platform().ticks() - startTicks_) < keysShownMs;
         shown.totalFrames = replay_.result.frames;
+        shown.playedFrames = played_;
         viewerDrawing(display, shown);
         return;
     }

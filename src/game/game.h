@@ -468,6 +468,54 @@ ReplayHeader replayHeaderBeforeGame(const Match &m);
 void keepReplay(const Replay &replay, const std::string &file);
 // The game of GameOptions::playback, from its start to its end.
 Screen playBackGame(const GameOptions &options);
+
+// A replay's game played frame by frame, with jumps to any game frame of
+// the recording. A watched one keeps the game as it stood every
+// keptGameSpacing game frames on the way (the spacing doubles whenever more
+// than maxKeptGames would be kept); a jump goes back to the nearest kept at
+// or before its frame, unless the game already stands between the two, and
+// plays on from there unseen and unheard, its checkpoints compared.
+const int keptGameSpacing = 10 * 40;
+const int maxKeptGames = 32;
+class PlayedReplay
+{
+public:
+    PlayedReplay(Match &m, ReplayPlayer &player, const GameOptions &options, bool keepGames);
+    ~PlayedReplay();
+    PlayedReplay(const PlayedReplay &) = delete;
+    PlayedReplay &operator=(const PlayedReplay &) = delete;
+
+    // The game's start from the replay's header (with what the recorded game
+    // took over from before it, as it was then); false: its map was refused.
+    // The map played is currentMap's name, the replay's.
+    bool start();
+    // One game frame, with its checkpoint.
+    void frame();
+    bool over() const { return m_.game.leaveGame; }
+    int frames() const { return frames_; }
+    // Lands on the game after that many game frames, held to 0 and to the
+    // recorded game's length (there the game ends, as recorded); a drawn
+    // game then shows its picture.
+    void jumpTo(int gameFrame);
+
+    int keptCount() const;
+    int keptSpacing() const { return spacing_; }
+
+private:
+    struct Kept;
+    void keepIfDue();
+    void restore(const Kept &k);
+    void playUnseen(int gameFrame);
+    void showLanding();
+
+    Match &m_;
+    ReplayPlayer &player_;
+    const Replay &replay_;
+    GameOptions options_, unseen_;
+    bool keeping_;
+    int frames_ = 0, spacing_ = keptGameSpacing;
+    std::vector<Kept> kept_;
+};
 // One frame of the game, steps 1 to 25.
 void runGameFrame(Match &m, const GameOptions &options);
 

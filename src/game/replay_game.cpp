@@ -245,28 +245,21 @@ Screen playBackGame(const GameOptions &options)
     const short levelTextBefore = m.game.levelText;
     const int levelTextCounterBefore = m.game.levelTextCounter;
     const bool quitBefore = program.quitRequested;
-    frameClock.frameBudgetMs = r.header.frameBudgetMs;
-    input.previousLeftButtonDown = r.header.previousLeftButton;
-    m.game.levelText = r.header.levelText;
-    m.game.levelTextCounter = r.header.levelTextCounter;
 
     ReplayPlayer player(r, p.watching);
-    int frames = 0;
-    if (!r.header.mapText.empty()) {
-        readMapFromText(&r.header.mapText);
-    }
-    bool started = startGameSeeded(m, r.header.seed);
-    readMapFromText(nullptr);
-    if (started) {
+    PlayedReplay game(m, player, options, p.watching);
+    if (game.start()) {
         setFrameTape(&player);
-        while (!m.game.leaveGame) {
-            runGameFrame(m, options);
-            if (++frames % checkpointFrames == 0) {
-                player.checkpoint(frames, matchChecksum(m));
+        while (!game.over()) {
+            game.frame();
+            if (player.jumpAsked() >= 0 && !game.over()) {
+                game.jumpTo(player.jumpAsked());
             }
         }
+        player.jumping(false); // a jump asked in the game's last frame
         setFrameTape(nullptr);
     }
+    const int frames = game.frames();
     Screen next = screenAfterGame(m.game);
 
     p.result = matchResult(m, frames);

@@ -32,19 +32,23 @@ void drawReplayViewer(SDL_Surface *display, const ViewerShown &shown)
     drawPlate(330, 6, 470, 30, hintPlate);
     drawText(text, 400, 10, FontSize::Small, TextAlign::Centre);
     if (shown.keysShown) {
-        drawPlate(215, 250, 585, 330, hintPlate);
-        drawText("Space  pause", 240, 258, FontSize::Small, TextAlign::Left);
-        drawText("1 2 4 8  speed", 240, 282, FontSize::Small, TextAlign::Left);
-        drawText("Esc  leave", 240, 306, FontSize::Small, TextAlign::Left);
+        static const char *const keys[] = {"Space  pause", "1 2 4 8  speed", "Left Right  10 s back, ahead",
+                                           "Click the line  jump there", "Esc  leave"};
+        drawPlate(215, 226, 585, 354, hintPlate);
+        for (int n = 0; n < 5; n++) {
+            drawText(keys[n], 240, 234 + 24 * n, FontSize::Small, TextAlign::Left);
+        }
     }
+    // The game frames played, not the map's clock: the tutorial's stands
+    // still while it explains, and a jump lands on played frames.
     char played[16], whole[16];
-    clock(played, sizeof played, game.frameNumber);
+    clock(played, sizeof played, shown.playedFrames);
     clock(whole, sizeof whole, shown.totalFrames);
     snprintf(text, sizeof text, "%s / %s   score %d", played, whole, game.score);
-    drawPlate(150, 578, 650, 600, hintPlate);
+    drawPlate(150, viewerTrackTop, 650, viewerTrackBottom, hintPlate);
     drawText(text, 160, 583, FontSize::Tiny, TextAlign::Left);
-    double done = shown.totalFrames > 0 ? std::min(1.0, (double)game.frameNumber / shown.totalFrames) : 1.0;
-    SDL_Rect track = {380, 587, 260, 4};
+    double done = shown.totalFrames > 0 ? std::min(1.0, (double)shown.playedFrames / shown.totalFrames) : 1.0;
+    SDL_Rect track = viewerTrack;
     SDL_FillRect(display, &track, SDL_MapRGB(display->format, 48, 48, 64));
     SDL_Rect bar = track;
     bar.w = (Uint16)(track.w * done);

@@ -298,7 +298,9 @@ TutorialRequest tutorial(Match &m)
         m.game.timeLeft++;
     }
 
-    drawTutorialHints(step);
+    if (!replaySeeking()) {
+        drawTutorialHints(step); // a jump's frames are never shown
+    }
 
     switch (step) {
     case 280:

@@ -112,7 +112,7 @@ private:
 
 bool escMenu()
 {
-    {
+    if (!replaySeeking()) {
         // The caller's last frame is the backdrop: darken it once and put
         // the panel on it.
         DrawingInto backdrop(program.escMenuScreenshot);

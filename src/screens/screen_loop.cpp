@@ -165,14 +165,19 @@ void drawFpsAndCursor()
 
 bool flipAndPace(ScreenState &state)
 {
-    flipDisplay();
+    bool seen = !replaySeeking();
+    if (seen) {
+        flipDisplay();
+    }
     input.previousLeftButtonDown = input.leftButtonDown;
     state.previousHoveredItem = state.hoveredItem;
     bool quit = handleEvents();
     if (quit) {
         state.next = Screen::MainMenuIntro;
     }
-    paceFrame();
+    if (seen) {
+        paceFrame();
+    }
     return quit;
 }
 
@@ -282,7 +287,9 @@ void runScreen(ScreenSteps &screen)
         screen.presses();
         screen.keys();
         bool quit;
-        {
+        if (replaySeeking()) {
+            quit = flipAndPace(state); // a replay jumping: its frames go unseen
+        } else {
             DrawingInto frame(screen.frameTarget());
             screen.draw();
             quit = screen.ownFrameEnd ? flipAndPace(state) : endScreenFrame(state, screen.fade());

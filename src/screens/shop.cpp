@@ -193,7 +193,9 @@ private:
 ShopResult shop(const Game &game)
 {
     Shop screen(game);
-    composeShop(game);
+    if (!replaySeeking()) {
+        composeShop(game);
+    }
     playSound(sounds.shopSound);
     runScreen(screen);
     return screen.result();

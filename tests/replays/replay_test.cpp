@@ -2,6 +2,7 @@
 // frames sample input and played back from it, the replays folder.
 #include "game_harness.h"
 
+#include "assets.h"
 #include "game.h"
 #include "game_files.h"
 #include "records.h"
@@ -1196,6 +1197,243 @@ TEST(ReplayProgress, ALineAlongTheBottomForTheFlipOnly)
     EXPECT_EQ(pixel(0, 599), blue);
     checker.afterFlip(display);
     SDL_FreeSurface(display);
+}
+
+// ------------------------------------------------------------ jumps
+
+namespace
+{
+
+// A replay's game played by the test, frame by frame, as a viewer plays it.
+class DirectPlay
+{
+public:
+    DirectPlay(const Replay &r, const GameOptions &o)
+        : options_(withReplay(o, r, &playback_)), player(r, true), game(currentMatch(), player, options_, true)
+    {
+        setCurrentMap(r.header.map);
+        setFrameTape(&player);
+        started = game.start();
+    }
+    ~DirectPlay()
+    {
+        setFrameTape(nullptr);
+        program.quitRequested = false; // the recorded quit ends the game, not the test
+    }
+
+private:
+    static GameOptions withReplay(GameOptions o, const Replay &r, ReplayPlayback *p)
+    {
+        p->replay = &r;
+        p->watching = true;
+        o.playback = p;
+        return o;
+    }
+    ReplayPlayback playback_;
+    GameOptions options_;
+
+public:
+    ReplayPlayer player;
+    PlayedReplay game;
+    bool started = false;
+};
+
+// The match's checksum after every game frame of a replay played straight
+// through, from its start ([0]) to its end.
+std::vector<uint32_t> straightSums(const Replay &r, const GameOptions &o)
+{
+    DirectPlay play(r, o);
+    std::vector<uint32_t> sums{matchChecksum(currentMatch())};
+    while (play.started && !play.game.over()) {
+        play.game.frame();
+        sums.push_back(matchChecksum(currentMatch()));
+    }
+    return sums;
+}
+
+std::string displayBytes()
+{
+    SDL_Surface *d = program.display;
+    SDL_LockSurface(d);
+    std::string bytes((const char *)d->pixels, (size_t)d->pitch * d->h);
+    SDL_UnlockSurface(d);
+    return bytes;
+}
+
+void neutralViewer(int, InputFrame &in)
+{
+    in.x = 3;
+    in.y = 590;
+    in.left = false;
+    in.keys.clear();
+    in.focus = true;
+}
+
+} // namespace
+
+// Runs that visit the shop, the esc menu (P and a lost keyboard) and the
+// tutorial's pages, with their choices on the tape and as clicks only.
+TEST_F(ReplayGames, AJumpLandsOnTheGameTheRecordingReachesThere)
+{
+    ScriptedPlayer player;
+    player.closeWindow = 2500;
+    record(player, "overlays.replay");
+    Replay arena;
+    std::string reason;
+    ASSERT_EQ(readReplayFile((h.sandbox.path() + "/overlays.replay").c_str(), &arena, &reason), ReplayError::None);
+    auto recorded = [](const char *file) {
+        Replay r;
+        std::string why;
+        std::string path = std::string(ORBITANE_SOURCE_DIR) + "/tests/replays/recorded/" + file;
+        EXPECT_EQ(readReplayFile(path.c_str(), &r, &why), ReplayError::None) << file << ": " << why;
+        return r;
+    };
+    struct Case {
+        const char *name;
+        Replay replay;
+    } cases[] = {
+        {"arena, choices taped", arena},
+        {"arena, clicks only", asFormat1(arena)},
+        {"tutorial, choices taped", recorded("tutorial_format2.replay")},
+        {"tutorial, clicks only", recorded("tutorial.replay")},
+    };
+    h.script(neutralViewer);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Replay &r = c.replay;
+        const int total = r.result.frames;
+        std::vector<uint32_t> sums = straightSums(r, h.options);
+        ASSERT_EQ((int)sums.size(), total + 1) << "the straight play is not the recorded game";
+
+        DirectPlay play(r, h.options);
+        ASSERT_TRUE(play.started);
+        auto jump = [&](int to, int lands) {
+            size_t soundsBefore = h.fake.sounds.size(), delaysBefore = h.fake.delays.size();
+            unsigned flips = program.displayFlips;
+            SDL_FillRect(program.display, nullptr, SDL_MapRGB(program.display->format, 1, 2, 3));
+            const std::string screen = displayBytes();
+            play.game.jumpTo(to);
+            EXPECT_EQ(h.fake.sounds.size(), soundsBefore) << "sounds of skipped frames, jumping to " << to;
+            EXPECT_EQ(program.displayFlips, flips) << "pictures of skipped frames, jumping to " << to;
+            EXPECT_TRUE(displayBytes() == screen) << "skipped frames drawn, jumping to " << to;
+            EXPECT_EQ(h.fake.delays.size(), delaysBefore) << "waits, jumping to " << to;
+            EXPECT_FALSE(replaySeeking());
+            ASSERT_EQ(play.game.frames(), lands) << "jumping to " << to;
+            EXPECT_EQ(play.player.playedFrames(), lands);
+            EXPECT_EQ(matchChecksum(currentMatch()), sums[lands]) << "another game at frame " << lands;
+        };
+        FrameUnpacker::Place before = play.player.place().frames;
+        jump(total * 3 / 4, total * 3 / 4); // over every overlay of the first three quarters
+        EXPECT_GT(play.player.place().frames.taken - before.taken, (uint32_t)(total * 3 / 4))
+            << "no overlay was crossed";
+        jump(play.game.frames() - viewerJumpFrames, total * 3 / 4 - viewerJumpFrames);
+        jump(play.game.frames() + viewerJumpFrames, total * 3 / 4);
+        jump(total / 3, total / 3);
+        jump(-5, 0);
+        for (int f = 1; f <= 50; f++) {
+            play.game.frame();
+            ASSERT_EQ(matchChecksum(currentMatch()), sums[f]) << "played on after a jump, frame " << f;
+        }
+        jump(total + 1000, total);
+        EXPECT_TRUE(play.game.over()) << "a jump past the end ends the game";
+        EXPECT_EQ(play.player.outOfSyncFrame(), -1);
+        EXPECT_TRUE(matchResult(currentMatch(), play.game.frames()) == r.result)
+            << resultFields(r.header.map, matchResult(currentMatch(), play.game.frames()));
+        EXPECT_LE(play.game.keptCount(), maxKeptGames);
+    }
+}
+
+TEST_F(ReplayGames, AJumpBackTakesOffTheKillMarksPaintedSince)
+{
+    ScriptedPlayer player;
+    player.closeWindow = 1500;
+    record(player, "game.replay");
+    Replay r;
+    std::string reason;
+    ASSERT_EQ(readReplayFile((h.sandbox.path() + "/game.replay").c_str(), &r, &reason), ReplayError::None);
+    h.script(neutralViewer);
+    DirectPlay play(r, h.options);
+    ASSERT_TRUE(play.started);
+    SDL_Surface *field = gameImages.playfieldImage;
+    ASSERT_NE(field, nullptr);
+    auto pixels = [&] {
+        SDL_LockSurface(field);
+        std::string bytes((const char *)field->pixels, (size_t)field->pitch * field->h);
+        SDL_UnlockSurface(field);
+        return bytes;
+    };
+    const std::string fresh = pixels();
+    play.game.jumpTo(1000);
+    SDL_Rect mark = {100, 200, 50, 50};
+    SDL_FillRect(field, &mark, SDL_MapRGB(field->format, 255, 0, 255)); // as a kill would paint it
+    play.game.jumpTo(1100);
+    EXPECT_NE(pixels(), fresh) << "a jump ahead kept the marks";
+    play.game.jumpTo(500);
+    EXPECT_EQ(pixels(), fresh) << "the marks of frames after 500 are still on the field";
+}
+
+// The viewer's keys and the line in a watched replay: what the game shows
+// next is the frame jumped to, and nothing of the frames between is heard.
+TEST_F(ReplayGames, WatchingJumpsByTheArrowKeysAndAPressOnTheLine)
+{
+    ScriptedPlayer player;
+    player.closeWindow = 1500;
+    ReplayResult played = record(player, "game.replay");
+    struct Step {
+        int at;     // the frame number shown when the viewer acts
+        SDLKey key; // SDLK_UNKNOWN: a press on the line at x
+        int x;
+        int lands; // the frame number shown next; -1: the replay ends
+    } steps[] = {
+        {100, SDLK_LEFT, 0, 0},          // back past the start
+        {40, SDLK_RIGHT, 0, 440},        // ahead 10 s
+        {600, SDLK_LEFT, 0, 200},        // back 10 s
+        {300, SDLK_UNKNOWN, 400, 750},   // the middle of the line
+        {1000, SDLK_UNKNOWN, 799, 1498}, // its end
+        {1498, SDLK_LEFT, 0, 1098},      // back from there
+        {1300, SDLK_RIGHT, 0, -1},       // ahead past the end
+    };
+    size_t next = 0;
+    bool acted = false;
+    size_t soundsAtPress = 0;
+    int flipsAtPress = 0;
+    std::vector<std::string> faults;
+    h.fake.frameNo = -1;
+    h.script([&](int, InputFrame &in) {
+        neutralViewer(0, in);
+        if (replaySeeking()) {
+            return;
+        }
+        int shown = currentMatch().game.frameNumber;
+        if (acted) {
+            acted = false;
+            if (shown != steps[next].lands) {
+                faults.push_back("step " + std::to_string(next) + " landed on " + std::to_string(shown));
+            }
+            if (h.fake.sounds.size() != soundsAtPress || h.fake.flips != flipsAtPress) {
+                faults.push_back("step " + std::to_string(next) + ": sounds or pictures while jumping");
+            }
+            next++;
+        }
+        if (next < sizeof steps / sizeof steps[0] && shown == steps[next].at) {
+            if (steps[next].key != SDLK_UNKNOWN) {
+                in.keys.push_back(steps[next].key);
+            } else {
+                in.x = steps[next].x;
+                in.y = 596;
+                in.left = true;
+            }
+            acted = true;
+            soundsAtPress = h.fake.sounds.size();
+            flipsAtPress = h.fake.flips;
+        }
+    });
+    ReplayRun run = playReplayFile((h.sandbox.path() + "/game.replay").c_str(), h.options, true);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    EXPECT_EQ(next, sizeof steps / sizeof steps[0] - 1) << "not every step was taken";
+    EXPECT_TRUE(acted) << "the last jump did not end the replay";
+    EXPECT_EQ(run.verdict, ReplayRun::InSync) << run.reason;
+    EXPECT_TRUE(run.playback.result == played) << resultFields("Arena", run.playback.result);
 }
 
 // ------------------------------------------------------------ the folder
