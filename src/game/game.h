@@ -472,11 +472,13 @@ Screen playBackGame(const GameOptions &options);
 // A replay's game played frame by frame, with jumps to any game frame of
 // the recording. A watched one keeps the game as it stood every
 // keptGameSpacing game frames on the way (the spacing doubles whenever more
-// than maxKeptGames would be kept); a jump goes back to the nearest kept at
-// or before its frame, unless the game already stands between the two, and
-// plays on from there unseen and unheard, its checkpoints compared.
+// than maxKeptGames would be kept), and besides them the last
+// recentKeptGames it passed at that spacing; a jump goes back to the
+// nearest kept at or before its frame, unless the game already stands
+// between the two, and plays on from there unseen and unheard, its
+// checkpoints compared.
 const int keptGameSpacing = 10 * 40;
-const int maxKeptGames = 32;
+const int maxKeptGames = 32, recentKeptGames = 8;
 class PlayedReplay
 {
 public:
@@ -503,6 +505,7 @@ public:
 
 private:
     struct Kept;
+    void take(Kept &k) const;
     void keepIfDue();
     void restore(const Kept &k);
     void playUnseen(int gameFrame);
@@ -514,7 +517,7 @@ private:
     GameOptions options_, unseen_;
     bool keeping_;
     int frames_ = 0, spacing_ = keptGameSpacing;
-    std::vector<Kept> kept_;
+    std::vector<Kept> kept_, recent_;
 };
 // One frame of the game, steps 1 to 25.
 void runGameFrame(Match &m, const GameOptions &options);

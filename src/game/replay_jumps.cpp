@@ -77,7 +77,7 @@ PlayedReplay::~PlayedReplay() = default;
 
 int PlayedReplay::keptCount() const
 {
-    return (int)kept_.size();
+    return (int)(kept_.size() + recent_.size());
 }
 
 bool PlayedReplay::start()
@@ -95,6 +95,7 @@ bool PlayedReplay::start()
     frames_ = 0;
     player_.played(0);
     kept_.clear();
+    recent_.clear();
     spacing_ = keptGameSpacing;
     if (started) {
         keepIfDue();
@@ -112,20 +113,39 @@ void PlayedReplay::frame()
     keepIfDue();
 }
 
-void PlayedReplay::keepIfDue()
+void PlayedReplay::take(Kept &k) const
 {
-    if (!keeping_ || m_.game.leaveGame || frames_ % spacing_ != 0 ||
-        (!kept_.empty() && frames_ <= kept_.back().frames)) {
-        return;
-    }
-    kept_.emplace_back();
-    Kept &k = kept_.back();
     k.frames = frames_;
     k.match = m_;
     LockedPlayfield().keep(k.playfield);
     k.tape = player_.place();
     k.previousLeftButton = input.previousLeftButtonDown;
     k.frameBudgetMs = frameClock.frameBudgetMs;
+}
+
+void PlayedReplay::keepIfDue()
+{
+    if (!keeping_ || m_.game.leaveGame || frames_ % keptGameSpacing != 0) {
+        return;
+    }
+    // The last few every 10 seconds, wherever the game got to from: a jump
+    // back from here plays no more than 10 seconds of frames.
+    bool recentHas = false;
+    for (const Kept &k : recent_) {
+        recentHas = recentHas || k.frames == frames_;
+    }
+    if (!recentHas) {
+        if ((int)recent_.size() >= recentKeptGames) {
+            recent_.erase(recent_.begin());
+        }
+        recent_.emplace_back();
+        take(recent_.back());
+    }
+    if (frames_ % spacing_ != 0 || (!kept_.empty() && frames_ <= kept_.back().frames)) {
+        return;
+    }
+    kept_.emplace_back();
+    take(kept_.back());
     if ((int)kept_.size() > maxKeptGames) {
         // Every other one goes: the memory stays bounded however long the run.
         spacing_ *= 2;
@@ -162,9 +182,11 @@ void PlayedReplay::jumpTo(int gameFrame)
     int target = gameFrame < 0 ? 0 : gameFrame > replay_.result.frames ? replay_.result.frames : gameFrame;
     player_.jumping(true);
     const Kept *from = nullptr;
-    for (const Kept &k : kept_) {
-        if (k.frames <= target) {
-            from = &k;
+    for (const std::vector<Kept> *list : {&kept_, &recent_}) {
+        for (const Kept &k : *list) {
+            if (k.frames <= target && (!from || k.frames > from->frames)) {
+                from = &k;
+            }
         }
     }
     if (from && (target < frames_ || from->frames > frames_)) {

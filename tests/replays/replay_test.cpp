@@ -1339,7 +1339,7 @@ TEST_F(ReplayGames, AJumpLandsOnTheGameTheRecordingReachesThere)
         EXPECT_EQ(play.player.outOfSyncFrame(), -1);
         EXPECT_TRUE(matchResult(currentMatch(), play.game.frames()) == r.result)
             << resultFields(r.header.map, matchResult(currentMatch(), play.game.frames()));
-        EXPECT_LE(play.game.keptCount(), maxKeptGames);
+        EXPECT_LE(play.game.keptCount(), maxKeptGames + recentKeptGames);
     }
 }
 
