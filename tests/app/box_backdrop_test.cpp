@@ -5,23 +5,12 @@
 #include "game_harness.h"
 
 #include "world_builder.h"
+#include "pixels.h"
 
 #include <vector>
 
 namespace
 {
-
-std::vector<Uint32> pixelsOf(SDL_Surface *s)
-{
-    std::vector<Uint32> p;
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; y++) {
-        const Uint32 *row = (const Uint32 *)((const Uint8 *)s->pixels + y * s->pitch);
-        p.insert(p.end(), row, row + s->w);
-    }
-    SDL_UnlockSurface(s);
-    return p;
-}
 
 // The display's picture as the box keeps it.
 std::vector<Uint32> backdrop()

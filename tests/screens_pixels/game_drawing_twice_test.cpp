@@ -4,6 +4,7 @@
 // sparks, in the tutorial just before and just after its script drops a
 // practice enemy, with the map debug names, and under the fades of the
 // start and the end.
+#include "pixels.h"
 #include "game_harness.h"
 
 #include "game.h"
@@ -41,18 +42,6 @@ std::vector<unsigned char> matchBytes(const Match &m)
     add(&m.world, sizeof m.world);
     add(&m.random, sizeof m.random);
     return bytes;
-}
-
-std::vector<Uint32> pixelsOf(SDL_Surface *s)
-{
-    std::vector<Uint32> pixels;
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; y++) {
-        const Uint32 *row = reinterpret_cast<const Uint32 *>(static_cast<const Uint8 *>(s->pixels) + y * s->pitch);
-        pixels.insert(pixels.end(), row, row + s->w);
-    }
-    SDL_UnlockSurface(s);
-    return pixels;
 }
 
 struct Picture {
