@@ -53,7 +53,7 @@ kill -9 "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=
 sed -i '2s/.*/1/; 5s/.*/1/; 23s/.*/1/' settings.dat # fasterloading, nosplash, fullscreen
 start
 # The window manager maps the full screen window in its own time.
-for _ in $(seq 50); do covered && break; sleep 0.1; done
+for _ in $(seq 150); do covered && break; sleep 0.1; done
 [ "$(screen_size)" = 2560x1440 ] || fail "the display changed its mode to $(screen_size)"
 covered || fail "full screen does not cover the desktop"
 if grep -q '^SDL: sdl12-compat ' "$work/log.txt"; then
