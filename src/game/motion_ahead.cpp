@@ -44,34 +44,28 @@ ShownPlace bulletAhead(const Bullet &b, float ahead)
     return {(float)(b.x + ahead * 15 * cos(b.angle)), (float)(b.y - ahead * 15 * sin(b.angle))};
 }
 
-ShownPlace particleAhead(const Particle &p, float ahead)
+// A thing moving at speed (px a step) in direction (radians), ahead steps on.
+static ShownPlace carriedAlong(float x, float y, float speed, double direction, float ahead)
 {
     if (ahead <= 0) {
-        return {p.x, p.y};
+        return {x, y};
     }
-    float speed = p.speed * p.damping;
-    double direction = p.direction / 180 * pi;
-    return {(float)(p.x + ahead * speed * cos(direction)), (float)(p.y - ahead * speed * sin(direction))};
+    return {(float)(x + ahead * speed * cos(direction)), (float)(y - ahead * speed * sin(direction))};
+}
+
+ShownPlace particleAhead(const Particle &p, float ahead)
+{
+    return carriedAlong(p.x, p.y, p.speed * p.damping, p.direction / 180 * pi, ahead);
 }
 
 ShownPlace splatterAhead(const Splatter &s, float ahead)
 {
-    if (ahead <= 0) {
-        return {s.x, s.y};
-    }
-    float speed = (float)(s.speed * 0.88);
-    double direction = s.direction / 180 * pi;
-    return {(float)(s.x + ahead * speed * cos(direction)), (float)(s.y - ahead * speed * sin(direction))};
+    return carriedAlong(s.x, s.y, (float)(s.speed * 0.88), s.direction / 180 * pi, ahead);
 }
 
 ShownPlace emitterAhead(const Splatter &e, float ahead)
 {
-    if (ahead <= 0) {
-        return {e.x, e.y};
-    }
-    float speed = (float)(e.speed * 0.96);
-    double direction = e.direction / 5 * pi;
-    return {(float)(e.x + ahead * speed * cos(direction)), (float)(e.y - ahead * speed * sin(direction))};
+    return carriedAlong(e.x, e.y, (float)(e.speed * 0.96), e.direction / 5 * pi, ahead);
 }
 
 float expPopupXAhead(const ExpPopup &e, float ahead)
